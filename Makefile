@@ -1,0 +1,34 @@
+# The two commands: `make run` and `make test`. Both do the whole set-up on a fresh Debian 12
+# machine: missing packages, CMake configure with Ninja, build, default data.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
+
+.PHONY: all setup configure build run test bench clean
+
+all: build
+
+setup:
+	@bash tools/setup-debian.sh
+
+configure: setup
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake -S . -B $(BUILD) -G Ninja; fi
+
+# Building everything also generates the default data (maps, elevation, places, object pack).
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+run: build
+	@if [ -x $(BUILD)/app/tlv ]; then cd $(BUILD)/app && ./tlv; \
+	else echo "Everything is built; the program has no window yet, so there is nothing to start."; fi
+
+bench: build
+	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x | sort); do \
+	  echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,56 @@
+// Checked file writing (temporary file in the same folder, renamed over the target only when
+// every write and the close succeeded) and bounded whole-file reading.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Writes a file so that the previous file survives any failure: the data goes to a temporary
+// file beside the target, and only a fully written, flushed and closed file replaces it.
+class SafeFileWriter {
+ public:
+  SafeFileWriter() = default;
+  ~SafeFileWriter();  // abandons an uncommitted file
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  // Creates the temporary file for `targetPath`; false when the folder is not writable.
+  bool open(const std::string& targetPath);
+  // Appends bytes; false (and the writer stays failed) on any error.
+  bool write(const void* data, std::size_t size);
+  // Flushes, closes and renames over the target; false when anything failed, in which case the
+  // temporary file is removed and the target is untouched.
+  bool commit();
+  // Removes the temporary file without touching the target.
+  void abandon();
+
+  bool failed() const { return failed_; }
+  uint64_t bytesWritten() const { return written_; }
+
+ private:
+  bool flushBuffer();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  uint64_t written_ = 0;
+  std::string target_;
+  std::string temp_;
+  std::vector<unsigned char> buffer_;
+};
+
+// Writes a whole file safely (see SafeFileWriter). True on success.
+bool writeFileSafely(const std::string& targetPath, const void* data, std::size_t size);
+
+// Reads a whole regular file of at most `maxBytes`; false when missing, unreadable or larger.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& data,
+                   std::size_t maxBytes);
+
+// Test hook: makes the n-th low-level write from now fail (1 = the next one); 0 turns it off.
+// Lets tests prove that a failed save leaves the previous file intact.
+void failNthFileWrite(int n);
+
+}  // namespace platform
