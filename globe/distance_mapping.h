@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-// k of the mapping: 1.0 while the project shows the globe, 60.7405775641 on a flat map. The
-// project code sets it whenever the flat-map mode changes; the mapping only reads it.
-inline double rangeCurveFactor = 1.0;
+// k of the mapping (rangeCurveFactor) is project state: 1.0 on the globe, 60.7405775641 on a
+// flat map; the project code sets it, the mapping only reads it.
+#include "model/distance_scale.h"
 
 namespace distance_mapping {
 // C = 4645 / log10(21,576,026): the zoom scale reaches 4645 at the largest range when k = 1.

@@ -1,0 +1,71 @@
+// Stand-ins for the services of higher layers, used until the program sets the real ones.
+#include "model/model_hooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int32_t messageBoxToStderr(int32_t textNumber, int32_t flags) {
+  std::fprintf(stderr, "[message box %d, flags %d]\n", textNumber, flags);
+  return 1;
+}
+void errorBoxToStderr(int32_t textNumber) {
+  std::fprintf(stderr, "[error box %d]\n", textNumber);
+}
+void exitQuietly(int32_t exitCode) { std::exit(exitCode); }
+int32_t noProgress(int32_t) { return -1; }
+int32_t ignoreProgress(float) { return 0; }
+void ignoreCloseProgress(int32_t) {}
+int32_t cancelFileDialog(int32_t, std::u16string&, int32_t) { return 0; }
+void ignoreLanguage(int32_t) {}
+void nothing() {}
+void ignorePath(const std::u16string&) {}
+void ignoreObject(TLV::Object*) {}
+int32_t mapConfigUnchanged() { return 0; }
+void ignoreSlot(int32_t) {}
+void ignoreRef(PoolObjectRef&) {}
+int32_t noSceneObjects(int32_t, int32_t, int32_t) { return 0; }
+
+}  // namespace
+
+ModelHooks modelHooks;
+
+void resetModelHooks() {
+  ModelHooks& h = modelHooks;
+  h.showMessageBox = messageBoxToStderr;
+  h.showErrorBox = errorBoxToStderr;
+  h.exitProgram = exitQuietly;
+  h.openProgress = noProgress;
+  h.updateProgress = ignoreProgress;
+  h.closeProgress = ignoreCloseProgress;
+  h.fileDialog = cancelFileDialog;
+  h.setUiLanguage = ignoreLanguage;
+  h.dropElevationCache = nothing;
+  h.applyCloudImage = ignorePath;
+  h.applySavedView = nothing;
+  h.clearViewInteraction = nothing;
+  h.releaseSceneObject = ignoreObject;
+  h.forgetRouteObjects = nothing;
+  h.mapConfigChanged = mapConfigUnchanged;
+  h.detachMapLayers = nothing;
+  h.rebuildMapLayers = nothing;
+  h.deleteRoute = nothing;
+  h.resetWaypointDefaults = nothing;
+  h.rebuildAllRouteObjects = nothing;
+  h.rebuildAllLineBodies = nothing;
+  h.rebuildLineStyleSlot = ignoreSlot;
+  h.rebuildWaypointMarkers = nothing;
+  h.relinkPoolObjectRef = ignoreRef;
+  h.createAllSceneObjects = noSceneObjects;
+  h.takeCameraStartState = nothing;
+  h.generateCameraTrack = nothing;
+  h.recomputeAllTiming = nothing;
+  h.clampPlayPosition = nothing;
+  h.afterProjectOpened = nothing;
+}
+
+namespace {
+// The stand-ins are in place before any other code of the program runs.
+const bool hooksReady = (resetModelHooks(), true);
+}  // namespace
