@@ -1,0 +1,25 @@
+// Writes the default map packages of the program from Marble's public-domain world images:
+//   tlv_mapgen <marble earth map folder> <output maps folder>
+#include <FreeImage.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tools/mapgen/map_packages.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <marble earth map folder> <output maps folder>\n", argv[0]);
+    return 2;
+  }
+  std::string marble = argv[1], output = argv[2];
+  FreeImage_Initialise(FALSE);
+  bool ok = mapgen::buildBlueMarble(marble, output) && mapgen::buildCityLayer(marble, output) &&
+            mapgen::buildLandHeight(marble, output) && mapgen::writeBaseMapDescriptions(output);
+  FreeImage_DeInitialise();
+  if (!ok) {
+    std::fprintf(stderr, "mapgen: the default maps could not be written\n");
+    return 1;
+  }
+  return 0;
+}
