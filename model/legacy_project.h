@@ -12,6 +12,10 @@ extern uint8_t legacyStaging[kLegacyStagingSize];
 // Sets the staged old line-look table to its defaults (versions 512 and 768).
 void resetLegacyStagingDefaults();
 
+// Adjusts staged values that older versions stored differently or lacked (look sizes of 1024
+// and 1280, the globe preset of 1792, the effect switches before 1792).
+void applyLegacyStagingVersionDefaults(int32_t version);
+
 // Copies the staged settings into projectSettings; allRoutes 1 for files with the current magic
 // (three additional map layers), 0 for the older magic (one layer).
 void convertLegacySettings(int32_t allRoutes);

@@ -18,6 +18,14 @@ int32_t noProgress(int32_t) { return -1; }
 int32_t ignoreProgress(float) { return 0; }
 void ignoreCloseProgress(int32_t) {}
 int32_t cancelFileDialog(int32_t, std::u16string&, int32_t) { return 0; }
+std::u16string englishText(int32_t textNumber) {
+  switch (textNumber) {
+    case 33: return u"Error, the project file is unknown and can not be loaded!";
+    case 34: return u"Error, the project file belongs to Pathwick and cannot be loaded!";
+    case 471: return u"Stage %d";
+    default: return u"";
+  }
+}
 void ignoreLanguage(int32_t) {}
 void nothing() {}
 void ignorePath(const std::u16string&) {}
@@ -40,6 +48,7 @@ void resetModelHooks() {
   h.updateProgress = ignoreProgress;
   h.closeProgress = ignoreCloseProgress;
   h.fileDialog = cancelFileDialog;
+  h.textOf = englishText;
   h.setUiLanguage = ignoreLanguage;
   h.dropElevationCache = nothing;
   h.applyCloudImage = ignorePath;

@@ -30,6 +30,8 @@ struct ModelHooks {
   // File dialog: kind 1 opens an existing file, kind 2 saves (asks before overwriting). Starts at
   // `path`, filter UI text `filterTextNumber`; non-zero with the chosen name in `path`, 0 on cancel.
   int32_t (*fileDialog)(int32_t kind, std::u16string& path, int32_t filterTextNumber);
+  // The UI text of a number in the current language (English stand-ins for the few the model uses).
+  std::u16string (*textOf)(int32_t textNumber);
   // Sets the UI language from the preference (0 automatic, 1 German, 2 English, 3 French, 4 Italian).
   void (*setUiLanguage)(int32_t language);
 
