@@ -1,0 +1,46 @@
+// Place search: walks the place tree under the search dialog's filters and lists the places
+// whose name or alternative names match the search text.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "catalogues/place_database.h"
+
+constexpr int searchTextCapacity = 40;
+constexpr int progressBarWidth = 248;
+
+extern char16_t searchText[searchTextCapacity];
+extern int32_t searchCaseSensitive;
+extern int32_t searchWholeName;
+extern int32_t searchAltNames;
+extern int32_t searchKindFilter;
+extern int32_t countryFilter;
+extern int32_t regionFilter;
+extern int32_t populationChoice;
+extern uint32_t populationThreshold;
+
+struct PlaceSearchResult {
+  const char16_t* name;
+  PlaceNode* place;
+  int16_t altIndex;  // 0: matched by its name (or no text); k: by its k-th alternative name
+};
+
+extern std::vector<PlaceSearchResult> placeSearchResults;
+extern int32_t placeSearchResultCount;
+
+// Called while a search walks, with the filled width of the progress bar (0..248), whenever the
+// bar is to be redrawn; the dialog paints it. The stand-in does nothing.
+extern void (*placeSearchProgressHook)(int filledWidth);
+
+// The population threshold of a choice of the population list (0..5).
+uint32_t populationThresholdOf(int32_t choice);
+
+// Rebuilds placeSearchResults and placeSearchResultCount from the settings above.
+void searchPlaces();
+
+// Tests one place against the search text and appends it when it matches; 1 on a match.
+int matchPlace(PlaceNode* place);
+
+// Copies `source` to `destination` with the search folding (accented small letters to plain
+// ones, '-' to a blank, one unit for one unit).
+void foldForSearch(char16_t* destination, const char16_t* source);
