@@ -29,6 +29,10 @@ constexpr size_t coordinateCapacity = 64;
 
 void formatCoordinate(char16_t* out, double v, int format, bool isLongitude)
 {
+    // A value that is no coordinate at all is shown as 0 rather than overflowing the
+    // integer degrees below.
+    if (!(std::fabs(v) <= 1e6))
+        v = 0;
     // Moving away from zero by half a unit of the sixth decimal makes truncation round.
     const double a = v >= 0 ? v + 5e-7 : v - 5e-7;
     const bool negative = v < 0;
@@ -128,7 +132,7 @@ void formatTimecodeAt(int32_t frame, double frameRate, char16_t* out)
     if (frameRate - whole > 0.5)
         whole += 1;
     // A rate below one frame per second would divide by zero; one is the least that makes sense.
-    const double r = whole < 1 ? 1 : whole;
+    const double r = whole >= 1 ? whole : 1; // also catches a NaN rate
     const double f0 = frame < 0 ? 0 : frame;
     const double minutes = std::floor(f0 / (r * 60));
     const double minuteStart = std::floor(minutes * r * 60);

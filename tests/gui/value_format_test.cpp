@@ -2,6 +2,7 @@
 // window title and the UTF-16 printf formatting they rest on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "gui/text_format.h"
@@ -77,6 +78,7 @@ TEST_F(ValueFormat, TimecodesAtWholeFractionalAndHighFrameRates)
         {120, 120, "000:01.000"},
         {120, 7200, "001:00.000"},
         {0.2, 3, "000:03.00"}, // a rate below one counts as one frame per second
+        {std::nan(""), 3, "000:03.00"},
     };
     for (const auto& c : cases) {
         char16_t out[16] = {};
@@ -118,6 +120,8 @@ TEST_F(ValueFormat, CoordinatesInEveryFormatInEnglishAndGerman)
         {1, false, 48.5, 1, "N 48° 30.0000"},
         {1, false, -0.0000001, 0, "0° 00' 00\" S"},
         {1, true, 12.3456784, 2, "12.345679°"},
+        {2, true, std::nan(""), 0, "0° 00' 00\" E"}, // no coordinate: shown as zero
+        {2, false, 1e300, 1, "N 0° 0.0000"},
     };
     for (const auto& c : cases) {
         activeLanguage = c.language;
