@@ -1,0 +1,132 @@
+// GPS track import: picks the reader by the file's extension, runs it twice (count, then
+// fill) and owns the allocation of the point list in between.
+#include "routes/gps_import.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "routes/gps_kml_reader.h"
+#include "routes/gps_text_readers.h"
+#include "routes/gps_xml_readers.h"
+
+namespace {
+
+void writeWarningToStderr(int textNumber) {
+  if (textNumber == kGpsImportFailedText) {
+    std::fprintf(stderr, "Unkown GPS format, Data couldn't be imported! (text %d)\n", textNumber);
+  } else {
+    std::fprintf(stderr, "GPS import: text %d\n", textNumber);
+  }
+}
+
+struct FormatEntry {
+  const char16_t* extension;
+  GpsFormat format;
+};
+
+const FormatEntry formats[] = {
+    {u".gpx", GpsFormat::Gpx}, {u".txt", GpsFormat::Txt}, {u".trk", GpsFormat::Trk},
+    {u".tk", GpsFormat::Tk},   {u".ovl", GpsFormat::Ovl}, {u".g7t", GpsFormat::G7t},
+    {u".kml", GpsFormat::Kml}, {u".kmz", GpsFormat::Kmz}, {u".tcx", GpsFormat::Tcx},
+    {u".crs", GpsFormat::Crs}, {u".log", GpsFormat::Log},
+};
+
+// Makes room for the counted points and two spare records, all zero.
+bool allocatePoints() {
+  int count = gpsPointCount;
+  if (count < 0 || count > kMaxGpsPoints) return false;
+  gpsPoints = static_cast<GpsTrackPoint*>(std::calloc(static_cast<std::size_t>(count) + 2,
+                                                      sizeof(GpsTrackPoint)));
+  if (!gpsPoints) return false;
+  gpsPointCapacity = count;
+  return true;
+}
+
+template <class Counter, class Filler>
+int countAndFill(Counter count, Filler fill) {
+  gpsPointRefused = false;
+  if (count() != 0 || gpsPointRefused || !allocatePoints()) return -1;
+  int result = fill();
+  if (gpsPointRefused) return -1;
+  return result;
+}
+
+template <class Path>
+int runReader(int (*reader)(Path, GpsPass), Path path) {
+  return countAndFill([&] { return reader(path, CountPass); },
+                      [&] { return reader(path, FillPass); });
+}
+
+int importText(std::u16string_view path) {
+  // A file with recommended-minimum sentences is an NMEA log; else one point per line. The
+  // fill pass makes the same choice.
+  gpsPointRefused = false;
+  bool nmea = readNmea(path, CountPass) == 0 && gpsPointCount > 0;
+  if (gpsPointRefused) return -1;
+  return countAndFill(
+      [&] { return nmea ? 0 : readPlainTextPoints(path, CountPass); },
+      [&] { return readPlainTextPoints(path, FillPass); });
+}
+
+int importKmz(std::u16string_view path) {
+  int result = -1;
+  if (extractKmz(path) == 0 && kmzKmlPath[0] != '\0') {
+    // Read under the very path it was written to.
+    const std::string kml = kmzKmlPath;
+    result = runReader<const std::string&>(readKmlFile, kml);
+  }
+  removeKmzFolder();
+  return result;
+}
+
+int importByFormat(GpsFormat format, std::u16string_view path) {
+  switch (format) {
+    case GpsFormat::Gpx: return runReader(readGpx, path);
+    case GpsFormat::Txt: return importText(path);
+    case GpsFormat::Trk: return runReader(readTrk, path);
+    case GpsFormat::Tk: return runReader(readTk, path);
+    case GpsFormat::Ovl: return runReader(readOvl, path);
+    case GpsFormat::G7t: return runReader(readG7t, path);
+    case GpsFormat::Kml: return runReader(readKml, path);
+    case GpsFormat::Kmz: return importKmz(path);
+    case GpsFormat::Tcx: return runReader(readTcx, path);
+    case GpsFormat::Crs: return runReader(readCrs, path);
+    case GpsFormat::Log: return runReader(readNmea, path);
+  }
+  return -1;
+}
+
+}  // namespace
+
+GpsWarningHook gpsWarningHook = writeWarningToStderr;
+
+bool gpsFormatOf(std::u16string_view path, GpsFormat& format) {
+  for (const FormatEntry& entry : formats) {
+    if (endsWithNoCase(path, entry.extension)) {
+      format = entry.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+int importGpsFile(std::u16string_view path) {
+  // The caller owns the list until the next import; a list still held is freed rather than
+  // lost.
+  freeGpsPoints();
+  gpsStageCount = 0;
+  GpsFormat format;
+  if (!gpsFormatOf(path, format)) return -1;
+  int result = importByFormat(format, path);
+  if (result != 0) {
+    freeGpsPoints();
+    return -1;
+  }
+  return 0;
+}
+
+int importGpsFileOrWarn(std::u16string_view path) {
+  int result = importGpsFile(path);
+  if (result != 0 && gpsWarningHook) gpsWarningHook(kGpsImportFailedText);
+  return result;
+}
