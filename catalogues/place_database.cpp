@@ -275,7 +275,7 @@ int32_t loadPlaceDatabaseFrom(const std::string& path) {
     placeFileUnits = 0;
     return -1;
   }
-  std::memcpy(placeFileImage.get(), bytes.data(), placeFileUnits * 2);
+  if (placeFileUnits) std::memcpy(placeFileImage.get(), bytes.data(), placeFileUnits * 2);
   placeFileImage[placeFileUnits] = 0;
   bytes.clear();
   bytes.shrink_to_fit();

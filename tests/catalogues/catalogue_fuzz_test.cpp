@@ -65,3 +65,50 @@ TEST(CatalogueFuzz, DamagedDescriptionsPositionsAndStyleTextsAreHandled) {
 }
 
 }  // namespace
+
+#include "catalogues/catalogue_queries.h"
+#include "catalogues/place_search.h"
+#include "tools/placegen/place_file_writer.h"
+
+namespace {
+
+TEST(CatalogueFuzz, DamagedListFilesAndPlaceFilesAreHandled) {
+  DataFolder data;
+  std::mt19937 random(7);
+  std::string listBytes(4 + 3 * sizeof(FavoriteEntry), '\0');
+  listBytes[0] = 3;
+  std::vector<unsigned char> places;
+  for (int i = 0; i < 30; ++i) {
+    placetools::PlaceRecord r;
+    r.countryCode = placetools::countryCodeOf(i % 2 ? "DE" : "FR");
+    r.regionCode = i / 5;
+    r.name = u"Place" + platform::utf8ToUtf16(std::to_string(i));
+    r.alternativeNames = u"Alt,Other-Name,Ort";
+    r.population = uint32_t(i * 1000);
+    placetools::appendPlaceRecord(places, r);
+  }
+  std::string placeBytes(places.begin(), places.end());
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int runs = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    data.writeFile("appdata/Qorvane/Trelvana 15/FavoritesList.bin", mutate(listBytes, random));
+    data.writeFile("appdata/Qorvane/Trelvana 15/LastUsedList.bin", mutate(listBytes, random));
+    loadFavoriteLists();
+    ASSERT_GE(favoriteCount, 0);
+    ASSERT_LE(favoriteCount, favoriteCapacity);
+    ASSERT_LE(lastUsedCount, lastUsedCapacity);
+    for (int32_t i = 0; i < favoriteCount; ++i) {
+      relinkPoolObjectRef(&favoriteObjects[i].ref);
+      packOfFavorite(i);
+    }
+    data.writeFile("places.bin", mutate(placeBytes, random));
+    ASSERT_EQ(loadPlaceDatabaseFrom(data.path() + "/places.bin"), 0);
+    platform::u16ToArray(searchText, runs % 2 ? u"ort" : u"");
+    searchPlaces();
+    ASSERT_LE(placeSearchResultCount, placesLoaded);
+    ++runs;
+  }
+  EXPECT_GT(runs, 50);
+}
+
+}  // namespace
