@@ -332,6 +332,19 @@ int unpackEntries(unzFile zip, const std::string& folder) {
   if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) return -1;
   if (global.number_entry > kMaxKmzEntries) return -1;
   if (global.number_entry == 0) return 0;
+  // The sizes the archive declares are checked before anything is written; the bytes that
+  // are really unpacked are counted as well, since a damaged archive may declare too little.
+  uint64_t declared = 0;
+  for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      return -1;
+    }
+    declared += info.uncompressed_size;
+    if (info.uncompressed_size > kMaxKmzUnpackedBytes || declared > kMaxKmzUnpackedBytes) {
+      return -1;
+    }
+  }
   if (unzGoToFirstFile(zip) != UNZ_OK) return -1;
   uint64_t unpacked = 0;
   std::vector<char> block(8192);
