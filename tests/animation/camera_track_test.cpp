@@ -1,0 +1,170 @@
+#include <cmath>
+
+#include "animation_fixture.h"
+#include "globe/distance_mapping.h"
+
+using CameraTrack = AnimationTest;
+
+namespace {
+const TrackKey& cameraKey(int track, int i) { return keyTracks[cameraTrackSlot].tracks[track].keys[i]; }
+
+double distanceOfRange(double r) { return r < 500 ? 500 : rangeToInternalDistance(r); }
+}  // namespace
+
+TEST_F(CameraTrack, EveryGeneratingModeLeavesAnEmptyTrackForAnEmptyRoute) {
+  for (int mode : {cameraAutomatic, cameraSimple, cameraDrones, cameraExtended, cameraStatic}) {
+    projectSettings.cameraMode = static_cast<uint8_t>(mode);
+    projectSettings.easyAssistMode = mode == cameraStatic ? 1 : 0;
+    generateCameraTrack();
+    for (int t = 0; t < kTrackCount; ++t) EXPECT_EQ(keyTracks[cameraTrackSlot].tracks[t].count, 0);
+    EXPECT_EQ(projectSettings.currentPoint[cameraTrackSlot], 0);
+  }
+}
+
+TEST_F(CameraTrack, StopoversInsideAStageStartSectionsOfTheirOwn) {
+  addPoint(0, 0, 0);
+  addPoint(0, 0, 10);
+  addPoint(0, 0, 20, 1, 1, 300);
+  keyTracks[0].tracks[0].keys[0].time = 0;
+  keyTracks[0].tracks[0].keys[1].time = 5000;
+  keyTracks[0].tracks[0].keys[2].time = 20000;
+  projectSettings.cameraMode = cameraAutomatic;
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 3);
+  EXPECT_EQ(waypoints[cameraTrackSlot][0]->stageFrames, 0);
+  EXPECT_EQ(waypoints[cameraTrackSlot][1]->stageFrames, 75);
+  EXPECT_EQ(waypoints[cameraTrackSlot][2]->stageFrames, 225);
+}
+
+TEST_F(CameraTrack, ZoomPresetStartsFarAndUsesTheFittedDistanceInTheMiddle) {
+  addPoint(0, 0, 0);
+  addPoint(0, 0, 10);
+  addPoint(0, 0, 20, 1, 1, 300);
+  timeSlot(0);
+  keyTracks[0].tracks[0].keys[1].time = 10000;
+  projectSettings.cameraMode = cameraAutomatic;
+  projectSettings.cameraPreset = 6;
+  projectSettings.zoomCorrection = 1000;
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 3);
+  EXPECT_NEAR(cameraKey(4, 0).value, distanceOfRange(21576525), 1e-6);
+  EXPECT_EQ(cameraKey(4, 0).kind, keyLinear);
+  EXPECT_EQ(cameraKey(5, 0).value, 0.0);
+  const double fitted = distanceOfRange((20 - 0.5) * 21576025.0 / 180.0 + 500.0);
+  EXPECT_NEAR(cameraKey(4, 1).value, fitted, 1e-6);
+  // The smooth pitch curve overshoots between its two 60-degree keys:
+  // 60 + 45 * (1/8) - (-45) * (1/8) with Catmull-Rom tangents of 45 and -45.
+  EXPECT_NEAR(cameraKey(5, 1).value, 71.25, 1e-9);
+}
+
+TEST_F(CameraTrack, ZoomCorrectionWidensOrNarrowsTheView) {
+  addPoint(0, 0, 0);
+  addPoint(0, 0, 10, 1, 1, 100);
+  projectSettings.cameraMode = cameraAutomatic;
+  projectSettings.cameraPreset = 0;
+  struct Case {
+    int16_t zoom;
+    double expectedRange;
+  } cases[] = {
+      {1000, 9.5 * 21576025.0 / 180.0 + 500.0},
+      {0, (9.5 + 180) * 21576025.0 / 180.0 + 500.0},
+      {2000, (9.5 - 180) * 21576025.0 / 180.0 + 500.0},  // below 500: distance 500
+  };
+  for (const auto& c : cases) {
+    projectSettings.zoomCorrection = c.zoom;
+    generateCameraTrack();
+    ASSERT_EQ(cameraPointCount(), 2);
+    EXPECT_NEAR(cameraKey(4, 0).value, distanceOfRange(c.expectedRange), 1e-6) << c.zoom;
+    EXPECT_EQ(cameraKey(4, 0).value, cameraKey(4, 1).value);
+  }
+}
+
+TEST_F(CameraTrack, PausesFoldIntoTheStop) {
+  addPoint(0, 0, 0);
+  Waypoint* w = addPoint(0, 0, 5);
+  w->departurePause = 25;
+  w->departureEffect = 1;
+  w->stopFrames = 10;
+  addPoint(0, 0, 10, 1, 1, 100);
+  projectSettings.cameraMode = cameraSimple;
+  cameraDistance = 4321;
+  cameraPitch = 33;
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 3);
+  const Waypoint* c = waypoints[cameraTrackSlot][1];
+  EXPECT_EQ(c->stopFrames, 35);
+  EXPECT_EQ(c->departurePause, 0);
+  EXPECT_EQ(c->departureEffect, 0);
+  EXPECT_EQ(cameraKey(4, 1).value, 4321);
+  EXPECT_EQ(cameraKey(5, 2).value, 33);
+}
+
+TEST_F(CameraTrack, StaticCameraIsCutAtItsLargestDistanceAndNeedsRoviZidizo) {
+  addPoint(0, -60, -170);
+  addPoint(0, 60, 170, 1, 1, 100);
+  projectSettings.cameraMode = cameraStatic;
+  projectSettings.easyAssistMode = 0;
+  generateCameraTrack();
+  EXPECT_EQ(cameraPointCount(), 0);  // Expert mode: nothing generated
+  projectSettings.easyAssistMode = 1;
+  projectSettings.frameWidth = 720;
+  projectSettings.frameHeight = 576;
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 1);
+  EXPECT_EQ(cameraKey(4, 0).value, 355716.0);
+  EXPECT_EQ(cameraKey(2, 0).value, 0.0);  // centre longitude
+  EXPECT_EQ(cameraKey(3, 0).value, 0.0);
+  EXPECT_EQ(projectSettings.singleSunTime, 1);
+}
+
+TEST_F(CameraTrack, ExtendedModeKeepsTheUsersDistanceForItsRoutePoint) {
+  addPoint(0, 0, 0)->pointId = 11;
+  addPoint(0, 0, 10, 1, 1, 100)->pointId = 12;
+  timeSlot(0);
+  projectSettings.cameraMode = cameraExtended;
+  projectSettings.cameraPreset = 0;
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 2);
+  keyTracks[cameraTrackSlot].tracks[4].keys[1].value = 98765;  // the user's zoom at point 2
+
+  // Edit the route: a new stopover point between the two.
+  Waypoint* moved = addPoint(0, 0, 10, 1, 1, 100);
+  moved->pointId = 12;
+  *waypoints[0][1] = *waypoints[0][0];
+  waypoints[0][1]->pointId = 13;
+  waypoints[0][1]->stageEnd = 0;
+  for (int t = 0; t < kTrackCount; ++t) {
+    keyTracks[0].tracks[t].keys[2] = keyTracks[0].tracks[t].keys[1];
+    keyTracks[0].tracks[t].keys[1] = keyTracks[0].tracks[t].keys[0];
+  }
+  keyTracks[0].tracks[0].keys[1].value = 5;
+  timeSlot(0);
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 3);
+  EXPECT_EQ(cameraKey(4, 2).value, 98765);
+  EXPECT_EQ(waypoints[cameraTrackSlot][2]->pointId, 12);
+}
+
+TEST_F(CameraTrack, ManualTracksAreLeftAlone) {
+  addPoint(0, 0, 0);
+  addPoint(0, 0, 10, 1, 1, 100);
+  addPoint(cameraTrackSlot, 1, 2, 1, 1, 77);
+  projectSettings.cameraMode = cameraManual;
+  generateCameraTrack();
+  ASSERT_EQ(cameraPointCount(), 1);
+  EXPECT_EQ(waypoints[cameraTrackSlot][0]->stageFrames, 77);
+}
+
+TEST_F(CameraTrack, TheEditorViewDoesNotMove) {
+  animationHooks.setViewpoint(47, 11, 300, 10, 80, 5, false);
+  addPoint(0, 0, 0);
+  addPoint(0, 0, 10, 1, 1, 100);
+  generateCameraTrack();
+  double lat, lon, d, h, p, r;
+  animationHooks.getViewpoint(lat, lon, d, h, p, r);
+  EXPECT_EQ(lat, 47);
+  EXPECT_EQ(lon, 11);
+  EXPECT_EQ(d, 500);  // raised to at least 500
+  EXPECT_EQ(h, 10);
+  EXPECT_EQ(p, 80);
+}
