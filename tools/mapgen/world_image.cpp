@@ -65,6 +65,45 @@ bool HeightMap::allZero(double west, double north, double east, double south) co
   return true;
 }
 
+namespace {
+// The height map marks places without data (mostly steep mountains) with -32768. They take the
+// mean of their known neighbours, repeated until every void is filled, so that no lookup or
+// interpolation ever sees the marker.
+constexpr int16_t kVoid = -32768;
+
+void fillVoids(HeightMap& map) {
+  for (int pass = 0; pass < 64; ++pass) {
+    std::vector<int16_t> next = map.metres;
+    int remaining = 0;
+    for (int y = 0; y < map.height; ++y) {
+      for (int x = 0; x < map.width; ++x) {
+        if (map.at(x, y) != kVoid) continue;
+        long sum = 0;
+        int count = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            int yy = y + dy, xx = ((x + dx) % map.width + map.width) % map.width;
+            if (yy < 0 || yy >= map.height || map.at(xx, yy) == kVoid) continue;
+            sum += map.at(xx, yy);
+            ++count;
+          }
+        }
+        if (count > 0) {
+          next[static_cast<std::size_t>(y) * map.width + x] = static_cast<int16_t>(sum / count);
+        } else {
+          ++remaining;
+        }
+      }
+    }
+    map.metres.swap(next);
+    if (remaining == 0) return;
+  }
+  for (auto& v : map.metres) {
+    if (v == kVoid) v = 0;
+  }
+}
+}  // namespace
+
 bool loadHeightMap(const std::vector<std::string>& tilesWestToEast, HeightMap& map) {
   std::vector<Bitmap> parts;
   int width = 0, height = -1;
@@ -101,6 +140,7 @@ bool loadHeightMap(const std::vector<std::string>& tilesWestToEast, HeightMap& m
     }
     x0 += w;
   }
+  fillVoids(map);
   return true;
 }
 

@@ -1,0 +1,200 @@
+// The tile pyramid of an own-map import.
+#include "maps/own_map_tiles.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "maps/map_folders.h"
+#include "maps/maps_hooks.h"
+#include "maps/mb_tiles.h"
+#include "maps/own_map_import_data.h"
+
+uint8_t importTileBuffer[kImportTileSize * kImportTileRowBytes];
+
+namespace {
+
+constexpr int kHalf = kImportTileSize / 2;
+
+uint8_t* pixelAt(int y, int x) {
+  return importTileBuffer + static_cast<std::size_t>(y) * kImportTileRowBytes + 4 * x;
+}
+
+// Bit 0 of alpha only: a filled pixel carries its neighbour's colour but stays (almost)
+// transparent, so coarser levels take the colour without showing the fill.
+void copyFilled(int y, int x, int fromY, int fromX) {
+  const uint8_t* s = pixelAt(fromY, fromX);
+  uint8_t* d = pixelAt(y, x);
+  d[0] = s[0];
+  d[1] = s[1];
+  d[2] = s[2];
+  d[3] = s[3] & 1;
+}
+
+}  // namespace
+
+int32_t storeImportTile(int32_t zoom, int32_t column, int32_t row) {
+  FIBITMAP* image = FreeImage_Allocate(kImportTileSize, kImportTileSize, 32);
+  if (!image) return -1;
+  // The image library keeps rows bottom-up: buffer row 0 is its top row.
+  for (int y = 0; y < kImportTileSize; ++y) {
+    std::memcpy(FreeImage_GetScanLine(image, kImportTileSize - 1 - y), pixelAt(y, 0),
+                kImportTileRowBytes);
+  }
+  FIMEMORY* stream = FreeImage_OpenMemory();
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  bool encoded = stream && FreeImage_SaveToMemory(FIF_PNG, image, stream, PNG_Z_BEST_COMPRESSION) &&
+                 FreeImage_AcquireMemory(stream, &data, &size) && size > 0;
+  int32_t result = -1;
+  if (!encoded) {
+    mapsReportProblem("a map tile could not be encoded");
+  } else {
+    insertMbTilesTile(data, size, zoom, column, row);
+    // A tile already there is kept (the database refuses the copy); any other refusal ends it.
+    result = (mapImportTiles && !mapImportTiles->failed) ? 0 : -1;
+  }
+  if (stream) FreeImage_CloseMemory(stream);
+  FreeImage_Unload(image);
+  return result;
+}
+
+int32_t loadImportTileQuarter(int32_t zoom, int32_t column, int32_t row, int32_t qx, int32_t qy) {
+  uint64_t size = 0;
+  uint8_t* blob = readMbTilesTile(mapImportTiles, size, zoom, column + qx, row - qy + 1);
+  if (!blob || size == 0 || size > 0xFFFFFFFFu) {
+    std::free(blob);
+    return 0;
+  }
+  FIMEMORY* stream = FreeImage_OpenMemory(blob, static_cast<DWORD>(size));
+  FIBITMAP* tile = nullptr;
+  if (stream) {
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, 0);
+    if (format != FIF_UNKNOWN) tile = FreeImage_LoadFromMemory(format, stream, 0);
+    FreeImage_CloseMemory(stream);
+  }
+  std::free(blob);
+  if (!tile) return 0;
+  importImageWidth = static_cast<int32_t>(FreeImage_GetWidth(tile));
+  importImageHeight = static_cast<int32_t>(FreeImage_GetHeight(tile));
+  importImageBits = static_cast<int32_t>(FreeImage_GetBPP(tile));
+  if (importImageWidth != kImportTileSize || importImageHeight != kImportTileSize ||
+      FreeImage_GetImageType(tile) != FIT_BITMAP ||
+      (importImageBits != 24 && importImageBits != 32)) {
+    FreeImage_Unload(tile);
+    return 0;
+  }
+  const int bytes = importImageBits / 8;
+  for (int k = 0; k < kHalf; ++k) {
+    const BYTE* upper = FreeImage_GetScanLine(tile, kImportTileSize - 1 - 2 * k);
+    const BYTE* lower = FreeImage_GetScanLine(tile, kImportTileSize - 2 - 2 * k);
+    uint8_t* out = pixelAt(qy * kHalf + k, qx * kHalf);
+    for (int m = 0; m < kHalf; ++m, out += 4) {
+      const BYTE* p[4] = {upper + 2 * m * bytes, upper + (2 * m + 1) * bytes,
+                          lower + 2 * m * bytes, lower + (2 * m + 1) * bytes};
+      if (bytes == 3) {
+        for (int ch = 0; ch < 3; ++ch) {
+          out[ch] = static_cast<uint8_t>((p[0][ch] + p[1][ch] + p[2][ch] + p[3][ch]) >> 2);
+        }
+        out[3] = 255;
+        continue;
+      }
+      unsigned alphaSum = p[0][3] + p[1][3] + p[2][3] + p[3][3];
+      if (alphaSum == 0) {
+        std::memset(out, 0, 4);
+        continue;
+      }
+      // Weighted by alpha, so transparent pixels do not darken the colour of the opaque ones.
+      for (int ch = 0; ch < 3; ++ch) {
+        unsigned sum = 0;
+        for (const BYTE* q : p) sum += static_cast<unsigned>(q[ch]) * q[3];
+        out[ch] = static_cast<uint8_t>(sum / alphaSum);
+      }
+      out[3] = static_cast<uint8_t>(alphaSum >> 2);
+    }
+  }
+  FreeImage_Unload(tile);
+  return 1;
+}
+
+void fillMissingQuarters(int32_t bits) {
+  if (bits == 0) return;
+  const bool tl = bits & quarterTopLeft, tr = bits & quarterTopRight;
+  const bool bl = bits & quarterBottomLeft, br = bits & quarterBottomRight;
+  if (!tl) {  // horizontal neighbour top-right, vertical bottom-left, diagonal bottom-right
+    for (int r = 0; r < kHalf; ++r) {
+      for (int c = 0; c < kHalf; ++c) {
+        if (tr && bl) {
+          if (c < r) copyFilled(r, c, 256, c);
+          else copyFilled(r, c, r, 256);
+        } else if (tr) {
+          copyFilled(r, c, r, 256);
+        } else if (bl) {
+          copyFilled(r, c, 256, c);
+        } else if (br) {
+          copyFilled(r, c, 256, 256);
+        }
+      }
+    }
+  }
+  if (!tr) {  // horizontal top-left, vertical bottom-right, diagonal bottom-left
+    for (int r = 0; r < kHalf; ++r) {
+      for (int c = 0; c < kHalf; ++c) {
+        if (tl && br) {
+          if (c < 256 - r) copyFilled(r, 256 + c, r, 255);
+          else copyFilled(r, 256 + c, 256, 256 + c);
+        } else if (tl) {
+          copyFilled(r, 256 + c, r, 255);
+        } else if (br) {
+          copyFilled(r, 256 + c, 256, 256 + c);
+        } else if (bl) {
+          copyFilled(r, 256 + c, 256, 255);
+        }
+      }
+    }
+  }
+  if (!bl) {  // horizontal bottom-right, vertical top-left, diagonal top-right
+    for (int r = 0; r < kHalf; ++r) {
+      for (int c = 0; c < kHalf; ++c) {
+        if (br && tl) {
+          if (c < 256 - r) copyFilled(256 + r, c, 255, c);
+          else copyFilled(256 + r, c, 256 + r, 256);
+        } else if (br) {
+          copyFilled(256 + r, c, 256 + r, 256);
+        } else if (tl) {
+          copyFilled(256 + r, c, 255, c);
+        } else if (tr) {
+          copyFilled(256 + r, c, 255, 256);
+        }
+      }
+    }
+  }
+  if (!br) {  // horizontal bottom-left, vertical top-right, diagonal top-left
+    for (int r = 0; r < kHalf; ++r) {
+      for (int c = 0; c < kHalf; ++c) {
+        if (bl && tr) {
+          if (c < r) copyFilled(256 + r, 256 + c, 256 + r, 255);
+          else copyFilled(256 + r, 256 + c, 255, 256 + c);
+        } else if (bl) {
+          copyFilled(256 + r, 256 + c, 256 + r, 255);
+        } else if (tr) {
+          copyFilled(256 + r, 256 + c, 255, 256 + c);
+        } else if (tl) {
+          copyFilled(256 + r, 256 + c, 255, 255);
+        }
+      }
+    }
+  }
+}
+
+FIBITMAP* loadMapImage(const std::u16string& path, int32_t report) {
+  std::string file = fileSystemPath(path);
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(file.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(file.c_str());
+  FIBITMAP* image = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, file.c_str(), 0);
+  if (!image && report == 1) mapsShowMessageText(31);  // "Error: Map could not be loaded!"
+  return image;
+}
+
+void releaseImage(FIBITMAP* image) {
+  if (image) FreeImage_Unload(image);
+}
