@@ -111,6 +111,8 @@ void appendPlaceNode(RegionNode* region) {
   node->name = current.name;
   node->alternativeNames = current.alternativeNames;
   lastAppendedPlace = node;
+  ++region->placeCount;
+  if (node->kind == 1002 || node->kind == 1004) ++region->markedPlaceCount;
 }
 
 void insertPlaceInCountry(CountryNode* country) {
@@ -125,7 +127,7 @@ void insertPlaceInCountry(CountryNode* country) {
       }
   }
   if (!region) {
-    region = new (std::nothrow) RegionNode{nullptr, nullptr, country, nullptr, current.regionCode};
+    region = new (std::nothrow) RegionNode{nullptr, nullptr, country, nullptr, current.regionCode, 0, 0};
     if (!region) return;
     insertOrdered(country->firstRegion, region,
                   [](RegionNode* r) { return regionNameOf(r->code); });

@@ -34,6 +34,10 @@ struct RegionNode {
   CountryNode* country;
   PlaceNode* firstPlace;
   int32_t code;
+  // Counted while loading, so that a search need not walk the places twice: all places of the
+  // region, and those of kind 1002 or 1004.
+  int32_t placeCount;
+  int32_t markedPlaceCount;
 };
 
 // Country codes of the records that describe a continent or a country.

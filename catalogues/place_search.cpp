@@ -1,8 +1,11 @@
 // Place search and matching over the place tree, with the folding table of the search.
 #include "catalogues/place_search.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 char16_t searchText[searchTextCapacity];
 int32_t searchCaseSensitive = 0;
@@ -68,31 +71,36 @@ const FoldMaps& foldMaps() {
 constexpr std::size_t nameWorkUnits = 514;
 // An alternative name takes part only when it is shorter than this.
 constexpr std::size_t altNameLimit = 200;
+// Databases with more places than this are searched by several threads, each over a
+// contiguous part of the walk, so that the results keep the walk order.
+constexpr int64_t parallelSearchThreshold = 200000;
 
 char16_t patternLower[searchTextCapacity + 1];
 char16_t patternLowerFolded[searchTextCapacity + 1];
 char16_t patternFolded[searchTextCapacity + 1];
 std::size_t patternLength = 0;
-char16_t nameWork[nameWorkUnits];
 
-// Maps `length` units of `source` through `map` into nameWork; returns the mapped length.
-std::size_t mapInto(const char16_t* source, std::size_t length, const char16_t* map) {
+// Whether `length` units of `s`, each mapped through `map`, contain the pattern.
+bool containsMapped(const char16_t* s, std::size_t length, const char16_t* map,
+                    const char16_t* pattern) {
   if (length > nameWorkUnits - 1) length = nameWorkUnits - 1;
-  for (std::size_t i = 0; i < length; ++i) nameWork[i] = map[uint16_t(source[i])];
-  return length;
-}
-
-bool containsPattern(const char16_t* text, std::size_t length, const char16_t* pattern) {
   if (patternLength > length) return false;
-  return std::u16string_view(text, length).find(std::u16string_view(pattern, patternLength)) !=
-         std::u16string_view::npos;
+  const char16_t first = pattern[0];
+  const std::size_t last = length - patternLength;
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (map[uint16_t(s[i])] != first) continue;
+    std::size_t k = 1;
+    while (k < patternLength && map[uint16_t(s[i + k])] == pattern[k]) ++k;
+    if (k == patternLength) return true;
+  }
+  return false;
 }
 
 // The test of one string of `length` units against the text under the two switches.
 bool matchesString(const char16_t* s, std::size_t length) {
   const FoldMaps& maps = foldMaps();
   if (!searchCaseSensitive && !searchWholeName)
-    return containsPattern(nameWork, mapInto(s, length, maps.lowerFold), patternLowerFolded);
+    return containsMapped(s, length, maps.lowerFold, patternLowerFolded);
   if (!searchCaseSensitive && searchWholeName) {
     if (length != patternLength) return false;
     for (std::size_t i = 0; i < length; ++i)
@@ -100,8 +108,25 @@ bool matchesString(const char16_t* s, std::size_t length) {
     return true;
   }
   if (searchCaseSensitive && !searchWholeName)
-    return containsPattern(nameWork, mapInto(s, length, maps.fold), patternFolded);
+    return containsMapped(s, length, maps.fold, patternFolded);
   return length == patternLength && std::memcmp(s, searchText, length * 2) == 0;
+}
+
+// 0 when the place does not match; 1 + k when it matches by alternative name k (k = 0: name).
+int matchIndexOf(const PlaceNode* place) {
+  std::size_t nameLength = std::char_traits<char16_t>::length(place->name);
+  if (matchesString(place->name, nameLength)) return 1;
+  if (searchAltNames != 1 || !place->alternativeNames || !place->alternativeNames[0]) return 0;
+  const char16_t* piece = place->alternativeNames;
+  for (int index = 1;; ++index) {
+    std::size_t length = 0;
+    while (piece[length] && piece[length] != u',') {
+      if (++length >= altNameLimit) return 0;
+    }
+    if (matchesString(piece, length)) return 1 + index;
+    if (!piece[length] || index == INT16_MAX) return 0;
+    piece += length + 1;
+  }
 }
 
 void append(PlaceNode* place, int16_t altIndex) {
@@ -109,8 +134,9 @@ void append(PlaceNode* place, int16_t altIndex) {
   placeSearchResults[std::size_t(placeSearchResultCount++)] = {place->name, place, altIndex};
 }
 
-template <typename Visit>
-void walkFiltered(Visit visit) {
+// The regions that the country and region filters enter, in walk order.
+std::vector<RegionNode*> enteredRegions() {
+  std::vector<RegionNode*> regions;
   int32_t countryNumber = 0;
   int32_t regionNumber = 0;
   for (CountryNode* country = placeTree; country; country = country->next) {
@@ -119,9 +145,105 @@ void walkFiltered(Visit visit) {
     for (RegionNode* region = country->firstRegion; region; region = region->next) {
       ++regionNumber;
       if (regionFilter != 0 && regionFilter != regionNumber) continue;
-      for (PlaceNode* place = region->firstPlace; place; place = place->next) visit(place);
+      regions.push_back(region);
     }
   }
+  return regions;
+}
+
+bool passesKind(const PlaceNode* p) {
+  return searchKindFilter != 1 || p->kind == 1002 || p->kind == 1004;
+}
+
+// Tests one place that passed the kind filter; returns its result or a null place.
+PlaceSearchResult resultFor(PlaceNode* p, bool haveText) {
+  if (p->population < populationThreshold) return {nullptr, nullptr, 0};
+  if (!haveText) return {p->name, p, 0};
+  int match = matchIndexOf(p);
+  if (!match) return {nullptr, nullptr, 0};
+  return {p->name, p, int16_t(match - 1)};
+}
+
+// Draws the bar by the dialog's rule: at a new whole percentage, when nothing was drawn yet in
+// this search or the width grew by more than 10 pixels.
+struct ProgressBar {
+  int64_t total;
+  int lastPercent = 0;
+  int lastWidth = -1;
+  void update(int64_t done) {
+    double share = double(done) * 100.0 / double(total);
+    int percent = int(share);
+    if (percent == lastPercent) return;
+    lastPercent = percent;
+    int width = int(share * progressBarWidth / 100.0);
+    if (lastWidth < 0 || width > lastWidth + 10) {
+      lastWidth = width;
+      placeSearchProgressHook(width);
+    }
+  }
+};
+
+void searchSerially(const std::vector<RegionNode*>& regions, int64_t total, bool haveText) {
+  ProgressBar bar{total};
+  int64_t done = 0;
+  for (RegionNode* region : regions) {
+    for (PlaceNode* p = region->firstPlace; p; p = p->next) {
+      bar.update(done);
+      if (!passesKind(p)) continue;
+      ++done;
+      PlaceSearchResult r = resultFor(p, haveText);
+      if (r.place) append(r.place, r.altIndex);
+    }
+  }
+}
+
+void searchInParallel(const std::vector<RegionNode*>& regions,
+                      const std::vector<int64_t>& regionPlaces, int64_t total, bool haveText) {
+  unsigned threads = std::thread::hardware_concurrency();
+  threads = threads < 2 ? 2 : (threads > 8 ? 8 : threads);
+  // Contiguous runs of regions with about the same number of places each.
+  int64_t allPlaces = 0;
+  for (int64_t n : regionPlaces) allPlaces += n;
+  std::vector<std::size_t> bounds = {0};
+  int64_t acc = 0;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    acc += regionPlaces[i];
+    if (acc * int64_t(threads) >= allPlaces * int64_t(bounds.size()) && bounds.size() < threads)
+      bounds.push_back(i + 1);
+  }
+  if (bounds.back() != regions.size()) bounds.push_back(regions.size());
+  const std::size_t parts = bounds.size() - 1;
+  std::vector<std::vector<PlaceSearchResult>> partResults(parts);
+  std::vector<std::atomic<int64_t>> partDone(parts);
+  std::atomic<std::size_t> finished{0};
+  std::vector<std::thread> workers;
+  for (std::size_t t = 0; t < parts; ++t) {
+    partDone[t] = 0;
+    workers.emplace_back([&, t]() {
+      int64_t done = 0;
+      for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
+        for (PlaceNode* p = regions[i]->firstPlace; p; p = p->next) {
+          if (!passesKind(p)) continue;
+          if ((++done & 4095) == 0) partDone[t].store(done, std::memory_order_relaxed);
+          PlaceSearchResult r = resultFor(p, haveText);
+          if (r.place) partResults[t].push_back(r);
+        }
+      }
+      partDone[t].store(done, std::memory_order_relaxed);
+      finished.fetch_add(1);
+    });
+  }
+  // The bar is drawn from this thread only, from the workers' counts.
+  ProgressBar bar{total};
+  while (finished.load() < parts) {
+    int64_t done = 0;
+    for (auto& d : partDone) done += d.load(std::memory_order_relaxed);
+    bar.update(done);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (std::thread& w : workers) w.join();
+  for (const auto& part : partResults)
+    for (const PlaceSearchResult& r : part) append(r.place, r.altIndex);
 }
 
 }  // namespace
@@ -141,25 +263,10 @@ void foldForSearch(char16_t* destination, const char16_t* source) {
 }
 
 int matchPlace(PlaceNode* place) {
-  std::size_t nameLength = std::char_traits<char16_t>::length(place->name);
-  if (matchesString(place->name, nameLength)) {
-    append(place, 0);
-    return 1;
-  }
-  if (searchAltNames != 1 || !place->alternativeNames || !place->alternativeNames[0]) return 0;
-  const char16_t* piece = place->alternativeNames;
-  for (int16_t index = 1;; ++index) {
-    std::size_t length = 0;
-    while (piece[length] && piece[length] != u',') {
-      if (++length >= altNameLimit) return 0;
-    }
-    if (matchesString(piece, length)) {
-      append(place, index);
-      return 1;
-    }
-    if (!piece[length] || index == INT16_MAX) return 0;
-    piece += length + 1;
-  }
+  int match = matchIndexOf(place);
+  if (!match) return 0;
+  append(place, int16_t(match - 1));
+  return 1;
 }
 
 void searchPlaces() {
@@ -177,32 +284,17 @@ void searchPlaces() {
       patternFolded[i] = maps.fold[uint16_t(searchText[i])];
     }
   }
-  auto passesKind = [](const PlaceNode* p) {
-    return searchKindFilter != 1 || p->kind == 1002 || p->kind == 1004;
-  };
+  // Counting pass: the places the kind filter lets through, for the progress bar.
+  std::vector<RegionNode*> regions = enteredRegions();
+  std::vector<int64_t> regionPlaces(regions.size(), 0);
   int64_t total = 0;
-  walkFiltered([&](PlaceNode* p) { total += passesKind(p) ? 1 : 0; });
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    regionPlaces[i] = regions[i]->placeCount;
+    total += searchKindFilter == 1 ? regions[i]->markedPlaceCount : regions[i]->placeCount;
+  }
+  const int64_t walked = total;
   if (total == 0) total = 1;
-
-  int64_t done = 0;
-  int lastPercent = 0;
-  int lastWidth = -1;
-  walkFiltered([&](PlaceNode* p) {
-    double share = double(done) * 100.0 / double(total);
-    int percent = int(share);
-    if (percent != lastPercent) {
-      lastPercent = percent;
-      int width = int(share * progressBarWidth / 100.0);
-      if (lastWidth < 0 || width > lastWidth + 10) {
-        lastWidth = width;
-        placeSearchProgressHook(width);
-      }
-    }
-    if (!passesKind(p)) return;
-    ++done;
-    if (p->population < populationThreshold) return;
-    if (!haveText) append(p, 0);
-    else matchPlace(p);
-  });
+  if (walked > parallelSearchThreshold) searchInParallel(regions, regionPlaces, total, haveText);
+  else searchSerially(regions, total, haveText);
   placeSearchProgressHook(progressBarWidth);
 }

@@ -1,0 +1,102 @@
+// Place search over a synthetic database of the full edition's size (4,526,205 places): a text
+// found at the start of names, one found inside names, and one found only in alternative names.
+// The reference is a bare scan that looks for the same text in every name without folding.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string_view>
+
+#include "catalogues/place_search.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "tools/placegen/place_file_writer.h"
+
+namespace {
+
+constexpr int32_t syntheticPlaces = 4526205;
+
+std::u16string syntheticName(std::mt19937& random) {
+  static const char16_t* syllables[] = {u"ber", u"lin", u"ham", u"burg", u"mun", u"chen", u"dor",
+                                        u"ten", u"sa", u"vo", u"na", u"ri", u"kel", u"stadt",
+                                        u"fel", u"mar", u"o", u"\u00E9", u"lo", u"gra"};
+  std::u16string name;
+  int parts = 2 + int(random() % 3);
+  for (int i = 0; i < parts; ++i) name += syllables[random() % 20];
+  name[0] = char16_t(name[0] - 32 * (name[0] >= u'a' && name[0] <= u'z'));
+  return name;
+}
+
+bool buildDatabase() {
+  static bool built = false;
+  if (built) return true;
+  std::mt19937 random(2024);
+  std::vector<unsigned char> bytes;
+  bytes.reserve(size_t(syntheticPlaces) * 80);
+  for (int32_t i = 0; i < syntheticPlaces; ++i) {
+    placetools::PlaceRecord r;
+    int country = (i / 22631) % 200;  // about 200 countries of 20 regions each
+    r.countryCode = uint16_t(((u'A' + country / 26) << 8) | (u'A' + country % 26));
+    r.regionCode = 10000 + i / 1131;
+    r.population = uint32_t(random() % 200000);
+    r.kind = uint16_t(i % 7 == 0 ? 1002 : 1000);
+    r.name = syntheticName(random);
+    r.alternativeNames = syntheticName(random) + u"," + syntheticName(random);
+    if (i % 1000 == 0) r.alternativeNames += u",Quellwasser";
+    placetools::appendPlaceRecord(bytes, r);
+  }
+  std::string folder = platform::makePrivateTempFolder("tlv-place-bench");
+  std::string path = folder + "/places.bin";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  bytes = {};
+  int32_t result = loadPlaceDatabaseFrom(path);
+  platform::removeFolderTree(folder);
+  std::printf("synthetic database: %d places loaded\n", placesLoaded);
+  built = result == 0 && placesLoaded == syntheticPlaces;
+  return built;
+}
+
+void runSearch(benchmark::State& state, const char16_t* text) {
+  if (!buildDatabase()) {
+    state.SkipWithError("database not built");
+    return;
+  }
+  platform::u16ToArray(searchText, text);
+  searchAltNames = 1;
+  for (auto _ : state) {
+    searchPlaces();
+    benchmark::DoNotOptimize(placeSearchResultCount);
+  }
+  state.counters["results"] = placeSearchResultCount;
+}
+
+void BM_ReferenceNameScan(benchmark::State& state) {
+  if (!buildDatabase()) {
+    state.SkipWithError("database not built");
+    return;
+  }
+  for (auto _ : state) {
+    int32_t hits = 0;
+    for (CountryNode* c = placeTree; c; c = c->next)
+      for (RegionNode* r = c->firstRegion; r; r = r->next)
+        for (PlaceNode* p = r->firstPlace; p; p = p->next)
+          hits += std::u16string_view(p->name).find(u"ndor") != std::u16string_view::npos;
+    benchmark::DoNotOptimize(hits);
+  }
+}
+
+void BM_PrefixSearch(benchmark::State& state) { runSearch(state, u"Berlin"); }
+void BM_InfixSearch(benchmark::State& state) { runSearch(state, u"ndor"); }
+void BM_AlternativeNameSearch(benchmark::State& state) { runSearch(state, u"quellwasser"); }
+
+BENCHMARK(BM_ReferenceNameScan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrefixSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InfixSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AlternativeNameSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
