@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -449,7 +450,67 @@ int32_t deleteFolderTree(const std::string& folder) {
   return ok ? 1 : 0;
 }
 
-// ---- 4. Map caches --------------------------------------------------------------------------
+// ---- 4. Own-map descriptions and map caches --------------------------------------------------------------------------
+
+namespace {
+void appendFormatted(std::u16string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendFormatted(std::u16string& out, const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  out += platform::utf8ToUtf16(buffer);
+}
+
+bool endsLineEarly(const std::u16string& value) {
+  return value.find_first_of(u"\r\n\t") != std::u16string::npos;
+}
+}  // namespace
+
+std::u16string formatOwnMapDescription(const OwnMapDescriptionValues& v) {
+  std::u16string text = u"ImageLayer\r\nName=" + v.name + u"\r\n";
+  appendFormatted(text, "Width=%d\r\nHeight=%d\r\nminLevel=%d\r\nmaxLevel=%d\r\nTileSize=%d\r\n",
+                  v.width, v.height, v.minLevel, v.maxLevel, v.tileSize);
+  if (v.flatMap) {
+    text += u"Format=PNG\r\nMode=1\r\nMBTiles=1\r\nSimple=1\r\n";
+    appendFormatted(text,
+                    "MapMinLon=%.8f\r\nMapMaxLon=%.8f\r\nMapMinLat=%.8f\r\nMapMaxLat=%.8f\r\n"
+                    "MapMinLonOriGPS=%.8f\r\nMapMaxLonOriGPS=%.8f\r\nMapMinLatOriGPS=%.8f\r\n"
+                    "MapMaxLatOriGPS=%.8f\r\nMercator=%d\r\n",
+                    v.flatBounds[0], v.flatBounds[1], v.flatBounds[2], v.flatBounds[3],
+                    v.gpsBounds[0], v.gpsBounds[1], v.gpsBounds[2], v.gpsBounds[3],
+                    v.mercator ? 1 : 0);
+  } else {
+    text += v.mercator ? u"Format=PNG\r\nMode=3\r\nMBTiles=1\r\n"
+                       : u"Format=PNG\r\nMode=1\r\nMBTiles=1\r\n";
+  }
+  text += u"Filename=" + v.filename + u"\r\nCachePath=" + v.cachePath + u"\r\n";
+  return text;
+}
+
+int32_t writeOwnMapDescription(const OwnMapDescriptionValues& values) {
+  if (!platform::isSafeChildName(values.name) || endsLineEarly(values.name) ||
+      endsLineEarly(values.filename) || endsLineEarly(values.cachePath)) {
+    mapsReportProblem("the map description of \"" + platform::utf16ToUtf8(values.name) +
+                      "\" cannot be written under that name or with these paths");
+    return -1;
+  }
+  std::u16string text = formatOwnMapDescription(values);
+  std::vector<unsigned char> bytes = {0xFF, 0xFE};
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(c >> 8));
+  }
+  std::string folder = ownMapsFolder();
+  std::string path = folder + platform::utf16ToUtf8(values.name) + ".gbn";
+  if (!platform::makeFolders(folder) ||
+      !platform::writeFileSafely(path, bytes.data(), bytes.size())) {
+    mapsReportProblem("the map description " + path + " could not be written");
+    return -1;
+  }
+  return 0;
+}
 
 int32_t deleteMapCache(const std::u16string& cachePath, const std::u16string& name) {
   if (!platform::isSafeChildName(name) || cachePath.empty()) {

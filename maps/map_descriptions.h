@@ -117,6 +117,30 @@ void drawMapPackPreview(int32_t dialogX, int32_t dialogY, bool boundariesOn,
 // Draws one row of 3-byte pixels (blue, green, red) into the main window; set by the toolkit.
 extern void (*mapsBlitPreviewRow)(const uint8_t* pixels, int32_t x, int32_t y, int32_t width);
 
+// What an own-map import records about its map.
+struct OwnMapDescriptionValues {
+  std::u16string name;       // also the file name: <name>.gbn
+  int32_t width = 0;         // source image size in pixels
+  int32_t height = 0;
+  int32_t minLevel = 0;
+  int32_t maxLevel = 0;
+  int32_t tileSize = 512;
+  bool mercator = false;     // source in Mercator projection
+  bool flatMap = false;      // the map of a flat-map project
+  double flatBounds[4] = {};  // MapMinLon, MapMaxLon, MapMinLat, MapMaxLat
+  double gpsBounds[4] = {};   // MapMinLonOriGPS, MapMaxLonOriGPS, MapMinLatOriGPS, MapMaxLatOriGPS
+  std::u16string filename;   // the source image
+  std::u16string cachePath;  // the folder that holds the map's database folder
+};
+
+// The description text of an imported map (one of the three import templates).
+std::u16string formatOwnMapDescription(const OwnMapDescriptionValues& values);
+
+// Writes the description into the OwnMaps folder as <name>.gbn, replacing an older one; 0, or
+// -1 (reported) when the name is not a plain file name, a value holds a line break or tab that
+// would end its line early, or the file cannot be written.
+int32_t writeOwnMapDescription(const OwnMapDescriptionValues& values);
+
 // Copies the descriptions of the installed packages (<data folder>/maps/BaseMaps/*.gbn) into the
 // BaseMaps folder when they are missing there, as the packages' installers would.
 void installPackageDescriptions();

@@ -322,3 +322,81 @@ TEST_F(MapDescriptionsTest, PreviewIsFoundThroughThePackageFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+class OwnMapDescriptionTest : public MapDescriptionsTest {
+ protected:
+  OwnMapDescriptionValues alps() {
+    OwnMapDescriptionValues v;
+    v.name = u"Alps";
+    v.width = 4000;
+    v.height = 3000;
+    v.minLevel = 1;
+    v.maxLevel = 6;
+    v.filename = u"/maps/alps.tif";
+    v.cachePath = u"/cache/";
+    return v;
+  }
+  const MapDescription& readBack(const OwnMapDescriptionValues& v) {
+    EXPECT_EQ(writeOwnMapDescription(v), 0);
+    imageLayerCount = 0;
+    readMapDescription(std::fopen((ownMapsFolder() + "Alps.gbn").c_str(), "rb"));
+    EXPECT_EQ(imageLayerCount, 1);
+    return imageLayers[0];
+  }
+};
+
+TEST_F(OwnMapDescriptionTest, GlobeTemplatesDifferOnlyInTheMode) {
+  OwnMapDescriptionValues v = alps();
+  EXPECT_EQ(formatOwnMapDescription(v),
+            u"ImageLayer\r\nName=Alps\r\nWidth=4000\r\nHeight=3000\r\nminLevel=1\r\nmaxLevel=6\r\n"
+            u"TileSize=512\r\nFormat=PNG\r\nMode=1\r\nMBTiles=1\r\nFilename=/maps/alps.tif\r\n"
+            u"CachePath=/cache/\r\n");
+  v.mercator = true;
+  const MapDescription& d = readBack(v);
+  EXPECT_EQ(d.Mode, 3);
+  EXPECT_EQ(d.MBTiles, 1);
+  EXPECT_EQ(d.TileSize, 512);
+  EXPECT_EQ(d.maxLevel, 6);
+  EXPECT_EQ(text(d.Format), "PNG");
+  EXPECT_EQ(text(d.CachePath), "/cache/");
+  std::string bytes = mapfix::readFile(ownMapsFolder() + "Alps.gbn");
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFEI\0", 4));
+}
+
+TEST_F(OwnMapDescriptionTest, FlatMapTemplateCarriesBoundsWithEightDecimals) {
+  OwnMapDescriptionValues v = alps();
+  v.flatMap = true;
+  v.mercator = true;
+  double flat[4] = {0, 1, 0, 0.75}, gps[4] = {11.5, 11.7, 48.1, 48.2};
+  std::copy(flat, flat + 4, v.flatBounds);
+  std::copy(gps, gps + 4, v.gpsBounds);
+  std::u16string t = formatOwnMapDescription(v);
+  EXPECT_NE(t.find(u"Mode=1\r\nMBTiles=1\r\nSimple=1\r\nMapMinLon=0.00000000\r\nMapMaxLon=1.00000000"
+                   u"\r\nMapMinLat=0.00000000\r\nMapMaxLat=0.75000000\r\nMapMinLonOriGPS=11.50000000"
+                   u"\r\nMapMaxLonOriGPS=11.70000000\r\nMapMinLatOriGPS=48.10000000\r\n"
+                   u"MapMaxLatOriGPS=48.20000000\r\nMercator=1\r\nFilename="),
+            std::u16string::npos);
+  const MapDescription& d = readBack(v);
+  EXPECT_EQ(d.Simple, 1);
+  EXPECT_EQ(d.Mode, 1);
+  EXPECT_EQ(d.Mercator, 1);
+  EXPECT_EQ(d.MapMaxLat, 0.75);
+  EXPECT_EQ(d.MapMaxLatOriGPS, 48.2);
+}
+
+TEST_F(OwnMapDescriptionTest, NamesThatAreNotPlainFileNamesAreRefused) {
+  OwnMapDescriptionValues v = alps();
+  for (const char16_t* bad : {u"../Alps", u"a/b", u"..", u""}) {
+    v.name = bad;
+    EXPECT_EQ(writeOwnMapDescription(v), -1);
+  }
+  v = alps();
+  v.filename = u"x.tif\r\nName=Other";
+  EXPECT_EQ(writeOwnMapDescription(v), -1);
+  EXPECT_FALSE(platform::fileExists(ownMapsFolder() + "Alps.gbn"));
+  EXPECT_EQ(problems.size(), 5u);
+}
+
+}  // namespace
