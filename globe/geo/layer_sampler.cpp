@@ -1,0 +1,296 @@
+// Layer resampling and the decoded-tile cache.
+#include "globe/geo/layer_sampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace geo {
+
+// ---- decoded tile cache ----------------------------------------------------------------
+
+struct TileCache::Impl {
+  struct Key {
+    TileSource* source;
+    TileKey key;
+    bool operator<(const Key& o) const {
+      if (source != o.source) return source < o.source;
+      return key < o.key;
+    }
+  };
+  struct Entry {
+    osg::ref_ptr<osg::Image> image;
+    osg::ref_ptr<TileSource> owner;  // keeps the pointer in the key alive
+    std::list<Key>::iterator lru;
+  };
+  std::mutex mutex;
+  std::map<Key, Entry> entries;
+  std::list<Key> order;  // most recent first
+  size_t capacity = 512;
+};
+
+TileCache::TileCache() : impl(new Impl) {}
+
+TileCache& TileCache::instance() {
+  static TileCache* cache = new TileCache;  // lives for the whole run; pager threads use it
+  return *cache;
+}
+
+void TileCache::clear() {
+  std::lock_guard<std::mutex> lock(impl->mutex);
+  impl->entries.clear();
+  impl->order.clear();
+}
+
+void TileCache::setCapacity(size_t tiles) {
+  std::lock_guard<std::mutex> lock(impl->mutex);
+  impl->capacity = std::max<size_t>(tiles, 16);
+}
+
+osg::ref_ptr<osg::Image> TileCache::get(TileSource* source, const TileKey& key, bool& exists) {
+  Impl::Key k{source, key};
+  {
+    std::lock_guard<std::mutex> lock(impl->mutex);
+    auto it = impl->entries.find(k);
+    if (it != impl->entries.end()) {
+      impl->order.splice(impl->order.begin(), impl->order, it->second.lru);
+      exists = it->second.image.valid();
+      return it->second.image;
+    }
+  }
+  // Read outside the lock: decoding is the slow part and sources lock themselves.
+  osg::ref_ptr<osg::Image> image = source->readImage(key);
+  std::lock_guard<std::mutex> lock(impl->mutex);
+  auto it = impl->entries.find(k);
+  if (it == impl->entries.end()) {
+    impl->order.push_front(k);
+    impl->entries[k] = Impl::Entry{image, source, impl->order.begin()};
+    while (impl->entries.size() > impl->capacity) {
+      impl->entries.erase(impl->order.back());
+      impl->order.pop_back();
+    }
+  }
+  exists = image.valid();
+  return image;
+}
+
+// ---- sampling -----------------------------------------------------------------------------
+
+namespace {
+
+// Samples one source at a fixed level with fallback to coarser levels where tiles are missing.
+class SourceSampler {
+ public:
+  SourceSampler(TileSource* s, int level) : source(s), level(level) {}
+
+  // Bilinear colour at a geographic point; false when no level has a tile there.
+  bool colour(double lon, double lat, float rgba[4]) {
+    for (int z = level; z >= source->minLevel(); --z) {
+      if (colourAtLevel(z, lon, lat, rgba)) return true;
+    }
+    return false;
+  }
+
+  bool height(double lon, double lat, float& h) {
+    for (int z = level; z >= source->minLevel(); --z) {
+      if (heightAtLevel(z, lon, lat, h)) return true;
+    }
+    return false;
+  }
+
+ private:
+  const osg::Image* tile(int z, int x, int y) {
+    int wide = tilesWide(source->profile(), z), high = tilesHigh(source->profile(), z);
+    x = ((x % wide) + wide) % wide;
+    if (y < 0 || y >= high) return nullptr;
+    TileKey key{z, x, y};
+    auto it = local.find(key);
+    if (it != local.end()) return it->second.get();
+    bool exists = false;
+    osg::ref_ptr<osg::Image> image = TileCache::instance().get(source, key, exists);
+    local[key] = image;
+    return image.get();
+  }
+
+  bool colourAtLevel(int z, double lon, double lat, float rgba[4]) {
+    double tx, ty;
+    geoToTileUnits(source->profile(), z, lon, lat, tx, ty);
+    const osg::Image* t0 = tile(z, static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty)));
+    if (!t0) return false;
+    int tw = t0->s(), th = t0->t();
+    int high = tilesHigh(source->profile(), z);
+    double gx = tx * tw - 0.5, gy = ty * th - 0.5;
+    gy = std::clamp(gy, 0.0, high * static_cast<double>(th) - 1.0);
+    int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
+    double fx = gx - x0, fy = gy - y0;
+    float acc[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 2; ++i) {
+        double w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+        if (w == 0) continue;
+        int px = x0 + i, py = std::min(y0 + j, high * th - 1);
+        int tileX = static_cast<int>(std::floor(static_cast<double>(px) / tw));
+        int tileY = py / th;
+        const osg::Image* t = tile(z, tileX, tileY);
+        if (!t || t->s() != tw || t->t() != th) {
+          // No neighbour: repeat the edge of the tile that holds the point.
+          t = t0;
+          tileX = static_cast<int>(std::floor(tx));
+          tileY = static_cast<int>(std::floor(ty));
+        }
+        uint8_t c[4];
+        int lx = std::clamp(px - tileX * tw, 0, tw - 1), ly = std::clamp(py - tileY * th, 0, th - 1);
+        imagePixelRgba(*t, lx, ly, c);
+        for (int k = 0; k < 4; ++k) acc[k] += static_cast<float>(w * c[k]);
+      }
+    }
+    for (int k = 0; k < 4; ++k) rgba[k] = acc[k];
+    return true;
+  }
+
+  // Elevation tiles of 2^n + 1 samples hold points on the tile edges (each edge sample is
+  // shared with the neighbour); others hold pixel areas.
+  bool heightAtLevel(int z, double lon, double lat, float& h) {
+    double tx, ty;
+    geoToTileUnits(source->profile(), z, lon, lat, tx, ty);
+    int wide = tilesWide(source->profile(), z), high = tilesHigh(source->profile(), z);
+    int cx = std::clamp(static_cast<int>(std::floor(tx)), 0, wide - 1);
+    int cy = std::clamp(static_cast<int>(std::floor(ty)), 0, high - 1);
+    const osg::Image* t = tile(z, cx, cy);
+    if (!t) return false;
+    int tw = t->s(), th = t->t();
+    bool points = ((tw - 1) & (tw - 2)) == 0 && tw > 2;
+    double u = tx - cx, v = ty - cy;
+    double gx = points ? u * (tw - 1) : u * tw - 0.5;
+    double gy = points ? v * (th - 1) : v * th - 0.5;
+    gx = std::clamp(gx, 0.0, tw - 1.0);
+    gy = std::clamp(gy, 0.0, th - 1.0);
+    int x0 = std::min(static_cast<int>(gx), tw - 2 < 0 ? 0 : tw - 2);
+    int y0 = std::min(static_cast<int>(gy), th - 2 < 0 ? 0 : th - 2);
+    double fx = gx - x0, fy = gy - y0;
+    double acc = 0, wsum = 0;
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 2; ++i) {
+        double w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+        int px = std::min(x0 + i, tw - 1), py = std::min(y0 + j, th - 1);
+        float s = imagePixelHeight(*t, px, py);
+        if (std::isnan(s)) continue;
+        acc += w * s;
+        wsum += w;
+      }
+    }
+    if (wsum <= 0) return false;
+    h = static_cast<float>(acc / wsum);
+    return true;
+  }
+
+  TileSource* source;
+  int level;
+  std::map<TileKey, osg::ref_ptr<osg::Image>> local;
+};
+
+// The source level whose pixels are about as fine as `degreesPerPixel` of longitude.
+int levelForResolution(TileSource* s, double degreesPerPixel, int tilePixels) {
+  int z = s->minLevel();
+  while (z < s->maxLevel()) {
+    double deg = 360.0 / tilesWide(s->profile(), z) / tilePixels;
+    if (deg <= degreesPerPixel * 1.01) break;
+    ++z;
+  }
+  return z;
+}
+
+}  // namespace
+
+osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, int size,
+                                      const uint8_t background[3], bool* anyData) {
+  std::vector<float> rgb(static_cast<size_t>(size) * size * 3);
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    rgb[i] = background[0];
+    rgb[i + 1] = background[1];
+    rgb[i + 2] = background[2];
+  }
+  bool contributed = false;
+  double degPerPixel = extent.width() / size;
+  for (const osg::ref_ptr<Layer>& layer : map.imageLayers()) {
+    if (layer->isSharedOnly() || layer->opacity() <= 0.0f || !layer->ensureOpen()) continue;
+    TileSource* src = layer->source();
+    const GeoExtent& bounds = src->extent();
+    if (!bounds.intersects(extent)) continue;
+    SourceSampler sampler(src, levelForResolution(src, degPerPixel, 256));
+    float opacity = layer->opacity();
+    for (int j = 0; j < size; ++j) {
+      double lat = extent.south + (j + 0.5) / size * extent.height();
+      if (src->profile() == Profile::SphericalMercator)
+        lat = std::clamp(lat, -kMercatorMaxLatitude + 1e-9, kMercatorMaxLatitude - 1e-9);
+      for (int i = 0; i < size; ++i) {
+        double lon = extent.west + (i + 0.5) / size * extent.width();
+        float c[4];
+        if (!sampler.colour(lon, lat, c)) continue;
+        for (const auto& f : layer->colorFilters) {
+          for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + f->offset[k] * 255.0f, 0.0f, 255.0f);
+        }
+        float a = c[3] / 255.0f * opacity;
+        float* d = &rgb[(static_cast<size_t>(j) * size + i) * 3];
+        for (int k = 0; k < 3; ++k) d[k] = d[k] * (1 - a) + c[k] * a;
+        contributed = true;
+      }
+    }
+  }
+  osg::ref_ptr<osg::Image> image = new osg::Image;
+  image->allocateImage(size, size, 1, GL_RGB, GL_UNSIGNED_BYTE);
+  uint8_t* out = image->data();
+  for (size_t i = 0; i < rgb.size(); ++i) out[i] = static_cast<uint8_t>(rgb[i] + 0.5f);
+  if (anyData) *anyData = contributed;
+  return image;
+}
+
+std::vector<float> sampleHeights(const Map& map, const GeoExtent& extent, int n) {
+  std::vector<float> heights(static_cast<size_t>(n) * n, 0.0f);
+  std::vector<bool> filled(heights.size(), false);
+  double degPerSample = extent.width() / std::max(1, n - 1);
+  auto layers = map.elevationLayers();
+  // Later layers win, as they are laid over the earlier ones.
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (!(*it)->ensureOpen()) continue;
+    TileSource* src = (*it)->source();
+    if (!src->extent().intersects(extent)) continue;
+    SourceSampler sampler(src, levelForResolution(src, degPerSample, 256));
+    for (int j = 0; j < n; ++j) {
+      double lat = extent.south + extent.height() * j / (n - 1);
+      for (int i = 0; i < n; ++i) {
+        size_t idx = static_cast<size_t>(j) * n + i;
+        if (filled[idx]) continue;
+        double lon = extent.west + extent.width() * i / (n - 1);
+        float h;
+        if (sampler.height(lon, lat, h)) {
+          heights[idx] = h;
+          filled[idx] = true;
+        }
+      }
+    }
+  }
+  return heights;
+}
+
+bool heightAt(const Map& map, double lonDeg, double latDeg, double& height, int maxLevel) {
+  height = 0;
+  auto layers = map.elevationLayers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (!(*it)->ensureOpen()) continue;
+    TileSource* src = (*it)->source();
+    int level = maxLevel < 0 ? src->maxLevel() : std::min(maxLevel, src->maxLevel());
+    SourceSampler sampler(src, std::max(level, src->minLevel()));
+    float h;
+    if (sampler.height(lonDeg, latDeg, h)) {
+      height = h;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace geo

@@ -1,0 +1,278 @@
+// Terrain tiles, their paging and the pseudo-loader the database pager reads them through.
+#include "globe/geo/terrain_engine.h"
+
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/MatrixTransform>
+#include <osg/Texture2D>
+#include <osgDB/FileNameUtils>
+#include <osgDB/ReaderWriter>
+#include <osgDB/Registry>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "globe/geo/layer_sampler.h"
+
+namespace geo {
+
+namespace {
+
+std::mutex engineRegistryMutex;
+std::map<int, TerrainEngine*>& engineRegistry() {
+  static std::map<int, TerrainEngine*> registry;
+  return registry;
+}
+int nextEngineId = 1;
+
+// Reads "<engine>_<level>_<x>_<y>.tlvtile": the four children of a tile of a live engine.
+class TileLoader : public osgDB::ReaderWriter {
+ public:
+  TileLoader() { supportsExtension("tlvtile", "Terrain tiles of the globe"); }
+  const char* className() const override { return "Terrain tile loader"; }
+  ReadResult readNode(const std::string& fileName, const Options*) const override {
+    if (osgDB::getLowerCaseFileExtension(fileName) != "tlvtile") return ReadResult::FILE_NOT_HANDLED;
+    int id;
+    TileKey key;
+    if (!TerrainEngine::parseChildFileName(fileName, id, key)) return ReadResult::FILE_NOT_FOUND;
+    // The engine stays registered until its destructor; holding the registry lock while
+    // building would serialise the pager threads, so take a reference instead.
+    osg::ref_ptr<TerrainEngine> engine;
+    {
+      std::lock_guard<std::mutex> lock(engineRegistryMutex);
+      auto it = engineRegistry().find(id);
+      if (it == engineRegistry().end()) return ReadResult::FILE_NOT_FOUND;
+      if (it->second->referenceCount() == 0) return ReadResult::FILE_NOT_FOUND;
+      engine = it->second;
+    }
+    osg::ref_ptr<osg::Group> children = engine->buildChildren(key);
+    return ReadResult(children.get());
+  }
+};
+
+void registerLoaderOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { osgDB::Registry::instance()->addReaderWriter(new TileLoader); });
+}
+
+// Equivalent geodetic level of a source's finest level (same longitude resolution).
+int geodeticLevelOf(TileSource* s) {
+  int level = s->maxLevel();
+  if (s->profile() == Profile::SphericalMercator) level -= 1;
+  return level;
+}
+
+}  // namespace
+
+TerrainEngine::TerrainEngine(Map* m, const TerrainOptions& options)
+    : map(m ? m : new Map), terrainOptions(options), composer(new ShaderComposer) {
+  registerLoaderOnce();
+  {
+    std::lock_guard<std::mutex> lock(engineRegistryMutex);
+    engineId = nextEngineId++;
+    engineRegistry()[engineId] = this;
+  }
+  setName("Terrain");
+  terrainOptions.tileSize = std::clamp(terrainOptions.tileSize, 3, 129);
+  terrainOptions.textureSize = std::clamp(terrainOptions.textureSize, 16, 1024);
+  composer->install(getOrCreateStateSet());
+  finestLevel = computeMaxLevel();
+  rebuild();
+}
+
+TerrainEngine::~TerrainEngine() {
+  std::lock_guard<std::mutex> lock(engineRegistryMutex);
+  engineRegistry().erase(engineId);
+}
+
+TerrainEngine* TerrainEngine::findEngine(int id) {
+  std::lock_guard<std::mutex> lock(engineRegistryMutex);
+  auto it = engineRegistry().find(id);
+  return it == engineRegistry().end() ? nullptr : it->second;
+}
+
+int TerrainEngine::computeMaxLevel() const {
+  if (terrainOptions.maxLevel >= 0) return std::min(terrainOptions.maxLevel, 22);
+  int level = 4;
+  for (auto& layer : map->layers()) {
+    if (!layer->ensureOpen()) continue;
+    int l = geodeticLevelOf(layer->source());
+    // Tiles finer than 256 pixels hold one more level of detail per tile edge doubling.
+    level = std::max(level, l + 1);
+  }
+  return std::min(level, 19);
+}
+
+void TerrainEngine::rebuild() {
+  removeChildren(0, getNumChildren());
+  builtRevision = map->revision();
+  finestLevel = computeMaxLevel();
+  for (int x = 0; x < 2; ++x) addChild(buildTile(TileKey{0, x, 0}));
+}
+
+std::string TerrainEngine::childFileName(const TileKey& key) const {
+  char name[96];
+  std::snprintf(name, sizeof name, "%d_%d_%d_%d.tlvtile", engineId, key.level, key.x, key.y);
+  return name;
+}
+
+bool TerrainEngine::parseChildFileName(const std::string& name, int& id, TileKey& key) {
+  std::string base = name;
+  size_t slash = base.find_last_of("/\\");
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  char tail[16] = {0};
+  if (std::sscanf(base.c_str(), "%d_%d_%d_%d.%15s", &id, &key.level, &key.x, &key.y, tail) != 5)
+    return false;
+  if (std::string(tail) != "tlvtile") return false;
+  if (key.level < 0 || key.level > 30) return false;
+  return key.x >= 0 && key.x < tilesWide(Profile::Geodetic, key.level) && key.y >= 0 &&
+         key.y < tilesHigh(Profile::Geodetic, key.level);
+}
+
+osg::ref_ptr<osg::Group> TerrainEngine::buildChildren(const TileKey& key) {
+  osg::ref_ptr<osg::Group> group = new osg::Group;
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx)
+      group->addChild(buildTile(TileKey{key.level + 1, key.x * 2 + dx, key.y * 2 + dy}));
+  return group;
+}
+
+osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
+  double radius = 0;
+  osg::Vec3d centre;
+  osg::ref_ptr<osg::Node> mesh = buildMesh(key, radius, centre);
+  ++tileCount;
+  if (key.level >= finestLevel) return mesh;
+  osg::ref_ptr<osg::PagedLOD> lod = new osg::PagedLOD;
+  lod->setCenter(centre);
+  lod->setRadius(radius);
+  float cutoff = static_cast<float>(radius * terrainOptions.minTileRangeFactor);
+  lod->addChild(mesh.get(), cutoff, FLT_MAX);
+  lod->setFileName(1, childFileName(key));
+  lod->setRange(1, 0.0f, cutoff);
+  // The children are rebuilt from the map whenever asked for; caching them would keep
+  // tiles of a map that has changed.
+  osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
+  options->setObjectCacheHint(osgDB::Options::CACHE_NONE);
+  lod->setDatabaseOptions(options.get());
+  return lod;
+}
+
+osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& radius,
+                                                osg::Vec3d& centre) {
+  const GeoExtent e = tileExtent(Profile::Geodetic, key);
+  const int n = terrainOptions.tileSize;
+  // Heights on a grid one cell wider on each side, so that normals on the tile edges match
+  // those of the neighbours (no seams in the shading).
+  double cellW = e.width() / (n - 1), cellH = e.height() / (n - 1);
+  GeoExtent wide{e.west - cellW, e.south - cellH, e.east + cellW, e.north + cellH};
+  std::vector<float> h = map->elevationLayers().empty()
+                             ? std::vector<float>(static_cast<size_t>(n + 2) * (n + 2), 0.0f)
+                             : sampleHeights(*map, wide, n + 2);
+  auto heightAtGrid = [&](int i, int j) { return h[static_cast<size_t>(j + 1) * (n + 2) + i + 1]; };
+
+  centre = geoToWorld((e.south + e.north) / 2, (e.west + e.east) / 2, 0);
+  auto world = [&](int i, int j) {
+    double lat = std::clamp(e.south + cellH * j, -90.0, 90.0);
+    double lon = e.west + cellW * i;
+    return geoToWorld(lat, lon, heightAtGrid(i, j));
+  };
+
+  osg::ref_ptr<osg::Vec3Array> verts = new osg::Vec3Array;
+  osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array;
+  osg::ref_ptr<osg::Vec2Array> uvs = new osg::Vec2Array;
+  osg::ref_ptr<osg::Vec3Array> ups = new osg::Vec3Array;
+  osg::ref_ptr<osg::FloatArray> elevations = new osg::FloatArray;
+  radius = 0;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      double lat = std::clamp(e.south + cellH * j, -90.0, 90.0);
+      double lon = e.west + cellW * i;
+      osg::Vec3d p = world(i, j);
+      osg::Vec3d up = geodeticUp(lat, lon);
+      // Normal from the height field's central differences (in world space).
+      osg::Vec3d dx = world(i + 1, j) - world(i - 1, j);
+      osg::Vec3d dy = world(i, j + 1) - world(i, j - 1);
+      osg::Vec3d normal = dx ^ dy;
+      if (normal.length2() < 1e-12 || normal * up <= 0) normal = up;
+      normal.normalize();
+      verts->push_back(p - centre);
+      normals->push_back(normal);
+      uvs->push_back(osg::Vec2(static_cast<float>(i) / (n - 1), static_cast<float>(j) / (n - 1)));
+      ups->push_back(up);
+      elevations->push_back(heightAtGrid(i, j));
+      radius = std::max(radius, (p - centre).length());
+    }
+  }
+  osg::ref_ptr<osg::DrawElementsUInt> tris = new osg::DrawElementsUInt(GL_TRIANGLES);
+  for (int j = 0; j + 1 < n; ++j) {
+    for (int i = 0; i + 1 < n; ++i) {
+      unsigned a = j * n + i, b = a + 1, c = a + n, d = c + 1;
+      tris->push_back(a); tris->push_back(b); tris->push_back(d);
+      tris->push_back(a); tris->push_back(d); tris->push_back(c);
+    }
+  }
+  // Skirts: a curtain hanging from every edge hides the gaps between tiles of different
+  // levels. Its height grows with the tile, never below a fixed share of it.
+  double skirt = std::max(static_cast<double>(terrainOptions.skirtRatio), 0.02) * radius;
+  std::vector<unsigned> edge;
+  for (int i = 0; i < n; ++i) edge.push_back(i);                    // south, west to east
+  for (int j = 1; j < n; ++j) edge.push_back(j * n + n - 1);        // east, south to north
+  for (int i = n - 2; i >= 0; --i) edge.push_back((n - 1) * n + i); // north, east to west
+  for (int j = n - 2; j >= 0; --j) edge.push_back(j * n);           // west, north to south
+  unsigned firstSkirt = static_cast<unsigned>(verts->size());
+  for (unsigned idx : edge) {
+    verts->push_back((*verts)[idx] - (*ups)[idx] * static_cast<float>(skirt));
+    normals->push_back((*normals)[idx]);
+    uvs->push_back((*uvs)[idx]);
+    ups->push_back((*ups)[idx]);
+    elevations->push_back((*elevations)[idx]);
+  }
+  for (size_t k = 0; k + 1 < edge.size(); ++k) {
+    unsigned top0 = edge[k], top1 = edge[k + 1];
+    unsigned bot0 = firstSkirt + k, bot1 = firstSkirt + k + 1;
+    tris->push_back(top0); tris->push_back(bot0); tris->push_back(bot1);
+    tris->push_back(top0); tris->push_back(bot1); tris->push_back(top1);
+  }
+
+  osg::ref_ptr<osg::Geometry> geom = new osg::Geometry;
+  geom->setUseDisplayList(false);
+  geom->setUseVertexBufferObjects(true);
+  geom->setVertexArray(verts.get());
+  geom->setNormalArray(normals.get(), osg::Array::BIND_PER_VERTEX);
+  geom->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
+  geom->setVertexAttribArray(6, ups.get(), osg::Array::BIND_PER_VERTEX);
+  geom->setVertexAttribArray(7, elevations.get(), osg::Array::BIND_PER_VERTEX);
+  geom->addPrimitiveSet(tris.get());
+
+  uint8_t background[3] = {
+      static_cast<uint8_t>(std::clamp(terrainOptions.color.r(), 0.0f, 1.0f) * 255),
+      static_cast<uint8_t>(std::clamp(terrainOptions.color.g(), 0.0f, 1.0f) * 255),
+      static_cast<uint8_t>(std::clamp(terrainOptions.color.b(), 0.0f, 1.0f) * 255)};
+  osg::ref_ptr<osg::Image> image = composeImage(*map, e, terrainOptions.textureSize, background);
+  osg::ref_ptr<osg::Texture2D> tex = new osg::Texture2D(image.get());
+  tex->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+  tex->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+  tex->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
+  tex->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
+  tex->setResizeNonPowerOfTwoHint(false);
+  tex->setUnRefImageDataAfterApply(true);
+
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  geode->addDrawable(geom.get());
+  geode->getOrCreateStateSet()->setTextureAttributeAndModes(0, tex.get(), osg::StateAttribute::ON);
+
+  osg::ref_ptr<osg::MatrixTransform> xform = new osg::MatrixTransform(osg::Matrixd::translate(centre));
+  char name[64];
+  std::snprintf(name, sizeof name, "tile %d/%d/%d", key.level, key.x, key.y);
+  xform->setName(name);
+  xform->addChild(geode.get());
+  radius += skirt;
+  return xform;
+}
+
+}  // namespace geo

@@ -1,0 +1,74 @@
+// The paged quadtree terrain: geodetic tiles, each a mesh with skirts under its own
+// MatrixTransform (local origin), whose finer children the scene graph's database pager
+// loads through the "tlvtile" pseudo-loader when the eye comes close.
+#pragma once
+
+#include <osg/Group>
+#include <osg/PagedLOD>
+#include <osg/Vec4f>
+
+#include <atomic>
+#include <string>
+
+#include "globe/geo/map.h"
+#include "globe/geo/shader_composer.h"
+
+namespace geo {
+
+// Options of the terrain, as the map node passes them on.
+struct TerrainOptions {
+  std::string driver = "mp";      // "mp" or "rex": both build the same tiles here
+  int tileSize = 17;              // vertices along a tile edge
+  float minTileRangeFactor = 7.0f;  // a tile splits when the eye is nearer than radius x this
+  float skirtRatio = 0.05f;       // skirt height relative to the tile size
+  osg::Vec4f color{1, 1, 1, 1};   // colour where no image layer has data
+  int textureSize = 256;          // pixels along a tile texture edge
+  int maxLevel = -1;              // finest level; -1: from the map's data
+  // Further switches the quality levels set; kept so options compare and round-trip.
+  bool progressive = false, normalMaps = false, normalizeEdges = false, morphTerrain = false,
+       morphImagery = false, enableBlending = true, compressNormalMaps = false,
+       clusterCulling = true;
+  int mergesPerFrame = 0, expirationThreshold = 0;
+};
+
+class TerrainEngine : public osg::Group {
+ public:
+  TerrainEngine(Map* map, const TerrainOptions& options);
+  ~TerrainEngine() override;
+
+  Map* getMap() const { return map.get(); }
+  const TerrainOptions& options() const { return terrainOptions; }
+  ShaderComposer* shaderComposer() const { return composer.get(); }
+  int maxLevel() const { return finestLevel; }
+
+  // Builds the tile of `key`: a PagedLOD over its mesh, or the mesh alone at the finest level.
+  osg::ref_ptr<osg::Node> buildTile(const TileKey& key);
+  // Builds the four children of `key` (what the pseudo-loader returns).
+  osg::ref_ptr<osg::Group> buildChildren(const TileKey& key);
+
+  // Drops every tile and starts again from the two level-0 tiles (after a map change).
+  void rebuild();
+  unsigned mapRevisionBuilt() const { return builtRevision; }
+
+  // Tiles built so far by this engine (for tests and the benchmark).
+  int tilesBuilt() const { return tileCount.load(); }
+
+  // File name of the children of `key` for the pager, and its parse.
+  std::string childFileName(const TileKey& key) const;
+  static bool parseChildFileName(const std::string& name, int& engineId, TileKey& key);
+  static TerrainEngine* findEngine(int id);
+
+ private:
+  osg::ref_ptr<osg::Node> buildMesh(const TileKey& key, double& radius, osg::Vec3d& centre);
+  int computeMaxLevel() const;
+
+  osg::ref_ptr<Map> map;
+  TerrainOptions terrainOptions;
+  osg::ref_ptr<ShaderComposer> composer;
+  int engineId;
+  int finestLevel;
+  unsigned builtRevision = 0;
+  std::atomic<int> tileCount{0};
+};
+
+}  // namespace geo

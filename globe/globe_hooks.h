@@ -1,0 +1,63 @@
+// Services the globe needs from higher layers (maps, animation, scene objects, the message
+// box), as function pointers the application sets at start-up; each defaults to a harmless
+// stand-in so the globe works alone in tests and tools.
+#pragma once
+
+#include <osg/Node>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TLV {
+class Earth;
+class Object;
+}  // namespace TLV
+
+// One camera point of the camera track: key time (0 ... 20,000) and its position (degrees).
+struct CameraTrackPoint {
+  double time;
+  double longitude;
+  double latitude;
+};
+
+// What the scene needs to know of a scene object to hang it in the scene.
+struct SceneObjectNodes {
+  TLV::Earth* globeContext = nullptr;  // nullptr: a screen-fixed object
+  osg::Node* rootNode = nullptr;
+  osg::Node* secondNode = nullptr;
+  bool isRoute = false;
+};
+
+namespace globe_hooks {
+
+// Terrain height in metres at longitude, latitude (degrees); 0 where unknown. (Maps)
+extern double (*elevationAt)(double longitude, double latitude);
+
+// True when the camera-focus-from-track flag is set; then fills the camera track's points
+// and the current camera time. (Animation)
+extern bool (*readCameraTrack)(std::vector<CameraTrackPoint>& points, double& cameraTime);
+// Clears the camera-focus-from-track flag. (Animation)
+extern void (*clearCameraFocusFromTrack)();
+
+// The nodes of a scene object, and its deletion through its own destructor. (Scene objects)
+extern SceneObjectNodes (*sceneObjectNodes)(TLV::Object* object);
+extern void (*deleteSceneObject)(TLV::Object* object);
+// Empties the model, image and .clw caches of the scene objects, in this order. (Scene objects)
+extern void (*clearObjectCaches)();
+
+// Map packages (Maps): the folder of a registered package ("" when it is not registered),
+// the level range of a tile folder, the tile map description of a folder (0 on success).
+extern std::string (*mapPackageFolder)(const std::string& name);
+extern void (*scanTileFolderLevels)(const std::string& folder);
+extern int (*writeTmsXml)(const std::string& folder, const std::string& extension, int tileSize,
+                          int modeFlags);
+// The cache path (folder holding the map's own folder) of the own map with exactly this
+// name, "" when no own map has it. (Maps)
+extern std::u16string (*ownMapCachePath)(const std::u16string& name);
+
+// A problem the user should hear of once (a missing map package, a render that timed out).
+// Defaults to stderr. (Dialogs)
+extern void (*reportProblem)(const std::string& text);
+
+}  // namespace globe_hooks

@@ -1,0 +1,335 @@
+// The main view's scene graph: viewer and views, the scene camera with its render targets,
+// the capture camera that composes the final frame and reads it back, the camera that shows
+// it in the window, the group hierarchy, lights and the shared render state.
+#include <osg/AlphaFunc>
+#include <osg/BlendFunc>
+#include <osg/CullFace>
+#include <osg/Depth>
+#include <osg/GLExtensions>
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Material>
+#include <osg/Notify>
+#include <osgUtil/CullVisitor>
+#include <osgUtil/RenderStage>
+
+#include <cctype>
+
+#include "globe/earth.h"
+
+uint32_t activeShadowMask = 0xFFFFFFFF;
+uint8_t instancingSupported = 1;
+
+namespace TLV {
+
+namespace {
+
+// Keeps the main camera's render targets at the size of its context and the follower
+// cameras in step, in the main camera's cull traversal.
+class ResizeAttachmentsCameraCallback : public osg::NodeCallback {
+ public:
+  explicit ResizeAttachmentsCameraCallback(Earth* e) : earth(e) {}
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    auto* camera = static_cast<osg::Camera*>(node);
+    auto* cv = dynamic_cast<osgUtil::CullVisitor*>(nv);
+    osg::GraphicsContext* gc = camera->getGraphicsContext();
+    if (cv && gc && gc->getTraits() && cv->getCurrentRenderStage()->getCamera() == camera) {
+      int w = gc->getTraits()->width, h = gc->getTraits()->height;
+      bool resized = false;
+      for (osg::Texture2D* t : {earth->sceneColorTexture.get(), earth->sceneDepthTexture.get()}) {
+        if (t && (t->getTextureWidth() != w || t->getTextureHeight() != h)) {
+          t->setTextureSize(w, h);
+          t->dirtyTextureObject();
+          resized = true;
+        }
+      }
+      if (resized) {
+        camera->dirtyAttachmentMap();
+        cv->getCurrentRenderStage()->setCameraRequiresSetUp(true);
+        double fovy, aspect, zn, zf;
+        if (camera->getProjectionMatrixAsPerspective(fovy, aspect, zn, zf))
+          camera->setProjectionMatrixAsPerspective(fovy, static_cast<double>(w) / h, zn, zf);
+      }
+      osg::Texture2D* c = earth->captureColorTexture.get();
+      if (c && (c->getTextureWidth() != w || c->getTextureHeight() != h)) {
+        c->setTextureSize(w, h);
+        c->dirtyTextureObject();
+        earth->captureCamera->dirtyAttachmentMap();
+        earth->captureCamera->setViewport(0, 0, w, h);
+      }
+      earth->updateViewCameras();
+    }
+    traverse(node, nv);
+  }
+
+ private:
+  Earth* earth;
+};
+
+osg::ref_ptr<osg::Texture2D> makeTarget(int w, int h, GLenum internalFormat, GLenum format,
+                                        GLenum type) {
+  osg::ref_ptr<osg::Texture2D> t = new osg::Texture2D;
+  t->setTextureSize(w, h);
+  t->setInternalFormat(internalFormat);
+  t->setSourceFormat(format);
+  t->setSourceType(type);
+  t->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+  t->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+  t->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+  t->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+  t->setResizeNonPowerOfTwoHint(false);
+  return t;
+}
+
+// A quad over the whole viewport showing `texture`, drawn without depth.
+osg::ref_ptr<osg::Geode> screenQuad(osg::Texture2D* texture) {
+  osg::ref_ptr<osg::Geometry> quad = osg::createTexturedQuadGeometry(
+      osg::Vec3(0, 0, 0), osg::Vec3(1, 0, 0), osg::Vec3(0, 1, 0), 0, 0, 1, 1);
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  geode->addDrawable(quad.get());
+  osg::StateSet* ss = geode->getOrCreateStateSet();
+  ss->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+  ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+  ss->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+  ss->setMode(GL_BLEND, osg::StateAttribute::OFF);
+  ss->setAttributeAndModes(new osg::Depth(osg::Depth::ALWAYS, 0, 1, false));
+  return geode;
+}
+
+void setOrthoScreen(osg::Camera* c) {
+  c->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  c->setProjectionMatrixAsOrtho2D(0, 1, 0, 1);
+  c->setViewMatrix(osg::Matrix::identity());
+}
+
+}  // namespace
+
+int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
+  if (!mapNode.valid() || !gc || mainView.valid() || !gc->getTraits()) return 0;
+  const int w = gc->getTraits()->width, h = gc->getTraits()->height;
+  if (w == 0 || h == 0) return 0;
+
+  manipulator = new TLVEarthManipulator;
+  manipulator->settings()->throwingEnabled = false;
+
+  viewer = new osgViewer::CompositeViewer;
+  // One rendering thread: every frame is drawn by the thread that holds the view lock.
+  viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+  viewer->setKeyEventSetsDone(0);
+  viewer->setQuitEventSetsDone(false);
+  samples = static_cast<int32_t>(gc->getTraits()->samples);
+  captureView = new osgViewer::View;
+  viewer->addView(captureView.get());
+  mainView = new osgViewer::View;
+  viewer->addView(mainView.get());
+
+  // Scene camera: renders into colour and depth textures.
+  osg::Camera* cam = mainView->getCamera();
+  double fovy, aspect, zn, zf;
+  cam->getProjectionMatrixAsPerspective(fovy, aspect, zn, zf);
+  cam->setGraphicsContext(gc);
+  cam->setViewport(0, 0, w, h);
+  cam->setProjectionMatrixAsPerspective(fovy, static_cast<float>(w) / static_cast<float>(h), zn, zf);
+  cam->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  cam->setClearColor(osg::Vec4(0, 0, 0, 0));
+  cam->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  cam->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
+  sceneColorTexture = makeTarget(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  sceneDepthTexture = makeTarget(w, h, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT);
+  cam->attach(osg::Camera::COLOR_BUFFER, sceneColorTexture.get());
+  cam->attach(osg::Camera::DEPTH_BUFFER, sceneDepthTexture.get());
+  cam->setCullCallback(new ResizeAttachmentsCameraCallback(this));
+  cam->setDrawBuffer(GL_COLOR_ATTACHMENT0);
+  cam->setReadBuffer(GL_COLOR_ATTACHMENT0);
+
+  // Capture camera: composes the frame (scene texture, then the screen-fixed layer) into its
+  // own target, which the read-back copies from.
+  captureCamera = captureView->getCamera();
+  captureCamera->setGraphicsContext(gc);
+  captureCamera->setViewport(0, 0, w, h);
+  captureCamera->setRenderOrder(osg::Camera::POST_RENDER, 0);
+  captureCamera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  captureCamera->setClearColor(osg::Vec4(0, 0, 0, 1));
+  setOrthoScreen(captureCamera.get());
+  captureCamera->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
+  captureColorTexture = makeTarget(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  captureCamera->attach(osg::Camera::COLOR_BUFFER, captureColorTexture.get());
+  captureCamera->attach(osg::Camera::DEPTH_BUFFER, GL_DEPTH_COMPONENT24);
+  captureCamera->setDrawBuffer(GL_COLOR_ATTACHMENT0);
+  captureCamera->setReadBuffer(GL_COLOR_ATTACHMENT0);
+  osg::ref_ptr<osg::Group> postProcessGroup = new osg::Group;
+  postProcessGroup->setName("Post-processing");
+  postProcessGroup->addChild(screenQuad(sceneColorTexture.get()).get());
+
+  // The window shows the composed frame.
+  displayCamera = new osg::Camera;
+  displayCamera->setGraphicsContext(gc);
+  displayCamera->setViewport(0, 0, w, h);
+  displayCamera->setRenderOrder(osg::Camera::POST_RENDER, 100);
+  displayCamera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  setOrthoScreen(displayCamera.get());
+  displayCamera->addChild(screenQuad(captureColorTexture.get()).get());
+  captureView->addSlave(displayCamera.get(), false);
+
+  databasePager = mainView->getDatabasePager();
+  displaySettings = osg::DisplaySettings::instance();
+  displaySettings->setStereo(false);
+  mainView->setDisplaySettings(displaySettings.get());
+  mainView->setCameraManipulator(manipulator.get(), true);
+  mainView->setName("MainView");
+
+  sceneGroup = new osg::Group;
+  sceneGroup->setName("Scene");
+  oceanEnabledUniform = new osg::Uniform("oceanEnabled", true);
+  sceneGroup->getOrCreateStateSet()->addUniform(oceanEnabledUniform.get());
+  if (!routeMarkerGroup.valid()) routeMarkerGroup = new osg::Group;
+  if (!objectGroup.valid()) objectGroup = new osg::Group;
+  if (!routeGroup.valid()) routeGroup = new osg::Group;
+
+  // The shadow technique attaches here later; a plain group draws the same without shadows.
+  shadowedScene = new osg::Group;
+  shadowedScene->setName("Shadowed scene");
+  shadowedScene->addChild(routeGroup.get());
+  shadowedScene->addChild(objectGroup.get());
+  shadowedScene->addChild(routeMarkerGroup.get());
+  shadowedScene->addChild(rootGroup.get());
+
+  reflectionGroup = new osg::Group;
+  reflectionGroup->addChild(atmosphereNode.get());
+  reflectionGroup->addChild(objectGroup.get());
+  reflectionGroup->addChild(mapNode.get());
+  reflectionGroup->getOrCreateStateSet()->setAttributeAndModes(new osg::CullFace(osg::CullFace::BACK));
+  reflectionUniform = new osg::Uniform("reflection", true);
+  reflectionGroup->getOrCreateStateSet()->addUniform(reflectionUniform.get());
+  sceneGroup->addChild(shadowedScene.get());
+
+  auto makeLight = [&](const char* name) {
+    osg::ref_ptr<osg::LightSource> ls = new osg::LightSource;
+    ls->setName(name);
+    osg::Light* l = ls->getLight();
+    l->setLightNum(0);
+    l->setAmbient(osg::Vec4(sunAmbient[0], sunAmbient[1], sunAmbient[2], sunAmbient[3]));
+    l->setDiffuse(osg::Vec4(sunDiffuse[0], sunDiffuse[1], sunDiffuse[2], sunDiffuse[3]));
+    l->setSpecular(osg::Vec4(sunSpecular[0], sunSpecular[1], sunSpecular[2], sunSpecular[3]));
+    l->setPosition(osg::Vec4(0, 0, 1, 0));
+    ls->setNodeMask(ls->getNodeMask() & ~0x80u);
+    return ls;
+  };
+  sunLight = makeLight("Dynamic Sun Light");
+  shadowedScene->addChild(sunLight.get());
+
+  // Screen-fixed layer, drawn over the scene inside the capture camera's frame.
+  hudCamera = new osg::Camera;
+  hudCamera->setRenderOrder(osg::Camera::NESTED_RENDER);
+  hudCamera->setClearMask(GL_DEPTH_BUFFER_BIT);
+  hudCamera->setViewport(0, 0, w, h);
+  hudCamera->setProjectionMatrixAsOrtho(0, w, 0, h / 1.422222, 0, 10000);
+  hudCamera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  hudCamera->setViewMatrix(osg::Matrix::identity());
+  hudCamera->getOrCreateStateSet()->setRenderBinDetails(1000, "DepthSortedBin");
+  hudCamera->setAllowEventFocus(false);
+  staticGroup = new osg::Group;
+  staticGroup->setName("Static layer");
+  hudCamera->addChild(staticGroup.get());
+  staticLight = makeLight("Static Sun Light");
+  hudCamera->addChild(staticLight.get());
+
+  // Sky camera behind the globe: the sky model, Milky Way and sun hang here.
+  farCamera = new osg::Camera;
+  farCamera->setRenderOrder(osg::Camera::NESTED_RENDER, -10);
+  farCamera->setClearMask(GL_DEPTH_BUFFER_BIT);
+  farCamera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  farCamera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  farCamera->setViewMatrix(osg::Matrix::identity());
+  farCamera->getOrCreateStateSet()->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false));
+  farCamera->setAllowEventFocus(false);
+  farCamera->addChild(new osg::MatrixTransform);
+  sunTransform = new osg::MatrixTransform;
+  sunTransform->setNodeMask(0);
+  farCamera->addChild(sunTransform.get());
+  sceneGroup->insertChild(0, farCamera.get());
+
+  flareCamera = new osg::Camera;
+  flareCamera->setRenderOrder(osg::Camera::NESTED_RENDER, 2);
+  flareCamera->setClearMask(GL_DEPTH_BUFFER_BIT);
+  flareCamera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  flareCamera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  shadowedScene->addChild(flareCamera.get());
+  flareCamera->setNodeMask(lensFlaresVisible ? 0x800000 : 0);
+
+  viewRoot = new osg::Group;
+  viewRoot->setName("View root");
+  viewRoot->addChild(sceneGroup.get());
+  viewRoot->addChild(staticGroup.get());
+  postProcessGroup->addChild(hudCamera.get());
+  captureView->setSceneData(postProcessGroup.get());
+  mainView->setSceneData(viewRoot.get());
+
+  osg::StateSet* ss = viewRoot->getOrCreateStateSet();
+  ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, true), osg::StateAttribute::ON);
+  ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                           osg::StateAttribute::ON);
+  ss->setAttributeAndModes(new osg::AlphaFunc(osg::AlphaFunc::GREATER, 0), osg::StateAttribute::ON);
+  ss->setAttributeAndModes(new osg::Material, osg::StateAttribute::ON);
+  ss->addUniform(new osg::Uniform("u_minDepthOffset", 300.0f));
+  ss->addUniform(new osg::Uniform("shadow_pass", 0));
+  ss->addUniform(new osg::Uniform("lighting", true));
+  ss->addUniform(new osg::Uniform("osgShadow_shadowTextureD", 7));
+  ss->addUniform(new osg::Uniform("osgShadow_ambientBias", osg::Vec2f(0, 0)));
+  ss->addUniform(new osg::Uniform("cloudsShadowTextureD", 9));
+  for (osg::Uniform* u : ownUniforms) ss->addUniform(u);
+  {
+    // No shadow outside the shadow technique: a 1 x 1 depth texture that reads "lit".
+    osg::ref_ptr<osg::Image> texel = new osg::Image;
+    texel->allocateImage(1, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT);
+    *reinterpret_cast<float*>(texel->data()) = 0.0f;
+    osg::ref_ptr<osg::Texture2D> none = new osg::Texture2D(texel.get());
+    none->setInternalFormat(GL_DEPTH_COMPONENT);
+    none->setShadowComparison(true);
+    none->setShadowTextureMode(osg::Texture::LUMINANCE);
+    none->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_BORDER);
+    none->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_BORDER);
+    none->setBorderColor(osg::Vec4(0, 0, 0, 0));
+    none->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+    none->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+    ss->setTextureAttributeAndModes(7, none.get(), osg::StateAttribute::ON);
+  }
+  nearFarUniform = new osg::Uniform("nearfar", osg::Vec2f(1, 1));
+  focalLengthUniform = new osg::Uniform("focalLength", 0.0f);
+  depthOfFieldUniform = new osg::Uniform("depthOfField", 0.0f);
+  dofOnUniform = new osg::Uniform("dofOn", 0.0f);
+  for (osg::Uniform* u : {nearFarUniform.get(), focalLengthUniform.get(), depthOfFieldUniform.get(),
+                          dofOnUniform.get()})
+    postProcessGroup->getOrCreateStateSet()->addUniform(u);
+
+  manipulator->setNode(mapNode.get());
+  mainView->home();
+
+  activeShadowMask = 0x7E7E00;
+  unsigned id = gc->getState()->getContextID();
+  const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  std::string extensions = ext ? ext : "";
+  if (!ext) {
+    // A core-profile context lists its extensions one by one.
+    (void)id;
+  }
+  bool instanced = osg::isGLExtensionSupported(id, "GL_ARB_draw_instanced") ||
+                   osg::isGLExtensionSupported(id, "GL_EXT_draw_instanced") ||
+                   extensions.find("GL_ARB_draw_instanced") != std::string::npos ||
+                   extensions.find("GL_EXT_draw_instanced") != std::string::npos;
+  if (!instanced) instancingSupported = 0;
+
+  const char* rend = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string renderer;
+  for (const char* p = rend; p && *p; ++p)
+    renderer += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  setPrimaryDisplayDevice(renderer);
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  OSG_ALWAYS << "Renderer name: " << renderer << std::endl;
+  OSG_ALWAYS << "OpenGL version: " << (version ? version : "") << std::endl;
+  if (renderer.find("radeon") != std::string::npos) return 2;
+  if (renderer.find("intel") != std::string::npos) return 3;
+  return 1;
+}
+
+}  // namespace TLV

@@ -1,0 +1,89 @@
+// Renders one view of the globe with the default map packages into a PNG file:
+//   render_view --data <data folder> --lat 20 --lon 10 --range 20000000 [--heading 0]
+//               [--pitch -90] [--size 512x512] [--relief 1] [--level 0] [--nowait] --out f.png
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "globe/map_layers.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "tests/globe/globe_test_support.h"
+
+namespace {
+std::string dataFolder;
+
+std::string packageFolder(const std::string& name) {
+  std::string maps = platform::joinPath(dataFolder, "maps");
+  if (platform::fileExists(platform::joinPath(maps, name + "/" + name + ".mbtiles"))) return maps + "/";
+  return {};
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  double lat = 20, lon = 10, range = 20000000, heading = 0, pitch = -90;
+  int width = 512, height = 512, relief = 1, level = 0;
+  bool wait = true;
+  int holdSeconds = 0;
+  std::string out = "view.png";
+  dataFolder = std::string(TLV_BINARY_DIR) + "/data";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (a == "--lat") lat = std::atof(next().c_str());
+    else if (a == "--lon") lon = std::atof(next().c_str());
+    else if (a == "--range") range = std::atof(next().c_str());
+    else if (a == "--heading") heading = std::atof(next().c_str());
+    else if (a == "--pitch") pitch = std::atof(next().c_str());
+    else if (a == "--size") std::sscanf(next().c_str(), "%dx%d", &width, &height);
+    else if (a == "--relief") relief = std::atoi(next().c_str());
+    else if (a == "--level") level = std::atoi(next().c_str());
+    else if (a == "--nowait") wait = false;
+    else if (a == "--hold") holdSeconds = std::atoi(next().c_str());
+    else if (a == "--data") dataFolder = next();
+    else if (a == "--out") out = next();
+    else {
+      std::cerr << "unknown argument " << a << std::endl;
+      return 2;
+    }
+  }
+  globe_hooks::mapPackageFolder = packageFolder;
+  globe_test::RenderedScene s;
+  globe_test::makeScene(s, width, height, level);
+  if (!s.earth || !s.viewClass) {
+    std::cerr << "render_view: no OpenGL view could be made" << std::endl;
+    return 1;
+  }
+  MapLayerConfig& base = projectSettings.mapLayers[0];
+  base = MapLayerConfig{};
+  const char16_t name[] = u"BlueMarble";
+  std::memcpy(base.name, name, sizeof name);
+  const char16_t fmt[] = u"JPG";
+  std::memcpy(base.format, fmt, sizeof fmt);
+  base.tmsSource = 1;
+  base.tmsFlags = 1;
+  projectSettings.mountainsOn = static_cast<uint8_t>(relief);
+  rebuildMapLayers();
+  globe_test::lookAt(s.earth, lat, lon, range, heading, pitch);
+  std::vector<uint8_t> frame = globe_test::render(s, wait);
+  FILE* f = std::fopen(out.c_str(), "wb");
+  if (f) std::fclose(f);
+  std::string written = globe_test::writeBgrPng("tmp_render_view.png", frame, width, height);
+  if (std::rename(written.c_str(), out.c_str()) != 0) {
+    std::cerr << "render_view: cannot write " << out << std::endl;
+    return 1;
+  }
+  std::cout << out << " (" << s.earth->framesLastRender << " frames, " << s.earth->terrain->tilesBuilt()
+            << " tiles)" << std::endl;
+  if (holdSeconds > 0) {
+    // Keeps the window on screen (redrawn) so a screenshot can show what the window holds.
+    for (int i = 0; i < holdSeconds * 10; ++i) {
+      globe_test::render(s, false);
+      platform::sleepMilliseconds(100);
+    }
+  }
+  return 0;
+}
