@@ -36,11 +36,6 @@ namespace {
 // 1. Layout
 
 constexpr std::size_t kKeyBytes = sizeof(TrackKey);
-constexpr std::size_t kMaxProjectFileSize =
-    sizeof(ProjectSettings) + kMaxFreeObjects * sizeof(FreeObject) +
-    kMaxFreeTexts * sizeof(FreeText) +
-    kSlotCount * (4 + kMaxPoints * (sizeof(Waypoint) + kTrackCount * kKeyBytes)) +
-    kMaxPoints * (4 + kPreviewBytes);
 
 // One stretch of settings bytes of the file and where it lands (in the block for the current
 // layout, in the staging area for the older one).
@@ -106,13 +101,13 @@ std::size_t settingsBytes(const FileLayout& l) {
 // Reads an int16 or int32 of the settings from the file by its position in the target (block or
 // staging); 0 when the file's layout does not hold it.
 template <typename T>
-T settingsValue(const uint8_t* file, const FileLayout& l, std::size_t target) {
-  std::size_t at = 8;
+T settingsValue(const std::vector<unsigned char>& settings, const FileLayout& l, std::size_t target) {
+  std::size_t at = 0;
   for (int i = 0; i < l.pieceCount; ++i) {
     const Piece& p = l.pieces[i];
     if (target >= p.target && target + sizeof(T) <= p.target + p.length) {
       T v;
-      std::memcpy(&v, file + at + (target - p.target), sizeof v);
+      std::memcpy(&v, settings.data() + at + (target - p.target), sizeof v);
       return v;
     }
     at += p.length;
@@ -123,124 +118,163 @@ T settingsValue(const uint8_t* file, const FileLayout& l, std::size_t target) {
 // ---------------------------------------------------------------------------------------------
 // 2. Checking
 
-// A file that passed every check: where its sections are, and its records already allocated,
-// so that applying it can no longer fail.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file for reading and tells its size; null when it cannot be opened or is no file.
+FileHandle openForReading(const std::u16string& path, uint64_t& size) {
+  const std::string name = platform::utf16ToUtf8(path);
+  const int64_t bytes = platform::fileSize(name);
+  if (bytes < 0) return nullptr;
+  size = static_cast<uint64_t>(bytes);
+  return FileHandle(std::fopen(name.c_str(), "rb"));
+}
+
+bool readAt(std::FILE* f, uint64_t offset, void* data, std::size_t n) {
+  return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(data, 1, n, f) == n;
+}
+
+// A file that passed every check: where its sections are, its settings bytes, and the memory
+// its records need beyond what the open project can hand over, so that applying it can no
+// longer fail for want of memory.
 struct ProjectImage {
-  std::vector<unsigned char> bytes;
+  std::u16string path;
+  uint64_t size = 0;
+  unsigned char head[8] = {};
+  std::size_t headBytes = 0;
   int32_t magic = 0;
   int32_t version = 0;
   FileLayout layout;
+  std::vector<unsigned char> settings;  // the settings bytes after the 8 header bytes
   int16_t freeObjectCount = 0;
   int16_t freeTextCount = 0;
-  std::size_t freeObjectsAt = 0;
-  std::size_t freeTextsAt = 0;
+  uint64_t freeObjectsAt = 0;
   int32_t pointCount[kSlotCount] = {};
-  std::size_t slotAt[kSlotCount] = {};
-  std::vector<Waypoint*> records[kSlotCount];
-  std::vector<std::pair<int32_t, uint8_t*>> previews;
+  int32_t totalPoints = 0;
+  std::vector<int32_t> previewIndex;
+  std::vector<Waypoint*> spareRecords;
+  std::vector<uint8_t*> previewPixels;
 
   ProjectImage() = default;
   ProjectImage(const ProjectImage&) = delete;
   ProjectImage& operator=(const ProjectImage&) = delete;
   ~ProjectImage() {
-    for (auto& slot : records)
-      for (Waypoint* w : slot) releaseWaypoint(w);
-    for (auto& p : previews) std::free(p.second);
+    for (Waypoint* w : spareRecords) releaseWaypoint(w);
+    for (uint8_t* p : previewPixels) std::free(p);
   }
 };
 
 enum class CheckResult { ok, unreadable, foreign, badVersion, damaged, noMemory };
 
+int32_t recordsInUse() {
+  int32_t n = 0;
+  for (const auto& slot : waypoints)
+    for (const Waypoint* w : slot) n += w != nullptr;
+  return n;
+}
+
+// Checks the file section by section against its own size and the model's capacities.
+// `wholeFile` false stops after the settings (their own size is still checked).
 CheckResult checkProjectFile(const std::u16string& path, ProjectImage& image, bool wholeFile) {
-  if (!platform::readWholeFile(platform::utf16ToUtf8(path), image.bytes, kMaxProjectFileSize))
-    return CheckResult::unreadable;
-  const std::vector<unsigned char>& b = image.bytes;
-  if (b.size() < 8) return CheckResult::foreign;
-  std::memcpy(&image.magic, b.data(), 4);
-  std::memcpy(&image.version, b.data() + 4, 4);
+  image.path = path;
+  FileHandle file = openForReading(path, image.size);
+  if (!file) return CheckResult::unreadable;
+  std::FILE* f = file.get();
+  image.headBytes = std::fread(image.head, 1, 8, f);
+  if (image.headBytes < 8) return CheckResult::foreign;
+  std::memcpy(&image.magic, image.head, 4);
+  std::memcpy(&image.version, image.head + 4, 4);
   if (image.magic != kProjectMagic && image.magic != kOldProjectMagic) return CheckResult::foreign;
   if (!acceptedVersion(image.version)) return CheckResult::badVersion;
 
   const FileLayout& l = image.layout = layoutOf(image.magic, image.version);
-  std::size_t at = 8 + settingsBytes(l);
-  if (at > b.size()) return CheckResult::damaged;
+  image.settings.resize(settingsBytes(l));
+  if (std::fread(image.settings.data(), 1, image.settings.size(), f) != image.settings.size())
+    return CheckResult::damaged;
   if (!wholeFile) return CheckResult::ok;
 
   // The counts sit at block 0xae / 0xb0 and 0xea0, or at their staging positions.
   const std::size_t shift = l.legacy ? 8 : 0;
-  image.freeObjectCount = settingsValue<int16_t>(b.data(), l, 0xae - shift);
-  image.freeTextCount = settingsValue<int16_t>(b.data(), l, 0xb0 - shift);
-  const int32_t previewCount =
-      settingsValue<int32_t>(b.data(), l, l.legacy ? 0xd48 : offsetof(ProjectSettings, previewCount));
+  image.freeObjectCount = settingsValue<int16_t>(image.settings, l, 0xae - shift);
+  image.freeTextCount = settingsValue<int16_t>(image.settings, l, 0xb0 - shift);
+  const int32_t previewCount = settingsValue<int32_t>(
+      image.settings, l, l.legacy ? 0xd48 : offsetof(ProjectSettings, previewCount));
   if (image.freeObjectCount < 0 || image.freeObjectCount > kMaxFreeObjects ||
       image.freeTextCount < 0 || image.freeTextCount > kMaxFreeTexts || previewCount < 0 ||
       previewCount > kMaxPoints)
     return CheckResult::damaged;
 
-  auto take = [&](std::size_t n) {
-    if (n > b.size() - at) return false;
+  uint64_t at = 8 + image.settings.size();
+  auto take = [&](uint64_t n) {
+    if (n > image.size - at) return false;
     at += n;
     return true;
   };
+  auto takeInt32 = [&](int32_t& value) { return readAt(f, at, &value, 4) && take(4); };
   image.freeObjectsAt = at;
-  if (!take(image.freeObjectCount * l.freeObjectSize)) return CheckResult::damaged;
-  image.freeTextsAt = at;
-  if (!take(image.freeTextCount * l.freeTextSize)) return CheckResult::damaged;
+  if (!take(uint64_t(image.freeObjectCount) * l.freeObjectSize) ||
+      !take(uint64_t(image.freeTextCount) * l.freeTextSize))
+    return CheckResult::damaged;
+  int32_t totalPoints = 0;
   for (int s = 0; s < l.slots; ++s) {
-    int32_t n;
-    if (!take(4)) return CheckResult::damaged;
-    std::memcpy(&n, b.data() + at - 4, 4);
-    if (n < 0 || n > kMaxPoints) return CheckResult::damaged;
+    int32_t n = 0;
+    if (!takeInt32(n) || n < 0 || n > kMaxPoints) return CheckResult::damaged;
     image.pointCount[s] = n;
-    image.slotAt[s] = at;
-    if (!take(n * (l.waypointSize + kTrackCount * kKeyBytes))) return CheckResult::damaged;
+    totalPoints += n;
+    if (!take(uint64_t(n) * (l.waypointSize + kTrackCount * kKeyBytes))) return CheckResult::damaged;
   }
-  std::vector<std::size_t> previewAt;
   for (int32_t k = 0; k < previewCount; ++k) {
-    int32_t index;
-    if (!take(4)) return CheckResult::damaged;
-    std::memcpy(&index, b.data() + at - 4, 4);
-    if (index < 0 || index >= kMaxPoints) return CheckResult::damaged;
-    previewAt.push_back(at);
+    int32_t index = 0;
+    if (!takeInt32(index) || index < 0 || index >= kMaxPoints) return CheckResult::damaged;
+    image.previewIndex.push_back(index);
     if (!take(kPreviewBytes)) return CheckResult::damaged;
   }
 
-  // Every record the file needs is allocated now, before the open project is touched.
-  for (int s = 0; s < l.slots; ++s) {
-    for (int32_t i = 0; i < image.pointCount[s]; ++i) {
-      Waypoint* w = allocateWaypoint();
-      if (!w) return CheckResult::noMemory;
-      image.records[s].push_back(w);
-    }
-  }
-  for (std::size_t at : previewAt) {
-    uint8_t* pixels = static_cast<uint8_t*>(std::malloc(kPreviewBytes));
-    if (!pixels) return CheckResult::noMemory;
-    int32_t index;
-    std::memcpy(&index, b.data() + at - 4, 4);
-    std::memcpy(pixels, b.data() + at, kPreviewBytes);
-    image.previews.emplace_back(index, pixels);
-  }
+  image.totalPoints = totalPoints;
   return CheckResult::ok;
+}
+
+// Finds memory for every record of a checked file before the open project is touched: the
+// project's own records are handed over to the new file, and only the difference is allocated.
+bool reserveRecords(ProjectImage& image) {
+  for (int32_t i = recordsInUse(); i < image.totalPoints; ++i) {
+    Waypoint* w = allocateWaypoint();
+    if (!w) return false;
+    image.spareRecords.push_back(w);
+  }
+  for (std::size_t k = 0; k < image.previewIndex.size(); ++k) {
+    uint8_t* pixels = static_cast<uint8_t*>(std::malloc(kPreviewBytes));
+    if (!pixels) return false;
+    image.previewPixels.push_back(pixels);
+  }
+  return true;
 }
 
 // Shows the message of a refused file: a foreign magic names the other product when the file
 // is one of its projects; a damaged file gets the message of an unknown file.
 void reportRefusedFile(CheckResult result, const ProjectImage& image) {
   if (result != CheckResult::foreign && result != CheckResult::damaged) return;
-  const std::vector<unsigned char>& b = image.bytes;
-  const bool otherProduct =
-      result == CheckResult::foreign && b.size() >= 4 && b[3] == 'X' && b[2] == 'K' && b[1] == 'Q';
+  const unsigned char* b = image.head;
+  const bool otherProduct = result == CheckResult::foreign && image.headBytes >= 4 && b[3] == 'X' &&
+                            b[2] == 'K' && b[1] == 'Q';
   modelHooks.showMessageBox(otherProduct ? kTextForeignProject : kTextUnknownProject, 10);
 }
 
 // ---------------------------------------------------------------------------------------------
 // 3. Applying
 
-// Empties the model before a file is read into it.
-void clearModelForLoad() {
+// Empties the model before a file is read into it. The waypoint records are not freed but
+// handed to `image`, whose file reuses them.
+void clearModelForLoad(ProjectImage& image) {
   clearProjectScene();
-  freeAllWaypoints();
+  for (auto& slot : waypoints) {
+    for (Waypoint*& w : slot) {
+      if (w) image.spareRecords.push_back(w);
+      w = nullptr;
+    }
+  }
   const int32_t keptSlot = projectSettings.currentSlot;
   for (int s = 0; s < kRouteCount; ++s) {
     projectSettings.currentSlot = s;
@@ -266,7 +300,7 @@ void applyLaterDefaults() {
 
 void applySettings(const ProjectImage& image) {
   const FileLayout& l = image.layout;
-  const uint8_t* src = image.bytes.data() + 8;
+  const uint8_t* src = image.settings.data();
   projectSettings.magic = image.magic;
   projectSettings.version = image.version;
   if (l.legacy) {
@@ -305,19 +339,39 @@ void repairOverlayValues() {
   }
 }
 
-void applyFreeRecords(const ProjectImage& image) {
+// Reads the records behind the settings in file order. The file was checked, so a short read
+// means it changed since; what is missing then stays zero.
+class RecordReader {
+ public:
+  explicit RecordReader(std::FILE* f) : f_(f) {}
+  void read(void* data, std::size_t n) {
+    const std::size_t got = f_ ? std::fread(data, 1, n, f_) : 0;
+    if (got < n) std::memset(static_cast<char*>(data) + got, 0, n - got);
+  }
+
+ private:
+  std::FILE* f_;
+};
+
+void applyFreeRecords(const ProjectImage& image, RecordReader& in) {
   const FileLayout& l = image.layout;
-  const uint8_t* src = image.bytes.data() + image.freeObjectsAt;
-  for (int i = 0; i < image.freeObjectCount; ++i, src += l.freeObjectSize) {
-    if (l.freeObjectSize != sizeof(FreeObject)) std::memset(&freeObjects[i], 0, sizeof(FreeObject));
-    std::memcpy(&freeObjects[i], src, l.freeObjectSize);
-    if (image.version == 512 && freeObjects[i].sizeStatic < 0) freeObjects[i].sizeStatic = 0;
+  if (l.freeObjectSize == sizeof(FreeObject)) {
+    in.read(freeObjects, image.freeObjectCount * sizeof(FreeObject));
+  } else {
+    for (int i = 0; i < image.freeObjectCount; ++i) {
+      std::memset(&freeObjects[i], 0, sizeof(FreeObject));
+      in.read(&freeObjects[i], l.freeObjectSize);
+      if (image.version == 512 && freeObjects[i].sizeStatic < 0) freeObjects[i].sizeStatic = 0;
+    }
   }
   repairOverlayValues();
-  src = image.bytes.data() + image.freeTextsAt;
-  for (int i = 0; i < image.freeTextCount; ++i, src += l.freeTextSize) {
-    if (l.freeTextSize != sizeof(FreeText)) std::memset(&freeTexts[i], 0, sizeof(FreeText));
-    std::memcpy(&freeTexts[i], src, l.freeTextSize);
+  if (l.freeTextSize == sizeof(FreeText)) {
+    in.read(freeTexts, image.freeTextCount * sizeof(FreeText));
+  } else {
+    for (int i = 0; i < image.freeTextCount; ++i) {
+      std::memset(&freeTexts[i], 0, sizeof(FreeText));
+      in.read(&freeTexts[i], l.freeTextSize);
+    }
   }
 }
 
@@ -329,17 +383,19 @@ void setOldEffectDefaults(Waypoint& w) {
   std::memcpy(w.effects, kEffects, sizeof kEffects);
 }
 
-void applySlots(ProjectImage& image, int progressOpen) {
+void applySlots(ProjectImage& image, RecordReader& in, int progressOpen) {
   const FileLayout& l = image.layout;
   ProjectSettings& p = projectSettings;
   for (int s = 0; s < l.slots; ++s) {
-    const int32_t n = image.pointCount[s];
-    const uint8_t* src = image.bytes.data() + image.slotAt[s];
+    int32_t n = 0;
+    in.read(&n, sizeof n);
+    n = image.pointCount[s];  // as checked
     for (KeyTrack& track : keyTracks[s].tracks) track.count = n;
-    for (int32_t j = 0; j < n; ++j, src += l.waypointSize) {
-      Waypoint* w = image.records[s][j];
-      image.records[s][j] = nullptr;  // the table owns it from here
-      std::memcpy(w, src, l.waypointSize);
+    for (int32_t j = 0; j < n; ++j) {
+      Waypoint* w = image.spareRecords.back();
+      image.spareRecords.pop_back();
+      if (l.waypointSize < sizeof(Waypoint)) std::memset(w, 0, sizeof(Waypoint));
+      in.read(w, l.waypointSize);
       if (image.version <= 768) {
         if (image.version == 512) setOldEffectDefaults(*w);
         w->legacyLineColor2 = 0;
@@ -356,10 +412,7 @@ void applySlots(ProjectImage& image, int progressOpen) {
       if (j > 0 && w->stageFrames == 0) w->stageFrames = 1;
       waypoints[s][j] = w;
     }
-    for (KeyTrack& track : keyTracks[s].tracks) {
-      std::memcpy(track.keys, src, n * kKeyBytes);
-      src += n * kKeyBytes;
-    }
+    for (KeyTrack& track : keyTracks[s].tracks) in.read(track.keys, n * kKeyBytes);
     if (progressOpen) modelHooks.updateProgress(static_cast<float>(s));
     if (p.currentPoint[s] == -1) p.currentPoint[s] = 0;
   }
@@ -367,10 +420,15 @@ void applySlots(ProjectImage& image, int progressOpen) {
     for (KeyTrack& track : keyTracks[s].tracks)
       for (int32_t j = 0; j < track.count; ++j)
         if (track.keys[j].kind == keySmoothFlat1) track.keys[j].kind = keyLinear;
-  for (auto& preview : image.previews) {
-    std::free(cameraPointPreviews[preview.first]);  // a repeated index: the last one counts
-    cameraPointPreviews[preview.first] = preview.second;
-    preview.second = nullptr;
+  for (std::size_t k = 0; k < image.previewIndex.size(); ++k) {
+    int32_t index = 0;
+    in.read(&index, sizeof index);
+    index = image.previewIndex[k];  // as checked
+    uint8_t* pixels = image.previewPixels[k];
+    image.previewPixels[k] = nullptr;
+    in.read(pixels, kPreviewBytes);
+    std::free(cameraPointPreviews[index]);  // a repeated index: the last one counts
+    cameraPointPreviews[index] = pixels;
   }
 }
 
@@ -410,7 +468,7 @@ void repairIndices() {
 // so does a refused one (then with the values of the project that stays open).
 void applyViewState() {
   ProjectSettings& p = projectSettings;
-  rangeCurveFactor = p.flatMapMode == 1 ? kFlatMapRangeCurveFactor : 1.0;
+  setFlatMapMode(p.flatMapMode);
   if (p.zoomCorrection == 0) p.zoomCorrection = 1000;
   modelHooks.applySavedView();
 }
@@ -539,17 +597,30 @@ void deleteBackupProject() {
 
 int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
   auto image = std::make_unique<ProjectImage>();
-  const CheckResult checked = checkProjectFile(path, *image, true);
+  CheckResult checked = checkProjectFile(path, *image, true);
+  // The records are read through a second, generously buffered handle; a file that changed
+  // its size since the check is refused like a damaged one.
+  uint64_t size = 0;
+  FileHandle file;
+  if (checked == CheckResult::ok) {
+    file = openForReading(path, size);
+    if (file) std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
+    if (!file || size != image->size || fseeko(file.get(), off_t(image->freeObjectsAt), SEEK_SET) != 0)
+      checked = CheckResult::damaged;
+    else if (!reserveRecords(*image))
+      checked = CheckResult::noMemory;
+  }
   if (checked != CheckResult::ok) {
     reportRefusedFile(checked, *image);
     return refuseLoad();
   }
-
-  clearModelForLoad();
+  clearModelForLoad(*image);
   const int progressOpen = modelHooks.openProgress(kTextLoadingProject) == 0;
   applySettings(*image);
-  applyFreeRecords(*image);
-  applySlots(*image, progressOpen);
+  RecordReader in(file.get());
+  applyFreeRecords(*image, in);
+  applySlots(*image, in, progressOpen);
+  file.reset();
   repairIndices();
   const int32_t version = image->version;
   const int32_t allRoutes = image->magic == kProjectMagic ? 1 : 0;
@@ -594,7 +665,7 @@ int32_t loadProjectSettingsOnly(const std::u16string& path) {
     reportRefusedFile(checked, *image);
     return refuseLoad();
   }
-  clearModelForLoad();
+  clearModelForLoad(*image);
   applySettings(*image);
   repairIndices();
   applyViewState();

@@ -435,6 +435,10 @@ extern ProjectSettings projectSettings;
 // and by a normal load.
 extern int32_t projectModified;
 
+// Switches between the globe (0) and the flat map (1), keeping the view's distance scale
+// (rangeCurveFactor) in step with the mode.
+void setFlatMapMode(int16_t mode);
+
 // "KZX5" and the older "Tlv5" as little-endian int32 values.
 constexpr int32_t kProjectMagic = 0x4B5A5835;
 constexpr int32_t kOldProjectMagic = 0x546C7635;
