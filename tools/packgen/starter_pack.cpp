@@ -1,0 +1,188 @@
+// Generator of the starter object pack of the default data folder: models, style folders,
+// colour files, positions and the scrambled description under "3vozer", plus the data of the
+// pack's two libraries (names and thumbnails) as sources for the build.
+//
+// Usage: packgen_starter <data folder> <folder for generated sources>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "tools/packgen/clw_writer.h"
+#include "tools/packgen/pack_writer.h"
+#include "tools/packgen/starter_models.h"
+
+namespace {
+
+using namespace packtools;
+
+const char* const packName = "travel";
+const char* const packPath = "Travel";
+
+std::string literal(const std::u16string& text) {
+  std::string out = "u\"";
+  for (char16_t c : text) {
+    if (c == u'"' || c == u'\\') out += '\\';
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", unsigned(c));
+      out += buffer;
+    }
+  }
+  return out + "\"";
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  return platform::writeFileSafely(path, text.data(), text.size());
+}
+
+void putBigEndian(std::vector<unsigned char>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+}
+
+void pngChunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data) {
+  putBigEndian(png, uint32_t(data.size()));
+  std::vector<unsigned char> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  putBigEndian(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
+}
+
+// An RGBA picture as PNG, for looking at the thumbnails.
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
+  std::vector<unsigned char> raw;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgba.begin() + long(y) * w * 4, rgba.begin() + long(y + 1) * w * 4);
+  }
+  uLongf size = compressBound(uLong(raw.size()));
+  std::vector<unsigned char> packed(size);
+  if (compress2(packed.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) return false;
+  packed.resize(size);
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<unsigned char> header;
+  putBigEndian(header, uint32_t(w));
+  putBigEndian(header, uint32_t(h));
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  pngChunk(png, "IHDR", header);
+  pngChunk(png, "IDAT", packed);
+  pngChunk(png, "IEND", {});
+  return platform::writeFileSafely(path, png.data(), png.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: packgen_starter <data folder> <generated sources folder>\n");
+    return 2;
+  }
+  const std::string data = argv[1], generated = argv[2];
+  const std::string info = data + "/3vozer/info";
+  const std::string objectsFolder = data + "/3vozer/objects/" + packPath;
+  for (const std::string& folder : {info + "/locales", info + "/images", objectsFolder, generated})
+    if (!platform::makeFolders(folder)) {
+      std::fprintf(stderr, "packgen_starter: cannot create %s\n", folder.c_str());
+      return 1;
+    }
+  std::vector<StarterObject> objects = buildStarterObjects();
+
+  // Locale table: title, three categories, the object names, one style name.
+  std::vector<std::u16string> english = {u"Travel pack", u"Vehicles", u"Markers", u"Landmarks"};
+  std::vector<std::u16string> german = {u"Reisepaket", u"Fahrzeuge", u"Markierungen", u"Wahrzeichen"};
+  const int firstNameIndex = int(english.size());
+  for (const StarterObject& o : objects) {
+    english.push_back(o.englishName);
+    german.push_back(o.germanName);
+  }
+  const int styleNameIndex = int(english.size());
+  english.push_back(u"Standard");
+  german.push_back(u"Standard");
+
+  std::u16string description =
+      u"#NAME travel\r\n#DESCRIPTION 1\r\n#PRODNAME 0\r\n#PRODNUM 1\r\n#PATH Travel\r\n"
+      u"#MAXTYPES 3\r\n#TYPE\r\n";
+  std::string positions = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Points>\n";
+  std::string thumbnails = "// Thumbnails of the starter pack, 112 x 84 RGBA each.\n"
+                           "static unsigned char packThumbnails[][112 * 84 * 4] = {\n";
+  const int sheetColumns = 4;
+  const int sheetRows = int((objects.size() + sheetColumns - 1) / sheetColumns);
+  std::vector<uint8_t> sheet(size_t(sheetColumns * 112 * sheetRows * 84 * 4), 0);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    StarterObject& o = objects[i];
+    std::string folder = objectsFolder + "/" + o.folder;
+    platform::makeFolders(folder + "/style1");
+    if (!writeClwModel(folder + "/" + o.folder + ".clw", o.mesh.toClw())) {
+      std::fprintf(stderr, "packgen_starter: cannot write the model of %s\n", o.folder.c_str());
+      return 1;
+    }
+    writePlainUtf16(folder + "/style1/info.txt",
+                    u"#NAME_GER Standard\r\n#NAME_ENG Standard\r\n#NAME_FRA Standard\r\n");
+    if (o.flags & 0x3) {
+      // The colour the recolouring replaces, and the object's saved colour (blue, green, red,
+      // alpha), which starts as that same colour.
+      platform::makeFolders(folder + "/style0");
+      std::vector<unsigned char> table(256, 0);
+      table[0] = o.tintColour.r;
+      table[1] = o.tintColour.g;
+      table[2] = o.tintColour.b;
+      platform::writeFileSafely(folder + "/style0/color.bin", table.data(), table.size());
+      unsigned char saved[4] = {o.tintColour.b, o.tintColour.g, o.tintColour.r, 255};
+      platform::writeFileSafely(folder + "/color.prf", saved, 4);
+    }
+    std::string row = o.folder + " " + std::to_string(o.category) + " " + std::to_string(i) + " " +
+                      std::to_string(firstNameIndex + int(i)) + " " + std::to_string(styleNameIndex) +
+                      " " + std::to_string(o.flags) + " 0 0 0 0 0 0 1 0 1 0";
+    description += platform::utf8ToUtf16(row) + u"\r\n";
+    if (o.hasPosition) {
+      char line[200];
+      std::snprintf(line, sizeof line, "  <Point id=\"%s\" lon=\"%.5f\" lat=\"%.5f\"/>\n",
+                    o.folder.c_str(), o.longitude, o.latitude);
+      positions += line;
+    }
+    std::vector<uint8_t> picture = renderThumbnail(o.mesh);
+    thumbnails += "  {";
+    for (size_t b = 0; b < picture.size(); ++b) {
+      thumbnails += std::to_string(picture[b]) + (b + 1 < picture.size() ? "," : "");
+      if (b % 64 == 63) thumbnails += "\n   ";
+    }
+    thumbnails += "},\n";
+    int sx = int(i % sheetColumns) * 112, sy = int(i / sheetColumns) * 84;
+    for (int y = 0; y < 84; ++y)
+      for (int x = 0; x < 112; ++x)
+        for (int c = 0; c < 4; ++c) {
+          uint8_t v = picture[size_t((y * 112 + x) * 4 + c)];
+          if (c == 3) v = 255;  // the sheet shows the key colour as it is stored
+          sheet[size_t(((sy + y) * sheetColumns * 112 + sx + x) * 4 + c)] = v;
+        }
+  }
+  thumbnails += "};\n";
+  positions += "</Points>\n";
+
+  std::string names = "// Texts of the starter pack: title, categories, objects, style names.\n";
+  for (int language = 0; language < 2; ++language) {
+    const std::vector<std::u16string>& texts = language == 0 ? german : english;
+    names += language == 0 ? "static const char16_t* const germanNames[] = {\n"
+                           : "static const char16_t* const englishNames[] = {\n";
+    for (const std::u16string& t : texts) names += "    " + literal(t) + ",\n";
+    names += "};\n";
+  }
+
+  bool ok = writeScrambledDescription(info + "/" + packName + ".tlv", description) &&
+            writeText(info + "/" + packName + "gps.xml", positions) &&
+            writeText(generated + "/travel_names.inc", names) &&
+            writeText(generated + "/travel_thumbnails.inc", thumbnails) &&
+            writePng(generated + "/starter_thumbnails.png", sheet, sheetColumns * 112, sheetRows * 84);
+  if (!ok) {
+    std::fprintf(stderr, "packgen_starter: cannot write the pack files\n");
+    return 1;
+  }
+  std::printf("packgen_starter: %zu objects written to %s\n", objects.size(), objectsFolder.c_str());
+  return 0;
+}
