@@ -48,6 +48,13 @@ int32_t readMapDir(const std::u16string& name) {
   return 0;
 }
 
+std::u16string mapDatabasePath(const std::u16string& folder, const std::u16string& name) {
+  if (!platform::isSafeChildName(name)) return u"";
+  std::u16string path = folder;
+  if (!path.empty() && !platform::isPathSeparator(path.back())) path += u'/';
+  return path + name + u"/" + name + u".mbtiles";
+}
+
 void scanTileFolderLevels(const std::string& folder) {
   tileFolderMinLevel = -1;
   tileFolderMaxLevel = -1;

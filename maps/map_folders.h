@@ -24,6 +24,11 @@ extern int32_t (*mapsViewContextKind)();
 // or value is missing or too long (mapDirPath then keeps its previous text).
 int32_t readMapDir(const std::u16string& name);
 
+// The database of an MBTiles layer: <folder><name>/<name>.mbtiles (a separator is put after
+// the folder when it has none). "" when `name` is not a plain folder name, so that a name from
+// a description file or typed by the user never leads outside the folder.
+std::u16string mapDatabasePath(const std::u16string& folder, const std::u16string& name);
+
 // Finds the level sub-folders 0..19 of a tile folder ('/' or '\' separated).
 void scanTileFolderLevels(const std::string& folder);
 

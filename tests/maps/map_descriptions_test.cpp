@@ -36,9 +36,20 @@ class MapDescriptionsTest : public ::testing::Test {
     problems.clear();
     mapsReportProblem = captureProblem;
     baseLayerCount = imageLayerCount = heightfieldLayerCount = extraLayerCount = 0;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      savedEnvironment.emplace_back(name, value ? value : "");
+    }
     setenv("XDG_DATA_HOME", temp.file("common").c_str(), 1);
     setenv("XDG_CONFIG_HOME", temp.file("user").c_str(), 1);
   }
+  void TearDown() override {
+    for (const auto& [name, value] : savedEnvironment) {
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> savedEnvironment;
   // Reads one description given as text (a byte-order mark is put in front).
   int32_t read(const std::u16string& body) {
     std::string path = temp.file("one.gbn");

@@ -48,6 +48,23 @@ TEST_F(MapFoldersTest, MapDirNamesThePackageFolderWhoseParentIsKept) {
   }
 }
 
+TEST(MapDatabasePath, IsBuiltFromPlainNamesOnly) {
+  struct Case {
+    const char16_t* folder;
+    const char16_t* name;
+    const char* path;
+  } cases[] = {{u"/data/maps/", u"BlueMarble", "/data/maps/BlueMarble/BlueMarble.mbtiles"},
+               {u"/cache", u"Alps", "/cache/Alps/Alps.mbtiles"},
+               {u"C:\\cache\\", u"Alps", "C:\\cache\\Alps/Alps.mbtiles"},
+               {u"/cache/", u"../etc", ""},
+               {u"/cache/", u"..", ""},
+               {u"/cache/", u"a\\b", ""},
+               {u"/cache/", u"", ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::utf16ToUtf8(mapDatabasePath(c.folder, c.name)), c.path);
+  }
+}
+
 TEST_F(MapFoldersTest, LevelScanFindsTheLowestAndHighestLevelFolder) {
   for (const char* level : {"3", "4", "7", "20", "x"}) {
     platform::makeFolders(temp.file("Map/" + std::string(level)));

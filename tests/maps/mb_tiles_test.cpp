@@ -182,6 +182,22 @@ TEST_F(MbTilesTest, DatabaseInAFolderThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(platform::fileExists(path));
 }
 
+TEST_F(MbTilesTest, CreatedDatabaseOpensInGdalAndShowsItsSchemaInSqlite) {
+  std::string path = temp.file("Gdal.mbtiles");
+  MbTiles db = create(path, u"Gdal", 1, 5, 45, 6, 46);
+  std::vector<uint8_t> png =
+      mapfix::colourTilePng(32, 512, [](int y, int x) { return 0xFF000000u | (y << 8) | x; });
+  insertMbTilesTile(&db, png.data(), png.size(), 0, 0, 0);
+  optimizeMbTiles(&db);
+  ASSERT_TRUE(closeMbTiles(&db));
+  std::string out;
+  EXPECT_EQ(mapfix::runCommand("gdalinfo '" + path + "'", out), 0) << out;
+  EXPECT_NE(out.find("Driver: MBTiles/MBTiles"), std::string::npos) << out;
+  EXPECT_EQ(mapfix::runCommand("sqlite3 '" + path + "' .schema", out), 0);
+  EXPECT_NE(out.find("CREATE UNIQUE INDEX tile_index ON tiles (zoom_level, tile_column, tile_row);"),
+            std::string::npos) << out;
+}
+
 TEST(MbtilesExtension, IsLowerCasedOrAppended) {
   struct Case {
     const char16_t* in;
