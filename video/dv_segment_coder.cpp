@@ -73,38 +73,75 @@ struct BitWriter {
   int pending = 0;
   int32_t total = 0;
   explicit BitWriter(uint8_t* o) : out(o) {}
+  // Codes are at most 29 bits, so 31 pending bits plus one code fit the accumulator.
   inline void put(uint32_t value, int length) {
     acc = (acc << length) | value;
     pending += length;
     total += length;
+    if (pending >= 32) {
+      pending -= 32;
+      const uint32_t word = static_cast<uint32_t>(acc >> pending);
+      out[0] = static_cast<uint8_t>(word >> 24);
+      out[1] = static_cast<uint8_t>(word >> 16);
+      out[2] = static_cast<uint8_t>(word >> 8);
+      out[3] = static_cast<uint8_t>(word);
+      out += 4;
+    }
+  }
+  inline void finish() {
     while (pending >= 8) {
       pending -= 8;
       *out++ = static_cast<uint8_t>(acc >> pending);
     }
-  }
-  inline void finish() {
     if (pending > 0) *out++ = static_cast<uint8_t>(acc << (8 - pending));
     pending = 0;
   }
 };
 
-int32_t blockBits(const DvBlock& block, const uint8_t* shifts) {
-  int32_t bits = 16;  // DC 9, mode 1, class 2, end of block 4
-  int32_t zeros = 0;
+// Bits of a block at two quantiser numbers in one walk of its word list (the search almost
+// always needs a number and its neighbour).
+inline void blockBitsPair(const DvBlock& block, const uint8_t* shiftsA, const uint8_t* shiftsB,
+                          int32_t* bitsA, int32_t* bitsB) {
+  int32_t nA = 16, nB = 16;  // DC 9, mode 1, class 2, end of block 4
+  int32_t zA = 0, zB = 0;
   const uint32_t* w = block.words + 1;
   for (int32_t i = 0; i < block.wordCount; ++i) {
     const uint32_t e = w[i];
-    zeros += static_cast<int32_t>(e & 0xFF);
-    uint32_t a = (e >> 16) >> shifts[(e >> 8) & 0x7F];
-    if (a == 0) {
-      ++zeros;
-      continue;
+    const int32_t run = static_cast<int32_t>(e & 0xFF);
+    const uint32_t p = (e >> 8) & 0x7F, v = e >> 16;
+    uint32_t a = v >> shiftsA[p];
+    uint32_t b = v >> shiftsB[p];
+    zA += run;
+    zB += run;
+    if (a) {
+      nA += dvCodeLengthWithSign[zA][a > 255 ? 255 : a];
+      zA = 0;
+    } else {
+      ++zA;
     }
-    if (a > 255) a = 255;
-    bits += dvCodes[zeros][a].length + 1;
-    zeros = 0;
+    if (b) {
+      nB += dvCodeLengthWithSign[zB][b > 255 ? 255 : b];
+      zB = 0;
+    } else {
+      ++zB;
+    }
   }
-  return bits;
+  *bitsA = nA;
+  *bitsB = nB;
+}
+
+void segmentBitsPair(const DvSegmentCoder* coder, int32_t qA, int32_t qB, int32_t* bitsA, int32_t* bitsB) {
+  int32_t totalA = 0, totalB = 0;
+  for (int m = 0; m < 5; ++m)
+    for (int b = 0; b < 6; ++b) {
+      const DvBlock& block = coder->macroblocks[m].blocks[b];
+      int32_t a, c;
+      blockBitsPair(block, shiftByPosition[qA][block.cls], shiftByPosition[qB][block.cls], &a, &c);
+      totalA += a;
+      totalB += c;
+    }
+  *bitsA = totalA;
+  *bitsB = totalB;
 }
 
 int32_t writeBlock(const DvBlock& block, const uint8_t* shifts, uint8_t* scratch) {
@@ -208,12 +245,8 @@ uint16_t zigzagDvBlock(uint32_t** cursor, const int16_t* coefficients, const uin
 }
 
 int32_t dvSegmentBits(const DvSegmentCoder* coder, int32_t q) {
-  int32_t bits = 0;
-  for (int m = 0; m < 5; ++m)
-    for (int b = 0; b < 6; ++b) {
-      const DvBlock& block = coder->macroblocks[m].blocks[b];
-      bits += blockBits(block, shiftByPosition[q][block.cls]);
-    }
+  int32_t bits = 0, unused = 0;
+  segmentBitsPair(coder, q, q, &bits, &unused);
   return bits;
 }
 
@@ -348,13 +381,31 @@ void encodeDvVideoSegment(DvSegmentCoder* coder, uint8_t* blocks) {
   int32_t q = dvQuantizerNumber;
   if (q < 0) q = 0;
   if (q > 15) q = 15;
-  if (dvSegmentBits(coder, q) > segmentBitBudget) {
+  int32_t bitsQ = 0, bitsNext = 0;
+  segmentBitsPair(coder, q, q < 15 ? q + 1 : q, &bitsQ, &bitsNext);
+  if (bitsQ > segmentBitBudget) {
+    // Down one number at a time, two numbers per walk.
     while (q > 0) {
+      int32_t below = 0, belowThat = 0;
+      segmentBitsPair(coder, q - 1, q > 1 ? q - 2 : 0, &below, &belowThat);
       --q;
-      if (dvSegmentBits(coder, q) <= segmentBitBudget) break;
+      if (below <= segmentBitBudget) break;
+      if (q == 0) break;
+      --q;
+      if (belowThat <= segmentBitBudget) break;
     }
   } else {
-    while (q < 15 && dvSegmentBits(coder, q + 1) <= segmentBitBudget) ++q;
+    // Up while the next number still fits.
+    while (q < 15 && bitsNext <= segmentBitBudget) {
+      ++q;
+      if (q == 15) break;
+      int32_t after = 0, afterThat = 0;
+      segmentBitsPair(coder, q + 1, q < 14 ? q + 2 : q + 1, &after, &afterThat);
+      if (after > segmentBitBudget) break;
+      ++q;
+      if (q == 15) break;
+      bitsNext = afterThat;
+    }
   }
   dvQuantizerNumber = q;
 

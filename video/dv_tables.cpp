@@ -81,6 +81,7 @@ bool tablesBuilt = false;
 }  // namespace
 
 DvCode dvCodes[63][256];
+uint8_t dvCodeLengthWithSign[63][256];
 
 int dvQuantShift(int q, int cls, int area) {
   return quantShiftRows[q + classRowOffset[cls]][area] + (cls == 3 ? 1 : 0);
@@ -110,6 +111,7 @@ void buildDvCodeTables() {
         dvCodes[z][a] = {(run.bits << amp.length) | amp.bits,
                          static_cast<uint8_t>(run.length + amp.length)};
       }
+      dvCodeLengthWithSign[z][a] = static_cast<uint8_t>(dvCodes[z][a].length + 1);
     }
   }
   tablesBuilt = true;

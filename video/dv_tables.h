@@ -26,6 +26,8 @@ struct DvCode {
 
 // The code table, built once per process by buildDvCodeTables.
 extern DvCode dvCodes[63][256];
+// The same lengths plus the sign bit, compact for the bit counts of the quantiser search.
+extern uint8_t dvCodeLengthWithSign[63][256];
 void buildDvCodeTables();
 bool dvCodeTablesBuilt();
 
