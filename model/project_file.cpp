@@ -176,8 +176,7 @@ int32_t recordsInUse() {
 }
 
 // Checks the file section by section against its own size and the model's capacities.
-// `wholeFile` false stops after the settings (their own size is still checked).
-CheckResult checkProjectFile(const std::u16string& path, ProjectImage& image, bool wholeFile) {
+CheckResult checkProjectFile(const std::u16string& path, ProjectImage& image) {
   image.path = path;
   FileHandle file = openForReading(path, image.size);
   if (!file) return CheckResult::unreadable;
@@ -193,7 +192,6 @@ CheckResult checkProjectFile(const std::u16string& path, ProjectImage& image, bo
   image.settings.resize(settingsBytes(l));
   if (std::fread(image.settings.data(), 1, image.settings.size(), f) != image.settings.size())
     return CheckResult::damaged;
-  if (!wholeFile) return CheckResult::ok;
 
   // The counts sit at block 0xae / 0xb0 and 0xea0, or at their staging positions.
   const std::size_t shift = l.legacy ? 8 : 0;
@@ -456,7 +454,7 @@ void repairIndices() {
   for (int s = 0; s < kSlotCount; ++s) {
     for (int32_t j = 0; j < slotPointCount(s); ++j) {
       Waypoint* w = waypoints[s][j];
-      if (w->lineStyleSlot >= kLineStyleSlots && p.version > 2048) w->lineStyleSlot = 0;
+      if (w->lineStyleSlot >= kLineStyleSlots) w->lineStyleSlot = 0;
       if (w->stopoverTextStyle < 0 || w->stopoverTextStyle > 9) w->stopoverTextStyle = 0;
     }
   }
@@ -597,7 +595,7 @@ void deleteBackupProject() {
 
 int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
   auto image = std::make_unique<ProjectImage>();
-  CheckResult checked = checkProjectFile(path, *image, true);
+  CheckResult checked = checkProjectFile(path, *image);
   // The records are read through a second, generously buffered handle; a file that changed
   // its size since the check is refused like a damaged one.
   uint64_t size = 0;
@@ -660,7 +658,7 @@ int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
 int32_t loadProjectSettingsOnly(const std::u16string& path) {
   // The whole file is checked, so that a file the full load would refuse changes nothing here.
   auto image = std::make_unique<ProjectImage>();
-  const CheckResult checked = checkProjectFile(path, *image, true);
+  const CheckResult checked = checkProjectFile(path, *image);
   if (checked != CheckResult::ok) {
     reportRefusedFile(checked, *image);
     return refuseLoad();
