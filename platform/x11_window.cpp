@@ -1,0 +1,675 @@
+// Top-level X11 windows with a 32-bit back buffer, input translation and window timers.
+//
+// One display connection serves every window of the process. Each window belongs to the thread
+// that created it and its events are handed only to that thread, as the toolkit's windows each
+// run their own event loop. All Xlib calls and the shared tables are guarded by one mutex.
+#include "platform/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/text.h"
+
+namespace platform {
+
+struct WindowTimer {
+  int id = 0;
+  uint32_t period = 0;
+  int64_t due = 0;
+};
+
+struct NativeWindow {
+  Window window = 0;
+  std::thread::id owner;
+  std::deque<NativeEvent> queue;
+  std::vector<WindowTimer> timers;
+  int width = 0, height = 0;   // client size as last configured
+  int x = 0, y = 0;
+  bool mapped = false;
+  bool hiddenByProgram = true;
+  bool minimised = false;
+  Cursor hiddenCursor = 0;
+  // Shared-memory image used to send the back buffer; recreated when the buffer grows.
+  XShmSegmentInfo shm{};
+  XImage* shmImage = nullptr;
+  int shmWidth = 0, shmHeight = 0;
+};
+
+namespace {
+
+std::recursive_mutex stateMutex;
+Display* display = nullptr;
+bool displayTried = false;
+bool shmUsable = false;
+bool shmAttachFailed = false;
+Atom atomDeleteWindow, atomProtocols, atomNetWmName, atomUtf8, atomNetWmState, atomMaxVert,
+    atomMaxHorz, atomFrameExtents, atomMotifHints, atomHidden;
+std::vector<NativeWindow*> windows;
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int ignoreErrors(Display*, XErrorEvent* error) {
+  if (error->request_code && error->error_code) shmAttachFailed = true;
+  return 0;
+}
+
+Display* openDisplay() {
+  if (displayTried) return display;
+  displayTried = true;
+  XInitThreads();
+  display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  atomDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  atomProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  atomNetWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  atomUtf8 = XInternAtom(display, "UTF8_STRING", False);
+  atomNetWmState = XInternAtom(display, "_NET_WM_STATE", False);
+  atomMaxVert = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  atomMaxHorz = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  atomHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+  atomFrameExtents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  atomMotifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(display, True, &supported);
+  int major = 0, minor = 0;
+  Bool pixmaps = False;
+  shmUsable = XShmQueryVersion(display, &major, &minor, &pixmaps) == True;
+  // The back buffer is sent as 32-bit pixels with red in bits 16-23: only a 24-bit TrueColor
+  // default visual takes that layout unchanged.
+  Visual* visual = DefaultVisual(display, DefaultScreen(display));
+  if (DefaultDepth(display, DefaultScreen(display)) != 24 || visual->red_mask != 0xFF0000) {
+    shmUsable = false;
+  }
+  return display;
+}
+
+NativeWindow* findByXWindow(Window w) {
+  for (NativeWindow* nw : windows)
+    if (nw->window == w) return nw;
+  return nullptr;
+}
+
+uint32_t modifiersOf(unsigned int state) {
+  uint32_t bits = 0;
+  if (state & ShiftMask) bits |= 0x1;
+  if (state & ControlMask) bits |= 0x2;
+  if (state & Mod1Mask) bits |= 0x4;
+  return bits;
+}
+
+bool windowMaximised(Window w) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool vert = false, horz = false;
+  if (XGetWindowProperty(display, w, atomNetWmState, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success && data) {
+    Atom* atoms = reinterpret_cast<Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      if (atoms[i] == atomMaxVert) vert = true;
+      if (atoms[i] == atomMaxHorz) horz = true;
+    }
+    XFree(data);
+  }
+  return vert && horz;
+}
+
+void push(NativeWindow* nw, NativeEvent event) {
+  event.window = nw;
+  nw->queue.push_back(event);
+}
+
+// Turns one X event into window events on the owning window's queue.
+void translate(XEvent& xe) {
+  NativeWindow* nw = findByXWindow(xe.xany.window);
+  if (!nw) return;
+  NativeEvent ev;
+  switch (xe.type) {
+    case ClientMessage:
+      if (xe.xclient.message_type == atomProtocols &&
+          static_cast<Atom>(xe.xclient.data.l[0]) == atomDeleteWindow) {
+        ev.kind = NativeEventKind::Close;
+        push(nw, ev);
+      }
+      break;
+    case KeyPress:
+    case KeyRelease: {
+      KeySym unshifted = XLookupKeysym(&xe.xkey, 0);
+      char buffer[16];
+      KeySym typed = NoSymbol;
+      XLookupString(&xe.xkey, buffer, sizeof buffer, &typed, nullptr);
+      ev.modifiers = modifiersOf(xe.xkey.state);
+      ev.key = virtualKeyOfKeysym(unshifted);
+      if (ev.key == 0) ev.key = virtualKeyOfKeysym(typed);
+      ev.x = xe.xkey.x;
+      ev.y = xe.xkey.y;
+      if (xe.type == KeyRelease) {
+        ev.kind = NativeEventKind::KeyUp;
+        if (ev.key) push(nw, ev);
+        break;
+      }
+      ev.kind = NativeEventKind::KeyDown;
+      if (ev.key) push(nw, ev);
+      // A key press that types something is followed by its character, as a translated
+      // key message is; Ctrl with a letter types the control character of that letter.
+      char16_t ch = 0;
+      if ((ev.modifiers & 0x2) && ev.key >= 'A' && ev.key <= 'Z') {
+        ch = static_cast<char16_t>(ev.key - 'A' + 1);
+      } else if (!(ev.modifiers & 0x4)) {
+        ch = characterOfKeysym(typed);
+      }
+      if (ch) {
+        NativeEvent chEv;
+        chEv.kind = NativeEventKind::Char;
+        chEv.character = ch;
+        chEv.modifiers = ev.modifiers;
+        push(nw, chEv);
+      }
+      break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+      ev.x = xe.xbutton.x;
+      ev.y = xe.xbutton.y;
+      ev.modifiers = modifiersOf(xe.xbutton.state);
+      unsigned b = xe.xbutton.button;
+      if (b == Button4 || b == Button5) {
+        if (xe.type == ButtonPress) {
+          ev.kind = NativeEventKind::Wheel;
+          ev.wheelDelta = b == Button4 ? 120 : -120;
+          push(nw, ev);
+        }
+        break;
+      }
+      if (b < 1 || b > 3) break;
+      ev.button = static_cast<int>(b);
+      ev.kind = xe.type == ButtonPress ? NativeEventKind::ButtonDown : NativeEventKind::ButtonUp;
+      push(nw, ev);
+      break;
+    }
+    case MotionNotify:
+      ev.kind = NativeEventKind::MouseMove;
+      ev.x = xe.xmotion.x;
+      ev.y = xe.xmotion.y;
+      ev.modifiers = modifiersOf(xe.xmotion.state);
+      push(nw, ev);
+      break;
+    case ConfigureNotify: {
+      const XConfigureEvent& c = xe.xconfigure;
+      if (c.width != nw->width || c.height != nw->height) {
+        nw->width = c.width;
+        nw->height = c.height;
+        ev.kind = NativeEventKind::Resize;
+        ev.width = c.width;
+        ev.height = c.height;
+        ev.sizeKind = windowMaximised(nw->window) ? NativeSizeKind::Maximised
+                                                   : NativeSizeKind::Restored;
+        push(nw, ev);
+      }
+      int rootX = 0, rootY = 0;
+      Window child;
+      XTranslateCoordinates(display, nw->window, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+                            &child);
+      if (rootX != nw->x || rootY != nw->y) {
+        nw->x = rootX;
+        nw->y = rootY;
+        NativeEvent move;
+        move.kind = NativeEventKind::Move;
+        move.x = rootX;
+        move.y = rootY;
+        push(nw, move);
+      }
+      break;
+    }
+    case MapNotify:
+      nw->mapped = true;
+      if (nw->minimised) {
+        nw->minimised = false;
+        ev.kind = NativeEventKind::Resize;
+        ev.width = nw->width;
+        ev.height = nw->height;
+        ev.sizeKind = windowMaximised(nw->window) ? NativeSizeKind::Maximised
+                                                   : NativeSizeKind::Restored;
+        push(nw, ev);
+      }
+      break;
+    case UnmapNotify:
+      nw->mapped = false;
+      if (!nw->hiddenByProgram) {
+        nw->minimised = true;
+        ev.kind = NativeEventKind::Resize;
+        ev.width = nw->width;
+        ev.height = nw->height;
+        ev.sizeKind = NativeSizeKind::Minimised;
+        push(nw, ev);
+      }
+      break;
+    case FocusIn:
+    case FocusOut:
+      if (xe.xfocus.mode == NotifyGrab || xe.xfocus.mode == NotifyUngrab) break;
+      ev.kind = NativeEventKind::Activate;
+      ev.active = xe.type == FocusIn ? 1 : 0;
+      push(nw, ev);
+      break;
+    case Expose:
+      ev.kind = NativeEventKind::Repaint;
+      ev.x = xe.xexpose.x;
+      ev.y = xe.xexpose.y;
+      ev.width = xe.xexpose.width;
+      ev.height = xe.xexpose.height;
+      push(nw, ev);
+      break;
+    default:
+      break;
+  }
+}
+
+void drainXEvents() {
+  while (XPending(display) > 0) {
+    XEvent xe;
+    XNextEvent(display, &xe);
+    translate(xe);
+  }
+}
+
+bool takeOwnEvent(NativeEvent& event) {
+  std::thread::id self = std::this_thread::get_id();
+  for (NativeWindow* nw : windows) {
+    if (nw->owner == self && !nw->queue.empty()) {
+      event = nw->queue.front();
+      nw->queue.pop_front();
+      return true;
+    }
+  }
+  return false;
+}
+
+// The earliest due time of the calling thread's timers, or -1 when it has none.
+int64_t nearestTimer() {
+  std::thread::id self = std::this_thread::get_id();
+  int64_t nearest = -1;
+  for (NativeWindow* nw : windows) {
+    if (nw->owner != self) continue;
+    for (const WindowTimer& t : nw->timers)
+      if (nearest < 0 || t.due < nearest) nearest = t.due;
+  }
+  return nearest;
+}
+
+bool takeDueTimer(NativeEvent& event, int64_t now) {
+  std::thread::id self = std::this_thread::get_id();
+  for (NativeWindow* nw : windows) {
+    if (nw->owner != self) continue;
+    for (WindowTimer& t : nw->timers) {
+      if (t.due > now) continue;
+      // A late loop gets one tick, not a burst of the ticks it missed.
+      t.due += t.period;
+      if (t.due <= now) t.due = now + t.period;
+      event = NativeEvent();
+      event.kind = NativeEventKind::Timer;
+      event.window = nw;
+      event.timerId = t.id;
+      return true;
+    }
+  }
+  return false;
+}
+
+void releaseShmImage(NativeWindow* nw) {
+  if (!nw->shmImage) return;
+  XShmDetach(display, &nw->shm);
+  XSync(display, False);
+  nw->shmImage->data = nullptr;
+  XDestroyImage(nw->shmImage);
+  shmdt(nw->shm.shmaddr);
+  nw->shmImage = nullptr;
+  nw->shmWidth = nw->shmHeight = 0;
+}
+
+bool ensureShmImage(NativeWindow* nw, int width, int height) {
+  if (!shmUsable) return false;
+  if (nw->shmImage && nw->shmWidth >= width && nw->shmHeight >= height) return true;
+  releaseShmImage(nw);
+  int screen = DefaultScreen(display);
+  XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, nullptr,
+                                  &nw->shm, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height));
+  if (!image) {
+    shmUsable = false;
+    return false;
+  }
+  int id = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  if (id < 0) {
+    XDestroyImage(image);
+    shmUsable = false;
+    return false;
+  }
+  nw->shm.shmid = id;
+  nw->shm.shmaddr = image->data = static_cast<char*>(shmat(id, nullptr, 0));
+  nw->shm.readOnly = False;
+  shmAttachFailed = false;
+  XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+  Status ok = XShmAttach(display, &nw->shm);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  // Removing the id now frees the segment once both sides have detached.
+  shmctl(id, IPC_RMID, nullptr);
+  if (!ok || shmAttachFailed || nw->shm.shmaddr == reinterpret_cast<char*>(-1)) {
+    if (nw->shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(nw->shm.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    shmUsable = false;
+    return false;
+  }
+  nw->shmImage = image;
+  nw->shmWidth = width;
+  nw->shmHeight = height;
+  return true;
+}
+
+}  // namespace
+
+bool windowSystemAvailable() {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  return openDisplay() != nullptr;
+}
+
+NativeWindow* createNativeWindow(const std::u16string& title, int x, int y, int width, int height,
+                                 NativeWindowStyle style) {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  if (!openDisplay() || width <= 0 || height <= 0) return nullptr;
+  int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                          ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
+                          FocusChangeMask | PropertyChangeMask;
+  Window w = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+  if (!w) return nullptr;
+  auto* nw = new NativeWindow();
+  nw->window = w;
+  nw->owner = std::this_thread::get_id();
+  nw->width = width;
+  nw->height = height;
+  nw->x = x;
+  nw->y = y;
+  XSetWMProtocols(display, w, &atomDeleteWindow, 1);
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize | PPosition | PSize;
+  hints.x = x;
+  hints.y = y;
+  hints.width = width;
+  hints.height = height;
+  XSetWMNormalHints(display, w, &hints);
+  XWMHints wmHints{};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  XSetWMHints(display, w, &wmHints);
+  if (style != NativeWindowStyle::Framed) {
+    // Motif hints: flags = decorations, decorations = none.
+    long motif[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(display, w, atomMotifHints, atomMotifHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+  }
+  if (style == NativeWindowStyle::Maximised) {
+    Atom states[2] = {atomMaxVert, atomMaxHorz};
+    XChangeProperty(display, w, atomNetWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), 2);
+  }
+  static char noData[8] = {0};
+  Pixmap blank = XCreateBitmapFromData(display, w, noData, 8, 8);
+  XColor black{};
+  nw->hiddenCursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display, blank);
+  windows.push_back(nw);
+  setNativeWindowTitle(nw, title);
+  return nw;
+}
+
+void destroyNativeWindow(NativeWindow* nw) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  releaseShmImage(nw);
+  if (nw->hiddenCursor) XFreeCursor(display, nw->hiddenCursor);
+  XDestroyWindow(display, nw->window);
+  XSync(display, False);
+  windows.erase(std::remove(windows.begin(), windows.end(), nw), windows.end());
+  // Events already read for the window are dropped with it.
+  delete nw;
+}
+
+void showNativeWindow(NativeWindow* nw, bool shown) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  nw->hiddenByProgram = !shown;
+  if (shown) {
+    XMapRaised(display, nw->window);
+  } else {
+    XUnmapWindow(display, nw->window);
+  }
+  XFlush(display);
+}
+
+void setNativeWindowTitle(NativeWindow* nw, const std::u16string& title) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  std::string utf8 = utf16ToUtf8(title);
+  XChangeProperty(display, nw->window, atomNetWmName, atomUtf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()),
+                  static_cast<int>(utf8.size()));
+  XStoreName(display, nw->window, utf8.c_str());
+  XFlush(display);
+}
+
+void moveNativeWindow(NativeWindow* nw, int x, int y) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  XMoveWindow(display, nw->window, x, y);
+  XFlush(display);
+}
+
+void resizeNativeWindow(NativeWindow* nw, int width, int height) {
+  if (!nw || width <= 0 || height <= 0) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  XResizeWindow(display, nw->window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFlush(display);
+}
+
+void minimiseNativeWindow(NativeWindow* nw) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  XIconifyWindow(display, nw->window, DefaultScreen(display));
+  XFlush(display);
+}
+
+void requestNativeWindowClose(NativeWindow* nw) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = nw->window;
+  e.xclient.message_type = atomProtocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(atomDeleteWindow);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, nw->window, False, NoEventMask, &e);
+  XFlush(display);
+}
+
+void nativeFrameExtra(NativeWindow* nw, int& extraWidth, int& extraHeight) {
+  extraWidth = extraHeight = 0;
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, nw->window, atomFrameExtents, 0, 4, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) == Success && data) {
+    if (count == 4 && format == 32) {
+      long* extents = reinterpret_cast<long*>(data);
+      extraWidth = static_cast<int>(extents[0] + extents[1]);
+      extraHeight = static_cast<int>(extents[2] + extents[3]);
+    }
+    XFree(data);
+  }
+}
+
+bool nativeScreenSize(int& width, int& height) {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  width = height = 0;
+  if (!openDisplay()) return false;
+  width = DisplayWidth(display, DefaultScreen(display));
+  height = DisplayHeight(display, DefaultScreen(display));
+  return true;
+}
+
+unsigned long nativeWindowId(NativeWindow* nw) { return nw ? nw->window : 0; }
+
+void presentPixels(NativeWindow* nw, const uint32_t* pixels, int bufferWidth, int bufferHeight,
+                   int stride, int x, int y, int width, int height) {
+  if (!nw || !pixels) return;
+  // Cut the rectangle to the buffer: the caller may pass a repaint area larger than it.
+  int left = std::max(x, 0), top = std::max(y, 0);
+  int right = std::min(x + width, bufferWidth), bottom = std::min(y + height, bufferHeight);
+  if (right <= left || bottom <= top) return;
+  int w = right - left, h = bottom - top;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  GC gc = DefaultGC(display, DefaultScreen(display));
+  if (ensureShmImage(nw, bufferWidth, bufferHeight)) {
+    char* base = nw->shmImage->data;
+    int line = nw->shmImage->bytes_per_line;
+    for (int row = top; row < bottom; ++row) {
+      std::memcpy(base + static_cast<size_t>(row) * line + static_cast<size_t>(left) * 4,
+                  pixels + static_cast<size_t>(row) * stride + left, static_cast<size_t>(w) * 4);
+    }
+    XShmPutImage(display, nw->window, gc, nw->shmImage, left, top, left, top,
+                 static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    // The segment is written again by the next call: wait until the server has read it.
+    XSync(display, False);
+    return;
+  }
+  int screen = DefaultScreen(display);
+  XImage* image = XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0,
+                               const_cast<char*>(reinterpret_cast<const char*>(pixels)),
+                               static_cast<unsigned>(stride), static_cast<unsigned>(bufferHeight),
+                               32, stride * 4);
+  if (!image) return;
+  XPutImage(display, nw->window, gc, image, left, top, left, top, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
+  image->data = nullptr;
+  XDestroyImage(image);
+  XFlush(display);
+}
+
+void syncWindowSystem() {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  if (display) XSync(display, False);
+}
+
+void setNativeCursor(NativeWindow* nw, NativeCursor cursor) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  static Cursor arrow = 0, hand = 0, wait = 0, move = 0;
+  auto font = [](Cursor& c, unsigned shape) {
+    if (!c) c = XCreateFontCursor(display, shape);
+    return c;
+  };
+  Cursor c = 0;
+  switch (cursor) {
+    case NativeCursor::Arrow: c = font(arrow, 68); break;   // XC_left_ptr
+    case NativeCursor::Hand: c = font(hand, 60); break;     // XC_hand2
+    case NativeCursor::Wait: c = font(wait, 150); break;    // XC_watch
+    case NativeCursor::Move: c = font(move, 52); break;     // XC_fleur
+    case NativeCursor::Hidden: c = nw->hiddenCursor; break;
+  }
+  XDefineCursor(display, nw->window, c);
+  XFlush(display);
+}
+
+void warpPointer(NativeWindow* nw, int x, int y) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  XWarpPointer(display, None, nw->window, 0, 0, 0, 0, x, y);
+  XFlush(display);
+}
+
+void startWindowTimer(NativeWindow* nw, int id, uint32_t periodMs) {
+  if (!nw || periodMs == 0) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  for (WindowTimer& t : nw->timers) {
+    if (t.id == id) {
+      t.period = periodMs;
+      t.due = nowMs() + periodMs;
+      return;
+    }
+  }
+  nw->timers.push_back({id, periodMs, nowMs() + periodMs});
+}
+
+void stopWindowTimer(NativeWindow* nw, int id) {
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  nw->timers.erase(std::remove_if(nw->timers.begin(), nw->timers.end(),
+                                  [id](const WindowTimer& t) { return t.id == id; }),
+                   nw->timers.end());
+}
+
+bool nativeEventPending() {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  if (!display) return false;
+  std::thread::id self = std::this_thread::get_id();
+  for (NativeWindow* nw : windows)
+    if (nw->owner == self && !nw->queue.empty()) return true;
+  return XPending(display) > 0;
+}
+
+bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
+  int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
+  for (;;) {
+    int fd = -1;
+    int wait = 0;
+    {
+      std::lock_guard<std::recursive_mutex> lock(stateMutex);
+      if (!openDisplay()) return false;
+      if (takeOwnEvent(event)) return true;
+      drainXEvents();
+      if (takeOwnEvent(event)) return true;
+      int64_t now = nowMs();
+      if (takeDueTimer(event, now)) return true;
+      if (deadline >= 0 && now >= deadline) return false;
+      int64_t until = nearestTimer();
+      if (deadline >= 0 && (until < 0 || deadline < until)) until = deadline;
+      wait = until < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, until - now));
+      XFlush(display);
+      fd = ConnectionNumber(display);
+    }
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, wait);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// Top-level windows on the X server: a window per toolkit window, its 32-bit back buffer
+// copied to the screen, its input translated into window events, and its periodic timers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct NativeWindow;
+
+// Window styles: a framed resizable window, a borderless popup, a popup that fills the screen.
+enum class NativeWindowStyle { Framed, Borderless, Maximised };
+
+enum class NativeEventKind {
+  NoEvent,
+  Close,        // the user asked to close the window (it stays open)
+  KeyDown,      // key: virtual key
+  KeyUp,
+  Char,         // character: UTF-16 unit typed
+  MouseMove,    // x, y
+  ButtonDown,   // button 1 left, 2 middle, 3 right; x, y
+  ButtonUp,
+  Wheel,        // wheelDelta: +120 per notch away from the user, -120 toward
+  Timer,        // timerId
+  Resize,       // width, height: new client size; sizeKind
+  Move,         // x, y: new position of the window's outer top-left corner
+  Activate,     // active: 1 gained the focus, 0 lost it
+  Repaint       // x, y, width, height: area the server asks to repaint
+};
+
+enum class NativeSizeKind { Restored, Minimised, Maximised };
+
+struct NativeEvent {
+  NativeEventKind kind = NativeEventKind::NoEvent;
+  NativeWindow* window = nullptr;
+  int x = 0, y = 0, width = 0, height = 0;
+  int button = 0;
+  int32_t key = 0;
+  char16_t character = 0;
+  int wheelDelta = 0;
+  int timerId = 0;
+  int active = 0;
+  NativeSizeKind sizeKind = NativeSizeKind::Restored;
+  uint32_t modifiers = 0;   // 0x1 Shift, 0x2 Ctrl, 0x4 Alt held when the event happened
+};
+
+enum class NativeCursor { Arrow, Hidden, Hand, Wait, Move };
+
+// True when a display can be opened (it stays open for the life of the process).
+bool windowSystemAvailable();
+
+// Creates a top-level window with the given client size at (x, y), not yet shown; null when
+// there is no display or the server refuses the window.
+NativeWindow* createNativeWindow(const std::u16string& title, int x, int y, int width, int height,
+                                 NativeWindowStyle style);
+
+// Destroys the window, its timers and its image resources; null does nothing.
+void destroyNativeWindow(NativeWindow* window);
+
+// Maps or unmaps the window.
+void showNativeWindow(NativeWindow* window, bool shown);
+void setNativeWindowTitle(NativeWindow* window, const std::u16string& title);
+void moveNativeWindow(NativeWindow* window, int x, int y);
+// Sets the client size of the window.
+void resizeNativeWindow(NativeWindow* window, int width, int height);
+// Iconifies the window.
+void minimiseNativeWindow(NativeWindow* window);
+
+// Asks the window to close as the window manager does (a WM_DELETE_WINDOW message through the
+// server); the window receives a Close event and stays open.
+void requestNativeWindowClose(NativeWindow* window);
+
+// Outer minus client size as the window manager reports it (0, 0 without a window manager).
+void nativeFrameExtra(NativeWindow* window, int& extraWidth, int& extraHeight);
+
+// The size of the screen the windows open on; false without a display.
+bool nativeScreenSize(int& width, int& height);
+
+// The X window id (for child windows and screenshots); 0 for null.
+unsigned long nativeWindowId(NativeWindow* window);
+
+// Copies the rectangle (x, y, width, height) of a 32-bit buffer (bytes blue, green, red, unused;
+// `stride` pixels per row; bufferWidth x bufferHeight) to the same place of the window. The
+// rectangle is cut to the buffer; shared memory is used when the server offers it.
+void presentPixels(NativeWindow* window, const uint32_t* pixels, int bufferWidth, int bufferHeight,
+                   int stride, int x, int y, int width, int height);
+
+// Sends everything drawn so far to the server and waits until it has been processed.
+void syncWindowSystem();
+
+void setNativeCursor(NativeWindow* window, NativeCursor cursor);
+// Moves the pointer to (x, y) of the window's client area.
+void warpPointer(NativeWindow* window, int x, int y);
+
+// Starts (or restarts) timer `id` of the window with the given period; events come from
+// waitNativeEvent.
+void startWindowTimer(NativeWindow* window, int id, uint32_t periodMs);
+void stopWindowTimer(NativeWindow* window, int id);
+
+// Takes the next event of any window: pending X input first, then a due timer. With
+// timeoutMs < 0 it waits until one comes; 0 only polls. False when nothing came in time or
+// there is no display. The wait is one poll() on the X connection bounded by the nearest timer.
+bool waitNativeEvent(NativeEvent& event, int timeoutMs);
+
+// True when an X event is queued or readable without waiting.
+bool nativeEventPending();
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+// Toolkit windows on a real X server (Xvfb): size, the back buffer read back from the screen
+// pixel for pixel, resize, close requests, the 25 ms timer, input, and the ten-window table.
+#include "gui/gui_window.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui/pixel_drawing.h"
+#include "platform/x11_window.h"
+#include "tests/gui/image_output.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pumps messages for the given time; returns how many of each kind arrived.
+struct Seen {
+  int timers = 0, closes = 0, leftDown = 0, leftUp = 0, keyDownA = 0, charA = 0;
+  int lastX = -1, lastY = -1;
+};
+
+Seen pumpFor(GuiWindow* w, int milliseconds) {
+  Seen seen;
+  auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < end) {
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+    GuiWindow* got = pumpWindowMessage(std::max(left, 0));
+    if (got != w) continue;
+    switch (w->lastKind) {
+      case EventTimer: ++seen.timers; break;
+      case EventClose: ++seen.closes; break;
+      case EventLeftDown: ++seen.leftDown; seen.lastX = w->pointerX16; seen.lastY = w->pointerY16; break;
+      case EventLeftUp: ++seen.leftUp; break;
+      case EventKeyDown: seen.keyDownA += w->lastValue == 'A'; break;
+      case EventChar: seen.charA += w->lastValue == 'a'; break;
+      default: break;
+    }
+  }
+  return seen;
+}
+
+std::vector<uint32_t> screenshot(GuiWindow* w, int& width, int& height) {
+  std::string path = guiOutputFolder() + "/window_screenshot.png";
+  std::string command = "import -window " + std::to_string(platform::nativeWindowId(w->nativeWindow)) +
+                        " png:" + path + " 2>/dev/null";
+  std::vector<uint32_t> pixels;
+  if (std::system(command.c_str()) != 0) return pixels;
+  FIBITMAP* image = FreeImage_Load(FIF_PNG, path.c_str(), 0);
+  if (!image) return pixels;
+  FIBITMAP* rgb = FreeImage_ConvertTo32Bits(image);
+  FreeImage_Unload(image);
+  width = int(FreeImage_GetWidth(rgb));
+  height = int(FreeImage_GetHeight(rgb));
+  for (int y = 0; y < height; ++y) {
+    const BYTE* line = FreeImage_GetScanLine(rgb, height - 1 - y);
+    for (int x = 0; x < width; ++x)
+      pixels.push_back(uint32_t(line[x * 4 + FI_RGBA_RED]) << 16 | uint32_t(line[x * 4 + FI_RGBA_GREEN]) << 8 |
+                       line[x * 4 + FI_RGBA_BLUE]);
+  }
+  FreeImage_Unload(rgb);
+  return pixels;
+}
+
+class ToolkitWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::windowSystemAvailable()) << "no display";
+    background.assign(size_t(kWidth) * kHeight, 0x00202830);
+    window = createGuiWindow(u"Toolkit window test", background.data(), kWidth, kHeight, 0, 0, WindowFramed);
+    ASSERT_NE(window, nullptr);
+    mainWindow = window;
+    showGuiWindow(window, true);
+    pumpFor(window, 200);   // mapped and exposed
+  }
+  void TearDown() override {
+    destroyGuiWindow(window);
+    windowHostLinks = savedLinks;
+  }
+  static constexpr int kWidth = 640, kHeight = 400;
+  std::vector<uint32_t> background;
+  GuiWindow* window = nullptr;
+  WindowHostLinks savedLinks = windowHostLinks;
+};
+
+TEST_F(ToolkitWindow, OpensAtTheRequestedClientSizeWithItsBackgroundInTheBuffer) {
+  EXPECT_EQ(window->clientWidth, kWidth);
+  EXPECT_EQ(window->clientHeight, kHeight);
+  EXPECT_EQ(window->stride, kWidth);
+  EXPECT_EQ(window->outerWidth, kWidth + frameExtraWidth);
+  EXPECT_EQ(window->pixels[123], 0x00202830u);
+  EXPECT_EQ(window->tint[0], 255);
+  EXPECT_EQ(window->pressedControl, -1);
+  EXPECT_EQ(window->pendingFocus, -1);
+  int w = 0, h = 0;
+  std::vector<uint32_t> shot = screenshot(window, w, h);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+}
+
+TEST_F(ToolkitWindow, ScreenShowsTheTestPatternPixelForPixel) {
+  // Bands of pure colours, a gradient, a blended panel and single pixels at the corners.
+  const uint32_t corners[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  fillCornerGradient(window->pixels, kWidth, kHeight, corners);
+  fillRect(window, 0, 0, 80, 40, 255, 0, 0);
+  fillRect(window, 80, 0, 80, 40, 0, 255, 0);
+  fillRect(window, 160, 0, 80, 40, 0, 0, 255);
+  gradientRect(window, 0, 40, 256, 20, 0, 0, 0, 255, 255, 255);
+  tintRect(window, 300, 100, 200, 150, 250, 250, 250, 77);
+  blendPixel(kWidth - 1, kHeight - 1, 1, 2, 3, 255);
+  blendPixel(0, kHeight - 1, 250, 251, 252, 255);
+  windowDirty = 0;
+  flushWindow(window);   // nothing drawn since the flag was cleared: no paint
+  fillRect(window, 600, 0, 40, 40, 17, 34, 51);
+  invalidateWindowRect(window, 0, 0, kWidth, kHeight);
+  flushWindow(window);
+  platform::syncWindowSystem();
+  int w = 0, h = 0;
+  std::vector<uint32_t> shot = screenshot(window, w, h);
+  ASSERT_EQ(w, kWidth);
+  ASSERT_EQ(h, kHeight);
+  int wrong = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) wrong += shot[size_t(i)] != (window->pixels[i] & 0xFFFFFF);
+  EXPECT_EQ(wrong, 0);
+  saveBgrxPng(guiOutputFolder() + "/window_pattern.png", window->pixels, kWidth, kHeight, kWidth);
+}
+
+TEST_F(ToolkitWindow, ReportsResizeCloseAndTimerTicks) {
+  int32_t state = 1, rect[4] = {65536, 65536, 1024, 720}, normal[4] = {65536, 65536, 1024, 720};
+  uint8_t running = 1;
+  windowHostLinks.windowState = &state;
+  windowHostLinks.windowRect = rect;
+  windowHostLinks.normalWindowRect = normal;
+  windowHostLinks.mainLoopRunning = &running;
+
+  platform::resizeNativeWindow(window->nativeWindow, 500, 300);
+  pumpFor(window, 300);
+  EXPECT_EQ(window->outerWidth - frameExtraWidth, 500);
+  EXPECT_EQ(window->outerHeight - frameExtraHeight, 300);
+  EXPECT_EQ(state, 1);
+
+  windowCloseSeen = 0;
+  platform::requestNativeWindowClose(window->nativeWindow);
+  Seen closing = pumpFor(window, 200);
+  EXPECT_EQ(closing.closes, 1);
+  EXPECT_EQ(windowCloseSeen, 1);
+  // The window is still there and still ticks every 25 ms.
+  auto start = Clock::now();
+  Seen ticking = pumpFor(window, 500);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_GE(ticking.timers, int(seconds * 1000 / 25 * 0.6));
+  EXPECT_LE(ticking.timers, int(seconds * 1000 / 25) + 2);
+  windowCloseSeen = 0;
+}
+
+TEST_F(ToolkitWindow, MouseAndKeysArriveWithPositionAndVirtualKey) {
+  std::string id = std::to_string(platform::nativeWindowId(window->nativeWindow));
+  ASSERT_EQ(std::system(("xdotool mousemove --window " + id + " 37 21 click 1 2>/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(("xdotool key --window " + id + " a 2>/dev/null").c_str()), 0);
+  Seen seen = pumpFor(window, 300);
+  EXPECT_EQ(seen.leftDown, 1);
+  EXPECT_EQ(seen.leftUp, 1);
+  EXPECT_EQ(seen.lastX, 37);
+  EXPECT_EQ(seen.lastY, 21);
+  EXPECT_EQ(seen.keyDownA, 1);
+  EXPECT_EQ(seen.charA, 1);
+  EXPECT_EQ(window->inputBits & (InputLeftButton | InputShift), 0u);
+}
+
+TEST_F(ToolkitWindow, AnEleventhWindowIsRefusedAndTheTenStayUntouched) {
+  std::vector<GuiWindow*> more;
+  for (int i = 0; i < 9; ++i) {
+    GuiWindow* w = createGuiWindow(u"more", nullptr, 20, 20, 0, 0, WindowBorderless);
+    ASSERT_NE(w, nullptr) << i;
+    more.push_back(w);
+  }
+  EXPECT_EQ(createGuiWindow(u"eleventh", nullptr, 20, 20, 0, 0, WindowBorderless), nullptr);
+  int used = 0;
+  for (GuiWindow* w : guiWindows) used += w != nullptr;
+  EXPECT_EQ(used, 10);
+  for (GuiWindow* w : more) destroyGuiWindow(w);
+  EXPECT_EQ(createGuiWindow(u"bad size", nullptr, 0, 20, 0, 0, WindowFramed), nullptr);
+}
+
+TEST_F(ToolkitWindow, FlushIsSkippedWhileTheMainWindowIsMinimised) {
+  int32_t state = 0x8;
+  windowHostLinks.windowState = &state;
+  fillRect(window, 0, 0, 10, 10, 1, 2, 3);
+  flushWindow(window);
+  EXPECT_GT(window->pendingPaint.right, window->pendingPaint.left);   // still waiting
+  state = 1;
+  flushWindow(window);
+  EXPECT_LE(window->pendingPaint.right, window->pendingPaint.left);
+}
+
+}  // namespace
