@@ -39,15 +39,15 @@ constexpr std::size_t kKeyBytes = sizeof(TrackKey);
 
 // One stretch of settings bytes of the file and where it lands (in the block for the current
 // layout, in the staging area for the older one).
-struct Piece {
+struct Stretch {
   std::size_t target;
   std::size_t length;
 };
 
 struct FileLayout {
   bool legacy = false;  // settings go through the staging area
-  Piece pieces[3] = {};
-  int pieceCount = 0;
+  Stretch stretches[3] = {};
+  int stretchCount = 0;
   std::size_t freeObjectSize = sizeof(FreeObject);
   std::size_t freeTextSize = sizeof(FreeText);
   std::size_t waypointSize = sizeof(Waypoint);
@@ -62,23 +62,23 @@ FileLayout layoutOf(int32_t magic, int32_t version) {
   FileLayout l;
   const bool current = magic == kProjectMagic;
   if (version == kProjectVersion) {
-    l.pieces[l.pieceCount++] = {8, sizeof(ProjectSettings) - 8};
+    l.stretches[l.stretchCount++] = {8, sizeof(ProjectSettings) - 8};
   } else if (version >= 2304) {
-    l.pieces[l.pieceCount++] = {8, 15872};
+    l.stretches[l.stretchCount++] = {8, 15872};
   } else {
     l.legacy = true;
     if (current && version <= 768) {
       // These versions lack the int32 at staging 0x30 and 0x5c (no camera track yet).
-      l.pieces[l.pieceCount++] = {0x0, 48};
-      l.pieces[l.pieceCount++] = {0x34, 40};
-      l.pieces[l.pieceCount++] = {0x60, 12736};
+      l.stretches[l.stretchCount++] = {0x0, 48};
+      l.stretches[l.stretchCount++] = {0x34, 40};
+      l.stretches[l.stretchCount++] = {0x60, 12736};
     } else if (current) {
-      l.pieces[l.pieceCount++] = {0x0, static_cast<std::size_t>(kLegacyStagingSize)};
+      l.stretches[l.stretchCount++] = {0x0, static_cast<std::size_t>(kLegacyStagingSize)};
     } else {
       // The older magic lacks additional map layers 2 and 3 (staging 0x16e0 .. 0x1fef).
       const std::size_t first = version <= 768 ? 5848 : version == 1024 ? 5857 : 5856;
-      l.pieces[l.pieceCount++] = {0x0, first};
-      l.pieces[l.pieceCount++] = {0x1ff0, version <= 768 ? 4656u : 5056u};
+      l.stretches[l.stretchCount++] = {0x0, first};
+      l.stretches[l.stretchCount++] = {0x1ff0, version <= 768 ? 4656u : 5056u};
     }
   }
   if (version == 512) {
@@ -94,7 +94,7 @@ FileLayout layoutOf(int32_t magic, int32_t version) {
 
 std::size_t settingsBytes(const FileLayout& l) {
   std::size_t n = 0;
-  for (int i = 0; i < l.pieceCount; ++i) n += l.pieces[i].length;
+  for (int i = 0; i < l.stretchCount; ++i) n += l.stretches[i].length;
   return n;
 }
 
@@ -103,8 +103,8 @@ std::size_t settingsBytes(const FileLayout& l) {
 template <typename T>
 T settingsValue(const std::vector<unsigned char>& settings, const FileLayout& l, std::size_t target) {
   std::size_t at = 0;
-  for (int i = 0; i < l.pieceCount; ++i) {
-    const Piece& p = l.pieces[i];
+  for (int i = 0; i < l.stretchCount; ++i) {
+    const Stretch& p = l.stretches[i];
     if (target >= p.target && target + sizeof(T) <= p.target + p.length) {
       T v;
       std::memcpy(&v, settings.data() + at + (target - p.target), sizeof v);
@@ -305,16 +305,16 @@ void applySettings(const ProjectImage& image) {
     // The staging area starts empty for every file, so nothing of an earlier load leaks in.
     std::memset(legacyStaging, 0, sizeof legacyStaging);
     if (image.version <= 768) resetLegacyStagingDefaults();
-    for (int i = 0; i < l.pieceCount; ++i) {
-      std::memcpy(legacyStaging + l.pieces[i].target, src, l.pieces[i].length);
-      src += l.pieces[i].length;
+    for (int i = 0; i < l.stretchCount; ++i) {
+      std::memcpy(legacyStaging + l.stretches[i].target, src, l.stretches[i].length);
+      src += l.stretches[i].length;
     }
     applyLegacyStagingVersionDefaults(image.version);
     convertLegacySettings(image.magic == kProjectMagic ? 1 : 0);
     applyLaterDefaults();
   } else {
-    std::memcpy(reinterpret_cast<uint8_t*>(&projectSettings) + l.pieces[0].target, src,
-                l.pieces[0].length);
+    std::memcpy(reinterpret_cast<uint8_t*>(&projectSettings) + l.stretches[0].target, src,
+                l.stretches[0].length);
     if (image.version == 2304) applyLaterDefaults();
   }
 }
