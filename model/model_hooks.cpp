@@ -37,10 +37,10 @@ int32_t noSceneObjects(int32_t, int32_t, int32_t) { return 0; }
 
 }  // namespace
 
-ModelHooks modelHooks;
-
-void resetModelHooks() {
-  ModelHooks& h = modelHooks;
+namespace {
+// The stand-ins as one constant, so that the hooks are set before any code of the program runs.
+constexpr ModelHooks standIns() {
+  ModelHooks h{};
   h.showMessageBox = messageBoxToStderr;
   h.showErrorBox = errorBoxToStderr;
   h.exitProgram = exitQuietly;
@@ -72,9 +72,10 @@ void resetModelHooks() {
   h.recomputeAllTiming = nothing;
   h.clampPlayPosition = nothing;
   h.afterProjectOpened = nothing;
+  return h;
 }
-
-namespace {
-// The stand-ins are in place before any other code of the program runs.
-const bool hooksReady = (resetModelHooks(), true);
 }  // namespace
+
+ModelHooks modelHooks = standIns();
+
+void resetModelHooks() { modelHooks = standIns(); }

@@ -139,6 +139,24 @@ TEST_F(ProjectFile, FlatMapProjectSetsTheDistanceScale) {
   EXPECT_EQ(rangeCurveFactor, 1.0);
 }
 
+TEST_F(ProjectFile, SettingsOnlyLoadReadsTheBlockAlone) {
+  buildRichProject();
+  projectSettings.mapBoundaries = 2;
+  projectSettings.zoomCorrection = 0;
+  const std::string path = tempPath("settings-only.prj");
+  ASSERT_EQ(writeProjectFile(u16(path)), 0);
+  newProject();
+  addPoint(3, 1.0, 1.0);
+  ASSERT_EQ(loadProjectSettingsOnly(u16(path)), 0);
+  EXPECT_EQ(projectSettings.mapBoundaries, 2);
+  EXPECT_EQ(projectSettings.zoomCorrection, 1000);
+  EXPECT_EQ(projectSettings.freeObjectCount, 3);  // the block as stored
+  for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(slotPointCount(s), 0) << s;
+  EXPECT_EQ(waypoints[3][0], nullptr);
+  EXPECT_EQ(countCameraPointPreviews(), 0);
+  EXPECT_EQ(hookLog.scenePasses, 0);
+}
+
 TEST_F(ProjectFile, ProjectExtensionIsAddedOrLowered) {
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"Trip.PRJ", u"Trip.prj"}, {u"Trip", u"Trip.prj"}, {u"Trip.prj.bak", u"Trip.prj.bak.prj"},
