@@ -2,6 +2,8 @@
 
 #include "imaging/fill_copy.h"
 
+#include "imaging/imaging_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,6 +52,34 @@ TEST(FillImageC4, EveryRunLengthAndStartOffsetKeepsPixelsInPhase) {
       EXPECT_EQ(start[4 * width], 0x99) << offset << " " << width;
     }
   }
+}
+
+TEST(FillImageC4, OnlyFillsAboveHalfAMebibyteAskForTheCacheSize) {
+  // Counted through the identification hook: a fill of exactly 0x80000 bytes never asks.
+  static int calls = 0;
+  setCpuidReaderForTesting([](CpuidResult* out, int32_t leaf, int32_t subLeaf) {
+    ++calls;
+    *out = CpuidResult{};
+    if (leaf == 0) {
+      out->eax = 4;
+      std::memcpy(&out->ebx, "Genu", 4);
+      std::memcpy(&out->edx, "ineI", 4);
+      std::memcpy(&out->ecx, "ntel", 4);
+    } else if (leaf == 4 && subLeaf == 0) {
+      out->eax = 3;  // unified cache of 1 MiB: 16 ways x 64-byte lines x 1024 sets
+      out->ebx = (15u << 22) | 63u;
+      out->ecx = 1023;
+    }
+  });
+  resetCacheSizeMemoForTesting();
+  std::vector<uint8_t> image(1024u * 1024u * 4u, 0);
+  ASSERT_EQ(fillImageC4(pixel, image.data(), 1024, {256, 512}), ImagingOk);
+  EXPECT_EQ(calls, 0);
+  ASSERT_EQ(fillImageC4(pixel, image.data(), 4096, {1024, 1024}), ImagingOk);  // streams
+  EXPECT_GT(calls, 0);
+  for (size_t i = 0; i < 1024u * 1024u; ++i) ASSERT_TRUE(isPixel(image.data() + 4 * i)) << i;
+  setCpuidReaderForTesting(nullptr);
+  resetCacheSizeMemoForTesting();
 }
 
 TEST(FillImageC4, LargeFillsReachEveryPixel) {

@@ -173,6 +173,24 @@ TEST_F(CacheSizeTest, Leaf2WithoutAKnownDescriptorIsUnknown) {
   EXPECT_EQ(size, 0);
 }
 
+TEST_F(CacheSizeTest, LargeZeroFillsAskLeaf2EveryTimeAndStillClearExactly) {
+  fake.leaf2.eax = 0x00004301;  // 512 KiB: a million bytes go out with streaming stores
+  std::vector<uint8_t> buffer(1000000 + 32, 0x55);
+  for (int round = 0; round < 2; ++round) {
+    const int before = fake.calls;
+    zeroFill(buffer.data() + 5, 1000000);
+    EXPECT_GT(fake.calls, before) << "the leaf-2 lookup is not memoised";
+    EXPECT_EQ(buffer[4], 0x55);
+    EXPECT_EQ(buffer[1000005], 0x55);
+    for (size_t i = 5; i < 1000005; ++i) ASSERT_EQ(buffer[i], 0) << i;
+    std::fill(buffer.begin(), buffer.end(), 0x55);
+  }
+  const int before = fake.calls;
+  uint8_t* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 15) & ~uintptr_t(15));
+  zeroFill(aligned, 0x80000);  // exactly 0x80000 bytes: not above the threshold
+  EXPECT_EQ(fake.calls, before);
+}
+
 TEST(ReadCpuid, ReportsAHighestStandardLeaf) {
   CpuidResult r{};
   readCpuid(&r, 0, 0);
