@@ -1,6 +1,7 @@
 // Whole-world raster images for the map generator.
 #include "tools/mapgen/world_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -66,12 +67,46 @@ bool HeightMap::allZero(double west, double north, double east, double south) co
 }
 
 namespace {
-// The height map marks places without data (mostly steep mountains) with -32768. They take the
-// mean of their known neighbours, repeated until every void is filled, so that no lookup or
-// interpolation ever sees the marker.
+// The height map marks places without data with -32768, and it holds a few hundred damaged
+// pixels: values beyond any height on land, and single spikes far above or below all their
+// neighbours (8,200 m in a plain). Both count as voids. Voids take the mean of their known
+// neighbours, repeated until every void is filled, so no tile ever holds one.
 constexpr int16_t kVoid = -32768;
+constexpr int kHighestLand = 9000;   // above Everest
+constexpr int kLowestLand = -500;    // below the Dead Sea shore
+constexpr int kSpikeMetres = 2000;   // more than this above the highest or below the lowest neighbour
+
+bool outOfRange(int h) { return h == kVoid || h > kHighestLand || h < kLowestLand; }
+
+void markDamagedPixels(HeightMap& map) {
+  for (auto& v : map.metres) {
+    if (outOfRange(v)) v = kVoid;
+  }
+  std::vector<std::size_t> spikes;
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      int h = map.at(x, y);
+      if (h == kVoid) continue;
+      int highest = -100000, lowest = 100000, known = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          int yy = y + dy, xx = ((x + dx) % map.width + map.width) % map.width;
+          if ((dx == 0 && dy == 0) || yy < 0 || yy >= map.height || map.at(xx, yy) == kVoid) continue;
+          highest = std::max<int>(highest, map.at(xx, yy));
+          lowest = std::min<int>(lowest, map.at(xx, yy));
+          ++known;
+        }
+      }
+      if (known >= 3 && (h > highest + kSpikeMetres || h < lowest - kSpikeMetres)) {
+        spikes.push_back(static_cast<std::size_t>(y) * map.width + x);
+      }
+    }
+  }
+  for (std::size_t i : spikes) map.metres[i] = kVoid;
+}
 
 void fillVoids(HeightMap& map) {
+  markDamagedPixels(map);
   for (int pass = 0; pass < 64; ++pass) {
     std::vector<int16_t> next = map.metres;
     int remaining = 0;
