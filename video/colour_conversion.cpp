@@ -13,7 +13,31 @@ namespace {
 
 bool gammaTableBuilt = false;
 
-// Luma and the two untruncated-sum chroma terms of one pixel.
+// Products of the curve's entries with the conversion weights, per input byte: the same
+// single- and double-precision products the per-pixel formulas compute, looked up instead.
+struct WeightTables {
+  float lumaR[256], lumaG[256], lumaB[256];
+  double vR[256], vG[256], vB[256];
+  double uR[256], uG[256], uB[256];
+};
+WeightTables weights;
+
+void buildWeightTables() {
+  for (int i = 0; i < 256; ++i) {
+    const int32_t c = gammaTable[i];
+    weights.lumaR[i] = 0.257f * static_cast<float>(c);
+    weights.lumaG[i] = 0.504f * static_cast<float>(c);
+    weights.lumaB[i] = 0.098f * static_cast<float>(c);
+    weights.vR[i] = 0.439 * c;
+    weights.vG[i] = 0.368 * c;
+    weights.vB[i] = 0.071 * c;
+    weights.uB[i] = 0.439 * c;
+    weights.uG[i] = 0.291 * c;
+    weights.uR[i] = 0.148 * c;
+  }
+}
+
+// Luma and the two truncated chroma terms of one pixel.
 struct PixelTerms {
   uint8_t y;
   int32_t v;
@@ -21,14 +45,13 @@ struct PixelTerms {
 };
 
 inline PixelTerms convertPixel(const uint8_t* p) {
-  const int32_t B = gammaTable[p[0]], G = gammaTable[p[1]], R = gammaTable[p[2]];
-  // Single precision in this order: the luma of the documented frames depends on it.
-  const float luma = ((0.504f * static_cast<float>(G) + 0.257f * static_cast<float>(R)) +
-                      0.098f * static_cast<float>(B)) + 16.0f;
+  const uint8_t b = p[0], g = p[1], r = p[2];
+  // Single precision in this order: ((G + R) + B) + 16.
+  const float luma = ((weights.lumaG[g] + weights.lumaR[r]) + weights.lumaB[b]) + 16.0f;
   PixelTerms t;
   t.y = static_cast<uint8_t>(static_cast<int32_t>(luma));
-  t.v = static_cast<int32_t>((0.439 * R - 0.368 * G) - 0.071 * B);
-  t.u = static_cast<int32_t>(0.439 * B - (0.291 * G + 0.148 * R));
+  t.v = static_cast<int32_t>((weights.vR[r] - weights.vG[g]) - weights.vB[b]);
+  t.u = static_cast<int32_t>(weights.uB[b] - (weights.uG[g] + weights.uR[r]));
   return t;
 }
 
@@ -52,6 +75,7 @@ void buildGammaTable() {
     const double y = x < 0.018 ? 4.5 * x : std::pow(x, 1.15);
     gammaTable[i] = static_cast<int32_t>(y * 255.0);
   }
+  buildWeightTables();
   gammaTableBuilt = true;
 }
 

@@ -171,6 +171,8 @@ int32_t initDvEncoder(int32_t width, int32_t height, DvEncoder* e) {
 }
 
 DvEncoder* createDvEncoder(int32_t width, int32_t height) {
+  // The fetch reads whole 720 x 576 or 720 x 480 planes; any other size would read past them.
+  if (width != 720 || (height != 576 && height != 480)) return nullptr;
   DvEncoder* e = new (std::nothrow) DvEncoder{};
   if (!e) return nullptr;
   if (initDvEncoder(width, height, e) != 0) {

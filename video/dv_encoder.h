@@ -42,7 +42,8 @@ extern std::atomic<int32_t> dvHelperState;
 // Track counter written into the subcode sync block IDs (12 bits used).
 extern int32_t dvTrackCounter;
 
-// A new encoder for width x height, or null when it or a work area cannot be allocated.
+// A new encoder for 720 x 576 or 720 x 480 frames; null for any other size or when it or a
+// work area cannot be allocated.
 DvEncoder* createDvEncoder(int32_t width, int32_t height);
 // Encodes the planes (Y, Cr, Cb) of frame `frameNumber` of the export into dvFrameBuffer;
 // always 0.

@@ -213,6 +213,15 @@ TEST_F(DvEncoderTest, DestroyWaitsForTheHelperThread) {
   EXPECT_EQ(dvHelperState.load(), 300);
 }
 
+TEST(DvEncoderSizes, OnlyTheTwoDvFrameSizesGetAnEncoder) {
+  const struct {
+    int w, h;
+  } refused[] = {{640, 480}, {720, 500}, {720, 0}, {0, 576}, {1440, 576}};
+  for (auto s : refused) EXPECT_EQ(createDvEncoder(s.w, s.h), nullptr) << s.w << "x" << s.h;
+  EXPECT_EQ(initDvEncoder(720, 576, nullptr), -1);
+  EXPECT_EQ(encodeDvFrame(nullptr, nullptr, 0, 0), 0);
+}
+
 TEST(DvSlotWriter, SegmentsSkipAudioBlocksAndChangeSequenceAfter27) {
   DvSlotWriter w{dvFrameBuffer, -1, 0};
   for (int s = 0; s < 2; ++s)
