@@ -71,9 +71,6 @@ const FoldMaps& foldMaps() {
 constexpr std::size_t nameWorkUnits = 514;
 // An alternative name takes part only when it is shorter than this.
 constexpr std::size_t altNameLimit = 200;
-// Databases with more places than this are searched by several threads, each over a
-// contiguous part of the walk, so that the results keep the walk order.
-constexpr int64_t parallelSearchThreshold = 200000;
 
 char16_t patternLower[searchTextCapacity + 1];
 char16_t patternLowerFolded[searchTextCapacity + 1];
@@ -213,7 +210,16 @@ void searchInParallel(const std::vector<RegionNode*>& regions,
   }
   if (bounds.back() != regions.size()) bounds.push_back(regions.size());
   const std::size_t parts = bounds.size() - 1;
-  std::vector<std::vector<PlaceSearchResult>> partResults(parts);
+  // Each part writes into its own window of the result array (a part cannot have more results
+  // than places); the windows are closed up in order afterwards.
+  std::vector<std::size_t> windowStart(parts + 1, 0);
+  for (std::size_t t = 0; t < parts; ++t) {
+    int64_t places = 0;
+    for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) places += regionPlaces[i];
+    windowStart[t + 1] = windowStart[t] + std::size_t(places);
+  }
+  if (placeSearchResults.size() < windowStart[parts]) placeSearchResults.resize(windowStart[parts]);
+  std::vector<std::size_t> partCount(parts, 0);
   std::vector<std::atomic<int64_t>> partDone(parts);
   std::atomic<std::size_t> finished{0};
   std::vector<std::thread> workers;
@@ -221,14 +227,17 @@ void searchInParallel(const std::vector<RegionNode*>& regions,
     partDone[t] = 0;
     workers.emplace_back([&, t]() {
       int64_t done = 0;
+      PlaceSearchResult* out = placeSearchResults.data() + windowStart[t];
+      std::size_t count = 0;
       for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
         for (PlaceNode* p = regions[i]->firstPlace; p; p = p->next) {
           if (!passesKind(p)) continue;
           if ((++done & 4095) == 0) partDone[t].store(done, std::memory_order_relaxed);
           PlaceSearchResult r = resultFor(p, haveText);
-          if (r.place) partResults[t].push_back(r);
+          if (r.place && count < windowStart[t + 1] - windowStart[t]) out[count++] = r;
         }
       }
+      partCount[t] = count;
       partDone[t].store(done, std::memory_order_relaxed);
       finished.fetch_add(1);
     });
@@ -242,13 +251,20 @@ void searchInParallel(const std::vector<RegionNode*>& regions,
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   for (std::thread& w : workers) w.join();
-  for (const auto& part : partResults)
-    for (const PlaceSearchResult& r : part) append(r.place, r.altIndex);
+  std::size_t kept = 0;
+  for (std::size_t t = 0; t < parts; ++t) {
+    if (kept != windowStart[t] && partCount[t] > 0)
+      std::memmove(&placeSearchResults[kept], &placeSearchResults[windowStart[t]],
+                   partCount[t] * sizeof(PlaceSearchResult));
+    kept += partCount[t];
+  }
+  placeSearchResultCount = int32_t(kept);
 }
 
 }  // namespace
 
 void (*placeSearchProgressHook)(int) = noProgress;
+int64_t parallelSearchThreshold = 200000;
 
 uint32_t populationThresholdOf(int32_t choice) {
   static const uint32_t thresholds[] = {0, 50000, 100000, 250000, 500000, 1000000};

@@ -32,6 +32,10 @@ extern int32_t placeSearchResultCount;
 // bar is to be redrawn; the dialog paints it. The stand-in does nothing.
 extern void (*placeSearchProgressHook)(int filledWidth);
 
+// Walks with more places than this are split over several threads, each searching a
+// contiguous part of the walk, so that the results keep the walk order. Tests lower it.
+extern int64_t parallelSearchThreshold;
+
 // The population threshold of a choice of the population list (0..5).
 uint32_t populationThresholdOf(int32_t choice);
 

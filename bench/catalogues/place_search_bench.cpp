@@ -56,6 +56,9 @@ bool buildDatabase() {
   platform::removeFolderTree(folder);
   std::printf("synthetic database: %d places loaded\n", placesLoaded);
   built = result == 0 && placesLoaded == syntheticPlaces;
+  // The dialog allocates its result array once per opening, not per search.
+  searchText[0] = 0;
+  searchPlaces();
   return built;
 }
 

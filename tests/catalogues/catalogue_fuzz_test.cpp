@@ -104,6 +104,7 @@ TEST(CatalogueFuzz, DamagedListFilesAndPlaceFilesAreHandled) {
     data.writeFile("places.bin", mutate(placeBytes, random));
     ASSERT_EQ(loadPlaceDatabaseFrom(data.path() + "/places.bin"), 0);
     platform::u16ToArray(searchText, runs % 2 ? u"ort" : u"");
+    parallelSearchThreshold = runs % 3 == 0 ? 0 : 200000;  // the split search as well
     searchPlaces();
     ASSERT_LE(placeSearchResultCount, placesLoaded);
     ++runs;

@@ -142,6 +142,23 @@ TEST_F(PlaceSearch, ProgressCountsOnlyPlacesOfTheKindFilterAndEndsFull) {
   placeSearchProgressHook = [](int) {};
 }
 
+TEST_F(PlaceSearch, SplitSearchGivesTheSameResultsInTheSameOrder) {
+  struct Setting {
+    std::u16string text;
+    int wholeName, kind;
+  } settings[] = {{u"", 0, 0}, {u"par", 0, 0}, {u"a", 0, 1}, {u"paris", 1, 0}, {u"munchen", 0, 0}};
+  for (const Setting& s : settings) {
+    searchWholeName = s.wholeName;
+    searchKindFilter = s.kind;
+    parallelSearchThreshold = 1 << 30;
+    std::vector<Hit> serial = search(s.text);
+    parallelSearchThreshold = 0;
+    std::vector<Hit> split = search(s.text);
+    parallelSearchThreshold = 200000;
+    EXPECT_TRUE(serial == split) << platform::utf16ToUtf8(s.text);
+  }
+}
+
 TEST(SearchFolding, FoldTableMapsSmallAccentedLettersOnly) {
   char16_t out[64];
   foldForSearch(out, u"\u0105\u00E6\u010D\u0111\u011B\u012B\u0142\u00F1\u0151\u0159\u00DF\u0163\u016F\u00D7\u00FF\u017C-\u00C9");
