@@ -3,6 +3,7 @@
 
 #include <osg/GLExtensions>
 #include <osg/Light>
+#include <osg/Notify>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
 
@@ -106,13 +107,20 @@ int createViewContext(TLV::Earth* scene, platform::NativeWindow window, int mode
   } else {
     return 0;
   }
-  if (!gc.valid()) return 0;
-  if (!gc->realize()) return 0;
+  if (!gc.valid()) {
+    OSG_WARN << "3D view: no OpenGL context for the window" << std::endl;
+    return 0;
+  }
+  if (!gc->realize()) {
+    OSG_WARN << "3D view: the OpenGL context could not be realized" << std::endl;
+    return 0;
+  }
   gc->makeCurrent();
   unsigned id = gc->getState()->getContextID();
   bool programs = osg::isGLExtensionSupported(id, "GL_ARB_vertex_program") &&
                   osg::isGLExtensionSupported(id, "GL_ARB_fragment_program");
   if (!programs) {
+    OSG_WARN << "3D view: the OpenGL driver lacks vertex and fragment programs" << std::endl;
     gc->releaseContext();
     return 0;
   }

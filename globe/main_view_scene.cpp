@@ -13,7 +13,9 @@
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
 
+#include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "globe/earth.h"
 
@@ -172,6 +174,9 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   captureView->addSlave(displayCamera.get(), false);
 
   databasePager = mainView->getDatabasePager();
+  // Tiles are built on the pager's threads: give it several, so a cold view fills quickly.
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  databasePager->setUpThreads(1 + std::clamp(cores / 2, 1u, 4u), 1);
   displaySettings = osg::DisplaySettings::instance();
   displaySettings->setStereo(false);
   mainView->setDisplaySettings(displaySettings.get());

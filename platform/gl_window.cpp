@@ -116,6 +116,10 @@ osg::GraphicsContext* createWindowGraphicsContext(NativeWindow window, int sampl
     if (have < samples) return nullptr;
   }
   osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+  // The context must talk to the same X server as the window: the scene graph would
+  // otherwise open display :0, which may be another server altogether.
+  traits->setScreenIdentifier(DisplayString(d));
+  traits->setUndefinedScreenDetailsToDefaultScreen();
   traits->x = 0;
   traits->y = 0;
   traits->width = a.width;

@@ -81,6 +81,46 @@ osg::ref_ptr<osg::Image> TileCache::get(TileSource* source, const TileKey& key, 
 
 namespace {
 
+// A decoded tile prepared for fast pixel reads (the image's own accessors recompute the row
+// size on every call, which dominated the tile build).
+struct TileView {
+  osg::ref_ptr<osg::Image> image;
+  const uint8_t* data = nullptr;
+  int width = 0, height = 0;
+  size_t rowBytes = 0;
+  int channels = 0;  // 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA (BGR orders swapped on read)
+  bool bgr = false;
+  bool topDown = false;
+
+  void set(osg::Image* img) {
+    image = img;
+    if (!img) return;
+    data = img->data();
+    width = img->s();
+    height = img->t();
+    rowBytes = img->getRowStepInBytes();
+    switch (img->getPixelFormat()) {
+      case GL_RGBA: channels = 4; break;
+      case GL_BGRA: channels = 4; bgr = true; break;
+      case GL_RGB: channels = 3; break;
+      case GL_BGR: channels = 3; bgr = true; break;
+      case GL_LUMINANCE_ALPHA: channels = 2; break;
+      default: channels = 1; break;
+    }
+    topDown = img->getOrigin() == osg::Image::TOP_LEFT;
+  }
+  // RGBA of pixel (x, y), y from the top.
+  void rgba(int x, int y, uint8_t c[4]) const {
+    const uint8_t* p = data + (topDown ? y : height - 1 - y) * rowBytes + static_cast<size_t>(x) * channels;
+    switch (channels) {
+      case 4: c[0] = p[bgr ? 2 : 0]; c[1] = p[1]; c[2] = p[bgr ? 0 : 2]; c[3] = p[3]; break;
+      case 3: c[0] = p[bgr ? 2 : 0]; c[1] = p[1]; c[2] = p[bgr ? 0 : 2]; c[3] = 255; break;
+      case 2: c[0] = c[1] = c[2] = p[0]; c[3] = p[1]; break;
+      default: c[0] = c[1] = c[2] = p[0]; c[3] = 255; break;
+    }
+  }
+};
+
 // Samples one source at a fixed level with fallback to coarser levels where tiles are missing.
 class SourceSampler {
  public:
@@ -102,25 +142,30 @@ class SourceSampler {
   }
 
  private:
-  const osg::Image* tile(int z, int x, int y) {
+  const TileView* tile(int z, int x, int y) {
     int wide = tilesWide(source->profile(), z), high = tilesHigh(source->profile(), z);
     x = ((x % wide) + wide) % wide;
     if (y < 0 || y >= high) return nullptr;
     TileKey key{z, x, y};
+    // Neighbouring pixels nearly always fall in the tile of the previous lookup.
+    if (haveLast && key == lastKey) return lastImage;
     auto it = local.find(key);
-    if (it != local.end()) return it->second.get();
+    haveLast = true;
+    lastKey = key;
+    if (it != local.end()) return lastImage = (it->second.image.valid() ? &it->second : nullptr);
     bool exists = false;
     osg::ref_ptr<osg::Image> image = TileCache::instance().get(source, key, exists);
-    local[key] = image;
-    return image.get();
+    TileView& view = local[key];
+    view.set(image.get());
+    return lastImage = (image.valid() ? &view : nullptr);
   }
 
   bool colourAtLevel(int z, double lon, double lat, float rgba[4]) {
     double tx, ty;
     geoToTileUnits(source->profile(), z, lon, lat, tx, ty);
-    const osg::Image* t0 = tile(z, static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty)));
+    const TileView* t0 = tile(z, static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty)));
     if (!t0) return false;
-    int tw = t0->s(), th = t0->t();
+    int tw = t0->width, th = t0->height;
     int high = tilesHigh(source->profile(), z);
     double gx = tx * tw - 0.5, gy = ty * th - 0.5;
     gy = std::clamp(gy, 0.0, high * static_cast<double>(th) - 1.0);
@@ -134,8 +179,8 @@ class SourceSampler {
         int px = x0 + i, py = std::min(y0 + j, high * th - 1);
         int tileX = static_cast<int>(std::floor(static_cast<double>(px) / tw));
         int tileY = py / th;
-        const osg::Image* t = tile(z, tileX, tileY);
-        if (!t || t->s() != tw || t->t() != th) {
+        const TileView* t = tile(z, tileX, tileY);
+        if (!t || t->width != tw || t->height != th) {
           // No neighbour: repeat the edge of the tile that holds the point.
           t = t0;
           tileX = static_cast<int>(std::floor(tx));
@@ -143,7 +188,7 @@ class SourceSampler {
         }
         uint8_t c[4];
         int lx = std::clamp(px - tileX * tw, 0, tw - 1), ly = std::clamp(py - tileY * th, 0, th - 1);
-        imagePixelRgba(*t, lx, ly, c);
+        t->rgba(lx, ly, c);
         for (int k = 0; k < 4; ++k) acc[k] += static_cast<float>(w * c[k]);
       }
     }
@@ -159,8 +204,9 @@ class SourceSampler {
     int wide = tilesWide(source->profile(), z), high = tilesHigh(source->profile(), z);
     int cx = std::clamp(static_cast<int>(std::floor(tx)), 0, wide - 1);
     int cy = std::clamp(static_cast<int>(std::floor(ty)), 0, high - 1);
-    const osg::Image* t = tile(z, cx, cy);
-    if (!t) return false;
+    const TileView* tv = tile(z, cx, cy);
+    if (!tv) return false;
+    const osg::Image* t = tv->image.get();
     int tw = t->s(), th = t->t();
     bool points = ((tw - 1) & (tw - 2)) == 0 && tw > 2;
     double u = tx - cx, v = ty - cy;
@@ -189,7 +235,10 @@ class SourceSampler {
 
   TileSource* source;
   int level;
-  std::map<TileKey, osg::ref_ptr<osg::Image>> local;
+  std::map<TileKey, TileView> local;
+  bool haveLast = false;
+  TileKey lastKey;
+  const TileView* lastImage = nullptr;
 };
 
 // The source level whose pixels are about as fine as `degreesPerPixel` of longitude.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "globe/geo/layer_sampler.h"
 #include "globe/map_layers.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -67,6 +68,14 @@ int main(int argc, char** argv) {
   base.tmsFlags = 1;
   projectSettings.mountainsOn = static_cast<uint8_t>(relief);
   rebuildMapLayers();
+  if (s.earth->mapNode->getMap()->elevationLayers().empty()) {
+    if (relief) std::cerr << "render_view: no elevation package found" << std::endl;
+  } else {
+    double h = 0;
+    bool found = geo::heightAt(*s.earth->mapNode->getMap(), lon, lat, h);
+    std::cout << "terrain height at the focal point: " << h << (found ? " m" : " m (no data)")
+              << std::endl;
+  }
   globe_test::lookAt(s.earth, lat, lon, range, heading, pitch);
   std::vector<uint8_t> frame = globe_test::render(s, wait);
   FILE* f = std::fopen(out.c_str(), "wb");
