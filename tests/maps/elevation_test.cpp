@@ -173,6 +173,46 @@ TEST_F(ElevationTest, MissingDatabaseGivesZeroEverywhere) {
   EXPECT_EQ(elevationTileCount, 0);
 }
 
+// Damaged tiles (cut, flipped bytes, another size or depth) read as no data and never crash.
+TEST(ElevationDamagedTiles, AreMarkedAndReadAsZero) {
+  mapfix::TempFolder folder;
+  std::string path = folder.file("Damaged.mbtiles");
+  MbTiles db;
+  openMbTiles(&db, platform::utf8ToUtf16(path), u"Damaged", 1, 0, -180, -90, 180, 90);
+  std::vector<uint8_t> good = mapfix::heightTilePng([](int r, int c) { return int16_t(r + c); });
+  uint32_t seed = 3;
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 2; ++y) {
+      std::vector<uint8_t> tile = good;
+      if (x == 0) tile.resize(tile.size() / (2 + y));  // cut short
+      if (x == 1) {
+        for (int k = 0; k < 40; ++k) {
+          seed = seed * 1664525u + 1013904223u;
+          tile[8 + (seed >> 8) % (tile.size() - 8)] ^= static_cast<uint8_t>(seed);
+        }
+      }
+      if (x == 2) tile = mapfix::colourTilePng(24, 257, [](int, int) { return 0x010203u; });
+      if (x == 3 && y == 0) tile = mapfix::colourTilePng(32, 512, [](int, int) { return 0u; });
+      insertMbTilesTile(&db, tile.data(), tile.size(), 1, x, y);
+    }
+  }
+  ASSERT_TRUE(closeMbTiles(&db));
+  openElevationDatabaseAt(platform::utf8ToUtf16(path), 1, 4096);
+  projectSettings.mountainsOn = 1;
+  for (double lon = -170; lon < 180; lon += 45) {
+    for (double lat = -80; lat < 90; lat += 40) {
+      double h = elevationAt(lon, lat);
+      if (lon > 90 && lat > 0) {
+        EXPECT_GT(h, 0);  // the one good tile (TMS row 1 is the northern row)
+      } else if (lon < -90 || lon > 0) {
+        EXPECT_EQ(h, 0) << lon << " " << lat;
+      }
+    }
+  }
+  EXPECT_EQ(elevationTileGrid[2 * 2 + 0], noTileMark);  // 24-bit colour is not a height tile
+  closeElevationDatabase();
+}
+
 TEST_F(ElevationTest, LookupsFromSeveralThreadsAgreeWithTheData) {
   openElevationDatabaseAt(platform::utf8ToUtf16(path), 1, 3);  // constant eviction
   std::atomic<int> wrong{0};

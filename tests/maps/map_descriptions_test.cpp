@@ -411,3 +411,41 @@ TEST_F(OwnMapDescriptionTest, NamesThatAreNotPlainFileNamesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mutated copies of a valid description (flipped bytes, cut ends, inserted separators) are
+// read without harm and never count past a table's capacity.
+TEST_F(MapDescriptionsTest, MutatedDescriptionsAreReadWithinTheirTables) {
+  std::u16string base =
+      u"ImageLayer\r\nName=Alps\r\nWidth=4000\r\nHeight=3000\r\nminLevel=1\r\nmaxLevel=6\r\n"
+      u"TileSize=512\r\nFormat=PNG\r\nMode=3\r\nMBTiles=1\r\nFilename=/maps/alps.tif\r\n"
+      u"CachePath=/cache/\r\n";
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const char16_t inserts[] = {u'=', u'\r', u'\n', u'\t', u' ', 0, 0xD800, u'E'};
+  for (int round = 0; round < 400; ++round) {
+    std::u16string body = base;
+    for (int k = 0, n = 1 + next() % 6; k < n; ++k) {
+      std::size_t at = next() % body.size();
+      switch (next() % 3) {
+        case 0: body[at] = static_cast<char16_t>(next()); break;
+        case 1: body.insert(at, 1, inserts[next() % 8]); break;
+        default: body.resize(at + 1); break;
+      }
+    }
+    read(body);
+  }
+  EXPECT_LE(baseLayerCount, kBaseLayerCapacity);
+  EXPECT_LE(imageLayerCount, kImageLayerCapacity);
+  EXPECT_LE(heightfieldLayerCount, kHeightfieldLayerCapacity);
+  EXPECT_LE(extraLayerCount, kExtraLayerCapacity);
+  EXPECT_EQ(baseLayerCount + imageLayerCount + heightfieldLayerCount + extraLayerCount +
+                static_cast<int32_t>(problems.size()),
+            400);
+}
+
+}  // namespace
