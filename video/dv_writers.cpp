@@ -2,6 +2,8 @@
 
 #include "video/dv_writers.h"
 
+#include <new>
+
 #include "platform/text.h"
 #include "video/colour_conversion.h"
 
@@ -25,6 +27,13 @@ bool encodeBgrFrameAsDv(DvEncoder* encoder, const uint8_t* frame, int32_t width,
   if (converted != 0) return false;
   return encodeDvFrame(encoder, yuvFrameBuffer, frameNumber, widescreen ? 1 : 0) == 0;
 }
+
+VideoWriter* createDvWriter(int32_t videoOutputFormat, int32_t pixelAspectKind) {
+  if (videoOutputFormat == 0) return new (std::nothrow) DvRawWriter(pixelAspectKind);
+  return new (std::nothrow) DvAviWriterOutput(pixelAspectKind, videoOutputFormat);
+}
+
+int16_t dvStereoMode(int16_t storedMode) { return storedMode == 2 ? 1 : storedMode; }
 
 DvRawWriter::DvRawWriter(int32_t pixelAspectKind) : pixelAspectKind_(pixelAspectKind) {}
 

@@ -61,6 +61,13 @@ class DvAviWriterOutput : public VideoWriter {
   int32_t frameNumber_ = 0;
 };
 
+// The writer of a DV output kind: 0 raw DV, 1 AVI type 1, any other value AVI type 2.
+VideoWriter* createDvWriter(int32_t videoOutputFormat, int32_t pixelAspectKind);
+
+// The stereo mode a DV export runs with: full-width side by side (2) becomes half width (1),
+// so that a DV frame keeps the DV width; the export stores it back into the preferences.
+int16_t dvStereoMode(int16_t storedMode);
+
 // Converts and encodes one blue-green-red frame into dvFrameBuffer; false for a null frame.
 bool encodeBgrFrameAsDv(DvEncoder* encoder, const uint8_t* frame, int32_t width, int32_t height,
                         int32_t frameNumber, bool widescreen);

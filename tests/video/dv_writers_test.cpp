@@ -45,6 +45,33 @@ TEST_F(DvWritersTest, RawFileHoldsOneDvFramePerAddedFrame) {
   EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(DvWritersTest, OutputKindsPickTheirWriterAndStereoKeepsTheDvWidth) {
+  std::vector<uint8_t> frame = videotest::naturalPicture(720, 480);
+  const struct {
+    int32_t format;
+    const char* name;
+    bool riff;
+  } kinds[] = {{0, "kind0.dv", false}, {1, "kind1.avi", true}, {2, "kind2.avi", true}, {9, "kind9.avi", true}};
+  for (auto k : kinds) {
+    VideoWriter* writer = createDvWriter(k.format, 4);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->open(file(k.name), 720, 480, 29.97));
+    ASSERT_TRUE(writer->addFrame(frame.data()));
+    writer->close();
+    delete writer;
+    const std::vector<uint8_t> data = videotest::readFile(path(k.name));
+    ASSERT_GE(data.size(), 4u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 4) == "RIFF", k.riff) << k.name;
+    if (!k.riff) {
+      // Pixel aspect 4 (NTSC 16:9) marks the frames widescreen in the VAUX source control pack.
+      EXPECT_EQ(data[240 + 160 + 53], 0x61);
+      EXPECT_EQ(data[240 + 160 + 55], 0xCF);
+    }
+  }
+  EXPECT_EQ(dvStereoMode(2), 1);
+  for (int16_t mode : {0, 1, 3, 4}) EXPECT_EQ(dvStereoMode(mode), mode);
+}
+
 TEST_F(DvWritersTest, SizesOtherThanTheTwoDvFramesAreRefusedAtOpen) {
   const struct {
     int w, h;
