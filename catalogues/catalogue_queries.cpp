@@ -54,12 +54,16 @@ std::string listPath(const char* name) {
 void readList(const std::string& path, FavoriteEntry* list, int32_t& count, int32_t capacity) {
   if (path.empty()) return;
   const std::size_t arrayBytes = sizeof(FavoriteEntry) * std::size_t(capacity);
+  // Whatever follows the list in a longer file is not read; a file far larger than any list
+  // is not a list file.
+  const std::size_t maxListFileBytes = 64u << 20;
   std::vector<unsigned char> bytes;
   if (!platform::fileExists(path)) return;
-  if (!platform::readWholeFile(path, bytes, 4 + arrayBytes)) {
+  if (!platform::readWholeFile(path, bytes, maxListFileBytes)) {
     catalogueNoticeHook("Object list not read (unreadable or too large): " + path);
     return;
   }
+  if (bytes.size() > 4 + arrayBytes) bytes.resize(4 + arrayBytes);
   if (bytes.size() < 4) return;
   int32_t stored;
   std::memcpy(&stored, bytes.data(), 4);

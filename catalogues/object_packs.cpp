@@ -56,7 +56,7 @@ int readToken(TokenSource& file, char16_t* output, bool quoting) {
   for (;;) {
     if (!file.nextUnit(stored)) {
       token.finish();
-      if (quoted && token.length > 0 && output[token.length - 1] == u'"')
+      if (quoting && token.length > 0 && output[token.length - 1] == u'"')
         output[token.length - 1] = 0;
       return TokenEnd;
     }
@@ -64,7 +64,7 @@ int readToken(TokenSource& file, char16_t* output, bool quoting) {
     bool ends = c == u'\t' || c == u'\r' || (c == u' ' && !quoted);
     if (ends) {
       token.finish();
-      if (quoted && token.length > 0 && output[token.length - 1] == u'"')
+      if (quoting && token.length > 0 && output[token.length - 1] == u'"')
         output[token.length - 1] = 0;
       return tag ? TokenTag : TokenValue;
     }

@@ -23,8 +23,10 @@ namespace {
 
 void noProgress(int) {}
 
+}  // namespace
+
 // Pairs of (replaced character, output) of the search folding.
-const char16_t searchFoldTable[][2] = {
+const char16_t searchFoldTable[59][2] = {
     {u'-', u' '},
     {u'\u0105', u'a'}, {u'\u00E1', u'a'}, {u'\u00E2', u'a'}, {u'\u0103', u'a'}, {u'\u00E4', u'a'},
     {u'\u00E0', u'a'}, {u'\u00E3', u'a'}, {u'\u00E5', u'a'}, {u'\u00E6', u'a'},
@@ -47,6 +49,8 @@ const char16_t searchFoldTable[][2] = {
     {u'\u017A', u'z'}, {u'\u017E', u'z'}, {u'\u017C', u'z'},
     {0, 0}};
 static_assert(sizeof searchFoldTable / sizeof searchFoldTable[0] == 59, "58 pairs and the end");
+
+namespace {
 
 // The table expanded to every 16-bit unit, once, so that folding is one lookup per unit:
 // foldMap folds, lowerFoldMap lower-cases A-Z first and then folds.

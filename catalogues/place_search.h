@@ -45,6 +45,10 @@ void searchPlaces();
 // Tests one place against the search text and appends it when it matches; 1 on a match.
 int matchPlace(PlaceNode* place);
 
+// The search folding: 58 pairs of (accented small letter or '-', replacement), ended by zeros.
+// The toolkit's sorted lists order their items with the same table.
+extern const char16_t searchFoldTable[59][2];
+
 // Copies `source` to `destination` with the search folding (accented small letters to plain
 // ones, '-' to a blank, one unit for one unit).
 void foldForSearch(char16_t* destination, const char16_t* source);

@@ -178,11 +178,12 @@ TEST(ObjectLists, BadCountsAndShortFilesAreBounded) {
       EXPECT_EQ(favoriteObjects[0].ref.packName[31], 0);
     }
   }
-  // A file larger than the list is refused as a whole.
+  // What follows the list in a longer file is not read.
   data.writeFile("appdata/Qorvane/Trelvana 15/FavoritesList.bin",
                  std::string(4 + 51 * sizeof(FavoriteEntry), '\x01'));
   loadFavoriteLists();
-  EXPECT_EQ(favoriteCount, 0);
+  EXPECT_EQ(favoriteCount, favoriteCapacity);
+  EXPECT_EQ(favoriteObjects[favoriteCapacity - 1].ref.itemIndex, 0x0101);
 }
 
 }  // namespace
