@@ -102,6 +102,37 @@ TEST(ObjectPacks, UnsafeLibraryNamesAndLibrariesWithoutTheExportAreSkipped) {
   EXPECT_TRUE(sawExport);
 }
 
+TEST(ObjectPacks, LibraryLoadReportsObsoleteAndMissingLibraries) {
+  DataFolder data;
+  data.installLibraries("fixturepack");
+  data.writeFile("3vozer/info/images/oldpack.dll", "MZ");
+  struct Case {
+    const char16_t* name;
+    int expected;
+  } cases[] = {{u"fixturepack", 0}, {u"oldpack", -1}, {u"nothing", -2}, {u"../oldpack", -2}};
+  for (const Case& c : cases) {
+    objectPackCount = 0;
+    platform::u16ToArray(objectPacks[0].name, c.name);
+    EXPECT_EQ(loadPackLibraries(), c.expected) << platform::utf16ToUtf8(c.name);
+  }
+  EXPECT_EQ(objectPackCount, 0);
+}
+
+TEST(ObjectPacks, OverlongValuesAreCutAndNoMoreThanTwentyPacksAreAccepted) {
+  DataFolder data;
+  data.installLibraries("fixturepack");
+  const std::string longPath(40, 'p');
+  for (int i = 0; i < 22; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%02d.tlv", i);
+    data.writeDescription(name, {"#NAME fixturepack", "#PATH " + longPath, "#TYPE", carRow});
+  }
+  loadObjectPacks();
+  EXPECT_EQ(objectPackCount, 20);
+  EXPECT_EQ(u16FromArray(objectPacks[19].descriptionFile), u"p19.tlv");
+  EXPECT_EQ(u16FromArray(objectPacks[0].path), std::u16string(31, u'p'));
+}
+
 TEST(ObjectPacks, CatalogueLoadGivesTitlesObjectsTextsAndThumbnails) {
   DataFolder data;
   data.writeDescription("a.tlv", fixtureDescription("fixturepack"));
