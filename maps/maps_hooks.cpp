@@ -6,9 +6,7 @@
 namespace {
 void reportToStderr(const std::string& text) { std::fprintf(stderr, "maps: %s\n", text.c_str()); }
 void showTextToStderr(int textNumber) { std::fprintf(stderr, "maps: message text %d\n", textNumber); }
-bool ignoreProgress(int) { return false; }
 }  // namespace
 
 void (*mapsReportProblem)(const std::string& text) = reportToStderr;
 void (*mapsShowMessageText)(int textNumber) = showTextToStderr;
-bool (*mapsReportProgress)(int percent) = ignoreProgress;

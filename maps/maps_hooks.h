@@ -1,4 +1,4 @@
-// Services of higher layers that the map code calls (messages, progress): function pointers
+// Services of higher layers that the map code calls (messages): function pointers
 // set by the program at start-up, with harmless stand-ins that write to stderr.
 #pragma once
 
@@ -10,6 +10,3 @@ extern void (*mapsReportProblem)(const std::string& text);
 
 // Shows the UI text with the given number as a warning with one Ok button.
 extern void (*mapsShowMessageText)(int textNumber);
-
-// Progress of a long map operation in percent; returns true when the user asked to cancel.
-extern bool (*mapsReportProgress)(int percent);

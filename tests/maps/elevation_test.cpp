@@ -9,6 +9,7 @@
 #include "maps/elevation.h"
 #include "maps/mb_tiles.h"
 #include "model/project_settings.h"
+#include "platform/settings.h"
 #include "platform/text.h"
 #include "tests/maps/map_fixtures.h"
 
@@ -171,6 +172,33 @@ TEST_F(ElevationTest, MissingDatabaseGivesZeroEverywhere) {
   EXPECT_EQ(elevationAt(12, 47), 0);
   EXPECT_EQ(elevationAt(-100, -10), 0);
   EXPECT_EQ(elevationTileCount, 0);
+}
+
+// The edition's own data set is preferred; the smaller one is read at its own level when only it
+// is installed.
+TEST(ElevationDataSets, EditionDataSetFirstThenTheSmallerOne) {
+  mapfix::TempFolder folder;
+  std::string conf = folder.file("trelvana.conf");
+  struct Case {
+    const char* settings;
+    int32_t level;
+  } cases[] = {
+      {"[SOFTWARE\\Qorvane\\Trelvana\\Globion\\LandHeight10]\nMapDir=/d/LandHeight10/\n"
+       "[SOFTWARE\\Qorvane\\Trelvana\\Globion\\LandHeight]\nMapDir=/d/LandHeight/\n",
+       editionElevationDataSet.level},
+      {"[SOFTWARE\\Qorvane\\Trelvana\\Globion\\LandHeight]\nMapDir=/d/LandHeight/\n", 7},
+      {"", editionElevationDataSet.level},
+  };
+  for (const Case& c : cases) {
+    mapfix::writeFile(conf, std::string(c.settings));
+    platform::setSettingsFile(conf);
+    openElevationDatabase();
+    EXPECT_EQ(maxElevationLevel, c.level) << c.settings;
+    EXPECT_EQ(elevationTileGrid.size(), static_cast<std::size_t>(2 << c.level) << c.level);
+    EXPECT_EQ(elevationTileCacheLimit, editionElevationDataSet.cacheLimit);
+  }
+  platform::setSettingsFile("");
+  closeElevationDatabase();
 }
 
 // Damaged tiles (cut, flipped bytes, another size or depth) read as no data and never crash.
