@@ -236,3 +236,42 @@ TEST(ClwModel, WriterOutputReadsBackThroughTheFile) {
 }
 
 }  // namespace
+
+#include "tools/packgen/starter_models.h"
+
+namespace {
+
+// The scene turns a model by 270 degrees about x: file (x, y, z) becomes (x, z, -y).
+TLV::ClwPoint toScene(const TLV::ClwPoint& p) { return {p.x, p.z, -p.y}; }
+
+TEST(ClwModel, ContentModelsStandUprightWithOutwardNormals) {
+  packtools::MeshBuilder mesh;
+  mesh.box({0, 0, 1}, {2, 4, 2}, {200, 0, 0});
+  mesh.cylinder({5, 0, 0}, {5, 0, 3}, 1, 0.5f, 12, {0, 200, 0});
+  TLV::ClwModel model;
+  std::vector<uint8_t> image = packtools::encodeClwModel(mesh.toClw());
+  ASSERT_EQ(TLV::parseClwModel(image.data(), image.size(), model), 1);
+  float minZ = 1e9f, maxZ = -1e9f;
+  for (const TLV::ClwPoint& p : model.points) {
+    minZ = std::min(minZ, toScene(p).z);
+    maxZ = std::max(maxZ, toScene(p).z);
+  }
+  EXPECT_FLOAT_EQ(minZ, 0.0f);
+  EXPECT_FLOAT_EQ(maxZ, 3.0f);
+  for (const TLV::ClwPolygon& poly : model.polygons) {
+    TLV::ClwPoint c{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      TLV::ClwPoint p = toScene(model.points[size_t(TLV::resolvedVertex(poly, k))]);
+      c.x += p.x / 3;
+      c.y += p.y / 3;
+      c.z += p.z / 3;
+    }
+    TLV::ClwPoint n = toScene({poly.faceNormal[0], poly.faceNormal[1], poly.faceNormal[2]});
+    // Centre of the solid the face belongs to.
+    TLV::ClwPoint centre = c.x > 2.5f ? TLV::ClwPoint{5, 0, 1.5f} : TLV::ClwPoint{0, 0, 1};
+    float outward = n.x * (c.x - centre.x) + n.y * (c.y - centre.y) + n.z * (c.z - centre.z);
+    EXPECT_GT(outward, 0.0f);
+  }
+}
+
+}  // namespace
