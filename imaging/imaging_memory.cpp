@@ -134,17 +134,20 @@ uint8_t* allocBytes(int32_t count) {
   return count <= 0 ? nullptr : static_cast<uint8_t*>(alignedAlloc(count));
 }
 
-int16_t* allocInt16s(int32_t count) {
-  return count <= 0 ? nullptr : static_cast<int16_t*>(alignedAlloc(2 * count));
+namespace {
+// A byte count that does not fit the allocator's 32-bit size is refused like an exhausted heap.
+void* allocElements(int32_t count, int32_t elementBytes) {
+  const int64_t bytes = static_cast<int64_t>(count) * elementBytes;
+  if (count <= 0 || bytes > 0x7FFFFFFF - 64) return nullptr;
+  return alignedAlloc(static_cast<int32_t>(bytes));
 }
+}  // namespace
 
-int32_t* allocInt32s(int32_t count) {
-  return count <= 0 ? nullptr : static_cast<int32_t*>(alignedAlloc(4 * count));
-}
+int16_t* allocInt16s(int32_t count) { return static_cast<int16_t*>(allocElements(count, 2)); }
 
-float* allocFloat32s(int32_t count) {
-  return count <= 0 ? nullptr : static_cast<float*>(alignedAlloc(4 * count));
-}
+int32_t* allocInt32s(int32_t count) { return static_cast<int32_t*>(allocElements(count, 4)); }
+
+float* allocFloat32s(int32_t count) { return static_cast<float*>(allocElements(count, 4)); }
 
 void freeImagingBuffer(void* p) { alignedFree(p); }
 

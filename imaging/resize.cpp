@@ -91,7 +91,7 @@ void resizeNearest(const uint8_t* origin, int32_t srcStep, uint8_t* dst, int32_t
 ImagingStatus runNearest(const uint8_t* origin, int32_t srcStep, uint8_t* dst, int32_t dstStep,
                          const ResizeGeometry& g, double xFactor, double yFactor, int channels) {
   int32_t* columnOffsets = allocInt32s(g.dstW);
-  int64_t* rowOffsets = static_cast<int64_t*>(alignedAlloc(8 * g.dstH));
+  int64_t* rowOffsets = g.dstH > 0x0FFFFFFF ? nullptr : static_cast<int64_t*>(alignedAlloc(8 * g.dstH));
   if (!columnOffsets || !rowOffsets) {
     freeImagingBuffer(columnOffsets);
     freeImagingBuffer(rowOffsets);
@@ -162,7 +162,9 @@ ImagingStatus runLinear(const uint8_t* origin, int32_t srcStep, uint8_t* dst, in
   int16_t* columnWeight = allocInt16s(g.dstW);
   int32_t* rowIndex = allocInt32s(g.dstH);
   int16_t* rowWeight = allocInt16s(g.dstH);
-  int16_t* buffers[2] = {allocInt16s((g.dstW + 4) * channels), allocInt16s((g.dstW + 4) * channels)};
+  const int64_t rowValues = (static_cast<int64_t>(g.dstW) + 4) * channels;
+  const int32_t bufferCount = rowValues > 0x3FFFFFFF ? 0 : static_cast<int32_t>(rowValues);
+  int16_t* buffers[2] = {allocInt16s(bufferCount), allocInt16s(bufferCount)};
   if (!columnIndex || !columnWeight || !rowIndex || !rowWeight || !buffers[0] || !buffers[1]) {
     freeImagingBuffer(columnIndex);
     freeImagingBuffer(columnWeight);

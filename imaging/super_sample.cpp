@@ -93,6 +93,7 @@ ImagingStatus superSampleResize(const uint8_t* src, ImageSize srcSize, int32_t s
   const bool xFractional = xr - std::trunc(xr) >= epsilon;
   const bool yFractional = yr - std::trunc(yr) >= epsilon;
   const int mode = 2 * (xFractional ? 1 : 0) + (yFractional ? 1 : 0);
+  if (static_cast<int64_t>(D) * channels > 0x1FFFFFFF) return ImagingOutOfMemory;
   const int32_t accCount = D * channels;
 
   if (mode == 0) {

@@ -174,6 +174,19 @@ TEST(Resize, ArgumentChecksComeInTheirOrderAndWriteNothing) {
   for (uint8_t b : dst.bytes) ASSERT_EQ(b, 0x42);
 }
 
+TEST(Resize, WorkTablesTooLargeForTheHeapAreOutOfMemory) {
+  Image src = gradient(2, 2, 4);
+  uint8_t dst[16] = {};
+  // Only the effective size decides the tables; nothing is written when they cannot exist.
+  for (int32_t method : {Nearest, Linear}) {
+    EXPECT_EQ(resizeImageC4(src.bytes.data(), src.size(), src.step, {0, 0, 2, 2}, dst, 16, {1 << 30, 1}, double(1 << 30), 1.0, method),
+              ImagingOutOfMemory);
+    EXPECT_EQ(resizeImageC4(src.bytes.data(), src.size(), src.step, {0, 0, 2, 2}, dst, 16, {1, 1 << 30}, 1.0, double(1 << 30), method),
+              ImagingOutOfMemory);
+  }
+  for (uint8_t b : dst) EXPECT_EQ(b, 0);
+}
+
 TEST(Resize, HugeFactorsKeepReadsInsideTheImage) {
   Image src = gradient(3, 3, 4);
   Image dst(64, 64, 4);
