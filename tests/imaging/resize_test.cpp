@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -195,6 +196,31 @@ TEST(Resize, HugeFactorsKeepReadsInsideTheImage) {
   EXPECT_EQ(resizeImageC4(src.bytes.data(), src.size(), src.step, {2, 2, 1, 1}, dst.bytes.data(), dst.step, dst.size(), 1e7, 1e7, Linear), ImagingOk);
   EXPECT_EQ(dst.at(63, 63)[1], src.at(2, 2)[1]);
   EXPECT_EQ(resizeImageC4(src.bytes.data(), src.size(), src.step, {2, 2, 5, 5}, dst.bytes.data(), dst.step, dst.size(), 0.5, 0.5, Nearest), ImagingOk);
+}
+
+TEST(Resize, RandomArgumentsNeverReadOrWriteOutsideTheBuffers) {
+  // Buffers are exactly as large as their sizes say, so AddressSanitizer sees any stray access.
+  std::mt19937 random(2024);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const double factors[] = {0.05, 0.1, 0.25, 0.33, 0.5, 0.6, 0.75, 1.0, 1.3, 2.0, 3.7, 10.0};
+  for (int n = 0; n < 1500; ++n) {
+    const Entry& e = entries[n % 3];
+    const int w = pick(1, 40), h = pick(1, 40);
+    std::vector<uint8_t> src(static_cast<size_t>(w) * h * e.channels, 77);
+    const ImageRect roi{pick(0, w), pick(0, h), pick(1, 45), pick(1, 45)};
+    const int dw = pick(1, 60), dh = pick(1, 60);
+    std::vector<uint8_t> dst(static_cast<size_t>(dw) * dh * e.channels, 1);
+    const double fx = factors[pick(0, 11)], fy = factors[pick(0, 11)];
+    const int32_t method = std::vector<int32_t>{Nearest, Linear, SuperSample}[pick(0, 2)];
+    const ImagingStatus status = e.call(src.data(), {w, h}, w * e.channels, roi, dst.data(), dw * e.channels, {dw, dh}, fx, fy, method);
+    ASSERT_TRUE(status == ImagingOk || status == ImagingRegionOutside || status == ImagingRegionTooSmall ||
+                status == ImagingBadInterpolation)
+        << status;
+    if (status == ImagingOk && method != SuperSample) {
+      // Every written sample is a blend of source samples, all 77.
+      ASSERT_EQ(dst[0], 77);
+    }
+  }
 }
 
 }  // namespace
