@@ -93,6 +93,8 @@ TEST_F(DvDecoderTest, DecodedPictureIsWithin30DecibelsOfTheEncoderInput) {
     EXPECT_GE(cr, 30.0) << sys.name;
     EXPECT_GE(cb, 30.0) << sys.name;
     RecordProperty(std::string(sys.name) + "_psnr_y", std::to_string(y));
+    // The decoded picture, for review.
+    runCommand("ffmpeg -nostdin -v error -y -i '" + path + "' -frames:v 1 '" + path + ".png'", &out);
   }
 }
 
