@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 namespace geo {
@@ -252,6 +253,19 @@ int levelForResolution(TileSource* s, double degreesPerPixel, int tilePixels) {
   return z;
 }
 
+// Reads one tile of the coarsest level once, so the source's tile size is known before the
+// first level choice.
+void learnTileSize(TileSource* s) {
+  if (s->sizeProbed.exchange(true)) return;
+  int z = s->minLevel();
+  for (int x = 0; x < tilesWide(s->profile(), z); ++x) {
+    bool exists = false;
+    for (int y = 0; y < tilesHigh(s->profile(), z) && !exists; ++y)
+      TileCache::instance().get(s, TileKey{z, x, y}, exists);
+    if (exists) break;
+  }
+}
+
 }  // namespace
 
 osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, int size,
@@ -269,7 +283,8 @@ osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, i
     TileSource* src = layer->source();
     const GeoExtent& bounds = src->extent();
     if (!bounds.intersects(extent)) continue;
-    SourceSampler sampler(src, levelForResolution(src, degPerPixel, 256));
+    learnTileSize(src);
+    SourceSampler sampler(src, levelForResolution(src, degPerPixel, src->tilePixels()));
     float opacity = layer->opacity();
     for (int j = 0; j < size; ++j) {
       double lat = extent.south + (j + 0.5) / size * extent.height();
@@ -307,7 +322,9 @@ std::vector<float> sampleHeights(const Map& map, const GeoExtent& extent, int n)
     if (!(*it)->ensureOpen()) continue;
     TileSource* src = (*it)->source();
     if (!src->extent().intersects(extent)) continue;
-    SourceSampler sampler(src, levelForResolution(src, degPerSample, 256));
+    learnTileSize(src);
+    int samples = std::max(1, src->tilePixels() - 1);
+    SourceSampler sampler(src, levelForResolution(src, degPerSample, samples));
     for (int j = 0; j < n; ++j) {
       double lat = extent.south + extent.height() * j / (n - 1);
       for (int i = 0; i < n; ++i) {

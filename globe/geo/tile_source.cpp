@@ -44,6 +44,7 @@ osg::ref_ptr<osg::Image> TileSource::readImage(const TileKey& key) {
   std::string bytes = readTileBytes(key);
   if (bytes.empty()) return nullptr;
   osg::ref_ptr<osg::Image> image = heightData ? decodeHeightTile(bytes) : decodeTileImage(bytes, format);
+  if (image) tileEdgePixels.store(image->s());
   if (!image) {
     bool first = false;
     {

@@ -33,12 +33,16 @@ class TileSource : public osg::Referenced {
   const GeoExtent& extent() const { return dataExtent; }
   const std::string& location() const { return path; }
   const std::string& lastError() const { return errorText; }
+  // Pixels along a tile edge, learnt from the first decoded tile (256 until then).
+  int tilePixels() const { return tileEdgePixels.load(); }
 
   // The source holds heights (one channel, 16-bit samples read as signed metres).
   bool heightData = false;
 
   // Test hook: when set, every tile read sleeps this long first (a source that never answers).
   std::atomic<int> stallMilliseconds{0};
+  std::atomic<int> tileEdgePixels{256};
+  std::atomic<bool> sizeProbed{false};
 
  protected:
   explicit TileSource(std::string location) : path(std::move(location)) {}
