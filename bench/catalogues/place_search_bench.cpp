@@ -3,6 +3,7 @@
 // The reference is a bare scan that looks for the same text in every name without folding.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string_view>
@@ -62,6 +63,22 @@ bool buildDatabase() {
   return built;
 }
 
+// The reference: one thread looks for a text in every name, unfolded, without filters.
+int32_t referenceScan() {
+  int32_t hits = 0;
+  for (CountryNode* c = placeTree; c; c = c->next)
+    for (RegionNode* r = c->firstRegion; r; r = r->next)
+      for (PlaceNode* p = r->firstPlace; p; p = p->next)
+        hits += std::u16string_view(p->name).find(u"ndor") != std::u16string_view::npos;
+  return hits;
+}
+
+double millisecondsOf(void (*work)()) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void runSearch(benchmark::State& state, const char16_t* text) {
   if (!buildDatabase()) {
     state.SkipWithError("database not built");
@@ -69,11 +86,16 @@ void runSearch(benchmark::State& state, const char16_t* text) {
   }
   platform::u16ToArray(searchText, text);
   searchAltNames = 1;
+  double searchMs = 0, referenceMs = 0;
   for (auto _ : state) {
-    searchPlaces();
-    benchmark::DoNotOptimize(placeSearchResultCount);
+    searchMs += millisecondsOf([] { searchPlaces(); });
+    state.PauseTiming();
+    referenceMs += millisecondsOf([] { benchmark::DoNotOptimize(referenceScan()); });
+    state.ResumeTiming();
   }
   state.counters["results"] = placeSearchResultCount;
+  // Below 1: the search is faster than a bare single-threaded scan of the names.
+  state.counters["vs_reference"] = searchMs / referenceMs;
 }
 
 void BM_ReferenceNameScan(benchmark::State& state) {
@@ -81,24 +103,17 @@ void BM_ReferenceNameScan(benchmark::State& state) {
     state.SkipWithError("database not built");
     return;
   }
-  for (auto _ : state) {
-    int32_t hits = 0;
-    for (CountryNode* c = placeTree; c; c = c->next)
-      for (RegionNode* r = c->firstRegion; r; r = r->next)
-        for (PlaceNode* p = r->firstPlace; p; p = p->next)
-          hits += std::u16string_view(p->name).find(u"ndor") != std::u16string_view::npos;
-    benchmark::DoNotOptimize(hits);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(referenceScan());
 }
 
 void BM_PrefixSearch(benchmark::State& state) { runSearch(state, u"Berlin"); }
 void BM_InfixSearch(benchmark::State& state) { runSearch(state, u"ndor"); }
 void BM_AlternativeNameSearch(benchmark::State& state) { runSearch(state, u"quellwasser"); }
 
-BENCHMARK(BM_ReferenceNameScan)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PrefixSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InfixSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AlternativeNameSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReferenceNameScan)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PrefixSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InfixSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AlternativeNameSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
