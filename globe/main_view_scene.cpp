@@ -141,8 +141,6 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   cam->attach(osg::Camera::COLOR_BUFFER, sceneColorTexture.get());
   cam->attach(osg::Camera::DEPTH_BUFFER, sceneDepthTexture.get());
   cam->setCullCallback(new ResizeAttachmentsCameraCallback(this));
-  cam->setDrawBuffer(GL_COLOR_ATTACHMENT0);
-  cam->setReadBuffer(GL_COLOR_ATTACHMENT0);
 
   // Capture camera: composes the frame (scene texture, then the screen-fixed layer) into its
   // own target, which the read-back copies from.
@@ -157,8 +155,6 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   captureColorTexture = makeTarget(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
   captureCamera->attach(osg::Camera::COLOR_BUFFER, captureColorTexture.get());
   captureCamera->attach(osg::Camera::DEPTH_BUFFER, GL_DEPTH_COMPONENT24);
-  captureCamera->setDrawBuffer(GL_COLOR_ATTACHMENT0);
-  captureCamera->setReadBuffer(GL_COLOR_ATTACHMENT0);
   osg::ref_ptr<osg::Group> postProcessGroup = new osg::Group;
   postProcessGroup->setName("Post-processing");
   postProcessGroup->addChild(screenQuad(sceneColorTexture.get()).get());

@@ -1,1 +1,199 @@
+// Rendering the globe under a real OpenGL context: orientation and row order of read-back
+// frames, interlaced fields, the wait for every tile, its time-out, broken map packages, and
+// views of the default data written as PNG files for review.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include "globe/frame_render.h"
+#include "globe/geo/layer_sampler.h"
+#include "globe/geo/tile_source_mbtiles.h"
+#include "globe/map_layers.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "tests/globe/globe_test_support.h"
+
+namespace {
+
+using globe_test::RenderedScene;
+
+// Red east of Greenwich, green north of the equator, blue only in the finest tiles.
+void quadrantColour(double lon, double lat, int level, uint8_t rgb[3]) {
+  rgb[0] = lon > 0 ? 255 : 0;
+  rgb[1] = lat > 0 ? 255 : 0;
+  rgb[2] = level == 3 ? 255 : 0;
+}
+
+std::vector<std::string> reports;
+
+struct RenderFixture : ::testing::Test {
+  void SetUp() override {
+    reports.clear();
+    globe_hooks::reportProblem = [](const std::string& t) { reports.push_back(t); };
+    geo::TileCache::instance().clear();
+    folder = globe_test::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    globe_hooks::reportProblem = [](const std::string&) {};
+  }
+  // A scene whose map is the quadrant package (and any further layers), lighting off so the
+  // colours arrive unchanged.
+  void makeQuadrantScene(RenderedScene& s, int w, int h) {
+    std::string path = platform::joinPath(folder, "quad.mbtiles");
+    ASSERT_TRUE(globe_test::writeGeodeticMbTiles(path, 3, 64, quadrantColour));
+    globe_test::makeScene(s, w, h);
+    if (!s.earth || !s.viewClass) GTEST_SKIP() << "no OpenGL context";
+    source = new geo::MbTilesSource(path, "png");
+    s.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, "quad", source.get()));
+    s.earth->viewRoot->getOrCreateStateSet()->getUniform("lighting")->set(false);
+  }
+  std::string folder;
+  osg::ref_ptr<geo::MbTilesSource> source;
+};
+
+TEST_F(RenderFixture, FramesAreTopRowFirstWithNorthUpAndEastRight) {
+  RenderedScene s;
+  makeQuadrantScene(s, 128, 96);
+  if (!s.viewClass) return;
+  globe_test::lookAt(s.earth, 0, 0, 2e7, 0, -90);
+  std::vector<uint8_t> frame = globe_test::render(s, true);
+  globe_test::writeBgrPng("quadrants_north_up.png", frame, s.width, s.height);
+  uint8_t north[3], south[3], west[3], east[3], corner[3];
+  globe_test::pixelRgb(frame, 128, 70, 30, north);
+  globe_test::pixelRgb(frame, 128, 70, 66, south);
+  globe_test::pixelRgb(frame, 128, 45, 40, west);
+  globe_test::pixelRgb(frame, 128, 83, 40, east);
+  globe_test::pixelRgb(frame, 128, 1, 1, corner);
+  EXPECT_GT(north[1], 200);
+  EXPECT_LT(south[1], 50);
+  EXPECT_LT(west[0], 50);
+  EXPECT_GT(east[0], 200);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 30);  // space around the globe
+  EXPECT_EQ(s.viewClass, 1);                       // llvmpipe is neither radeon nor intel
+}
+
+TEST_F(RenderFixture, TwoFieldsFillEveryRowOfAnEvenFrameAndStayInsideAnOddOne) {
+  for (int height : {64, 63}) {
+    RenderedScene s;
+    makeQuadrantScene(s, 80, height);
+    if (!s.viewClass) return;
+    globe_test::lookAt(s.earth, 10, 10, 2e7, 0, -90);
+    // Guard rows on both sides catch writes outside the frame.
+    std::vector<uint8_t> buffer(static_cast<size_t>(80) * (height + 2) * 3, 0x11);
+    uint8_t* frame = buffer.data() + 80 * 3;
+    renderFrameToBuffer(s.earth, frame, 80, height, 1, 1, true);
+    renderFrameToBuffer(s.earth, frame, 80, height, 2, 0, true);
+    int untouched = 0;
+    for (int row = 0; row < height; ++row) {
+      bool all = true;
+      for (int x = 0; x < 80 * 3; ++x) all = all && frame[row * 80 * 3 + x] == 0x11;
+      untouched += all;
+    }
+    EXPECT_EQ(untouched, height % 2) << height;
+    for (int i = 0; i < 80 * 3; ++i) {
+      EXPECT_EQ(buffer[i], 0x11);
+      EXPECT_EQ(buffer[buffer.size() - 1 - i], 0x11);
+    }
+  }
+}
+
+TEST_F(RenderFixture, WaitedFrameShowsTheFinestTilesNotPlaceholders) {
+  RenderedScene s;
+  makeQuadrantScene(s, 96, 96);
+  if (!s.viewClass) return;
+  globe_test::lookAt(s.earth, 20, 20, 60000, 0, -90);
+  std::vector<uint8_t> waited = globe_test::render(s, true);
+  EXPECT_EQ(s.earth->pendingTileRequests(), 0);
+  globe_test::writeBgrPng("waited_close_view.png", waited, 96, 96);
+  uint8_t c[3];
+  for (auto [x, y] : {std::pair<int, int>{5, 5}, {48, 48}, {90, 90}}) {
+    globe_test::pixelRgb(waited, 96, x, y, c);
+    EXPECT_GT(c[2], 200) << x << "," << y;  // blue: the level-3 tiles, all of them
+  }
+  // Nothing more arrives later: another waited render is the same picture.
+  EXPECT_EQ(globe_test::render(s, true), waited);
+  EXPECT_EQ(s.earth->framesLastRender, 2);  // an idle pager: exactly two frames
+}
+
+TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
+  RenderedScene s;
+  makeQuadrantScene(s, 64, 64);
+  if (!s.viewClass) return;
+  globe_test::render(s, true);
+  source->stallMilliseconds = 3000;
+  geo::TileCache::instance().clear();
+  s.earth->waitTimeoutMs = 300;
+  globe_test::lookAt(s.earth, -30, 120, 50000, 0, -90);
+  auto start = std::chrono::steady_clock::now();
+  std::vector<uint8_t> frame(64 * 64 * 3);
+  EXPECT_FALSE(s.earth->renderFrame(true));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.5);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("did not all arrive within 0.300 s"), std::string::npos) << reports[0];
+  source->stallMilliseconds = 0;
+}
+
+TEST_F(RenderFixture, BrokenPackagesLeaveTheGlobeRenderingAndAreReportedOnce) {
+  RenderedScene s;
+  makeQuadrantScene(s, 64, 64);
+  if (!s.viewClass) return;
+  std::string corrupt = platform::joinPath(folder, "corrupt.mbtiles");
+  std::ofstream(corrupt) << "not a database";
+  for (const std::string& p : {corrupt, platform::joinPath(folder, "absent.mbtiles")})
+    s.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, p, new geo::MbTilesSource(p, "png")));
+  s.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Elevation, "bad heights",
+                                            new geo::MbTilesSource(corrupt, "tif")));
+  globe_test::lookAt(s.earth, 30, 30, 2e7, 0, -90);
+  std::vector<uint8_t> frame = globe_test::render(s, true);
+  size_t afterFirst = reports.size();
+  globe_test::lookAt(s.earth, -30, -60, 5e5, 0, -90);
+  globe_test::render(s, true);
+  EXPECT_EQ(reports.size(), afterFirst);
+  EXPECT_EQ(afterFirst, 3u);  // each broken source once
+  uint8_t c[3];
+  globe_test::pixelRgb(frame, 64, 32, 32, c);
+  EXPECT_GT(c[0], 200);  // the good map still shows (lat 30, lon 30: north-east)
+  EXPECT_GT(c[1], 200);
+}
+
+// Views of the default map packages, for review; skipped when the data was not generated.
+TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
+  std::string maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
+  if (!platform::fileExists(maps + "BlueMarble/BlueMarble.mbtiles"))
+    GTEST_SKIP() << "default map packages not generated";
+  static std::string packages;
+  packages = maps;
+  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
+    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
+  };
+  RenderedScene s;
+  globe_test::makeScene(s, 256, 256);
+  if (!s.viewClass) GTEST_SKIP() << "no OpenGL context";
+  std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
+  std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
+  std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
+  projectSettings.mapLayers[0].tmsSource = 1;
+  projectSettings.mountainsOn = 1;
+  rebuildMapLayers();
+  globe_test::lookAt(s.earth, 20, 10, 2e7, 0, -90);
+  std::vector<uint8_t> earth = globe_test::render(s, true);
+  globe_test::writeBgrPng("default_earth_20000km.png", earth, 256, 256);
+  uint8_t sahara[3], space[3];
+  globe_test::pixelRgb(earth, 256, 128, 128, sahara);  // 10 E, 20 N: the Sahara
+  globe_test::pixelRgb(earth, 256, 2, 2, space);
+  EXPECT_GT(sahara[0], sahara[2] + 40);  // sand, not sea
+  EXPECT_LT(space[0] + space[1] + space[2], 30);
+  globe_test::lookAt(s.earth, 46.3, 9.0, 150000, 30, -35);
+  std::vector<uint8_t> alps = globe_test::render(s, true);
+  globe_test::writeBgrPng("default_alps_150km.png", alps, 256, 256);
+  uint8_t middle[3];
+  globe_test::pixelRgb(alps, 256, 128, 128, middle);
+  EXPECT_GT(middle[0] + middle[1] + middle[2], 60);  // terrain fills the view
+  detachMapLayers();
+  globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+}
+
+}  // namespace
