@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/object_packs.h"
@@ -51,6 +52,12 @@ TEST(StarterPack, LoadsWithNamesThumbnailsAndModels) {
   setenv("LANG", "de_DE.UTF-8", 1);
   EXPECT_EQ(packLocaleText(pack, 0), u"Reisepaket");
   setenv("LANG", "en_US.UTF-8", 1);
+
+  // The generator's contact sheet of all thumbnails, kept for review.
+  std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/catalogues";
+  platform::makeFolders(folder);
+  std::ifstream in(STARTER_THUMBNAIL_SHEET, std::ios::binary);
+  std::ofstream(folder + "/starter_thumbnails.png", std::ios::binary) << in.rdbuf();
 }
 
 }  // namespace
