@@ -198,3 +198,140 @@ TEST_F(ToolkitWindow, FlushIsSkippedWhileTheMainWindowIsMinimised) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window procedure's bookkeeping, fed with the events the native layer produces.
+class WindowProcedure : public ToolkitWindow {
+ protected:
+  void SetUp() override {
+    ToolkitWindow::SetUp();
+    windowHostLinks.windowState = &state;
+    windowHostLinks.windowRect = rect;
+    windowHostLinks.normalWindowRect = normal;
+    windowHostLinks.mainLoopRunning = &running;
+    windowHostLinks.overlayLevel = &overlays;
+    windowHostLinks.startScreenWindow = &startScreen;
+    windowCloseSeen = 0;
+  }
+  void TearDown() override {
+    windowCloseSeen = 0;
+    ToolkitWindow::TearDown();
+  }
+  GuiWindow* send(platform::NativeEventKind kind, int a = 0, int b = 0) {
+    platform::NativeEvent e;
+    e.kind = kind;
+    e.window = window->nativeWindow;
+    e.x = a;
+    e.y = b;
+    e.width = a;
+    e.height = b;
+    e.key = a;
+    e.character = char16_t(a);
+    e.wheelDelta = a;
+    e.active = a;
+    e.button = a;
+    return guiWindowProc(e);
+  }
+  GuiWindow* resize(platform::NativeSizeKind kind, int w, int h) {
+    platform::NativeEvent e;
+    e.kind = platform::NativeEventKind::Resize;
+    e.window = window->nativeWindow;
+    e.width = w;
+    e.height = h;
+    e.sizeKind = kind;
+    return guiWindowProc(e);
+  }
+  int32_t state = 1, rect[4] = {100, 50, 800, 600}, normal[4] = {65536, 65536, 1024, 720};
+  uint8_t running = 1;
+  int32_t overlays = 0;
+  GuiWindow* startScreen = nullptr;
+};
+
+using K = platform::NativeEventKind;
+using S = platform::NativeSizeKind;
+
+TEST_F(WindowProcedure, CloseIsOneEventAndFreezesTheWindowState) {
+  ASSERT_EQ(send(K::Close), window);
+  EXPECT_EQ(window->lastKind, EventClose);
+  EXPECT_EQ(windowCloseSeen, 1);
+  resize(S::Minimised, 640, 400);
+  resize(S::Maximised, 640, 400);
+  EXPECT_EQ(state, 1);
+  send(K::Timer);
+  EXPECT_EQ(window->lastKind, EventTimer);
+  EXPECT_EQ(window->lastValue, -1);
+}
+
+TEST_F(WindowProcedure, MaximiseRestoreAndMinimiseKeepTheRectangles) {
+  resize(S::Maximised, 1900, 1000);
+  EXPECT_EQ(state & 0x9, 0);
+  EXPECT_EQ(normal[0], 100);            // the rectangle before maximising
+  EXPECT_EQ(normal[2], 800);
+  EXPECT_EQ(window->outerWidth, 1900 + frameExtraWidth);
+  resize(S::Restored, 800, 600);        // back from maximised: the stored rectangle
+  EXPECT_EQ(state & 0x9, 0x1);
+  EXPECT_EQ(rect[0], 100);
+  EXPECT_EQ(window->outerWidth, 800);
+  resize(S::Minimised, 800, 600);
+  EXPECT_EQ(state & 0x8, 0x8);
+  send(K::Move, 33, 44);
+  EXPECT_EQ(rect[0], 33);
+  EXPECT_EQ(rect[1], 44);
+  running = 0;   // before the main loop runs nothing of this is kept
+  resize(S::Restored, 700, 500);
+  send(K::Move, 1, 2);
+  EXPECT_EQ(state & 0x8, 0x8);
+  EXPECT_EQ(rect[0], 33);
+}
+
+TEST_F(WindowProcedure, DeactivationMarksInactiveOnlyWithoutDialogsOrStartScreen) {
+  send(K::Activate, 0);
+  EXPECT_EQ(state & 0x10, 0x10);
+  send(K::Activate, 1);
+  EXPECT_EQ(state & 0x10, 0);
+  overlays = 1;
+  send(K::Activate, 0);
+  EXPECT_EQ(state & 0x10, 0);
+  overlays = 0;
+  startScreen = window;
+  send(K::Activate, 0);
+  EXPECT_EQ(state & 0x10, 0);
+}
+
+TEST_F(WindowProcedure, InputSetsKindValuePointerAndHeldBits) {
+  send(K::MouseMove, 12, 34);
+  EXPECT_EQ(window->lastKind, EventMouseMove);
+  EXPECT_EQ(window->pointerX16, 12);
+  send(K::Char, 'x');
+  EXPECT_EQ(window->lastKind, EventChar);
+  EXPECT_EQ(window->lastValue, 'x');
+  send(K::Wheel, -120);
+  EXPECT_EQ(window->lastValue, -120);
+  EXPECT_EQ(window->pointerX16, 12);   // Char and Wheel leave the pointer alone
+  EXPECT_EQ(window->pointerY16, 34);
+  send(K::KeyDown, 0x10);
+  send(K::KeyDown, 0x11);
+  EXPECT_EQ(window->inputBits, InputShift | InputCtrl);
+  send(K::KeyUp, 0x10);
+  EXPECT_EQ(window->lastKind, EventKeyUp);
+  EXPECT_EQ(window->inputBits, uint32_t(InputCtrl));
+  platform::NativeEvent press;
+  press.kind = K::ButtonDown;
+  press.window = window->nativeWindow;
+  press.button = 3;
+  press.x = 5;
+  press.y = 6;
+  guiWindowProc(press);
+  EXPECT_EQ(window->lastKind, EventRightDown);
+  EXPECT_EQ(window->inputBits & InputRightButton, uint32_t(InputRightButton));
+  press.kind = K::ButtonUp;
+  guiWindowProc(press);
+  EXPECT_EQ(window->lastKind, EventRightUp);
+  EXPECT_EQ(window->inputBits & InputRightButton, 0u);
+  platform::NativeEvent stray;
+  stray.kind = K::Close;
+  EXPECT_EQ(guiWindowProc(stray), nullptr);   // a window that is not ours: ignored
+}
+
+}  // namespace
