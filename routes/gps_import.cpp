@@ -7,6 +7,7 @@
 
 #include "routes/gps_kml_reader.h"
 #include "routes/gps_text_readers.h"
+#include "routes/gps_xml_document.h"
 #include "routes/gps_xml_readers.h"
 
 namespace {
@@ -118,6 +119,7 @@ int importGpsFile(std::u16string_view path) {
   GpsFormat format;
   if (!gpsFormatOf(path, format)) return -1;
   int result = importByFormat(format, path);
+  releaseXmlTrackDocument();
   if (result != 0) {
     freeGpsPoints();
     return -1;

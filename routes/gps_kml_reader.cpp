@@ -34,9 +34,11 @@ bool canBeginNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == 
 // One walk through a KML document for one pass.
 class KmlWalk {
  public:
-  KmlWalk(GpsPass pass, const TiXmlElement* container) : pass_(pass), container_(container) {}
+  KmlWalk(const XmlTrackDocument& document, GpsPass pass, const TiXmlElement* container)
+      : document_(document), pass_(pass), container_(container) {}
 
   bool stopped() const { return stopped_; }
+  bool broken() const { return broken_; }
 
   // A LineString or Point of a Placemark: one stage from its "coordinates" text.
   void readGeometry(const TiXmlElement* geometry, const TiXmlElement* placemark) {
@@ -63,12 +65,14 @@ class KmlWalk {
     }
     bool markNext = true;
     const char* name = placemarkName(placemark);
-    for (const TiXmlElement* coord = child(child(placemark, "gx:Track"), "gx:coord"); coord;
-         coord = coord->NextSiblingElement("gx:coord")) {
-      const char* text = coord->GetText();
-      if (!text || stopped_) continue;
-      if (!readCoordinateText(text, pass_, markNext, name)) stopped_ = true;
-    }
+    int walked = document_.forEachChild(
+        child(placemark, "gx:Track"), "gx:coord", [&](const TiXmlElement* coord) {
+          const char* text = coord->GetText();
+          if (!text) return true;
+          return readCoordinateText(text, pass_, markNext, name);
+        });
+    if (walked < 0) broken_ = true;
+    if (walked <= 0) stopped_ = true;
   }
 
   // A camera tour: one stage of the LookAt positions of its fly-to steps.
@@ -160,19 +164,21 @@ class KmlWalk {
     return *a == *b;
   }
 
+  const XmlTrackDocument& document_;
   GpsPass pass_;
   const TiXmlElement* container_;
   bool stopped_ = false;
+  bool broken_ = false;  // a batch of a track did not parse
 };
 
-int readKmlDocument(const TiXmlElement* kml, GpsPass pass) {
+int readKmlDocument(const XmlTrackDocument& document, const TiXmlElement* kml, GpsPass pass) {
   const TiXmlElement* container = kml->FirstChildElement("Document");
   if (!container) container = kml->FirstChildElement("Folder");
   if (!container) {
     // A bare Placemark: its LineString, else the first line inside a MultiGeometry.
     const TiXmlElement* first = kml->FirstChildElement("Placemark");
     if (!first) return -1;
-    KmlWalk walk(pass, kml);
+    KmlWalk walk(document, pass, kml);
     if (const TiXmlElement* line = first->FirstChildElement("LineString")) {
       walk.readGeometry(line, first);
       return 0;
@@ -186,7 +192,7 @@ int readKmlDocument(const TiXmlElement* kml, GpsPass pass) {
     return -1;
   }
 
-  KmlWalk walk(pass, container);
+  KmlWalk walk(document, pass, container);
   const TiXmlElement* list = container->FirstChildElement("Placemark");
   const TiXmlElement* folder = nullptr;
   if (!list) {
@@ -217,12 +223,12 @@ int readKmlDocument(const TiXmlElement* kml, GpsPass pass) {
     while (track && !track->FirstChildElement("gx:Track")) track = nextPlacemark(track);
     if (!track) {
       walk.readLines(start, folder);
-      return 0;
+      break;
     }
     walk.readTrack(track);
     start = nextPlacemark(track);
   }
-  return 0;
+  return walk.broken() ? -1 : 0;
 }
 
 }  // namespace
@@ -270,11 +276,14 @@ bool readCoordinateText(const char* text, GpsPass pass, bool& markNext, const ch
 int readKmlFile(const std::string& path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 0;
-  TiXmlDocument document;
-  if (!loadXmlTrackFile(path, document)) return -1;
-  const TiXmlElement* kml = document.RootElement();
+  static const char* const kmlLists[] = {"gx:Track", nullptr};
+  auto document = xmlTrackDocument(path, pass, kmlLists);
+  if (!document) return -1;
+  const TiXmlElement* kml = document->root();
   if (!kml || kml->ValueStr() != "kml") return -1;
-  return readKmlDocument(kml, pass);
+  int result = readKmlDocument(*document, kml, pass);
+  if (result == 0 && pass == FillPass && !document->allBatchesParse()) return -1;
+  return result;
 }
 
 int readKml(std::u16string_view path, GpsPass pass) {

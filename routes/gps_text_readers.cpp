@@ -70,7 +70,9 @@ int readNmeaFile(std::u16string_view path, GpsPass pass) {
         break;
       case 2: placed = nmeaDegrees(field, 2, point.latitude) && placed; break;
       case 3:
-        if (!field.empty() && (field[0] == 'S' || field[0] == 's')) point.latitude = -point.latitude;
+        if (!field.empty() && (field[0] == 'S' || field[0] == 's')) {
+          point.latitude = -point.latitude;
+        }
         break;
       case 4: placed = nmeaDegrees(field, 3, point.longitude) && placed; break;
       case 5:

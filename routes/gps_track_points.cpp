@@ -44,6 +44,15 @@ bool takeGpsPoint(GpsPass pass, const GpsTrackPoint& point) {
   return true;
 }
 
+bool countGpsPoints(std::size_t count) {
+  if (count > static_cast<std::size_t>(kMaxGpsPoints - gpsPointCount)) {
+    gpsPointRefused = true;
+    return false;
+  }
+  gpsPointCount += static_cast<int>(count);
+  return true;
+}
+
 void setGpsPointName(GpsTrackPoint& point, std::string_view utf8) {
   std::u16string wide = platform::utf8ToUtf16(utf8);
   std::size_t n = wide.size() < static_cast<std::size_t>(kGpsNameLength)

@@ -73,6 +73,10 @@ bool isValidGpsPosition(double latitude, double longitude);
 // then stops and the driver refuses the file.
 bool takeGpsPoint(GpsPass pass, const GpsTrackPoint& point);
 
+// Counts `count` points at once in a count pass; false (and gpsPointRefused) when that goes
+// past kMaxGpsPoints.
+bool countGpsPoints(std::size_t count);
+
 // Copies UTF-8 text into a point name: at most kGpsNameLength UTF-16 units, a full field
 // without terminator, never half a surrogate pair; the rest of the field is zero.
 void setGpsPointName(GpsTrackPoint& point, std::string_view utf8);

@@ -69,34 +69,38 @@ bool takePoint(GpsPass pass, GpsTrackPoint& point, bool& markNext) {
 }
 
 // The three forms of a GPS exchange file, in the order in which they are chosen.
-int readGpxTracks(const TiXmlElement* gpx, GpsPass pass) {
+int readGpxTracks(const XmlTrackDocument& document, const TiXmlElement* gpx, GpsPass pass) {
   for (const TiXmlElement* trk = gpx->FirstChildElement("trk"); trk;
        trk = trk->NextSiblingElement("trk")) {
     for (const TiXmlElement* seg = trk->FirstChildElement("trkseg"); seg;
          seg = seg->NextSiblingElement("trkseg")) {
       ++gpsStageCount;
+      if (pass == CountPass) {
+        if (!countGpsPoints(document.countChildren(seg, "trkpt"))) return 0;
+        continue;
+      }
       bool markNext = true;
-      for (const TiXmlElement* pt = seg->FirstChildElement("trkpt"); pt;
-           pt = pt->NextSiblingElement("trkpt")) {
+      int walked = document.forEachChild(seg, "trkpt", [&](const TiXmlElement* pt) {
         GpsTrackPoint point{};
         if (pass == FillPass) {
-          if (!readPosition(pt, point)) continue;
+          if (!readPosition(pt, point)) return true;
           readElevationAndTime(pt, point);
         }
-        if (!takePoint(pass, point, markNext)) return 0;
-      }
+        return takePoint(pass, point, markNext);
+      });
+      if (walked < 0) return -1;
+      if (walked == 0) return 0;
     }
   }
   return 0;
 }
 
-int readGpxRoute(const TiXmlElement* gpx, GpsPass pass) {
+int readGpxRoute(const XmlTrackDocument& document, const TiXmlElement* gpx, GpsPass pass) {
   const TiXmlElement* rte = gpx->FirstChildElement("rte");
-  const TiXmlElement* rtept = firstChild(rte, "rtept");
-  if (!rtept) return -1;
+  if (!document.hasChild(rte, "rtept")) return -1;
   bool shapePointsSeen = false;
   bool markNext = false;
-  for (; rtept; rtept = rtept->NextSiblingElement("rtept")) {
+  int walked = document.forEachChild(rte, "rtept", [&](const TiXmlElement* rtept) {
     if (gpsStageCount == 0 || shapePointsSeen) {
       ++gpsStageCount;
       markNext = true;
@@ -108,11 +112,11 @@ int readGpxRoute(const TiXmlElement* gpx, GpsPass pass) {
       readName(rtept, point);
       readElevationAndTime(rtept, point);
     }
-    if (placed && !takePoint(pass, point, markNext)) return 0;
+    if (placed && !takePoint(pass, point, markNext)) return false;
     const TiXmlElement* extension =
         firstChild(firstChild(rtept, "extensions"), "gpxx:RoutePointExtension");
     const TiXmlElement* rpt = firstChild(extension, "gpxx:rpt");
-    if (!rpt) continue;
+    if (!rpt) return true;
     shapePointsSeen = true;
     for (; rpt; rpt = rpt->NextSiblingElement("gpxx:rpt")) {
       GpsTrackPoint shape{};
@@ -120,10 +124,11 @@ int readGpxRoute(const TiXmlElement* gpx, GpsPass pass) {
         if (!readPosition(rpt, shape)) continue;
         readElevationAndTime(rpt, shape);
       }
-      if (!takePoint(pass, shape, markNext)) return 0;
+      if (!takePoint(pass, shape, markNext)) return false;
     }
-  }
-  return 0;
+    return true;
+  });
+  return walked < 0 ? -1 : 0;
 }
 
 int readGpxWaypoints(const TiXmlElement* gpx, GpsPass pass) {
@@ -148,10 +153,13 @@ int readGpxWaypoints(const TiXmlElement* gpx, GpsPass pass) {
 
 // The trackpoints of one training-centre track. `dropUnplaced` leaves out, in the fill pass,
 // a trackpoint that ends up at exactly 0/0 (one without a position).
-bool readTrainingTrack(const TiXmlElement* track, const TiXmlElement* first, GpsPass pass,
-                       bool dropUnplaced) {
-  for (const TiXmlElement* tp = first ? first : firstChild(track, "Trackpoint"); tp;
-       tp = tp->NextSiblingElement("Trackpoint")) {
+// Returns forEachChild's result.
+int readTrainingTrack(const XmlTrackDocument& document, const TiXmlElement* track, GpsPass pass,
+                      bool dropUnplaced) {
+  if (pass == CountPass) {
+    return countGpsPoints(document.countChildren(track, "Trackpoint")) ? 1 : 0;
+  }
+  return document.forEachChild(track, "Trackpoint", [&](const TiXmlElement* tp) {
     GpsTrackPoint point{};
     if (pass == FillPass) {
       if (const TiXmlElement* time = tp->FirstChildElement("Time")) {
@@ -171,22 +179,35 @@ bool readTrainingTrack(const TiXmlElement* track, const TiXmlElement* first, Gps
           point.longitude = numberOf(e->GetText());
         }
       }
-      if (dropUnplaced && point.latitude == 0.0 && point.longitude == 0.0) continue;
-      if (!isValidGpsPosition(point.latitude, point.longitude)) continue;
+      if (dropUnplaced && point.latitude == 0.0 && point.longitude == 0.0) return true;
+      if (!isValidGpsPosition(point.latitude, point.longitude)) return true;
     }
-    if (!takeGpsPoint(pass, point)) return false;
-  }
-  return true;
+    return takeGpsPoint(pass, point);
+  });
 }
 
-// Opens and parses an XML track file of the given wide path; false when that fails.
-bool loadDocument(std::u16string_view path, TiXmlDocument& document) {
-  return loadXmlTrackFile(platform::utf16ToUtf8(path), document);
+// The long lists of each kind, parsed batch by batch in a large file.
+const char* const gpxLists[] = {"trkseg", "rte", nullptr};
+const char* const trainingLists[] = {"Track", nullptr};
+
+// The parsed document of the given wide path for the pass, when its root element has the
+// given name; null otherwise.
+std::shared_ptr<const XmlTrackDocument> documentWithRoot(std::u16string_view path,
+                                                         GpsPass pass, const char* rootName,
+                                                         const char* const* lists) {
+  auto document = xmlTrackDocument(platform::utf16ToUtf8(path), pass, lists);
+  if (!document) return nullptr;
+  const TiXmlElement* root = document->root();
+  if (!root || root->ValueStr() != rootName) return nullptr;
+  return document;
 }
 
-bool hasRoot(const TiXmlDocument& document, const char* name) {
-  const TiXmlElement* root = document.RootElement();
-  return root && root->ValueStr() == name;
+// A reader's result once its walk is done. The count pass counts long lists without parsing
+// them; the fill pass parses them all, those it did not walk included, so a document with a
+// broken batch fails there (and with it the import).
+int finish(const XmlTrackDocument& document, GpsPass pass, int result) {
+  if (result != 0 || pass == CountPass) return result;
+  return document.allBatchesParse() ? 0 : -1;
 }
 
 }  // namespace
@@ -205,21 +226,28 @@ void readIsoTime(std::string_view text, GpsTrackPoint& point) {
 int readGpx(std::u16string_view path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 0;
-  TiXmlDocument document;
-  if (!loadDocument(path, document) || !hasRoot(document, "gpx")) return -1;
-  const TiXmlElement* gpx = document.RootElement();
-  if (gpx->FirstChildElement("trk")) return readGpxTracks(gpx, pass);
-  if (gpx->FirstChildElement("rte")) return readGpxRoute(gpx, pass);
-  if (gpx->FirstChildElement("wpt")) return readGpxWaypoints(gpx, pass);
-  return -1;
+  auto document = documentWithRoot(path, pass, "gpx", gpxLists);
+  if (!document) return -1;
+  const TiXmlElement* gpx = document->root();
+  int result = -1;
+  if (gpx->FirstChildElement("trk")) {
+    result = readGpxTracks(*document, gpx, pass);
+  } else if (gpx->FirstChildElement("rte")) {
+    result = readGpxRoute(*document, gpx, pass);
+  } else if (gpx->FirstChildElement("wpt")) {
+    result = readGpxWaypoints(gpx, pass);
+  } else {
+    return -1;
+  }
+  return finish(*document, pass, result);
 }
 
 int readTcx(std::u16string_view path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 1;
-  TiXmlDocument document;
-  if (!loadDocument(path, document) || !hasRoot(document, "TrainingCenterDatabase")) return -1;
-  const TiXmlElement* root = document.RootElement();
+  auto document = documentWithRoot(path, pass, "TrainingCenterDatabase", trainingLists);
+  if (!document) return -1;
+  const TiXmlElement* root = document->root();
   const TiXmlElement* tracksOwner = nullptr;
   if (const TiXmlElement* courses = root->FirstChildElement("Courses")) {
     const TiXmlElement* course = courses->FirstChildElement("Course");
@@ -234,23 +262,23 @@ int readTcx(std::u16string_view path, GpsPass pass) {
   }
   for (const TiXmlElement* track = tracksOwner->FirstChildElement("Track"); track;
        track = track->NextSiblingElement("Track")) {
-    if (!readTrainingTrack(track, nullptr, pass, true)) break;
+    int walked = readTrainingTrack(*document, track, pass, true);
+    if (walked < 0) return -1;
+    if (walked == 0) break;
   }
-  return 0;
+  return finish(*document, pass, 0);
 }
 
 int readCrs(std::u16string_view path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 1;
-  TiXmlDocument document;
-  if (!loadDocument(path, document) || !hasRoot(document, "TrainingCenterDatabase")) return -1;
+  auto document = documentWithRoot(path, pass, "TrainingCenterDatabase", trainingLists);
+  if (!document) return -1;
   const TiXmlElement* track =
-      firstChild(firstChild(firstChild(firstChild(document.RootElement(), "Courses"),
-                                       "CourseFolder"),
+      firstChild(firstChild(firstChild(firstChild(document->root(), "Courses"), "CourseFolder"),
                             "Course"),
                  "Track");
-  const TiXmlElement* first = firstChild(track, "Trackpoint");
-  if (!first) return -1;
-  readTrainingTrack(track, first, pass, false);
-  return 0;
+  if (!document->hasChild(track, "Trackpoint")) return -1;
+  if (readTrainingTrack(*document, track, pass, false) < 0) return -1;
+  return finish(*document, pass, 0);
 }

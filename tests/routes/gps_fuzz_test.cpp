@@ -31,6 +31,17 @@ std::vector<Seed> loadSeeds(const std::string& scratch) {
     if (!platform::readWholeFile(entry.path().string(), data, 1 << 20)) continue;
     seeds.push_back({entry.path().extension().string(), std::string(data.begin(), data.end())});
   }
+  // A track long enough to be parsed in batches.
+  std::string points, few;
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 5) few = points;
+    points += "<trkpt lat=\"" + std::to_string(47 + i * 1e-4) + "\" lon=\"11\"><ele>" +
+              std::to_string(i) + "</ele><time>2021-06-12T10:00:00Z</time>"
+              "<extensions><hr>90</hr></extensions></trkpt>\n";
+  }
+  seeds.push_back({".gpx", "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg>" + points +
+                               "</trkseg><trkseg>" + few +
+                               "</trkseg></trk></gpx>\n"});
   // A KMZ seed: one of the KML fixtures stored in an archive.
   std::string kml;
   for (const Seed& s : seeds) {
@@ -89,7 +100,7 @@ std::string mutate(const std::string& input, std::mt19937& random) {
         break;
       default:  // random bytes
         for (int r = static_cast<int>(random() % 16); r >= 0; --r) {
-          s.insert(s.begin() + static_cast<long>(std::min(at, s.size())), static_cast<char>(random()));
+          s.insert(std::min(at, s.size()), 1, static_cast<char>(random()));
         }
         break;
     }

@@ -59,7 +59,8 @@ std::string exifBlock(const GpsTags& tags) {
   };
   entries.push_back({1, 2, 2, std::string(tags.latitudeRef) + '\0'});
   if (!tags.latitude.empty()) {
-    entries.push_back({2, 5, static_cast<uint32_t>(tags.latitude.size()), rationals(tags.latitude)});
+    entries.push_back(
+        {2, 5, static_cast<uint32_t>(tags.latitude.size()), rationals(tags.latitude)});
   }
   entries.push_back({3, 2, 2, std::string(tags.longitudeRef) + '\0'});
   if (!tags.longitude.empty()) {

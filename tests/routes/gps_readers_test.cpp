@@ -76,7 +76,9 @@ TEST_F(GpsReaderTest, LfAndCrLfLineEndsReadTheSamePoints) {
   };
   for (const Case& c : cases) {
     std::string crlf;
-    for (const char* p = c.lines; *p; ++p) crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+    for (const char* p = c.lines; *p; ++p) {
+      crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+    }
     ASSERT_EQ(importText(c.name, c.lines), 0) << c.name;
     std::vector<GpsTrackPoint> lf(gpsPoints, gpsPoints + gpsPointCount);
     ASSERT_EQ(importText(c.name, crlf), 0) << c.name;
