@@ -2,6 +2,7 @@
 // own; controls are found by identifier with a linear search in list order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct GuiFont;
@@ -48,6 +49,13 @@ struct Control {
   const uint8_t* framePieces[8];
   int32_t tooltip;
 };
+
+// The record keeps the program's 288-byte layout (x86-64): controls are copied and cleared
+// as whole records, and callers index the image slots and callbacks by these places.
+static_assert(sizeof(Control) == 288, "Control record size");
+static_assert(offsetof(Control, normalOff) == 48, "Control image slots");
+static_assert(offsetof(Control, onChange) == 144, "Control callbacks");
+static_assert(offsetof(Control, tooltip) == 280, "Control tooltip");
 
 struct ControlList {
   int32_t capacity;

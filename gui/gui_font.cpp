@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include "gui/control_list.h"
+#include "gui/pixel_drawing.h"
 #include "platform/text.h"
 
 GuiFont captionFont, titleFont, valueFont;
@@ -40,13 +42,10 @@ bool readable(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-// Family and style of every TrueType file in the system font folders, read once.
-struct FaceFile {
-  std::string family, style, path;
-};
+}  // namespace
 
-const std::vector<FaceFile>& systemFaces() {
-  static std::vector<FaceFile> faces;
+const std::vector<SystemFontFile>& systemFontFiles() {
+  static std::vector<SystemFontFile> faces;
   static std::once_flag once;
   std::call_once(once, [] {
     FT_Library lib = freeTypeLibrary();
@@ -77,6 +76,8 @@ const std::vector<FaceFile>& systemFaces() {
   });
   return faces;
 }
+
+namespace {
 
 // Reduces 256 coverage levels to the 65 the toolkit works with.
 inline uint8_t coverageLevel(uint8_t v) {
@@ -200,7 +201,7 @@ std::string fontFileFor(const std::u16string& faceName, int32_t weight, bool ita
   }
   std::string wantedStyle = bold ? (italic ? "bold italic" : "bold") : (italic ? "italic" : "regular");
   std::string fallback;
-  for (const FaceFile& f : systemFaces()) {
+  for (const SystemFontFile& f : systemFontFiles()) {
     if (lowerAscii(f.family) != name) continue;
     if (lowerAscii(f.style) == wantedStyle) return f.path;
     if (fallback.empty()) fallback = f.path;
@@ -405,4 +406,35 @@ void drawWrappedText(const char16_t* text, GuiFont& font, int32_t x, int32_t y, 
     if ((linesDrawn + 1) * lineHeight > maxHeight) break;
     start = next;
   }
+}
+
+ControlList* colorRequesterList = nullptr;
+
+void drawNumberInControl(int32_t id, int32_t value) {
+  Control* c = controlById(colorRequesterList, id);
+  if (!c || !mainWindow) return;
+  // Erase the control to what lies beneath it.
+  if (mainWindow->background) {
+    for (int32_t row = std::max(c->y, 0); row < std::min(c->y + c->height, mainWindow->clientHeight); ++row) {
+      const int32_t x0 = std::max(c->x, 0), x1 = std::min(c->x + c->width, mainWindow->clientWidth);
+      if (x1 > x0)
+        std::memcpy(mainWindow->pixels + size_t(row) * size_t(mainWindow->stride) + size_t(x0),
+                    mainWindow->background + size_t(row) * size_t(mainWindow->clientWidth) + size_t(x0),
+                    size_t(x1 - x0) * 4);
+    }
+  }
+  invalidateWindowRect(mainWindow, c->x, c->y, c->width, c->height);
+  const std::u16string text = platform::utf8ToUtf16(std::to_string(value));
+  const int32_t width = textWidth(text.c_str(), captionFont);
+  int32_t x;
+  if (c->flags & TextLeft) {
+    x = c->x;
+  } else if (c->flags & TextCentre) {
+    x = c->x + c->width / 2 - width / 2;
+  } else if (c->flags & TextRight) {
+    x = c->x + c->width - width;
+  } else {
+    return;
+  }
+  drawText(mainWindow, text.c_str(), captionFont, x, c->y + (c->height - captionFont.height) / 2);
 }

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "gui/gui_window.h"
+
+struct ControlList;
 
 // What a font is made from: the face name, the pixel height (negative: character height, as
 // the toolkit passes it), the weight (700 bold) and the italic flag.
@@ -90,3 +93,16 @@ void renderLabelImage(int32_t rowWidth, const char16_t* text);
 // line feeds, spaces and hyphens (inside words with hardBreak), while they fit maxHeight.
 void drawWrappedText(const char16_t* text, GuiFont& font, int32_t x, int32_t y, int32_t maxWidth,
                      int32_t maxHeight, int32_t hardBreak);
+
+// The colour requester's control list while it is open (set by the requester).
+extern ControlList* colorRequesterList;
+
+// Erases the colour requester's control with this identifier to the background and draws the
+// number in it with captionFont, aligned by the control's flags; nothing when it is absent.
+void drawNumberInControl(int32_t id, int32_t value);
+
+// Family, style and path of every TrueType file of the system font folders (read once).
+struct SystemFontFile {
+  std::string family, style, path;
+};
+const std::vector<SystemFontFile>& systemFontFiles();

@@ -205,3 +205,41 @@ TEST(FontWrap, WrappingStopsAtTheHeightAndAlwaysProgressesThroughUnbreakableWord
 }
 
 }  // namespace
+
+#include "gui/control_list.h"
+
+namespace {
+
+TEST(NumberInControl, ErasesTheControlAndDrawsTheNumberAligned) {
+  ControlList* list = newControlList(4);
+  Control& c = list->items[list->count++];
+  c.id = 7;
+  c.x = 4;
+  c.y = 4;
+  c.width = 40;
+  c.height = 16;
+  c.flags = TextRight;
+  colorRequesterList = list;
+  MemoryWindow w(60, 30, 0x00FF0000, 0x00000000);
+  GuiFont saved = {};
+  (void)saved;
+  FontDescription d;
+  d.height = -11;
+  d.weight = 700;
+  platform::u16ToArray(d.faceName, 32, u"Tahoma");
+  ASSERT_TRUE(createGuiFont(captionFont, d));
+  drawNumberInControl(7, 255);
+  drawNumberInControl(99, 1);   // absent: nothing
+  int rightmost = -1;
+  for (int y = 4; y < 20; ++y)
+    for (int x = 4; x < 44; ++x) {
+      EXPECT_NE(w.at(x, y), 0xFF0000u);   // erased to the background
+      if (w.at(x, y)) rightmost = std::max(rightmost, x);
+    }
+  EXPECT_GE(rightmost, 40);
+  EXPECT_EQ(w.at(2, 2), 0xFF0000u);
+  colorRequesterList = nullptr;
+  freeControlList(list);
+}
+
+}  // namespace
