@@ -354,14 +354,6 @@ void collectMarked(const TiXmlElement* element, std::vector<const TiXmlElement*>
 
 }  // namespace
 
-bool loadXmlTrackFile(const std::string& path, TiXmlDocument& document) {
-  std::unique_ptr<char[]> data;
-  std::size_t length = 0;
-  if (!readXmlText(path, data, length, nullptr)) return false;
-  parseText(document, data.get());
-  return !document.Error();
-}
-
 bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames) {
   CutPlan plan;
   plan.names = cutNames;
@@ -383,6 +375,7 @@ bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames
       from = cut.contentEnd;
     }
     skeleton.append(text_.get() + from, textLength_ - from);
+    if (skeleton.size() > kMaxXmlTreeBytes) return false;
     parseText(skeleton_, skeleton.c_str());
     std::vector<const TiXmlElement*> marked;
     if (!skeleton_.Error()) collectMarked(skeleton_.RootElement(), marked);
@@ -400,6 +393,7 @@ bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames
       return true;
     }
   }
+  if (textLength_ > kMaxXmlTreeBytes) return false;
   parseText(skeleton_, text_.get());
   text_.reset();
   textLength_ = 0;

@@ -15,18 +15,18 @@
 
 #include "routes/gps_track_points.h"
 
-// Largest XML track file that is parsed. TinyXML's document takes several times the file's
-// size in memory; a file this large already holds more points than an import may have.
+// Largest XML track file that is read. The long lists in it are parsed batch by batch (see
+// XmlTrackDocument); a file this large already holds more points than an import may have.
 constexpr std::size_t kMaxXmlTrackBytes = 512u * 1024u * 1024u;
+
+// Largest part of an XML track that TinyXML holds as one tree: the whole file less the
+// contents parsed in batches. TinyXML's tree takes about ten times its text in memory, so a
+// file with more text outside its long lists is refused.
+constexpr std::size_t kMaxXmlTreeBytes = 64u * 1024u * 1024u;
 
 // Deepest element nesting that is parsed. TinyXML parses and frees elements recursively, so a
 // deeper file could overflow the stack; real track files nest fewer than twenty levels.
 constexpr int kMaxXmlDepth = 256;
-
-// Reads the file at `path` (UTF-8) and parses it into `document`. False when the file cannot
-// be opened, is not a regular file, is larger than kMaxXmlTrackBytes, nests deeper than
-// kMaxXmlDepth or is not XML that TinyXML accepts.
-bool loadXmlTrackFile(const std::string& path, TiXmlDocument& document);
 
 // Contents of list elements larger than this are parsed in batches of about this size.
 constexpr std::size_t kXmlBatchBytes = 256 * 1024;
@@ -51,8 +51,11 @@ struct XmlCut {
 // whole file would.
 class XmlTrackDocument {
  public:
-  // Reads and parses the file; `cutNames` (null-terminated, may be null) names the elements
-  // whose large contents are parsed in batches. False as for loadXmlTrackFile.
+  // Reads and parses the file at `path` (UTF-8); `cutNames` (null-terminated, may be null)
+  // names the elements whose large contents are parsed in batches. False when the file cannot
+  // be opened, is not a regular file, is larger than kMaxXmlTrackBytes, nests deeper than
+  // kMaxXmlDepth, holds more than kMaxXmlTreeBytes outside its batches, or is not XML that
+  // TinyXML accepts (its batches are checked as they are walked: see forEachChild).
   bool load(const std::string& path, const char* const* cutNames);
 
   const TiXmlElement* root() const { return skeleton_.RootElement(); }
@@ -89,7 +92,7 @@ class XmlTrackDocument {
 // The document of the XML track file at `path` for one pass of a reader. The count pass
 // parses the file and keeps the document; the fill pass that follows takes it over when the
 // file is still the same (device, inode, size and modification time), so that the skeleton is
-// built once per import. Null when the file cannot be read or parsed (as loadXmlTrackFile).
+// built once per import. Null when XmlTrackDocument::load fails.
 std::shared_ptr<const XmlTrackDocument> xmlTrackDocument(const std::string& path, GpsPass pass,
                                                          const char* const* cutNames);
 

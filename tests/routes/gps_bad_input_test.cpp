@@ -145,6 +145,13 @@ TEST(GpsXmlDepth, NestingIsCountedAsTheParserSeesIt) {
   for (const Case& c : cases) EXPECT_EQ(xmlNestingDepth(c.text, 100), c.depth) << c.text;
 }
 
+TEST_F(GpsBadInputTest, TextOutsideTheLongListsIsBounded) {
+  // TinyXML would hold all of this as one tree: refused before it is parsed.
+  std::string text = "<gpx><!--" + std::string(kMaxXmlTreeBytes, 'x') +
+                     "--><wpt lat='1' lon='1'/></gpx>";
+  EXPECT_EQ(importText("wide.gpx", text), -1);
+}
+
 TEST_F(GpsBadInputTest, MorePointsThanAnImportMayHoldAreRefused) {
   std::string lines;
   lines.reserve(static_cast<std::size_t>(kMaxGpsPoints + 1) * 4);
