@@ -17,6 +17,10 @@ FrameCapture frameCapture;
 
 namespace {
 
+// False while the wait for tiles renders frames that only serve the pager: they need the
+// scene's cull (it asks for the tiles) but not the final composition or a read-back.
+bool composeFinalFrame = true;
+
 // Final draw of the capture camera: reads its colour target back into the caller's buffer.
 class MyPostDrawCallback : public osg::Camera::DrawCallback {
  public:
@@ -24,7 +28,7 @@ class MyPostDrawCallback : public osg::Camera::DrawCallback {
       : texture(target), nestedCallback(nested) {}
   void operator()(osg::RenderInfo& info) const override {
     if (nestedCallback.valid()) (*nestedCallback)(info);
-    if (!frameCapture.buffer || !texture.valid()) return;
+    if (!frameCapture.buffer || !texture.valid() || !composeFinalFrame) return;
     int w = frameCapture.width, h = frameCapture.height;
     if (w <= 0 || h <= 0) return;
     osg::State& state = *info.getState();
@@ -220,6 +224,16 @@ bool Earth::renderFrame(bool wait) {
                  std::chrono::steady_clock::now() - start)
           .count();
     };
+    // The frames before the last draw the scene only; the last one composes and reads back.
+    auto composeOnly = [&](bool on) {
+      composeFinalFrame = on;
+      for (osg::Camera* c : {captureCamera.get(), displayCamera.get()}) {
+        if (!c) continue;
+        c->setCullMask(on ? 0xFFFFFFFF : 0);
+        c->setClearMask(on ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : 0);
+      }
+    };
+    composeOnly(false);
     for (;;) {
       viewer->frame(sceneTime);
       ++framesLastRender;
@@ -235,6 +249,7 @@ bool Earth::renderFrame(bool wait) {
              (!waitTimeoutMs || elapsedMs() < waitTimeoutMs))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    composeOnly(true);
     viewer->frame(sceneTime);
     ++framesLastRender;
     if (!complete) {

@@ -135,6 +135,33 @@ class SourceSampler {
     return false;
   }
 
+  // Bilinear colour at global pixel coordinates (gx, gy) of the sampler's own level, for
+  // tiles of tw x th pixels; false when a tile it needs is missing or of another size (the
+  // caller then takes the general path with its fallback to coarser levels).
+  bool colourAtPixel(double gx, double gy, int tw, int th, float rgba[4]) {
+    int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
+    float fx = static_cast<float>(gx - x0), fy = static_cast<float>(gy - y0);
+    int maxY = tilesHigh(source->profile(), level) * th - 1;
+    float acc[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+      int py = std::min(y0 + j, maxY);
+      int ty = py / th;
+      for (int i = 0; i < 2; ++i) {
+        float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+        int px = x0 + i;
+        int tx = px >= 0 ? px / tw : -1;
+        const TileView* t = tile(level, tx, ty);
+        if (!t || t->width != tw || t->height != th) return false;
+        uint8_t c[4];
+        t->rgba(px - tx * tw, py - ty * th, c);
+        for (int k = 0; k < 4; ++k) acc[k] += w * c[k];
+      }
+    }
+    for (int k = 0; k < 4; ++k) rgba[k] = acc[k];
+    return true;
+  }
+  int samplerLevel() const { return level; }
+
   bool height(double lon, double lat, float& h) {
     for (int z = level; z >= source->minLevel(); --z) {
       if (heightAtLevel(z, lon, lat, h)) return true;
@@ -286,14 +313,28 @@ osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, i
     learnTileSize(src);
     SourceSampler sampler(src, levelForResolution(src, degPerPixel, src->tilePixels()));
     float opacity = layer->opacity();
-    for (int j = 0; j < size; ++j) {
-      double lat = extent.south + (j + 0.5) / size * extent.height();
+    // Pixel positions in the source's pyramid: columns depend on the longitude only and rows
+    // on the latitude only, so they are computed once per column and per row.
+    const int tw = src->tilePixels(), th = tw, z = sampler.samplerLevel();
+    const double maxGy = tilesHigh(src->profile(), z) * static_cast<double>(th) - 1.0;
+    std::vector<double> gxs(size), gys(size), lats(size), lons(size);
+    for (int k = 0; k < size; ++k) {
+      lons[k] = extent.west + (k + 0.5) / size * extent.width();
+      lats[k] = extent.south + (k + 0.5) / size * extent.height();
       if (src->profile() == Profile::SphericalMercator)
-        lat = std::clamp(lat, -kMercatorMaxLatitude + 1e-9, kMercatorMaxLatitude - 1e-9);
+        lats[k] = std::clamp(lats[k], -kMercatorMaxLatitude + 1e-9, kMercatorMaxLatitude - 1e-9);
+      double tx, ty;
+      geoToTileUnits(src->profile(), z, lons[k], lats[k], tx, ty);
+      gxs[k] = tx * tw - 0.5;
+      gys[k] = std::clamp(ty * th - 0.5, 0.0, maxGy);
+    }
+    for (int j = 0; j < size; ++j) {
+      double lat = lats[j];
       for (int i = 0; i < size; ++i) {
-        double lon = extent.west + (i + 0.5) / size * extent.width();
+        double lon = lons[i];
         float c[4];
-        if (!sampler.colour(lon, lat, c)) continue;
+        if (!sampler.colourAtPixel(gxs[i], gys[j], tw, th, c) && !sampler.colour(lon, lat, c))
+          continue;
         for (const auto& f : layer->colorFilters) {
           for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + f->offset[k] * 255.0f, 0.0f, 255.0f);
         }

@@ -1,6 +1,7 @@
 // Terrain tiles, their paging and the pseudo-loader the database pager reads them through.
 #include "globe/geo/terrain_engine.h"
 
+#include <osg/CullFace>
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/MatrixTransform>
@@ -80,6 +81,11 @@ TerrainEngine::TerrainEngine(Map* m, const TerrainOptions& options)
   terrainOptions.tileSize = std::clamp(terrainOptions.tileSize, 3, 129);
   terrainOptions.textureSize = std::clamp(terrainOptions.textureSize, 16, 1024);
   composer->install(getOrCreateStateSet());
+  // The terrain is opaque: blending it would only cost a read of every pixel it covers.
+  getOrCreateStateSet()->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+  // Tiles face outwards (skirts too): the far side of the globe need not be rasterised.
+  getOrCreateStateSet()->setAttributeAndModes(new osg::CullFace(osg::CullFace::BACK),
+                                              osg::StateAttribute::ON);
   finestLevel = computeMaxLevel();
   rebuild();
 }
