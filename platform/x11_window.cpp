@@ -57,6 +57,7 @@ Display* display = nullptr;
 bool displayTried = false;
 bool shmUsable = false;
 bool shmAttachFailed = false;
+bool shmWanted = true;
 Atom atomDeleteWindow, atomProtocols, atomNetWmName, atomUtf8, atomNetWmState, atomMaxVert,
     atomMaxHorz, atomFrameExtents, atomMotifHints, atomHidden;
 std::vector<NativeWindow*> windows;
@@ -346,7 +347,7 @@ void releaseShmImage(NativeWindow* nw) {
 }
 
 bool ensureShmImage(NativeWindow* nw, int width, int height) {
-  if (!shmUsable) return false;
+  if (!shmUsable || !shmWanted) return false;
   if (nw->shmImage && nw->shmWidth >= width && nw->shmHeight >= height) return true;
   releaseShmImage(nw);
   int screen = DefaultScreen(display);
@@ -583,6 +584,11 @@ void presentPixels(NativeWindow* nw, const uint32_t* pixels, int bufferWidth, in
   image->data = nullptr;
   XDestroyImage(image);
   XFlush(display);
+}
+
+void setSharedMemoryTransfer(bool enabled) {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  shmWanted = enabled;
 }
 
 void syncWindowSystem() {

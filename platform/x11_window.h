@@ -86,6 +86,10 @@ unsigned long nativeWindowId(NativeWindow* window);
 void presentPixels(NativeWindow* window, const uint32_t* pixels, int bufferWidth, int bufferHeight,
                    int stride, int x, int y, int width, int height);
 
+// Turns the shared-memory transfer of presentPixels off (plain XPutImage) or back on where the
+// server offers it; for displays on other machines and for tests of both paths.
+void setSharedMemoryTransfer(bool enabled);
+
 // Sends everything drawn so far to the server and waits until it has been processed.
 void syncWindowSystem();
 

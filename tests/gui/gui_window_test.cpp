@@ -102,7 +102,10 @@ TEST_F(ToolkitWindow, OpensAtTheRequestedClientSizeWithItsBackgroundInTheBuffer)
   EXPECT_EQ(h, kHeight);
 }
 
-TEST_F(ToolkitWindow, ScreenShowsTheTestPatternPixelForPixel) {
+class ToolkitWindowTransfer : public ToolkitWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ToolkitWindowTransfer, ScreenShowsTheTestPatternPixelForPixel) {
+  platform::setSharedMemoryTransfer(GetParam());
   // Bands of pure colours, a gradient, a blended panel and single pixels at the corners.
   const uint32_t corners[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
   fillCornerGradient(window->pixels, kWidth, kHeight, corners);
@@ -127,7 +130,10 @@ TEST_F(ToolkitWindow, ScreenShowsTheTestPatternPixelForPixel) {
   for (int i = 0; i < kWidth * kHeight; ++i) wrong += shot[size_t(i)] != (window->pixels[i] & 0xFFFFFF);
   EXPECT_EQ(wrong, 0);
   saveBgrxPng(guiOutputFolder() + "/window_pattern.png", window->pixels, kWidth, kHeight, kWidth);
+  platform::setSharedMemoryTransfer(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlainTransfer, ToolkitWindowTransfer, ::testing::Bool());
 
 TEST_F(ToolkitWindow, ReportsResizeCloseAndTimerTicks) {
   int32_t state = 1, rect[4] = {65536, 65536, 1024, 720}, normal[4] = {65536, 65536, 1024, 720};
