@@ -282,8 +282,10 @@ GuiWindow* guiWindowProc(const platform::NativeEvent& e) {
 
 GuiWindow* pumpWindowMessage(int timeoutMs) {
   if (!platform::nativeEventPending()) {
+    // Only this thread's windows: another thread may be drawing into its own buffers.
     for (GuiWindow* w : guiWindows)
-      if (w && w->pendingPaint.right > w->pendingPaint.left) paintPending(w);
+      if (w && w->pendingPaint.right > w->pendingPaint.left && platform::nativeWindowIsOwn(w->nativeWindow))
+        paintPending(w);
   }
   platform::NativeEvent e;
   if (!platform::waitNativeEvent(e, timeoutMs)) return nullptr;

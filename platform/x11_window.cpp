@@ -550,6 +550,10 @@ bool nativeScreenSize(int& width, int& height) {
 
 unsigned long nativeWindowId(NativeWindow* nw) { return nw ? nw->window : 0; }
 
+bool nativeWindowIsOwn(NativeWindow* nw) {
+  return nw && nw->owner == std::this_thread::get_id();
+}
+
 void presentPixels(NativeWindow* nw, const uint32_t* pixels, int bufferWidth, int bufferHeight,
                    int stride, int x, int y, int width, int height) {
   if (!nw || !pixels) return;

@@ -77,6 +77,9 @@ void nativeFrameExtra(NativeWindow* window, int& extraWidth, int& extraHeight);
 // The size of the screen the windows open on; false without a display.
 bool nativeScreenSize(int& width, int& height);
 
+// True when the calling thread created the window (its events and paints belong to it).
+bool nativeWindowIsOwn(NativeWindow* window);
+
 // The X window id (for child windows and screenshots); 0 for null.
 unsigned long nativeWindowId(NativeWindow* window);
 
