@@ -63,15 +63,28 @@ bool endsToken(int c, TokenMode mode) {
 
 bool isCapital(int c) { return c >= 'A' && c <= 'Z'; }
 
-// After a "$" where a token would begin: passes over a talker of two capital letters, "RMC"
-// and a comma. Anything else skips the rest of the line. Returns true when the head was
-// passed over.
+// The talkers of satellite receivers: GPS, several systems combined, GLONASS, Galileo,
+// BeiDou (two names), QZSS (two names) and NavIC. Proprietary sentences ("$P...") are not
+// among them.
+bool isSatelliteTalker(char first, char second) {
+  static const char* const talkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "QZ", "GI"};
+  for (const char* t : talkers) {
+    if (t[0] == first && t[1] == second) return true;
+  }
+  return false;
+}
+
+// After a "$" where a token would begin: passes over a satellite talker, "RMC" and a comma.
+// Anything else skips the rest of the line. Returns true when the head was passed over.
 bool passRecommendedMinimumHead(GpsTextFile& file) {
   static const char tail[] = "RMC,";
+  char talker[2] = {0, 0};
   for (int i = 0; i < 6; ++i) {
     int c = file.next();
     if (c < 0 || c == '\n') return false;  // the line (or the file) ended right here
     bool fits = i < 2 ? isCapital(c) : c == tail[i - 2];
+    if (i < 2) talker[i] = static_cast<char>(c);
+    if (i == 1 && fits) fits = isSatelliteTalker(talker[0], talker[1]);
     if (!fits) {
       file.skipLine();
       return false;

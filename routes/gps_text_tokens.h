@@ -63,8 +63,8 @@ int readCommaToken(GpsTextFile& file);
 // As readCommaToken, result 0; a "#" where a token would begin skips the rest of the line
 // (result 2).
 int readPlainField(GpsTextFile& file);
-// As readPlainField without comments; where a token would begin, "$" followed by a talker
-// of two capital letters and "RMC," is passed over (sentenceStarted is set) and the token
+// As readPlainField without comments; where a token would begin, "$" followed by the talker
+// of a satellite receiver (GP, GN, GL, GA, GB, BD, GQ, QZ, GI) and "RMC," is passed over (sentenceStarted is set) and the token
 // begins after the comma; any other "$" and an "@" skip the rest of the line (result 2).
 int readNmeaField(GpsTextFile& file);
 // Reads a token beginning with "T" (result 3, ends at tab, CR, LF, space); a token that would

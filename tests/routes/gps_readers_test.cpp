@@ -123,6 +123,8 @@ TEST_F(GpsReaderTest, NmeaSentencesOfEveryLayout) {
       // Receivers of several satellite systems name the talker GN.
       {"$GNRMC,123519.00,A,4807.038,N,01131.000,E,0.1,,230394,,,A*6A\n", 1, 48.1173, 11.516667},
       {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\n", 0, 0, 0},
+      // A proprietary sentence is no recommended-minimum sentence, whatever its name.
+      {"$PGRMC,123519,A,4807.038,N,01131.000,E,,,230394\n", 0, 0, 0},
       // Fields without a sentence head are read as one.
       {"123519,A,4807.038,N,01131.000,E,022.4,084.4,230394\n", 1, 48.1173, 11.516667},
       // A sentence that ends before its date adds no point.
