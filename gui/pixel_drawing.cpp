@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 uint32_t backgroundGradient[4] = {0, 0, 0, 0};
 int32_t mapPreviewWidth = 0, mapPreviewHeight = 0;
 
@@ -300,7 +304,27 @@ void cornerGradientRows(uint32_t* image, int32_t rowLength, int32_t width, int32
       right[c] = (br * float(i) + tr * float(height - i)) / H + offsets[c];
     }
     uint32_t* d = image + size_t(i) * size_t(rowLength);
-    for (int32_t j = 0; j < width; ++j) {
+    int32_t j = 0;
+#if defined(__SSE2__)
+    // Four columns at a time: the same single-precision operations in the same order as the
+    // loop below, so every value is identical to the one-column arithmetic.
+    const __m128 wv = _mm_set1_ps(W);
+    const __m128 l0 = _mm_set1_ps(left[0]), l1 = _mm_set1_ps(left[1]), l2 = _mm_set1_ps(left[2]);
+    const __m128 r0 = _mm_set1_ps(right[0]), r1 = _mm_set1_ps(right[1]), r2 = _mm_set1_ps(right[2]);
+    for (; j + 4 <= width; j += 4) {
+      const __m128i jv = _mm_add_epi32(_mm_set1_epi32(j), _mm_set_epi32(3, 2, 1, 0));
+      const __m128 b = _mm_cvtepi32_ps(jv);
+      const __m128 a = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(width), jv));
+      auto channel = [&](__m128 l, __m128 r) {
+        return _mm_cvttps_epi32(_mm_div_ps(_mm_add_ps(_mm_mul_ps(a, l), _mm_mul_ps(b, r)), wv));
+      };
+      const __m128i word = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(channel(l0, r0), 16),
+                                                     _mm_slli_epi32(channel(l1, r1), 8)),
+                                        channel(l2, r2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), word);
+    }
+#endif
+    for (; j < width; ++j) {
       const float a = float(width - j), b = float(j);
       uint32_t r = uint32_t((a * left[0] + b * right[0]) / W);
       uint32_t g = uint32_t((a * left[1] + b * right[1]) / W);

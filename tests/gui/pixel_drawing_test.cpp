@@ -126,6 +126,31 @@ TEST(PixelGradient, EqualCornersGiveExactlyTheCornerColourEverywhere) {
   }
 }
 
+TEST(PixelGradient, CornerGradientMatchesTheSinglePrecisionRuleForAnyCorners) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    uint32_t corners[4];
+    for (uint32_t& c : corners) c = random() & 0xFFFFFF;
+    const int W = 13 + round, H = 7 + round % 5;
+    std::vector<uint32_t> image(size_t(W) * H);
+    fillCornerGradient(image.data(), W, H, corners);
+    for (int i = 0; i < H; ++i)
+      for (int j = 0; j < W; ++j) {
+        uint32_t expected = 0;
+        const int shifts[3] = {16, 8, 0};
+        const float offsets[3] = {0.0f, 0.34f, 0.67f};
+        for (int c = 0; c < 3; ++c) {
+          volatile float tl = float((corners[0] >> shifts[c]) & 0xFF), tr = float((corners[1] >> shifts[c]) & 0xFF);
+          volatile float bl = float((corners[2] >> shifts[c]) & 0xFF), br = float((corners[3] >> shifts[c]) & 0xFF);
+          float left = (bl * float(i) + tl * float(H - i)) / float(H) + offsets[c];
+          float right = (br * float(i) + tr * float(H - i)) / float(H) + offsets[c];
+          expected |= uint32_t((float(W - j) * left + float(j) * right) / float(W)) << shifts[c];
+        }
+        ASSERT_EQ(image[size_t(i) * W + j], expected) << i << "," << j;
+      }
+  }
+}
+
 TEST(PixelGradient, CornerGradientRunsFromEachCornerColour) {
   const uint32_t corners[4] = {0x000000, 0xFF0000, 0x0000FF, 0x00FF00};
   std::vector<uint32_t> image(100 * 50);
