@@ -520,22 +520,62 @@ void requestNativeWindowClose(NativeWindow* nw) {
   XFlush(display);
 }
 
-void nativeFrameExtra(NativeWindow* nw, int& extraWidth, int& extraHeight) {
-  extraWidth = extraHeight = 0;
-  if (!nw) return;
-  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+namespace {
+
+bool readFrameExtents(Window w, int& extraWidth, int& extraHeight) {
   Atom type;
   int format;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, nw->window, atomFrameExtents, 0, 4, False, XA_CARDINAL, &type,
-                         &format, &count, &after, &data) == Success && data) {
+  bool found = false;
+  if (XGetWindowProperty(display, w, atomFrameExtents, 0, 4, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success && data) {
     if (count == 4 && format == 32) {
       long* extents = reinterpret_cast<long*>(data);
       extraWidth = static_cast<int>(extents[0] + extents[1]);
       extraHeight = static_cast<int>(extents[2] + extents[3]);
+      found = true;
     }
     XFree(data);
+  }
+  return found;
+}
+
+bool windowManagerRunning() {
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool running = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success && data) {
+    running = count == 1;
+    XFree(data);
+  }
+  return running;
+}
+
+}  // namespace
+
+void nativeFrameExtra(NativeWindow* nw, int& extraWidth, int& extraHeight) {
+  extraWidth = extraHeight = 0;
+  if (!nw) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  if (readFrameExtents(nw->window, extraWidth, extraHeight) || !windowManagerRunning()) return;
+  // A window that was never mapped has no frame yet: ask the window manager what it will add
+  // (the extended window manager hints' frame-extents request) and wait briefly for the answer.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = nw->window;
+  e.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  e.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    XSync(display, False);
+    if (readFrameExtents(nw->window, extraWidth, extraHeight)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
