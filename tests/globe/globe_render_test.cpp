@@ -11,6 +11,8 @@
 #include "globe/geo/layer_sampler.h"
 #include "globe/geo/tile_source_mbtiles.h"
 #include "globe/map_layers.h"
+#include "globe/scene_settings.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "tests/globe/globe_test_support.h"
@@ -122,7 +124,7 @@ TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
   makeQuadrantScene(s, 64, 64);
   if (!s.viewClass) return;
   globe_test::render(s, true);
-  source->stallMilliseconds = 3000;
+  source->stallMilliseconds = 1500;
   geo::TileCache::instance().clear();
   s.earth->waitTimeoutMs = 300;
   globe_test::lookAt(s.earth, -30, 120, 50000, 0, -90);
@@ -130,7 +132,7 @@ TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
   std::vector<uint8_t> frame(64 * 64 * 3);
   EXPECT_FALSE(s.earth->renderFrame(true));
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 2.5);
+  EXPECT_LT(seconds, 1.4);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("did not all arrive within 0.300 s"), std::string::npos) << reports[0];
   source->stallMilliseconds = 0;
@@ -159,6 +161,49 @@ TEST_F(RenderFixture, BrokenPackagesLeaveTheGlobeRenderingAndAreReportedOnce) {
   EXPECT_GT(c[1], 200);
 }
 
+TEST_F(RenderFixture, PixelAspectClockAndEmptyBufferBehaveAsDocumented) {
+  RenderedScene s;
+  makeQuadrantScene(s, 720, 576);
+  if (!s.viewClass) return;
+  EXPECT_EQ(createViewContext(s.earth, s.window, 3), 0);  // unknown mode: nothing is made
+  setPixelAspect(0);
+  EXPECT_FLOAT_EQ(s.earth->pixelAspect, 1.0f);
+  setPixelAspect(1.0926f);
+  double fovy, aspect, zn, zf;
+  s.earth->mainView->getCamera()->getProjectionMatrixAsPerspective(fovy, aspect, zn, zf);
+  EXPECT_NEAR(aspect, 720.0f / 576.0f / 1.0926f, 1e-5);
+  stopSceneClock();
+  s.earth->sceneTime = 12.5;
+  std::vector<uint8_t> untouched(720 * 576 * 3, 0x5A);
+  EXPECT_EQ(renderFrameToBuffer(s.earth, nullptr, 720, 576, 0, 0, false), 1);
+  EXPECT_EQ(renderFrameToBuffer(s.earth, nullptr, 720, 576, 0, 0, true), 1);
+  EXPECT_EQ(s.earth->sceneTime, 12.5);
+  startSceneClock();
+  EXPECT_EQ(renderFrameToBuffer(nullptr, untouched.data(), 720, 576, 0, 0, false), 0);
+  EXPECT_EQ(untouched[0], 0x5A);
+}
+
+TEST_F(RenderFixture, EyeBelowTheTerrainIsLiftedAboveIt) {
+  RenderedScene s;
+  makeQuadrantScene(s, 64, 64);
+  if (!s.viewClass) return;
+  std::string heights = platform::joinPath(folder, "heights.mbtiles");
+  ASSERT_TRUE(globe_test::writeHeightMbTiles(heights, 1, [](double, double) { return 3000.0; }));
+  s.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Elevation, "h",
+                                            new geo::MbTilesSource(heights, "tif")));
+  globe_test::render(s, true);
+  // The focal point at sea level (no elevation hook), the eye 500 m above it: inside the
+  // 3000 m plateau.
+  globe_test::lookAt(s.earth, 10, 10, 1000, 0, -30);
+  double before = s.earth->manipulator->getEyeAltitude();
+  ASSERT_LT(before, 3000.0);
+  for (int i = 0; i < 20 && s.earth->manipulator->getEyeAltitude() < 3000.0; ++i) {
+    globe_test::render(s, false);
+    platform::sleepMilliseconds(20);
+  }
+  EXPECT_NEAR(s.earth->manipulator->getEyeAltitude(), before + 3000.0, 1.0);
+}
+
 // Views of the default map packages, for review; skipped when the data was not generated.
 TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
   std::string maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
@@ -168,6 +213,12 @@ TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
   packages = maps;
   globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
     return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
+  };
+  globe_hooks::elevationAt = [](double lon, double lat) {
+    double h = 0;
+    if (globeScene && globeScene->mapNode.valid())
+      geo::heightAt(*globeScene->mapNode->getMap(), lon, lat, h);
+    return h;
   };
   RenderedScene s;
   globe_test::makeScene(s, 256, 256);
@@ -194,6 +245,7 @@ TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
   EXPECT_GT(middle[0] + middle[1] + middle[2], 60);  // terrain fills the view
   detachMapLayers();
   globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+  globe_hooks::elevationAt = [](double, double) { return 0.0; };
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
     std::cout << "terrain height at the focal point: " << h << (found ? " m" : " m (no data)")
               << std::endl;
   }
+  // The program's height lookup reads the same elevation data.
+  globe_hooks::elevationAt = [](double lo, double la) {
+    double h = 0;
+    if (globeScene && globeScene->mapNode.valid()) geo::heightAt(*globeScene->mapNode->getMap(), lo, la, h);
+    return h;
+  };
   globe_test::lookAt(s.earth, lat, lon, range, heading, pitch);
   std::vector<uint8_t> frame = globe_test::render(s, wait);
   FILE* f = std::fopen(out.c_str(), "wb");
