@@ -225,6 +225,10 @@ bool Earth::renderFrame(bool wait) {
           .count();
     };
     // The frames before the last draw the scene only; the last one composes and reads back.
+    // The scene of those frames is culled in full (that is where tiles are asked for) but
+    // its terrain surface is left out of the drawing: nothing of it is ever seen.
+    osg::Camera* sceneCamera = mainView->getCamera();
+    const osg::Node::NodeMask sceneMask = sceneCamera->getCullMask();
     auto composeOnly = [&](bool on) {
       composeFinalFrame = on;
       for (osg::Camera* c : {captureCamera.get(), displayCamera.get()}) {
@@ -232,6 +236,7 @@ bool Earth::renderFrame(bool wait) {
         c->setCullMask(on ? 0xFFFFFFFF : 0);
         c->setClearMask(on ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : 0);
       }
+      sceneCamera->setCullMask(on ? sceneMask : sceneMask & ~geo::kTerrainSurfaceMask);
     };
     composeOnly(false);
     for (;;) {

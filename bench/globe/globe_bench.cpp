@@ -149,16 +149,18 @@ struct ReferenceSphere {
 };
 
 struct Figures {
-  double editorFps = 0, editorReferenceFps = 0;
+  double editorFps = 0, editorReferenceFps = 0, editorFpsQuality = 0;
   double coldStartSeconds = 0;
   double exportSeconds = 0, exportReferenceSeconds = 0;
   double exportViewerFrames = 0, exportTiles = 0;
+  double coldStartSecondsBalanced = 0, exportSecondsBalanced = 0;
   SceneLoad editorLoad, exportLoad;
 } figures;
 
 void BM_EditorView_1024x720(benchmark::State& state) {
   globe_test::RenderedScene s;
-  globe_test::makeScene(s, 1024, 720);
+  const int level = static_cast<int>(state.range(0));
+  globe_test::makeScene(s, 1024, 720, level);
   if (!s.viewClass) {
     state.SkipWithError("no OpenGL context");
     return;
@@ -166,16 +168,19 @@ void BM_EditorView_1024x720(benchmark::State& state) {
   loadDefaultMaps();
   globe_test::lookAt(s.earth, 20, 10, 2e7, 0, -90);
   renderFrameToBuffer(s.earth, nullptr, 1024, 720, 0, 0, true);
-  figures.editorLoad = measureLoad(s.earth);
+  SceneLoad load = measureLoad(s.earth);
+  if (level == 0) figures.editorLoad = load;
   int frames = 0;
   auto start = Clock::now();
   for (auto _ : state) {
     renderFrameToBuffer(s.earth, nullptr, 1024, 720, 0, 0, false);
     ++frames;
   }
-  figures.editorFps = frames / secondsSince(start);
-  state.counters["fps"] = figures.editorFps;
-  state.counters["triangles"] = figures.editorLoad.triangles;
+  double fps = frames / secondsSince(start);
+  if (level == 0) figures.editorFps = fps;
+  else figures.editorFpsQuality = fps;
+  state.counters["fps"] = fps;
+  state.counters["triangles"] = load.triangles;
   detachMapLayers();
 }
 
@@ -199,7 +204,8 @@ void BM_ExportFrames_1920x1080(benchmark::State& state) {
   geo::TileCache::instance().clear();
   auto cold = Clock::now();
   globe_test::RenderedScene s;
-  globe_test::makeScene(s, 1920, 1080);
+  const int level = static_cast<int>(state.range(0));
+  globe_test::makeScene(s, 1920, 1080, level);
   if (!s.viewClass) {
     state.SkipWithError("no OpenGL context");
     return;
@@ -208,8 +214,8 @@ void BM_ExportFrames_1920x1080(benchmark::State& state) {
   std::vector<uint8_t> buffer(1920 * 1080 * 3);
   globe_test::lookAt(s.earth, 46.3, 9.0, 1500000, 0, -50);
   renderFrameToBuffer(s.earth, buffer.data(), 1920, 1080, 0, 0, true);
-  figures.coldStartSeconds = secondsSince(cold);
-  figures.exportLoad = measureLoad(s.earth);
+  double coldSeconds = secondsSince(cold);
+  SceneLoad load = measureLoad(s.earth);
   int frames = 0, rendered = 0;
   int tilesBefore = s.earth->terrain->tilesBuilt();
   double heading = 0;
@@ -222,11 +228,19 @@ void BM_ExportFrames_1920x1080(benchmark::State& state) {
     rendered += s.earth->framesLastRender;
     ++frames;
   }
-  figures.exportSeconds = secondsSince(start) / frames;
-  figures.exportViewerFrames = double(rendered) / frames;
-  figures.exportTiles = double(s.earth->terrain->tilesBuilt() - tilesBefore) / frames;
-  state.counters["cold_start_s"] = figures.coldStartSeconds;
-  state.counters["s_per_frame"] = figures.exportSeconds;
+  double perFrame = secondsSince(start) / frames;
+  if (level == 2) {
+    figures.coldStartSeconds = coldSeconds;
+    figures.exportLoad = load;
+    figures.exportSeconds = perFrame;
+    figures.exportViewerFrames = double(rendered) / frames;
+    figures.exportTiles = double(s.earth->terrain->tilesBuilt() - tilesBefore) / frames;
+  } else {
+    figures.coldStartSecondsBalanced = coldSeconds;
+    figures.exportSecondsBalanced = perFrame;
+  }
+  state.counters["cold_start_s"] = coldSeconds;
+  state.counters["s_per_frame"] = perFrame;
   detachMapLayers();
 }
 
@@ -247,8 +261,10 @@ void BM_ReferenceSphere_1920x1080(benchmark::State& state) {
 }
 
 // The globe first: the references reuse the loads the globe measured.
-BENCHMARK(BM_EditorView_1024x720)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportFrames_1920x1080)->Iterations(20)->Unit(benchmark::kMillisecond);
+// Argument: the graphics level (0 balanced: 17-vertex tiles; 2 quality: 65-vertex tiles).
+BENCHMARK(BM_EditorView_1024x720)->Arg(0)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
+// Exports render at the output quality, "Quality" (level 2) by default; level 0 for comparison.
+BENCHMARK(BM_ExportFrames_1920x1080)->Arg(2)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceSphere_1024x720)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceSphere_1920x1080)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -269,11 +285,14 @@ int main(int argc, char** argv) {
   std::printf("  editor view 1024x720, all tiles loaded: %.1f frames/s (target >= 15); "
               "%.0f triangles, %.1f Mtexels\n",
               figures.editorFps, figures.editorLoad.triangles, figures.editorLoad.texels / 1e6);
+  std::printf("  editor view at graphics level 2:        %.1f frames/s\n", figures.editorFpsQuality);
   std::printf("  reference sphere, same load:            %.1f frames/s; globe/reference = %.2f\n",
               figures.editorReferenceFps,
               figures.editorReferenceFps > 0 ? figures.editorFps / figures.editorReferenceFps : 0);
-  std::printf("  1920x1080 cold start to complete frame: %.2f s\n", figures.coldStartSeconds);
-  std::printf("  1920x1080 steady export frame:          %.3f s (target <= 0.25); "
+  std::printf("  1920x1080 cold start to complete frame: %.2f s (level 0: %.2f s)\n",
+              figures.coldStartSeconds, figures.coldStartSecondsBalanced);
+  std::printf("  1920x1080 steady export frame, level 0: %.3f s\n", figures.exportSecondsBalanced);
+  std::printf("  1920x1080 steady export frame, level 2: %.3f s (target <= 0.25); "
               "%.0f triangles\n",
               figures.exportSeconds, figures.exportLoad.triangles);
   std::printf("    (%.1f scene frames and %.1f new tiles per exported frame)\n",

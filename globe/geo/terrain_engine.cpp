@@ -276,6 +276,7 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
   char name[64];
   std::snprintf(name, sizeof name, "tile %d/%d/%d", key.level, key.x, key.y);
   xform->setName(name);
+  xform->setNodeMask(kTerrainSurfaceMask);
   xform->addChild(geode.get());
   radius += skirt;
   return xform;

@@ -15,6 +15,10 @@
 
 namespace geo {
 
+// Node mask of every tile's surface (and only of it): a cull mask without this bit walks the
+// tile tree, and so asks for the tiles it needs, without drawing any surface.
+constexpr unsigned kTerrainSurfaceMask = 0x40000000u;
+
 // Options of the terrain, as the map node passes them on.
 struct TerrainOptions {
   std::string driver = "mp";      // "mp" or "rex": both build the same tiles here

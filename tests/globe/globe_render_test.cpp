@@ -183,6 +183,34 @@ TEST_F(RenderFixture, PixelAspectClockAndEmptyBufferBehaveAsDocumented) {
   EXPECT_EQ(untouched[0], 0x5A);
 }
 
+TEST_F(RenderFixture, ResizedViewRendersWholeFramesAtTheNewSize) {
+  RenderedScene s;
+  makeQuadrantScene(s, 64, 48);
+  if (!s.viewClass) return;
+  globe_test::lookAt(s.earth, 0, 0, 2e7, 0, -90);
+  globe_test::render(s, true);
+  platform::moveResizeGlWindow(s.window, 0, 0, 160, 90);
+  s.earth->getInteraction()->resize(160, 90);
+  s.width = 160;
+  s.height = 90;
+  std::vector<uint8_t> frame = globe_test::render(s, true);
+  globe_test::writeBgrPng("resized_160x90.png", frame, 160, 90);
+  uint8_t ne[3], sw[3], left[3], right[3];
+  globe_test::pixelRgb(frame, 160, 88, 37, ne);
+  globe_test::pixelRgb(frame, 160, 72, 53, sw);
+  globe_test::pixelRgb(frame, 160, 2, 45, left);
+  globe_test::pixelRgb(frame, 160, 157, 45, right);
+  EXPECT_GT(ne[0], 200);  // the globe sits in the middle of the new frame, round
+  EXPECT_GT(ne[1], 200);
+  EXPECT_LT(sw[0], 50);
+  EXPECT_LT(sw[1], 50);
+  EXPECT_LT(left[0] + left[1] + left[2], 30);
+  EXPECT_LT(right[0] + right[1] + right[2], 30);
+  double fovy, aspect, zn, zf;
+  s.earth->mainView->getCamera()->getProjectionMatrixAsPerspective(fovy, aspect, zn, zf);
+  EXPECT_NEAR(aspect, 160.0 / 90.0, 1e-6);
+}
+
 TEST_F(RenderFixture, EyeBelowTheTerrainIsLiftedAboveIt) {
   RenderedScene s;
   makeQuadrantScene(s, 64, 64);
