@@ -11,6 +11,12 @@
 // imported!").
 constexpr int kGpsImportFailedText = 427;
 
+// The file dialog of the GPS import command: UI text 526 ("All GPS formats") with these
+// patterns.
+constexpr int kGpsFileFilterText = 526;
+constexpr const char* kGpsFilePatterns =
+    "*.crs;*.g7t;*.gpx;*.kml;*.kmz;*.log;*.ovl;*.tcx;*.tk;*.trk;*.txt";
+
 // The GPS file kinds, in the order in which their extensions are tested.
 enum class GpsFormat : int { Gpx, Txt, Trk, Tk, Ovl, G7t, Kml, Kmz, Tcx, Crs, Log };
 

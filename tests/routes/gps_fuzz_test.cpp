@@ -2,6 +2,7 @@
 // and a KMZ archive made from one, is mutated again and again and imported through the
 // driver for a few seconds. Each import must end cleanly with points on the globe only.
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -113,10 +114,15 @@ using GpsFuzzTest = GpsScratchTest;
 TEST_F(GpsFuzzTest, MutatedFilesOfEveryKindImportCleanly) {
   std::vector<Seed> seeds = loadSeeds(folder_);
   ASSERT_GT(seeds.size(), 10u);
-  std::mt19937 random(20261217);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  // A few seconds in every test run; TLV_GPS_FUZZ_SECONDS and TLV_GPS_FUZZ_SEED make a longer
+  // or different run by hand.
+  const char* seconds = std::getenv("TLV_GPS_FUZZ_SECONDS");
+  const char* seed = std::getenv("TLV_GPS_FUZZ_SEED");
+  std::mt19937 random(seed ? static_cast<unsigned>(std::atoi(seed)) : 20261217u);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::seconds(seconds ? std::atoi(seconds) : 3);
   int runs = 0, accepted = 0;
-  while (std::chrono::steady_clock::now() < deadline && runs < 200000) {
+  while (std::chrono::steady_clock::now() < deadline) {
     const Seed& seed = seeds[random() % seeds.size()];
     std::string bytes = mutate(seed.bytes, random);
     int result = importText("fuzz" + seed.extension, bytes);
