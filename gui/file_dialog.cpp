@@ -447,6 +447,8 @@ void drawStatic(Dialog& d) {
 
 }  // namespace
 
+std::u16string fileDialogMessage() { return activeDialog ? activeDialog->message : u""; }
+
 int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t mode,
                    int32_t* filterIndex) {
   if (!path) return 0;

@@ -25,6 +25,9 @@ int32_t fileDialog(GuiWindow* owner, char16_t* path, const char16_t* filter, int
 // Called with the dialog's window once it is shown (tests drive it from here); null by default.
 extern void (*fileDialogShownHook)(GuiWindow* dialog);
 
+// The message line of the open dialog ("" without one or without an open dialog).
+std::u16string fileDialogMessage();
+
 // The folder the last dialog ended in (UTF-8); the next dialog without a folder starts there.
 extern std::string lastDialogFolder;
 

@@ -1,0 +1,107 @@
+// Test driving of toolkit windows.
+#include "tests/gui/ui_driver.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "gui/pixel_drawing.h"
+#include "platform/x11_window.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}
+
+TestWindow::TestWindow(int width, int height) : background(size_t(width) * size_t(height)) {
+  fillCornerGradient(background.data(), width, height);
+  window = createGuiWindow(u"controls test", background.data(), width, height, 0, 0, WindowFramed);
+  if (!window) return;
+  mainWindow = window;
+  showGuiWindow(window, true);
+  platform::syncWindowSystem();
+  settle(window, nullptr, 150);
+  paintWindow(window);
+}
+
+TestWindow::~TestWindow() {
+  if (window) destroyGuiWindow(window);
+}
+
+std::string TestWindow::id() const {
+  return std::to_string(platform::nativeWindowId(window ? window->nativeWindow : nullptr));
+}
+
+UiDriver::UiDriver(std::vector<std::string> commands, int pauseMs) {
+  thread_ = std::thread([this, commands, pauseMs] {
+    for (const std::string& c : commands) {
+      if (c.rfind("sleep ", 0) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(c.c_str() + 6)));
+        continue;
+      }
+      std::string line = "xdotool " + c + " >/dev/null 2>&1";
+      if (std::system(line.c_str()) != 0) {
+        // A failed command is left to the test's checks of what arrived.
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    finished_ = true;
+  });
+}
+
+UiDriver::~UiDriver() { join(); }
+
+void UiDriver::join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+Watchdog::Watchdog(int ms) {
+  thread_ = std::thread([this, ms] {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (!wake_.wait_for(hold, std::chrono::milliseconds(ms), [this] { return disarmed_; })) {
+      fired_ = true;
+      requestToolkitQuit();
+    }
+  });
+}
+
+Watchdog::~Watchdog() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    disarmed_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  clearToolkitQuit();
+}
+
+std::vector<GuiEvent> pumpEvents(GuiWindow* window, ControlList* list, UiDriver& driver,
+                                 int timeoutMs, int settleMs,
+                                 const std::function<bool(const GuiEvent&)>& stop) {
+  std::vector<GuiEvent> events;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto settleEnd = Clock::time_point::max();
+  Watchdog watchdog(timeoutMs + 2000);
+  while (Clock::now() < end && Clock::now() < settleEnd) {
+    GuiEvent e;
+    nextEvent(e, window, list, 0);
+    if (toolkitQuitRequested()) break;
+    if (e.kind != EventTimer && e.kind != EventMouseMove && e.kind != EventNone) {
+      events.push_back(e);
+      if (stop && stop(e)) break;
+    }
+    if (driver.done() && settleEnd == Clock::time_point::max())
+      settleEnd = Clock::now() + std::chrono::milliseconds(settleMs);
+  }
+  driver.join();
+  return events;
+}
+
+std::vector<GuiEvent> drive(GuiWindow* window, ControlList* list,
+                            const std::vector<std::string>& commands, int timeoutMs) {
+  UiDriver driver(commands);
+  return pumpEvents(window, list, driver, timeoutMs);
+}
+
+void settle(GuiWindow* window, ControlList* list, int ms) {
+  UiDriver none({});
+  pumpEvents(window, list, none, ms + 100, ms);
+}
