@@ -117,7 +117,7 @@ namespace {
 
 // Walks the markup of `text` as TinyXML would parse it and returns the deepest element
 // nesting, stopping once `limit` is passed. With `out`, the text is copied there without the
-// runs of blanks between two pieces of markup: TinyXML drops such blank text anyway (it
+// runs of blanks between two markup items: TinyXML drops such blank text anyway (it
 // condenses white space), and building and deleting a node for each of them costs a third of
 // its parsing time on a large track. With `plan` as well, the large contents of the elements
 // it names are marked for parsing in batches (positions in `out`).

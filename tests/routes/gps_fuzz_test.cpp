@@ -64,7 +64,7 @@ std::vector<Seed> loadSeeds(const std::string& scratch) {
   return seeds;
 }
 
-// Pieces that steer mutations into the paths the readers care about.
+// Words that steer mutations into the paths the readers care about.
 const char* const dictionary[] = {
     "<", ">", "</", "/>", "\"", "'", "=", ",", ",,", "\n", "\r\n", " ", "\t", "#", "$", "@",
     "$GPRMC,", "$GNRMC,123519,A,4807.038,N,01131.000,E,,,230394\n", "T ", "XKoord0=",
@@ -82,9 +82,9 @@ std::string mutate(const std::string& input, std::mt19937& random) {
       case 0:  // flip a byte
         if (!s.empty()) s[at % s.size()] = static_cast<char>(random());
         break;
-      case 1: {  // insert a piece of the dictionary
-        const char* piece = dictionary[random() % (sizeof dictionary / sizeof dictionary[0])];
-        s.insert(at, piece[0] ? piece : std::string(1, '\0'));
+      case 1: {  // insert a word of the dictionary
+        const char* word = dictionary[random() % (sizeof dictionary / sizeof dictionary[0])];
+        s.insert(at, word[0] ? word : std::string(1, '\0'));
         break;
       }
       case 2:  // delete a range
