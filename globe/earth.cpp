@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 TLV::Earth* globeScene = nullptr;
 std::string sceneDataPath;
@@ -14,6 +15,14 @@ std::string sceneDataPath;
 namespace TLV {
 
 namespace {
+
+std::mutex problemMutex;
+std::vector<std::string> problemQueue;
+
+void queueMapProblem(const std::string& text) {
+  std::lock_guard<std::mutex> lock(problemMutex);
+  problemQueue.push_back(text);
+}
 
 // Draws a screen-fixed object's drop shadow: offset by the static light's direction, and not
 // at all when the object casts no shadow.
@@ -65,8 +74,9 @@ Earth::Earth(const geo::MapNodeOptions& options, void*) {
       makeUniform(ownUniforms, new osg::Uniform("WaterSpecular", osg::Vec3f(1, 1, 1)));
   waterShininessUniform = makeUniform(ownUniforms, new osg::Uniform("WaterShininess", 100.0f));
 
-  // Problems of map packages reach the user the way the program reports problems.
-  geo::setProblemReporter([](const std::string& text) { globe_hooks::reportProblem(text); });
+  // Problems of map packages are found on the pager's threads; they wait in a queue and
+  // reach the user from the rendering thread (see deliverMapProblems).
+  geo::setProblemReporter(queueMapProblem);
   interaction = new ViewInteraction;
   interaction->scene = this;
   rootGroup = new osg::Group;
@@ -103,6 +113,15 @@ Earth::~Earth() {
     // Stop the pager's threads before the scene they build tiles for goes away.
     if (databasePager.valid()) databasePager->cancel();
   }
+}
+
+void deliverMapProblems() {
+  std::vector<std::string> pending;
+  {
+    std::lock_guard<std::mutex> lock(problemMutex);
+    pending.swap(problemQueue);
+  }
+  for (const std::string& text : pending) globe_hooks::reportProblem(text);
 }
 
 void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {

@@ -164,6 +164,10 @@ class Earth : public GraphicsSettings::Listener {
   std::vector<osg::ref_ptr<osg::Uniform>> ownUniforms;
 };
 
+// Hands the map-package problems found on the pager's threads to `reportProblem`, on the
+// calling thread; every render calls it at its end.
+void deliverMapProblems();
+
 }  // namespace TLV
 
 // The one globe scene; nullptr before start-up made it and after shut-down.

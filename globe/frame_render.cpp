@@ -268,6 +268,7 @@ bool Earth::renderFrame(bool wait) {
     ++framesLastRender;
   }
 
+  deliverMapProblems();
   double r = viewer->getFrameStamp()->getReferenceTime();
   if (clockRunning) sceneTime += r - lastReferenceTime;
   lastReferenceTime = r;

@@ -57,7 +57,7 @@ extern int (*writeTmsXml)(const std::string& folder, const std::string& extensio
 extern std::u16string (*ownMapCachePath)(const std::u16string& name);
 
 // A problem the user should hear of once (a missing map package, a render that timed out).
-// Defaults to stderr. (Dialogs)
+// Always called on the thread that renders the globe. Defaults to stderr. (Dialogs)
 extern void (*reportProblem)(const std::string& text);
 
 }  // namespace globe_hooks

@@ -149,7 +149,7 @@ struct ReferenceSphere {
 };
 
 struct Figures {
-  double editorFps = 0, editorReferenceFps = 0, editorFpsQuality = 0;
+  double editorFps = 0, editorReferenceFps = 0, editorFpsQuality = 0, editorFpsPerformance = 0;
   double coldStartSeconds = 0;
   double exportSeconds = 0, exportReferenceSeconds = 0;
   double exportViewerFrames = 0, exportTiles = 0;
@@ -178,6 +178,7 @@ void BM_EditorView_1024x720(benchmark::State& state) {
   }
   double fps = frames / secondsSince(start);
   if (level == 0) figures.editorFps = fps;
+  else if (level == 1) figures.editorFpsPerformance = fps;
   else figures.editorFpsQuality = fps;
   state.counters["fps"] = fps;
   state.counters["triangles"] = load.triangles;
@@ -261,8 +262,9 @@ void BM_ReferenceSphere_1920x1080(benchmark::State& state) {
 }
 
 // The globe first: the references reuse the loads the globe measured.
-// Argument: the graphics level (0 balanced: 17-vertex tiles; 2 quality: 65-vertex tiles).
-BENCHMARK(BM_EditorView_1024x720)->Arg(0)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
+// Argument: the graphics level (1 "Performance", the editor's default; 0 "Balanced";
+// 2 "Quality": 65-vertex tiles).
+BENCHMARK(BM_EditorView_1024x720)->Arg(0)->Arg(1)->Arg(2)->Iterations(60)->Unit(benchmark::kMillisecond);
 // Exports render at the output quality, "Quality" (level 2) by default; level 0 for comparison.
 BENCHMARK(BM_ExportFrames_1920x1080)->Arg(2)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceSphere_1024x720)->Iterations(60)->Unit(benchmark::kMillisecond);
@@ -282,10 +284,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   unsigned cores = std::thread::hardware_concurrency();
   std::printf("\nGlobe rendering on %u cores (%s)\n", cores, primaryDisplayDevice().c_str());
-  std::printf("  editor view 1024x720, all tiles loaded: %.1f frames/s (target >= 15); "
+  std::printf("  editor view 1024x720, all tiles loaded, level 0: %.1f frames/s (target >= 15); "
               "%.0f triangles, %.1f Mtexels\n",
               figures.editorFps, figures.editorLoad.triangles, figures.editorLoad.texels / 1e6);
-  std::printf("  editor view at graphics level 2:        %.1f frames/s\n", figures.editorFpsQuality);
+  std::printf("  editor view at graphics level 1 (default): %.1f frames/s; level 2: %.1f frames/s\n",
+              figures.editorFpsPerformance, figures.editorFpsQuality);
   std::printf("  reference sphere, same load:            %.1f frames/s; globe/reference = %.2f\n",
               figures.editorReferenceFps,
               figures.editorReferenceFps > 0 ? figures.editorFps / figures.editorReferenceFps : 0);
