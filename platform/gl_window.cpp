@@ -20,10 +20,9 @@ Display* sharedDisplay = nullptr;
 // One connection for creating and managing the 3D windows; the contexts open their own.
 Display* display() {
   std::lock_guard<std::mutex> lock(displayMutex);
-  if (!sharedDisplay) {
-    XInitThreads();
-    sharedDisplay = XOpenDisplay(nullptr);
-  }
+  // No XInitThreads here: it must precede every other Xlib call of the process, and each
+  // connection (this one, the toolkit's, the context's own) is used by one thread at a time.
+  if (!sharedDisplay) sharedDisplay = XOpenDisplay(nullptr);
   return sharedDisplay;
 }
 

@@ -166,6 +166,8 @@ TEST_F(RenderFixture, PixelAspectClockAndEmptyBufferBehaveAsDocumented) {
   makeQuadrantScene(s, 720, 576);
   if (!s.viewClass) return;
   EXPECT_EQ(createViewContext(s.earth, s.window, 3), 0);  // unknown mode: nothing is made
+  // A second build on the same scene makes nothing either.
+  EXPECT_EQ(s.earth->buildMainViewScene(s.earth->mainView->getCamera()->getGraphicsContext()), 0);
   setPixelAspect(0);
   EXPECT_FLOAT_EQ(s.earth->pixelAspect, 1.0f);
   setPixelAspect(1.0926f);
