@@ -152,6 +152,7 @@ class Earth : public GraphicsSettings::Listener {
   // Render targets of the main and the capture camera, and the camera that shows the frame.
   osg::ref_ptr<osg::Texture2D> sceneColorTexture, sceneDepthTexture, captureColorTexture;
   osg::ref_ptr<osg::Camera> displayCamera;
+  osg::ref_ptr<osg::StateSet> displayQuadState;
   osg::ref_ptr<osg::Group> sceneGroup, viewRoot;
   // The longest a render with the wait flag keeps rendering for missing tiles; 0 = no bound.
   unsigned waitTimeoutMs = 120000;

@@ -215,6 +215,15 @@ bool Earth::renderFrame(bool wait) {
   mainView->getCamera()->setViewMatrix(manipulator->getInverseMatrix());
   updateViewCameras();
 
+  // Without a read-back and without screen-fixed objects the capture pass would only copy
+  // the scene: the window then shows the scene's own target.
+  const bool capturePass = frameCapture.buffer || (hudCamera.valid() && hudCamera->getNumChildren() > 0);
+  if (captureCamera.valid() && displayQuadState.valid()) {
+    captureCamera->setNodeMask(capturePass ? 0xFFFFFFFF : 0);
+    displayQuadState->setTextureAttributeAndModes(
+        0, capturePass ? captureColorTexture.get() : sceneColorTexture.get(), osg::StateAttribute::ON);
+  }
+
   framesLastRender = 0;
   bool complete = true;
   if (wait) {

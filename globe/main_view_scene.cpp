@@ -166,7 +166,9 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   displayCamera->setRenderOrder(osg::Camera::POST_RENDER, 100);
   displayCamera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   setOrthoScreen(displayCamera.get());
-  displayCamera->addChild(screenQuad(captureColorTexture.get()).get());
+  osg::ref_ptr<osg::Geode> displayQuad = screenQuad(captureColorTexture.get());
+  displayQuadState = displayQuad->getStateSet();
+  displayCamera->addChild(displayQuad.get());
   captureView->addSlave(displayCamera.get(), false);
 
   databasePager = mainView->getDatabasePager();

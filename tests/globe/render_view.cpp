@@ -8,6 +8,7 @@
 #include <string>
 
 #include "globe/geo/layer_sampler.h"
+#include "globe/frame_render.h"
 #include "globe/map_layers.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   if (holdSeconds > 0) {
     // Keeps the window on screen (redrawn) so a screenshot can show what the window holds.
     for (int i = 0; i < holdSeconds * 10; ++i) {
-      globe_test::render(s, false);
+      renderFrameToBuffer(s.earth, nullptr, width, height, 0, 0, false);
       platform::sleepMilliseconds(100);
     }
   }
