@@ -66,7 +66,9 @@ void crossFade(GuiWindow* w, const Control& c) {
   // Grid images: the selected cell of a sheet whose rows hold `columns` cells.
   int32_t rowLength = c.width, firstRow = 0, firstColumn = 0;
   if ((c.kind == Combo || c.kind == GridPicker) && c.columns > 0) {
+    // A selection beyond the grid would read past the sheet: it shows the last cell instead.
     int32_t s = std::max(c.selected, 0);
+    if (c.rows > 0) s = std::min(s, c.rows * c.columns - 1);
     rowLength = c.columns * c.width;
     firstRow = (s / c.columns) * c.height;
     firstColumn = (s % c.columns) * c.width;

@@ -12,11 +12,11 @@ tlv_add_test(NAME gui_control_drawing LABEL unit ASAN
 add_dependencies(test_gui_control_drawing skin_sheet)
 tlv_add_test(NAME gui_string_lists LABEL unit ASAN
   SOURCES ${controls_dir}/controls_sorting_test.cpp DEPS gui)
-tlv_add_test(NAME gui_control_events LABEL ui TIMEOUT 300
+tlv_add_test(NAME gui_control_events LABEL ui ASAN TIMEOUT 300
   SOURCES ${controls_dir}/controls_events_test.cpp ${controls_dir}/ui_driver.cpp ${controls_output}
   DEPS gui LIBS ${TLV_FREEIMAGE_LIBRARY})
 add_dependencies(test_gui_control_events skin_sheet)
-tlv_add_test(NAME gui_dialogs LABEL ui TIMEOUT 300
+tlv_add_test(NAME gui_dialogs LABEL ui ASAN TIMEOUT 300
   SOURCES ${controls_dir}/controls_dialogs_test.cpp ${controls_dir}/ui_driver.cpp ${controls_output}
   DEPS gui LIBS ${TLV_FREEIMAGE_LIBRARY})
 add_dependencies(test_gui_dialogs skin_sheet)

@@ -15,6 +15,7 @@
 #include "gui/control_images.h"
 #include "gui/gui_font.h"
 #include "gui/pixel_drawing.h"
+#include "gui/thumbnail_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/skin_sheet.h"
 #include "platform/text.h"
@@ -412,6 +413,54 @@ TEST_F(ControlDrawing, ControlsPartlyOutsideTheWindowDrawOnlyInside) {
   eraseControl(&memory.window, list->items, 1);
   drawHighlightFrame(&memory.window, list->items, 0);
   EXPECT_EQ(memory.at(0, 0), bgr(200, 200, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlDrawing, ObjectThumbnailBecomes94By71OnePixelIn) {
+  MemoryWindow memory(120, 90, 0x000000);
+  std::vector<uint8_t> thumbnail(112 * 84 * 4);
+  for (size_t i = 0; i < thumbnail.size(); i += 4) {
+    thumbnail[i] = 200;
+    thumbnail[i + 3] = 255;
+  }
+  drawObjectThumbnail(thumbnail.data(), 10, 10);
+  EXPECT_EQ(memory.at(10, 40), 0u);
+  EXPECT_EQ(memory.at(11, 40), bgr(200, 0, 0));
+  EXPECT_EQ(memory.at(104, 40), bgr(200, 0, 0));
+  EXPECT_EQ(memory.at(105, 40), 0u);
+  EXPECT_EQ(memory.at(50, 10), bgr(200, 0, 0));
+  EXPECT_EQ(memory.at(50, 80), bgr(200, 0, 0));
+  EXPECT_EQ(memory.at(50, 81), 0u);
+}
+
+TEST_F(ControlDrawing, ThumbnailOfTheCellSizeIsDrawnUnscaledBottomUp) {
+  MemoryWindow memory(100, 80, 0x000000);
+  std::vector<uint8_t> picture(96 * 71 * 3, 0);
+  for (int x = 0; x < 96; ++x) picture[size_t(x) * 3] = 255;   // the first stored row: the bottom
+  drawThumbnail(picture.data(), 0, 0, 96, 71, BlitRgb);
+  EXPECT_EQ(memory.at(5, 70), bgr(255, 0, 0));
+  EXPECT_EQ(memory.at(5, 0), 0u);
+  // A tall picture is fitted by its height and centred across.
+  MemoryWindow other(100, 80, 0x000000);
+  std::vector<uint8_t> tall(20 * 200, 255);
+  drawThumbnail(tall.data(), 0, 0, 20, 200, BlitGrey);
+  EXPECT_EQ(other.at(48, 35), 0xFFFFFFu);
+  EXPECT_EQ(other.at(40, 35), 0u);
+}
+
+TEST_F(ControlDrawing, ComboSelectionBeyondItsItemsShowsTheLastCell) {
+  MemoryWindow memory(20, 20);
+  std::vector<uint8_t> sheet(4 * 2 * 3 * 3, 0);
+  for (int cell = 0; cell < 3; ++cell)
+    for (int p = 0; p < 8; ++p) sheet[(size_t(cell) * 8 + p) * 3] = uint8_t(10 * (cell + 1));
+  addCombo(list, 0, 0, 4, 2, 0, 1, 50, 3, 1, sheet.data(), sheet.data(), sheet.data(), nullptr,
+           nullptr, 1, nullptr);
+  showControl(list, 1, 1);
+  drawControl(&memory.window, list->items, 0);
+  EXPECT_EQ(memory.at(0, 0), bgr(30, 0, 0));
 }
 
 }  // namespace

@@ -348,8 +348,8 @@ TEST_F(ControlEvents, DragSourceClickedWithoutMovingIsAClick) {
 
 TEST_F(ControlEvents, ComboOpensOnPressStaysOpenAndSelectsOnTheNextClick) {
   // Three items of 100 x 20; the drop-down sheets are strips of three cells.
-  addCombo(list, 300, 100, 100, 20, 0, 70, 0, 3, 1, images.plain(100, 20, 80, 80, 80),
-           images.plain(100, 20, 90, 90, 90), images.plain(100, 20, 100, 100, 100), nullptr,
+  addCombo(list, 300, 100, 100, 20, 0, 70, 0, 3, 1, images.plain(100, 60, 80, 80, 80),
+           images.plain(100, 60, 90, 90, 90), images.plain(100, 60, 100, 100, 100), nullptr,
            nullptr, 4, nullptr);
   Control& combo = byId(70);
   combo.normalOn = images.plain(100, 60, 40, 40, 120);
@@ -376,8 +376,8 @@ int32_t chooseSeven(const Control&, int32_t, int32_t) { return 7; }
 TEST_F(ControlEvents, ComboTallerThanTheWindowUsesTheSelectionDialog) {
   auto saved = selectionDialogHook;
   selectionDialogHook = chooseSeven;
-  addCombo(list, 300, 100, 100, 24, 0, 70, 0, 200, 1, images.plain(100, 24, 80, 80, 80),
-           images.plain(100, 24, 90, 90, 90), images.plain(100, 24, 100, 100, 100), nullptr,
+  addCombo(list, 300, 100, 100, 24, 0, 70, 0, 200, 1, images.plain(100, 24 * 200, 80, 80, 80),
+           images.plain(100, 24 * 200, 90, 90, 90), images.plain(100, 24 * 200, 100, 100, 100), nullptr,
            nullptr, 4, nullptr);
   show({70});
   drive(test->window, list, {at(310, 105), "click 1"});
