@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
@@ -295,6 +296,50 @@ void learnTileSize(TileSource* s) {
 
 }  // namespace
 
+namespace {
+
+// Calls `put` (column, row from the south, RGBA 0..255 after the colour filters) for every
+// pixel of `extent` at `size` x `size` where the layer has data.
+template <typename Put>
+bool forEachLayerPixel(Layer& layer, const GeoExtent& extent, int size, Put put) {
+  if (!layer.ensureOpen()) return false;
+  TileSource* src = layer.source();
+  if (!src->extent().intersects(extent)) return false;
+  learnTileSize(src);
+  double degPerPixel = extent.width() / size;
+  SourceSampler sampler(src, levelForResolution(src, degPerPixel, src->tilePixels()));
+  // Pixel positions in the source's pyramid: columns depend on the longitude only and rows
+  // on the latitude only, so they are computed once per column and per row.
+  const int tw = src->tilePixels(), th = tw, z = sampler.samplerLevel();
+  const double maxGy = tilesHigh(src->profile(), z) * static_cast<double>(th) - 1.0;
+  std::vector<double> gxs(size), gys(size), lats(size), lons(size);
+  for (int k = 0; k < size; ++k) {
+    lons[k] = extent.west + (k + 0.5) / size * extent.width();
+    lats[k] = extent.south + (k + 0.5) / size * extent.height();
+    if (src->profile() == Profile::SphericalMercator)
+      lats[k] = std::clamp(lats[k], -kMercatorMaxLatitude + 1e-9, kMercatorMaxLatitude - 1e-9);
+    double tx, ty;
+    geoToTileUnits(src->profile(), z, lons[k], lats[k], tx, ty);
+    gxs[k] = tx * tw - 0.5;
+    gys[k] = std::clamp(ty * th - 0.5, 0.0, maxGy);
+  }
+  bool any = false;
+  for (int j = 0; j < size; ++j) {
+    for (int i = 0; i < size; ++i) {
+      float c[4];
+      if (!sampler.colourAtPixel(gxs[i], gys[j], tw, th, c) && !sampler.colour(lons[i], lats[j], c))
+        continue;
+      for (const auto& f : layer.colorFilters)
+        for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + f->offset[k] * 255.0f, 0.0f, 255.0f);
+      put(i, j, c);
+      any = true;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
 osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, int size,
                                       const uint8_t background[3], bool* anyData) {
   std::vector<float> rgb(static_cast<size_t>(size) * size * 3);
@@ -304,46 +349,14 @@ osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, i
     rgb[i + 2] = background[2];
   }
   bool contributed = false;
-  double degPerPixel = extent.width() / size;
   for (const osg::ref_ptr<Layer>& layer : map.imageLayers()) {
-    if (layer->isSharedOnly() || layer->opacity() <= 0.0f || !layer->ensureOpen()) continue;
-    TileSource* src = layer->source();
-    const GeoExtent& bounds = src->extent();
-    if (!bounds.intersects(extent)) continue;
-    learnTileSize(src);
-    SourceSampler sampler(src, levelForResolution(src, degPerPixel, src->tilePixels()));
+    if (layer->isSharedOnly() || layer->opacity() <= 0.0f) continue;
     float opacity = layer->opacity();
-    // Pixel positions in the source's pyramid: columns depend on the longitude only and rows
-    // on the latitude only, so they are computed once per column and per row.
-    const int tw = src->tilePixels(), th = tw, z = sampler.samplerLevel();
-    const double maxGy = tilesHigh(src->profile(), z) * static_cast<double>(th) - 1.0;
-    std::vector<double> gxs(size), gys(size), lats(size), lons(size);
-    for (int k = 0; k < size; ++k) {
-      lons[k] = extent.west + (k + 0.5) / size * extent.width();
-      lats[k] = extent.south + (k + 0.5) / size * extent.height();
-      if (src->profile() == Profile::SphericalMercator)
-        lats[k] = std::clamp(lats[k], -kMercatorMaxLatitude + 1e-9, kMercatorMaxLatitude - 1e-9);
-      double tx, ty;
-      geoToTileUnits(src->profile(), z, lons[k], lats[k], tx, ty);
-      gxs[k] = tx * tw - 0.5;
-      gys[k] = std::clamp(ty * th - 0.5, 0.0, maxGy);
-    }
-    for (int j = 0; j < size; ++j) {
-      double lat = lats[j];
-      for (int i = 0; i < size; ++i) {
-        double lon = lons[i];
-        float c[4];
-        if (!sampler.colourAtPixel(gxs[i], gys[j], tw, th, c) && !sampler.colour(lon, lat, c))
-          continue;
-        for (const auto& f : layer->colorFilters) {
-          for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + f->offset[k] * 255.0f, 0.0f, 255.0f);
-        }
-        float a = c[3] / 255.0f * opacity;
-        float* d = &rgb[(static_cast<size_t>(j) * size + i) * 3];
-        for (int k = 0; k < 3; ++k) d[k] = d[k] * (1 - a) + c[k] * a;
-        contributed = true;
-      }
-    }
+    contributed |= forEachLayerPixel(*layer, extent, size, [&](int i, int j, const float* c) {
+      float a = c[3] / 255.0f * opacity;
+      float* d = &rgb[(static_cast<size_t>(j) * size + i) * 3];
+      for (int k = 0; k < 3; ++k) d[k] = d[k] * (1 - a) + c[k] * a;
+    });
   }
   osg::ref_ptr<osg::Image> image = new osg::Image;
   image->allocateImage(size, size, 1, GL_RGB, GL_UNSIGNED_BYTE);
@@ -351,6 +364,18 @@ osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, i
   for (size_t i = 0; i < rgb.size(); ++i) out[i] = static_cast<uint8_t>(rgb[i] + 0.5f);
   if (anyData) *anyData = contributed;
   return image;
+}
+
+osg::ref_ptr<osg::Image> composeLayerImage(Layer& layer, const GeoExtent& extent, int size) {
+  osg::ref_ptr<osg::Image> image = new osg::Image;
+  image->allocateImage(size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  std::memset(image->data(), 0, static_cast<size_t>(size) * size * 4);
+  uint8_t* out = image->data();
+  bool any = forEachLayerPixel(layer, extent, size, [&](int i, int j, const float* c) {
+    uint8_t* d = out + (static_cast<size_t>(j) * size + i) * 4;
+    for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(c[k] + 0.5f);
+  });
+  return any ? image : nullptr;
 }
 
 std::vector<float> sampleHeights(const Map& map, const GeoExtent& extent, int n) {

@@ -33,6 +33,10 @@ class TileCache {
 osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, int size,
                                       const uint8_t background[3], bool* anyData = nullptr);
 
+// The RGBA image (rows from the south) of one image layer over `extent`, transparent where the
+// layer has no data; nullptr when it has none at all there (or cannot be opened).
+osg::ref_ptr<osg::Image> composeLayerImage(Layer& layer, const GeoExtent& extent, int size);
+
 // Heights in metres of a (n x n) grid spanning `extent` edge to edge, row 0 at the south;
 // 0 where no elevation layer has data.
 std::vector<float> sampleHeights(const Map& map, const GeoExtent& extent, int n);

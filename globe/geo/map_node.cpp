@@ -5,12 +5,27 @@
 
 namespace geo {
 
+namespace {
+// Before each frame: a terrain started again when the map's layers changed, and the layers'
+// current opacities handed to the shader. An update callback, so the update traversal
+// reaches the map node at all.
+class MapNodeUpdate : public osg::NodeCallback {
+ public:
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    static_cast<MapNode*>(node)->update();
+    traverse(node, nv);
+  }
+};
+}  // namespace
+
+
 MapNode::MapNode(Map* m, const MapNodeOptions& options)
     : osg::CoordinateSystemNode("EPSG", "4326"), map(m ? m : new Map), mapOptions(options) {
   setName("MapNode");
   setEllipsoidModel(new osg::EllipsoidModel());  // WGS84
   engine = new TerrainEngine(map.get(), options.terrain);
   addChild(engine.get());
+  setUpdateCallback(new MapNodeUpdate);
 }
 
 MapNode* MapNode::findMapNode(osg::Node* node) {
@@ -23,14 +38,12 @@ MapNode* MapNode::findMapNode(osg::Node* node) {
   return nullptr;
 }
 
-void MapNode::traverse(osg::NodeVisitor& nv) {
-  // Layers added or removed after the terrain was built: start the terrain again, in the
-  // update traversal where the graph may change.
-  if (nv.getVisitorType() == osg::NodeVisitor::UPDATE_VISITOR && engine.valid() &&
-      engine->mapRevisionBuilt() != map->revision()) {
-    engine->rebuild();
-  }
-  osg::CoordinateSystemNode::traverse(nv);
+void MapNode::update() {
+  if (!engine.valid()) return;
+  if (engine->mapRevisionBuilt() != map->revision()) engine->rebuild();
+  else engine->refreshOpacities();
 }
+
+void MapNode::traverse(osg::NodeVisitor& nv) { osg::CoordinateSystemNode::traverse(nv); }
 
 }  // namespace geo

@@ -30,6 +30,8 @@ class MapNode : public osg::CoordinateSystemNode {
   static MapNode* findMapNode(osg::Node* node);
 
   void traverse(osg::NodeVisitor& nv) override;
+  // Rebuilds the terrain after a layer change, else refreshes the layers' opacities.
+  void update();
 
  private:
   osg::ref_ptr<Map> map;

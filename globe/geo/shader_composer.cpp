@@ -18,7 +18,10 @@ float oe_terrain_getElevation() { return tlv_elevation; }
 )";
 
 const char* kFragmentHead = R"(#version 120
-uniform sampler2D tlv_colorTexture;
+uniform sampler2D tlv_layer0, tlv_layer1, tlv_layer2, tlv_layer3, tlv_layer4, tlv_layer5;
+uniform float tlv_opacity[6];
+uniform int tlv_layerCount;
+uniform vec4 tlv_background;
 uniform bool lighting;
 varying vec3 tlv_normalView;
 varying vec2 tlv_uv;
@@ -80,7 +83,14 @@ std::string ShaderComposer::compose(bool vertex) const {
            "}\n";
   } else {
     src += "void main() {\n"
-           "  vec4 color = texture2D(tlv_colorTexture, tlv_uv);\n";
+           "  vec4 color = tlv_background;\n"
+           "  vec4 c;\n";
+    const char* samplers[] = {"tlv_layer0", "tlv_layer1", "tlv_layer2", "tlv_layer3", "tlv_layer4", "tlv_layer5"};
+    for (int i = 0; i < 6; ++i) {
+      std::string n = std::to_string(i);
+      src += "  if (tlv_layerCount > " + n + ") { c = texture2D(" + samplers[i] +
+             ", tlv_uv); color.rgb = mix(color.rgb, c.rgb, c.a * tlv_opacity[" + n + "]); }\n";
+    }
     src += calls(Stage::FragmentColor, "color");
     src += "  if (lighting) {\n"
            "    vec3 N = normalize(tlv_normalView);\n"
@@ -131,7 +141,6 @@ void ShaderComposer::install(osg::StateSet* stateSet) {
   if (!stateSet) return;
   osg::Program* p = program();
   stateSet->setAttributeAndModes(p, osg::StateAttribute::ON);
-  stateSet->addUniform(new osg::Uniform("tlv_colorTexture", 0));
   std::lock_guard<std::mutex> lock(mutex);
   installedOn.push_back(stateSet);
 }

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -87,7 +88,39 @@ TerrainEngine::TerrainEngine(Map* m, const TerrainOptions& options)
   getOrCreateStateSet()->setAttributeAndModes(new osg::CullFace(osg::CullFace::BACK),
                                               osg::StateAttribute::ON);
   finestLevel = computeMaxLevel();
+  {
+    // Bound where a tile's layer has no data at all: fully transparent.
+    osg::ref_ptr<osg::Image> clear = new osg::Image;
+    clear->allocateImage(1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    std::memset(clear->data(), 0, 4);
+    emptyTexture = new osg::Texture2D(clear.get());
+  }
+  osg::StateSet* ss = getOrCreateStateSet();
+  for (int unit = 0; unit < kMaxDrawnLayers; ++unit)
+    ss->addUniform(new osg::Uniform(("tlv_layer" + std::to_string(unit)).c_str(), unit));
+  opacityUniform = new osg::Uniform(osg::Uniform::FLOAT, "tlv_opacity", kMaxDrawnLayers);
+  layerCountUniform = new osg::Uniform("tlv_layerCount", 0);
+  ss->addUniform(opacityUniform.get());
+  ss->addUniform(layerCountUniform.get());
+  ss->addUniform(new osg::Uniform("tlv_background", terrainOptions.color));
   rebuild();
+}
+
+std::vector<osg::ref_ptr<Layer>> TerrainEngine::drawnLayers() const {
+  std::vector<osg::ref_ptr<Layer>> out;
+  for (auto& l : map->imageLayers()) {
+    if (l->isSharedOnly()) continue;
+    if (static_cast<int>(out.size()) == kMaxDrawnLayers) break;
+    out.push_back(l);
+  }
+  return out;
+}
+
+void TerrainEngine::refreshOpacities() {
+  std::vector<osg::ref_ptr<Layer>> layers = drawnLayers();
+  for (int i = 0; i < kMaxDrawnLayers; ++i)
+    opacityUniform->setElement(i, i < static_cast<int>(layers.size()) ? layers[i]->opacity() : 0.0f);
+  layerCountUniform->set(static_cast<int>(layers.size()));
 }
 
 TerrainEngine::~TerrainEngine() {
@@ -115,6 +148,7 @@ int TerrainEngine::computeMaxLevel() const {
 
 void TerrainEngine::rebuild() {
   removeChildren(0, getNumChildren());
+  refreshOpacities();
   builtRevision = map->revision();
   finestLevel = computeMaxLevel();
   for (int x = 0; x < 2; ++x) addChild(buildTile(TileKey{0, x, 0}));
@@ -255,22 +289,28 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
   geom->setVertexAttribArray(7, elevations.get(), osg::Array::BIND_PER_VERTEX);
   geom->addPrimitiveSet(tris.get());
 
-  uint8_t background[3] = {
-      static_cast<uint8_t>(std::clamp(terrainOptions.color.r(), 0.0f, 1.0f) * 255),
-      static_cast<uint8_t>(std::clamp(terrainOptions.color.g(), 0.0f, 1.0f) * 255),
-      static_cast<uint8_t>(std::clamp(terrainOptions.color.b(), 0.0f, 1.0f) * 255)};
-  osg::ref_ptr<osg::Image> image = composeImage(*map, e, terrainOptions.textureSize, background);
-  osg::ref_ptr<osg::Texture2D> tex = new osg::Texture2D(image.get());
-  tex->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
-  tex->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
-  tex->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
-  tex->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
-  tex->setResizeNonPowerOfTwoHint(false);
-  tex->setUnRefImageDataAfterApply(true);
-
+  // One texture per drawn image layer, in map order; the shader lays them over the
+  // background colour with each layer's current opacity, so opacity changes need no rebuild.
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
   geode->addDrawable(geom.get());
-  geode->getOrCreateStateSet()->setTextureAttributeAndModes(0, tex.get(), osg::StateAttribute::ON);
+  osg::StateSet* ss = geode->getOrCreateStateSet();
+  std::vector<osg::ref_ptr<Layer>> layers = drawnLayers();
+  for (size_t unit = 0; unit < layers.size(); ++unit) {
+    osg::ref_ptr<osg::Image> image = composeLayerImage(*layers[unit], e, terrainOptions.textureSize);
+    if (!image) {
+      ss->setTextureAttributeAndModes(static_cast<unsigned>(unit), emptyTexture.get(),
+                                      osg::StateAttribute::ON);
+      continue;
+    }
+    osg::ref_ptr<osg::Texture2D> tex = new osg::Texture2D(image.get());
+    tex->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+    tex->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+    tex->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
+    tex->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
+    tex->setResizeNonPowerOfTwoHint(false);
+    tex->setUnRefImageDataAfterApply(true);
+    ss->setTextureAttributeAndModes(static_cast<unsigned>(unit), tex.get(), osg::StateAttribute::ON);
+  }
 
   osg::ref_ptr<osg::MatrixTransform> xform = new osg::MatrixTransform(osg::Matrixd::translate(centre));
   char name[64];

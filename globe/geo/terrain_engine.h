@@ -5,6 +5,8 @@
 
 #include <osg/Group>
 #include <osg/PagedLOD>
+#include <osg/Texture2D>
+#include <osg/Uniform>
 #include <osg/Vec4f>
 
 #include <atomic>
@@ -54,6 +56,12 @@ class TerrainEngine : public osg::Group {
   void rebuild();
   unsigned mapRevisionBuilt() const { return builtRevision; }
 
+  // Image layers drawn by the terrain (the first kMaxDrawnLayers not shared with shaders only).
+  static constexpr int kMaxDrawnLayers = 6;
+  std::vector<osg::ref_ptr<Layer>> drawnLayers() const;
+  // Gives the shader every drawn layer's current opacity (called before each frame).
+  void refreshOpacities();
+
   // Tiles built so far by this engine (for tests and the benchmark).
   int tilesBuilt() const { return tileCount.load(); }
 
@@ -69,6 +77,8 @@ class TerrainEngine : public osg::Group {
   osg::ref_ptr<Map> map;
   TerrainOptions terrainOptions;
   osg::ref_ptr<ShaderComposer> composer;
+  osg::ref_ptr<osg::Texture2D> emptyTexture;
+  osg::ref_ptr<osg::Uniform> opacityUniform, layerCountUniform;
   int engineId;
   int finestLevel;
   unsigned builtRevision = 0;

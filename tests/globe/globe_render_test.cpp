@@ -213,6 +213,37 @@ TEST_F(RenderFixture, ResizedViewRendersWholeFramesAtTheNewSize) {
   EXPECT_NEAR(aspect, 160.0 / 90.0, 1e-6);
 }
 
+TEST_F(RenderFixture, LayerAddedLaterAppearsAndItsOpacityChangesWithoutRebuild) {
+  RenderedScene s;
+  makeQuadrantScene(s, 64, 64);
+  if (!s.viewClass) return;
+  globe_test::lookAt(s.earth, 20, 20, 2e7, 0, -90);
+  globe_test::render(s, true);
+  std::string overlay = platform::joinPath(folder, "overlay.mbtiles");
+  ASSERT_TRUE(globe_test::writeGeodeticMbTiles(overlay, 1, 32, [](double, double, int, uint8_t c[3]) {
+    c[0] = 0;
+    c[1] = 0;
+    c[2] = 200;
+  }));
+  s.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, "overlay",
+                                            new geo::MbTilesSource(overlay, "png")));
+  uint8_t c[3];
+  globe_test::pixelRgb(globe_test::render(s, true), 64, 32, 32, c);
+  EXPECT_LT(c[0], 30);  // the new layer covers the map
+  EXPECT_GT(c[2], 180);
+  int tiles = s.earth->terrain->tilesBuilt();
+  setLayerOpacity(1, 0.0f);
+  globe_test::pixelRgb(globe_test::render(s, true), 64, 32, 32, c);
+  EXPECT_GT(c[0], 200);  // the map below again
+  EXPECT_GT(c[1], 200);
+  setLayerOpacity(1, 0.5f);
+  globe_test::pixelRgb(globe_test::render(s, true), 64, 32, 32, c);
+  EXPECT_NEAR(c[0], 128, 12);
+  EXPECT_EQ(s.earth->terrain->tilesBuilt(), tiles);  // no tile was built again
+  setLayerOpacity(7, 0.0f);  // no such layer: nothing happens
+  setLayerOpacity(-1, 0.0f);
+}
+
 TEST_F(RenderFixture, EyeBelowTheTerrainIsLiftedAboveIt) {
   RenderedScene s;
   makeQuadrantScene(s, 64, 64);
