@@ -385,6 +385,78 @@ TEST_F(ControlEvents, ComboTallerThanTheWindowUsesTheSelectionDialog) {
   EXPECT_EQ(byId(70).selected, 7);
 }
 
+// A GridPicker is used by pressing, dragging to a cell and releasing.
+TEST_F(ControlEvents, GridPickerChoosesTheCellOfTheRelease) {
+  // 4 x 2 cells of 30 x 20 at (100, 100).
+  addGridPicker(list, 100, 100, 30, 20, 0, 75, 0, 2, 4, images.plain(120, 40, 50, 50, 50),
+                images.plain(120, 40, 200, 200, 50), images.plain(120, 40, 90, 90, 90), nullptr);
+  show({75});
+  drive(test->window, list, {at(105, 105), "mousedown 1", at(140, 110), at(175, 125), "mouseup 1"});
+  EXPECT_EQ(byId(75).selected, 6);   // column 2, row 1
+  EXPECT_EQ(byId(75).highlight, 0);
+  EXPECT_EQ(test->window->pressedControl, -1);
+}
+
+PickerDescription pickerSeenAtRelease;
+uint8_t pickerNormal[2 * 10 * 10 * 3], pickerHighlighted[2 * 10 * 10 * 3];
+void describePicker(Control*, int32_t, int32_t code, intptr_t x, int32_t, int32_t, int32_t, int32_t) {
+  if (code != 64) return;
+  auto* d = reinterpret_cast<PickerDescription*>(x);
+  d->normalSheet = pickerNormal;
+  d->highlightedSheet = pickerHighlighted;
+  d->x = 200;
+  d->y = 200;
+  d->cellWidth = d->cellHeight = 10;
+  d->columns = 2;
+  d->rows = 1;
+  d->frameSize = 0;
+  d->selected = 0;
+}
+void readPicker(Control*, int32_t, int32_t code, intptr_t x, int32_t, int32_t, int32_t, int32_t) {
+  if (code == 64) pickerSeenAtRelease = *reinterpret_cast<PickerDescription*>(x);
+}
+
+TEST_F(ControlEvents, PicturePickerOpensOnARightPressAndReportsTheClickedCell) {
+  addMouseArea(list, 200, 200, 40, 40, RightPicker, 56, describePicker, nullptr, readPicker);
+  show({56});
+  std::memset(&pickerSeenAtRelease, 0, sizeof pickerSeenAtRelease);
+  drive(test->window, list, {at(202, 202), "mousedown 3", "mouseup 3", at(215, 205), "click 1"});
+  EXPECT_EQ(pickerSeenAtRelease.selected, 1);
+  EXPECT_EQ(pickerSeenAtRelease.columns, 2);
+}
+
+int hoverCalls = 0;
+void onHover(Control*, int32_t, int32_t, intptr_t, int32_t, int32_t, int32_t, int32_t kind) {
+  if (kind == EventMouseMove) ++hoverCalls;
+}
+
+TEST_F(ControlEvents, HoverAreaIsToldOfEveryMoveOverIt) {
+  addPlainButton(57, 100, 100, 60, 30, HoverArea);
+  byId(57).onPress = reinterpret_cast<void*>(onHover);
+  show({57});
+  hoverCalls = 0;
+  drive(test->window, list, {at(300, 300), at(110, 110), at(120, 112), at(300, 300)});
+  EXPECT_EQ(hoverCalls, 2);
+}
+
+std::vector<int> dragAreaCodes;
+int32_t declineDrag(Control*, int32_t, int32_t code, int32_t, int32_t) {
+  if (dragAreaCodes.empty() || dragAreaCodes.back() != code) dragAreaCodes.push_back(code);
+  return 0;
+}
+
+TEST_F(ControlEvents, DragAreaThatDeclinesTracksThePress) {
+  addDragArea(list, 100, 100, 100, 100, 0, 58, 50, onDrop, declineDrag);
+  show({58});
+  dragAreaCodes.clear();
+  auto events = drive(test->window, list, {at(110, 110), "mousedown 1", at(130, 130), at(140, 140), "mouseup 1"});
+  EXPECT_EQ(dragAreaCodes, (std::vector<int>{64, 8, 16, 32}));
+  EXPECT_EQ(byId(58).selected, -1);
+  const GuiEvent* down = lastOf(events, EventLeftDown);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->dragResult, 0);
+}
+
 // ---- text fields ----
 
 class TextFields : public ControlEvents {
