@@ -24,7 +24,8 @@ struct Offer {
   std::string utf8;
   std::atomic<int> generation{0};
 };
-Offer offer;
+// Never destroyed: a serving thread may still look at it while the process ends.
+Offer& offer = *new Offer;
 
 struct Atoms {
   Atom clipboard, targets, utf8, textPlain, property;

@@ -141,6 +141,12 @@ void push(NativeWindow* nw, NativeEvent event) {
 
 // Turns one X event into window events on the owning window's queue.
 void translate(XEvent& xe) {
+  // Another program (an input method, a test driver typing letters the layout lacks) changed
+  // the keyboard map: key symbols must be looked up in the new one.
+  if (xe.type == MappingNotify) {
+    XRefreshKeyboardMapping(&xe.xmapping);
+    return;
+  }
   NativeWindow* nw = findByXWindow(xe.xany.window);
   if (!nw) return;
   NativeEvent ev;
