@@ -53,6 +53,13 @@ bool ShaderComposer::hasFunction(const std::string& name) const {
   return functions.count(name) > 0;
 }
 
+bool ShaderComposer::mentions(const std::string& word) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  for (auto& f : functions)
+    if (f.second.source.find(word) != std::string::npos) return true;
+  return false;
+}
+
 std::string ShaderComposer::compose(bool vertex) const {
   std::lock_guard<std::mutex> lock(mutex);
   std::vector<std::pair<std::string, const Function*>> list;

@@ -29,6 +29,8 @@ class ShaderComposer : public osg::Referenced {
   // Removes the function; false when it was not there.
   bool removeFunction(const std::string& name);
   bool hasFunction(const std::string& name) const;
+  // Whether any injected function's source mentions `word` (a uniform it reads, say).
+  bool mentions(const std::string& word) const;
 
   // The program of the current functions; rebuilt after any change.
   osg::Program* program();

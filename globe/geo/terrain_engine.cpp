@@ -311,6 +311,23 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
     tex->setUnRefImageDataAfterApply(true);
     ss->setTextureAttributeAndModes(static_cast<unsigned>(unit), tex.get(), osg::StateAttribute::ON);
   }
+  // Layers shared with the terrain shaders only (the city, boundary and light data): bound on
+  // the units after the drawn layers under their own uniform names, with the matrix from the
+  // tile's texture coordinates to theirs (the identity: both span the tile). Only built when
+  // a shader function reads them.
+  unsigned sharedUnit = kMaxDrawnLayers;
+  for (auto& layer : map->imageLayers()) {
+    if (!layer->isSharedOnly() || !composer->mentions(layer->sharedTextureUniform)) continue;
+    osg::ref_ptr<osg::Image> image = composeLayerImage(*layer, e, terrainOptions.textureSize);
+    osg::ref_ptr<osg::Texture2D> tex = image ? new osg::Texture2D(image.get()) : emptyTexture.get();
+    tex->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+    tex->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+    ss->setTextureAttributeAndModes(sharedUnit, tex.get(), osg::StateAttribute::ON);
+    ss->addUniform(new osg::Uniform(layer->sharedTextureUniform.c_str(), static_cast<int>(sharedUnit)));
+    if (!layer->sharedMatrixUniform.empty())
+      ss->addUniform(new osg::Uniform(layer->sharedMatrixUniform.c_str(), osg::Matrixf()));
+    ++sharedUnit;
+  }
 
   osg::ref_ptr<osg::MatrixTransform> xform = new osg::MatrixTransform(osg::Matrixd::translate(centre));
   char name[64];

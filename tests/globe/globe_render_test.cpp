@@ -9,6 +9,7 @@
 
 #include "globe/frame_render.h"
 #include "globe/geo/layer_sampler.h"
+#include "globe/geo/shader_composer.h"
 #include "globe/geo/tile_source_mbtiles.h"
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
@@ -242,6 +243,36 @@ TEST_F(RenderFixture, LayerAddedLaterAppearsAndItsOpacityChangesWithoutRebuild) 
   EXPECT_EQ(s.earth->terrain->tilesBuilt(), tiles);  // no tile was built again
   setLayerOpacity(7, 0.0f);  // no such layer: nothing happens
   setLayerOpacity(-1, 0.0f);
+}
+
+TEST_F(RenderFixture, SharedLayerReachesTheTerrainShadersOnly) {
+  RenderedScene s;
+  makeQuadrantScene(s, 64, 64);
+  if (!s.viewClass) return;
+  std::string shared = platform::joinPath(folder, "cblm.mbtiles");
+  ASSERT_TRUE(globe_test::writeGeodeticMbTiles(shared, 1, 32, [](double, double, int, uint8_t c[3]) {
+    c[0] = 10;
+    c[1] = 220;
+    c[2] = 10;
+  }));
+  osg::ref_ptr<geo::Layer> layer =
+      new geo::Layer(geo::Layer::Kind::Image, "CBLM", new geo::MbTilesSource(shared, "png"));
+  layer->sharedTextureUniform = "textureCitiesBoundariesLightsLayer";
+  layer->sharedMatrixUniform = "cblmMat";
+  s.earth->mapNode->addLayer(layer.get());
+  globe_test::lookAt(s.earth, -20, -20, 2e7, 0, -90);
+  uint8_t c[3];
+  globe_test::pixelRgb(globe_test::render(s, true), 64, 32, 32, c);
+  EXPECT_LT(c[1], 30);  // south-west: black in the map; the shared layer is not drawn
+  s.earth->terrain->shaderComposer()->setFunction(
+      "show_cblm", geo::ShaderComposer::Stage::FragmentColor, 1.0f,
+      "uniform sampler2D textureCitiesBoundariesLightsLayer;\nuniform mat4 cblmMat;\n"
+      "void show_cblm(inout vec4 color) {\n"
+      "  color.rgb = texture2D(textureCitiesBoundariesLightsLayer, (cblmMat * vec4(tlv_uv, 0.0, 1.0)).xy).rgb;\n"
+      "}\n");
+  s.earth->terrain->rebuild();
+  globe_test::pixelRgb(globe_test::render(s, true), 64, 32, 32, c);
+  EXPECT_GT(c[1], 200);  // a shader function reading it sees the shared layer
 }
 
 TEST_F(RenderFixture, EyeBelowTheTerrainIsLiftedAboveIt) {
