@@ -24,6 +24,8 @@
 #include "platform/x11_window.h"
 
 void (*fileDialogShownHook)(GuiWindow* dialog) = nullptr;
+const int32_t* layoutOriginXSource = nullptr;
+const int32_t* layoutWidthSource = nullptr;
 std::string lastDialogFolder;
 
 namespace fs = std::filesystem;
@@ -445,6 +447,17 @@ void drawStatic(Dialog& d) {
   std::copy(w->pixels, w->pixels + size_t(dialogWidth) * dialogHeight, w->background);
 }
 
+// Centres the dialog over the laid-out area of the main window, as the window manager would
+// otherwise put it anywhere; without the layout or the main window's place it stays centred.
+void placeOverLayout(GuiWindow* dialog) {
+  const int32_t* rect = windowHostLinks.windowRect;
+  if (!mainWindow || !layoutOriginXSource || !layoutWidthSource || !rect || rect[0] == 65536)
+    return;
+  const int32_t x = rect[0] + *layoutOriginXSource + (*layoutWidthSource - dialog->outerWidth) / 2;
+  const int32_t y = rect[1] + (mainWindow->outerHeight - dialog->outerHeight) / 2;
+  platform::moveNativeWindow(dialog->nativeWindow, std::max(x, 0), std::max(y, 0));
+}
+
 }  // namespace
 
 std::u16string fileDialogMessage() { return activeDialog ? activeDialog->message : u""; }
@@ -476,6 +489,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
     destroyGuiWindow(d.window);
     return 0;
   }
+  placeOverLayout(d.window);
   Dialog* outer = activeDialog;
   activeDialog = &d;
   buildControls(d);

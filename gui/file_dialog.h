@@ -22,6 +22,12 @@ constexpr int32_t fileDialogPathSize = 2532;
 int32_t fileDialog(GuiWindow* owner, char16_t* path, const char16_t* filter, int32_t mode,
                    int32_t* filterIndex);
 
+// The laid-out area of the main window (its horizontal origin and width), over which the
+// dialog is centred; the main window layout sets these, without them the dialog is centred on
+// the screen.
+extern const int32_t* layoutOriginXSource;
+extern const int32_t* layoutWidthSource;
+
 // Called with the dialog's window once it is shown (tests drive it from here); null by default.
 extern void (*fileDialogShownHook)(GuiWindow* dialog);
 

@@ -9,6 +9,8 @@
 //   dragImageSource (drag_interactions.h)     the object catalogue's drag image
 //   selectionDialogLinks (selection_list_dialog.h)  overlay, preview window, view frame, quit
 //   selectionDialogHook (pickers.h)      the selection list dialog (already its default)
+//   layoutOriginXSource, layoutWidthSource (file_dialog.h)  the laid-out area the file
+//                                        dialogs centre on
 
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
