@@ -152,6 +152,9 @@ int renderFrameToBuffer(TLV::Earth* scene, uint8_t* buffer, int32_t width, int32
     scene->depthOfFieldUniform->set(static_cast<float>(scene->dofStrength / 200.0));
   if (scene->dofOnUniform.valid()) scene->dofOnUniform->set(static_cast<float>(scene->dofEnabled));
   scene->renderFrame(wait);
+  // Every render comes through here and arms its own request; a buffer kept armed after the
+  // call would be written by a later frame drawn another way, after its owner freed it.
+  frameCapture.buffer = nullptr;
   return 1;
 }
 

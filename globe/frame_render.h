@@ -25,7 +25,8 @@ extern FrameCapture frameCapture;
 int createViewContext(TLV::Earth* scene, platform::NativeWindow window, int multisampleMode);
 
 // Renders one frame (with `wait`, until every tile has arrived) and reads it back into
-// `buffer` when one is given. 1 when a frame was rendered, 0 without viewer or main view.
+// `buffer` when one is given; the buffer is not written after the call returns. 1 when a
+// frame was rendered, 0 without viewer or main view.
 int renderFrameToBuffer(TLV::Earth* scene, uint8_t* buffer, int32_t width, int32_t height,
                         int32_t fieldMode, int32_t parity, bool wait);
 
