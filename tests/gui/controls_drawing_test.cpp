@@ -464,3 +464,32 @@ TEST_F(ControlDrawing, ComboSelectionBeyondItsItemsShowsTheLastCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text fields whose buffer, caret and first visible character are out of step must still
+// draw inside their buffers (AddressSanitizer watches this test).
+TEST_F(ControlDrawing, TextFieldsWithStrayStateStayInsideTheirBuffers) {
+  MemoryWindow memory(120, 40);
+  struct Case {
+    int capacity, position, caret;
+    bool terminated;
+  } cases[] = {{4, -5, 2, false}, {4, 100, 1000, false}, {1, 0, 0, true}, {8, 3, -3, true},
+               {8, 7, 7, false}};
+  for (const Case& c : cases) {
+    std::vector<char16_t> text(size_t(c.capacity), u'W');
+    if (c.terminated) text.back() = 0;
+    ControlList* fields = newControlList(1);
+    addTextField(fields, 10, 10, 30, 20, TextRight, 1, text.data(), c.capacity, &valueFont, 0,
+                 0xFFFFFF, nullptr, 2);
+    fields->items[0].shown = 1;
+    fields->items[0].position = c.position;
+    fields->items[0].total = c.caret;
+    drawControl(&memory.window, fields->items, 0);
+    EXPECT_GE(fields->items[0].position, 0);
+    EXPECT_LE(fields->items[0].position, c.capacity);
+    freeControlList(fields);
+  }
+}
+
+}  // namespace
