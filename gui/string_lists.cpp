@@ -114,6 +114,7 @@ std::u16string sortKeyOf(const char16_t* text) {
 }
 
 void insertSortedString(char16_t* text, int32_t originalIndex) {
+  if (!text) return;
   auto* node = new (std::nothrow) SortedStringNode{nullptr, nullptr, text, originalIndex};
   if (!node) return;
   if (!sortedStrings) {
