@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "catalogues/catalogue_hooks.h"
+#include "catalogues/pack_numbers.h"
 #include "catalogues/pack_objects.h"
 #include "catalogues/pack_scramble.h"
 #include "platform/file_io.h"
@@ -70,21 +71,6 @@ int readToken(TokenSource& file, char16_t* output, bool quoting) {
     }
     token.add(c);
   }
-}
-
-// Decimal integer as the descriptions write it: blanks, an optional sign, digits up to the
-// first other character; no digits give 0. Values beyond 32 bits saturate.
-int32_t parseDecimal(const char16_t* text) {
-  while (*text == u' ' || *text == u'\t') ++text;
-  bool negative = false;
-  if (*text == u'-' || *text == u'+') negative = *text++ == u'-';
-  int64_t value = 0;
-  while (*text >= u'0' && *text <= u'9') {
-    value = value * 10 + (*text++ - u'0');
-    if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
-  }
-  if (negative) value = -value;
-  return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 enum class PackTag { None, Name, Description, ProductName, ProductNumber, Path, MaxTypes, Type };
@@ -206,10 +192,10 @@ int readPackDescription(const std::u16string& fileName, ObjectPack& pack) {
       switch (state) {
         case PackTag::Name: platform::u16ToArray(pack.name, token); break;
         case PackTag::Path: platform::u16ToArray(pack.path, token); break;
-        case PackTag::Description: pack.descriptionKind = int16_t(parseDecimal(token)); break;
-        case PackTag::ProductName: pack.titleIndex = parseDecimal(token); break;
-        case PackTag::ProductNumber: pack.productNumber = parseDecimal(token); break;
-        case PackTag::MaxTypes: pack.maxTypes = parseDecimal(token); break;
+        case PackTag::Description: pack.descriptionKind = int16_t(parsePackInteger(token)); break;
+        case PackTag::ProductName: pack.titleIndex = parsePackInteger(token); break;
+        case PackTag::ProductNumber: pack.productNumber = parsePackInteger(token); break;
+        case PackTag::MaxTypes: pack.maxTypes = parsePackInteger(token); break;
         default: break;
       }
       state = PackTag::None;

@@ -9,6 +9,7 @@
 
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/object_packs.h"
+#include "catalogues/pack_numbers.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -58,36 +59,21 @@ float parseFloat(const char16_t* text) {
   return float(std::strtod(ascii.c_str(), nullptr));
 }
 
-int32_t parseInteger(const char16_t* text) {
-  while (*text == u' ' || *text == u'\t') ++text;
-  bool negative = false;
-  if (*text == u'-' || *text == u'+') negative = *text++ == u'-';
-  int64_t value = 0;
-  while (*text >= u'0' && *text <= u'9') {
-    value = value * 10 + (*text++ - u'0');
-    if (value > (int64_t(1) << 32)) value = int64_t(1) << 32;
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return int32_t(value);
-}
-
 void storeRowValue(PackObject& object, int position, const char16_t* value, bool kindOne,
                    const ObjectPack& pack) {
   switch (position) {
     case 0: platform::u16ToArray(object.folderName, value); break;
-    case 1: object.category = parseInteger(value); break;
-    case 2: object.thumbnailIndex = parseInteger(value); break;
-    case 3: object.nameIndex = parseInteger(value); break;
-    case 4: object.styleNameIndex = parseInteger(value); break;
-    case 5: object.flags = parseInteger(value); break;
+    case 1: object.category = parsePackInteger(value); break;
+    case 2: object.thumbnailIndex = parsePackInteger(value); break;
+    case 3: object.nameIndex = parsePackInteger(value); break;
+    case 4: object.styleNameIndex = parsePackInteger(value); break;
+    case 5: object.flags = parsePackInteger(value); break;
     case 6: object.longitude = parseFloat(value); break;
     case 7: object.latitude = parseFloat(value); break;
     case 8: case 9: case 10: case 11: object.placementValues[position - 8] = parseFloat(value); break;
     case 12:
       if (kindOne) {
-        object.styleCount = parseInteger(value);
+        object.styleCount = parsePackInteger(value);
       } else {
         int n = 1;
         while (n <= maxStyleFolders) {

@@ -3,8 +3,11 @@
 // positions files and style info texts.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/object_packs.h"
+#include "catalogues/pack_numbers.h"
 #include "catalogues/pack_objects.h"
 #include "platform/text.h"
 #include "tests/catalogues/catalogue_fixture.h"
@@ -41,6 +44,33 @@ TEST(ObjectPacks, DescriptionTagsAndObjectRowsAreRead) {
   EXPECT_EQ(pack.localeLibrary, nullptr);
   EXPECT_NE(readPackDescription(u"missing.tlv", pack), 0);
   EXPECT_NE(readPackDescription(u"../a.tlv", pack), 0);
+}
+
+// Pack heads and object rows share one number reader; its edges decide what a malformed or
+// oversized value becomes.
+TEST(PackNumbers, IntegersStopAtTheFirstOtherCharacterAndSaturateAtThirtyTwoBits) {
+  struct Case {
+    const char16_t* text;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {u"", 0},
+      {u"abc", 0},
+      {u"-", 0},
+      {u" \t+42", 42},
+      {u"-7x9", -7},
+      {u"12 34", 12},
+      {u"2147483647", INT32_MAX},
+      {u"2147483648", INT32_MAX},
+      {u"-2147483648", INT32_MIN},
+      {u"-2147483649", INT32_MIN},
+      {u"4294967296", INT32_MAX},
+      {u"-99999999999999999999999", INT32_MIN},
+      {u"99999999999999999999999", INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parsePackInteger(c.text), c.expected) << platform::utf16ToUtf8(c.text);
+  }
 }
 
 TEST(ObjectPacks, DroppedPackLeavesOnlyTheFieldsTheNextFileLacks) {
