@@ -3,6 +3,7 @@
 #include "imaging/resize.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "imaging/imaging_memory.h"
 #include "imaging/resize_common.h"
@@ -88,13 +89,18 @@ void resizeNearest(const uint8_t* origin, int32_t srcStep, uint8_t* dst, int32_t
   }
 }
 
+// Returns each of a resize's work tables to the imaging allocator; null entries (tables whose
+// allocation failed) are passed over.
+void freeImagingBuffers(std::initializer_list<void*> tables) {
+  for (void* table : tables) freeImagingBuffer(table);
+}
+
 ImagingStatus runNearest(const uint8_t* origin, int32_t srcStep, uint8_t* dst, int32_t dstStep,
                          const ResizeGeometry& g, double xFactor, double yFactor, int channels) {
   int32_t* columnOffsets = allocInt32s(g.dstW);
   int64_t* rowOffsets = g.dstH > 0x0FFFFFFF ? nullptr : static_cast<int64_t*>(alignedAlloc(8 * g.dstH));
   if (!columnOffsets || !rowOffsets) {
-    freeImagingBuffer(columnOffsets);
-    freeImagingBuffer(rowOffsets);
+    freeImagingBuffers({columnOffsets, rowOffsets});
     return ImagingOutOfMemory;
   }
   const double xs = 1.0 / xFactor, ys = 1.0 / yFactor;
@@ -112,8 +118,7 @@ ImagingStatus runNearest(const uint8_t* origin, int32_t srcStep, uint8_t* dst, i
   }
   resizeNearest(origin, srcStep, dst, dstStep, g, xFactor, yFactor, channels, columnOffsets,
                 rowOffsets);
-  freeImagingBuffer(columnOffsets);
-  freeImagingBuffer(rowOffsets);
+  freeImagingBuffers({columnOffsets, rowOffsets});
   return ImagingOk;
 }
 
@@ -166,12 +171,8 @@ ImagingStatus runLinear(const uint8_t* origin, int32_t srcStep, uint8_t* dst, in
   const int32_t bufferCount = rowValues > 0x3FFFFFFF ? 0 : static_cast<int32_t>(rowValues);
   int16_t* buffers[2] = {allocInt16s(bufferCount), allocInt16s(bufferCount)};
   if (!columnIndex || !columnWeight || !rowIndex || !rowWeight || !buffers[0] || !buffers[1]) {
-    freeImagingBuffer(columnIndex);
-    freeImagingBuffer(columnWeight);
-    freeImagingBuffer(rowIndex);
-    freeImagingBuffer(rowWeight);
-    freeImagingBuffer(buffers[0]);
-    freeImagingBuffer(buffers[1]);
+    freeImagingBuffers(
+        {columnIndex, columnWeight, rowIndex, rowWeight, buffers[0], buffers[1]});
     return ImagingOutOfMemory;
   }
   linearAxis(g.roiW, xFactor, g.dstW, srcSize.width - g.roiX - 1, columnIndex, columnWeight);
@@ -204,12 +205,7 @@ ImagingStatus runLinear(const uint8_t* origin, int32_t srcStep, uint8_t* dst, in
       out[v] = static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
     }
   }
-  freeImagingBuffer(columnIndex);
-  freeImagingBuffer(columnWeight);
-  freeImagingBuffer(rowIndex);
-  freeImagingBuffer(rowWeight);
-  freeImagingBuffer(buffers[0]);
-  freeImagingBuffer(buffers[1]);
+  freeImagingBuffers({columnIndex, columnWeight, rowIndex, rowWeight, buffers[0], buffers[1]});
   return ImagingOk;
 }
 
