@@ -14,8 +14,39 @@ std::string_view currentToken(const GpsTextFile& file) {
   return std::string_view(gpsToken, file.tokenLength);
 }
 
-bool openText(GpsTextFile& file, std::u16string_view path) {
+// Starts a reader's pass: no points counted yet, one stage, and the file opened. False when
+// the file cannot be opened.
+bool beginTextPass(GpsTextFile& file, std::u16string_view path) {
+  gpsPointCount = 0;
+  gpsStageCount = 1;
   return file.open(platform::utf16ToUtf8(path));
+}
+
+// Passes a point on when its position was read and lies on the globe. False when
+// takeGpsPoint refused it: the reader stops there.
+bool offerPoint(GpsPass pass, const GpsTrackPoint& point, bool placed) {
+  return !placed || !isValidGpsPosition(point.latitude, point.longitude) ||
+         takeGpsPoint(pass, point);
+}
+
+// Calls visit(position, field) for each token readToken gives, with the token's position in
+// its line counted from 0; an LF before a token starts the next line at 0. Ends at the end of
+// the file or when visit returns false. visit takes the position by reference so that a
+// reader can restart the count where a record begins inside a line.
+template <typename ReadToken, typename Visit>
+void forEachLineField(GpsTextFile& file, ReadToken readToken, Visit visit) {
+  int position = 0;
+  for (;;) {
+    int result = readToken(file);
+    if (result < 0) return;
+    if (result == 2) {
+      position = 0;
+      continue;
+    }
+    if (!visit(position, currentToken(file))) return;
+    ++position;
+    if (file.tokenEndedLine) position = 0;
+  }
 }
 
 // Degrees and minutes of an NMEA field "ddmm.mmmm" (latitude, two degree digits) or
@@ -46,22 +77,12 @@ int timeOfDayFrom(std::string_view text, std::size_t hourAt, std::size_t minuteA
 
 // Reads the points of an NMEA log; stops early when takeGpsPoint refuses one.
 int readNmeaFile(std::u16string_view path, GpsPass pass) {
-  gpsPointCount = 0;
-  gpsStageCount = 1;
   GpsTextFile file;
-  if (!openText(file, path)) return -1;
-  int position = 0;
+  if (!beginTextPass(file, path)) return -1;
   GpsTrackPoint point{};
   bool placed = false;
-  for (;;) {
-    int result = readNmeaField(file);
-    if (result < 0) break;
-    if (result == 2) {
-      position = 0;
-      continue;
-    }
+  forEachLineField(file, readNmeaField, [&](int& position, std::string_view field) {
     if (file.sentenceStarted) position = 0;
-    std::string_view field = currentToken(file);
     switch (position) {
       case 0:
         point = GpsTrackPoint{};
@@ -84,36 +105,21 @@ int readNmeaFile(std::u16string_view path, GpsPass pass) {
         point.day = static_cast<int16_t>(fixedDigits(field, 0, 2));
         point.month = static_cast<int16_t>(fixedDigits(field, 2, 2));
         point.year = static_cast<int16_t>(2000 + fixedDigits(field, 4, 2));
-        if (placed && isValidGpsPosition(point.latitude, point.longitude) &&
-            !takeGpsPoint(pass, point)) {
-          return 0;
-        }
-        break;
+        return offerPoint(pass, point, placed);
       default: break;
     }
-    ++position;
-    if (file.tokenEndedLine) position = 0;
-  }
+    return true;
+  });
   return 0;
 }
 
 // One point per line: latitude, longitude, altitude, date.
 int readPlainLines(std::u16string_view path, GpsPass pass) {
-  gpsPointCount = 0;
-  gpsStageCount = 1;
   GpsTextFile file;
-  if (!openText(file, path)) return -1;
-  int position = 0;
+  if (!beginTextPass(file, path)) return -1;
   GpsTrackPoint point{};
   bool placed = false;
-  for (;;) {
-    int result = readPlainField(file);
-    if (result < 0) break;
-    if (result == 2) {
-      position = 0;
-      continue;
-    }
-    std::string_view field = currentToken(file);
+  forEachLineField(file, readPlainField, [&](int position, std::string_view field) {
     switch (position) {
       case 0:
         point = GpsTrackPoint{};
@@ -125,16 +131,11 @@ int readPlainLines(std::u16string_view path, GpsPass pass) {
         point.year = static_cast<int16_t>(fixedDigits(field, 0, 4));
         point.month = static_cast<int16_t>(fixedDigits(field, 4, 2));
         point.day = static_cast<int16_t>(fixedDigits(field, 6, 2));
-        if (placed && isValidGpsPosition(point.latitude, point.longitude) &&
-            !takeGpsPoint(pass, point)) {
-          return 0;
-        }
-        break;
+        return offerPoint(pass, point, placed);
       default: break;
     }
-    ++position;
-    if (file.tokenEndedLine) position = 0;
-  }
+    return true;
+  });
   return 0;
 }
 
@@ -174,10 +175,8 @@ int readPlainTextPoints(std::u16string_view path, GpsPass pass) {
 }
 
 int readTrk(std::u16string_view path, GpsPass pass) {
-  gpsPointCount = 0;
-  gpsStageCount = 1;
   GpsTextFile file;
-  if (!openText(file, path)) return -1;
+  if (!beginTextPass(file, path)) return -1;
   std::string fields[5];
   for (;;) {
     int result = readTrackLineHead(file);
@@ -206,42 +205,26 @@ int readTrk(std::u16string_view path, GpsPass pass) {
 }
 
 int readTk(std::u16string_view path, GpsPass pass) {
-  gpsPointCount = 0;
-  gpsStageCount = 1;
   GpsTextFile file;
-  if (!openText(file, path)) return -1;
-  int position = 0;
+  if (!beginTextPass(file, path)) return -1;
   GpsTrackPoint point{};
   bool placed = false;
-  for (;;) {
-    int result = readCommaToken(file);
-    if (result < 0) break;
-    if (result == 2) {
-      position = 0;
-      continue;
-    }
-    if (file.tokenCutByEnd) break;  // a value cut off by the end of the file is dropped
-    std::string_view field = currentToken(file);
+  forEachLineField(file, readCommaToken, [&](int position, std::string_view field) {
+    if (file.tokenCutByEnd) return false;  // a value cut off by the end of the file is dropped
     if (position == 0) {
       point = GpsTrackPoint{};
       placed = wholeNumber(field, point.latitude);
     } else if (position == 1) {
-      if (placed && wholeNumber(field, point.longitude) &&
-          isValidGpsPosition(point.latitude, point.longitude) && !takeGpsPoint(pass, point)) {
-        return 0;
-      }
+      return offerPoint(pass, point, placed && wholeNumber(field, point.longitude));
     }
-    ++position;
-    if (file.tokenEndedLine) position = 0;
-  }
+    return true;
+  });
   return 0;
 }
 
 int readOvl(std::u16string_view path, GpsPass pass) {
-  gpsPointCount = 0;
-  gpsStageCount = 1;
   GpsTextFile file;
-  if (!openText(file, path)) return -1;
+  if (!beginTextPass(file, path)) return -1;
   int next = 0;  // the number the next point's keys carry
   std::string xKey = "XKoord0", yKey = "YKoord0";
   double longitude = 0.0;
@@ -265,10 +248,7 @@ int readOvl(std::u16string_view path, GpsPass pass) {
       GpsTrackPoint point{};
       bool placed = readValue(point.latitude) && haveLongitude;
       point.longitude = longitude;
-      if (placed && isValidGpsPosition(point.latitude, point.longitude) &&
-          !takeGpsPoint(pass, point)) {
-        return 0;
-      }
+      if (!offerPoint(pass, point, placed)) return 0;
       ++next;
       haveLongitude = false;
       xKey = "XKoord" + std::to_string(next);
@@ -279,10 +259,8 @@ int readOvl(std::u16string_view path, GpsPass pass) {
 }
 
 int readG7t(std::u16string_view path, GpsPass pass) {
-  gpsPointCount = 0;
-  gpsStageCount = 1;
   GpsTextFile file;
-  if (!openText(file, path)) return -1;
+  if (!beginTextPass(file, path)) return -1;
   std::string fields[8];
   for (;;) {
     int result = readTrackLineHead(file);
