@@ -6,6 +6,7 @@
 #include "catalogues/place_search.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "tests/catalogues/place_search_fixture.h"
 
 namespace {
 
@@ -18,21 +19,10 @@ class GeneratedPlaces : public ::testing::Test {
   }
   void SetUp() override {
     if (!loaded) GTEST_SKIP() << "no generated place file at " << GENERATED_PLACE_FILE;
-    searchCaseSensitive = 0;
-    searchWholeName = 0;
-    searchAltNames = 1;
-    searchKindFilter = 0;
-    countryFilter = 0;
-    regionFilter = 0;
-    populationThreshold = 0;
+    place_test::resetSearchSwitches();
   }
   static std::vector<PlaceSearchResult> search(const std::u16string& text) {
-    platform::u16ToArray(searchText, text);
-    searchPlaces();
-    std::vector<PlaceSearchResult> results;
-    for (int32_t i = 0; i < placeSearchResultCount; ++i)
-      results.push_back(placeSearchResults[size_t(i)]);
-    return results;
+    return place_test::searchResultsFor(text);
   }
   static bool loaded;
 };

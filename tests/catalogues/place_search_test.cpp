@@ -8,6 +8,7 @@
 #include "catalogues/place_search.h"
 #include "platform/text.h"
 #include "tests/catalogues/place_fixture.h"
+#include "tests/catalogues/place_search_fixture.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ class PlaceSearch : public ::testing::Test {
               }),
               0);
     u16ToArray(u"");
-    searchCaseSensitive = 0;
-    searchWholeName = 0;
-    searchAltNames = 1;
-    searchKindFilter = 0;
-    countryFilter = 0;
-    regionFilter = 0;
-    populationThreshold = 0;
+    place_test::resetSearchSwitches();
   }
   static void u16ToArray(const std::u16string& text) { platform::u16ToArray(searchText, text); }
 
@@ -48,12 +43,9 @@ class PlaceSearch : public ::testing::Test {
     bool operator==(const Hit& o) const { return name == o.name && altIndex == o.altIndex; }
   };
   static std::vector<Hit> search(const std::u16string& text) {
-    u16ToArray(text);
-    searchPlaces();
     std::vector<Hit> hits;
-    for (int32_t i = 0; i < placeSearchResultCount; ++i)
-      hits.push_back({platform::utf16ToUtf8(placeSearchResults[size_t(i)].name),
-                      placeSearchResults[size_t(i)].altIndex});
+    for (const PlaceSearchResult& r : place_test::searchResultsFor(text))
+      hits.push_back({platform::utf16ToUtf8(r.name), r.altIndex});
     return hits;
   }
 };
