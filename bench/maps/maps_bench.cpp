@@ -57,42 +57,42 @@ void BM_ElevationUncached(benchmark::State& state) {
 }
 BENCHMARK(BM_ElevationUncached);
 
-// Raw tile reads: the stored bytes of each tile.
-void BM_MbTilesRead(benchmark::State& state) {
+// Reads the base level's 8 x 4 tiles in turn, one a benchmark iteration, and hands each
+// tile's stored bytes to `use` before freeing them.
+template <typename Use>
+void readBaseTiles(benchmark::State& state, Use use) {
   MbTiles db;
   openMbTiles(&db, platform::utf8ToUtf16(kBaseMap), u"", 0, 0, 0, 0, 0, 0);
   int t = 0;
   for (auto _ : state) {
     uint64_t size = 0;
     uint8_t* data = readMbTilesTile(&db, size, kBaseLevel, t % 8, (t / 8) % 4);
-    if (!data || size == 0) state.SkipWithError("tile missing");
-    benchmark::DoNotOptimize(data);
+    use(data, size);
     std::free(data);
     ++t;
   }
   closeMbTiles(&db);
   state.SetItemsProcessed(state.iterations());
 }
+
+// Raw tile reads: the stored bytes of each tile.
+void BM_MbTilesRead(benchmark::State& state) {
+  readBaseTiles(state, [&state](uint8_t* data, uint64_t size) {
+    if (!data || size == 0) state.SkipWithError("tile missing");
+    benchmark::DoNotOptimize(data);
+  });
+}
 BENCHMARK(BM_MbTilesRead);
 
 // Tile reads decoded into pixels, the work GDAL does for each block.
 void BM_MbTilesReadDecoded(benchmark::State& state) {
-  MbTiles db;
-  openMbTiles(&db, platform::utf8ToUtf16(kBaseMap), u"", 0, 0, 0, 0, 0, 0);
-  int t = 0;
-  for (auto _ : state) {
-    uint64_t size = 0;
-    uint8_t* data = readMbTilesTile(&db, size, kBaseLevel, t % 8, (t / 8) % 4);
+  readBaseTiles(state, [&state](uint8_t* data, uint64_t size) {
     FIMEMORY* stream = FreeImage_OpenMemory(data, static_cast<DWORD>(size));
     FIBITMAP* image = FreeImage_LoadFromMemory(FIF_JPEG, stream, 0);
     if (!image) state.SkipWithError("tile not decoded");
     FreeImage_Unload(image);
     FreeImage_CloseMemory(stream);
-    std::free(data);
-    ++t;
-  }
-  closeMbTiles(&db);
-  state.SetItemsProcessed(state.iterations());
+  });
 }
 BENCHMARK(BM_MbTilesReadDecoded);
 
