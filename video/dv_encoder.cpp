@@ -136,6 +136,32 @@ int32_t dvHelperThread() {
   return 200;
 }
 
+namespace {
+
+// Tells the helper thread to end, and resumes it first if it still waits to be started.
+void releaseDvHelper() {
+  dvHelperState.store(200);
+  {
+    std::lock_guard<std::mutex> lock(helperMutex);
+    helperResumeFlag = true;
+  }
+  helperResumed.notify_all();
+}
+
+// Frees an encoder's parts and their coder memory; parts that were never made are passed over.
+void freeDvEncoderParts(DvEncoder* e) {
+  freeDvSegmentCoder(e->segmentCoder);
+  freeDvSegmentCoder(e->secondSegmentCoder);
+  delete e->slotWriter;
+  delete e->secondSlotWriter;
+  delete e->segmentCoder;
+  delete e->secondSegmentCoder;
+  delete e->fetch;
+  delete e->secondFetch;
+}
+
+}  // namespace
+
 int32_t initDvEncoder(int32_t width, int32_t height, DvEncoder* e) {
   if (!e) return -1;
   e->sequenceCount = height == 480 ? 10 : 12;
@@ -152,14 +178,7 @@ int32_t initDvEncoder(int32_t width, int32_t height, DvEncoder* e) {
   if (ok) ok = initDvSegmentCoder(e->segmentCoder) == 0;
   if (ok) ok = initDvSegmentCoder(e->secondSegmentCoder) == 0;
   if (!ok) {
-    if (e->segmentCoder) freeDvSegmentCoder(e->segmentCoder);
-    if (e->secondSegmentCoder) freeDvSegmentCoder(e->secondSegmentCoder);
-    delete e->slotWriter;
-    delete e->secondSlotWriter;
-    delete e->segmentCoder;
-    delete e->secondSegmentCoder;
-    delete e->fetch;
-    delete e->secondFetch;
+    freeDvEncoderParts(e);
     std::memset(e, 0, sizeof *e);
     return -1;
   }
@@ -182,12 +201,7 @@ DvEncoder* createDvEncoder(int32_t width, int32_t height) {
   // Only one encoder exists at a time; a helper of an earlier one that was never destroyed is
   // released first.
   if (dvHelperThreadHandle.joinable()) {
-    dvHelperState.store(200);
-    {
-      std::lock_guard<std::mutex> lock(helperMutex);
-      helperResumeFlag = true;
-    }
-    helperResumed.notify_all();
+    releaseDvHelper();
     dvHelperThreadHandle.join();
   }
   dvHelperState.store(100);
@@ -206,23 +220,11 @@ DvEncoder* createDvEncoder(int32_t width, int32_t height) {
 void destroyDvEncoder(DvEncoder* e) {
   if (!e) return;
   if (dvHelperThreadHandle.joinable()) {
-    dvHelperState.store(200);
-    {
-      std::lock_guard<std::mutex> lock(helperMutex);
-      helperResumeFlag = true;
-    }
-    helperResumed.notify_all();
+    releaseDvHelper();
     while (dvHelperState.load() != 300) std::this_thread::yield();
     dvHelperThreadHandle.join();
   }
-  freeDvSegmentCoder(e->segmentCoder);
-  freeDvSegmentCoder(e->secondSegmentCoder);
-  delete e->slotWriter;
-  delete e->secondSlotWriter;
-  delete e->segmentCoder;
-  delete e->secondSegmentCoder;
-  delete e->fetch;
-  delete e->secondFetch;
+  freeDvEncoderParts(e);
   delete e;
 }
 
