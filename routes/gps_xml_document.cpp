@@ -115,6 +115,15 @@ bool beginsElementName(unsigned char c) {
 
 namespace {
 
+// The element name of the start tag written at `markupStart` of `out`: the name characters
+// after its "<".
+std::string_view startTagName(const CompactText& out, std::size_t markupStart) {
+  std::string_view tag(out.data + markupStart, out.size - markupStart);
+  std::size_t nameEnd = 1;
+  while (nameEnd < tag.size() && isNameChar(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
+  return tag.substr(1, nameEnd - 1);
+}
+
 // Walks the markup of `text` as TinyXML would parse it and returns the deepest element
 // nesting, stopping once `limit` is passed. With `out`, the text is copied there without the
 // runs of blanks between two markup items: TinyXML drops such blank text anyway (it
@@ -230,12 +239,7 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
     if (!plan) continue;
     if (elementStart && cutDepth >= 0 && depth == cutDepth + (opened ? 1 : 0)) {
       // A child of the cut element: counted by name for the count pass.
-      std::string_view tag(out->data + markupStart, out->size - markupStart);
-      std::size_t nameEnd = 1;
-      while (nameEnd < tag.size() && isNameChar(static_cast<unsigned char>(tag[nameEnd]))) {
-        ++nameEnd;
-      }
-      std::string_view name = tag.substr(1, nameEnd - 1);
+      std::string_view name = startTagName(*out, markupStart);
       bool counted = false;
       for (auto& entry : cut.childCounts) {
         if (entry.first == name) {
@@ -254,12 +258,7 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
     }
     if (opened && cutDepth < 0) {
       // The tag has just been moved to `markupStart` of the written text.
-      std::string_view tag(out->data + markupStart, out->size - markupStart);
-      std::size_t nameEnd = 1;
-      while (nameEnd < tag.size() && isNameChar(static_cast<unsigned char>(tag[nameEnd]))) {
-        ++nameEnd;
-      }
-      std::string_view name = tag.substr(1, nameEnd - 1);
+      std::string_view name = startTagName(*out, markupStart);
       for (const char* const* wanted = plan->names; wanted && *wanted; ++wanted) {
         if (name == *wanted) {
           cutDepth = depth;
