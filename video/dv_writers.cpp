@@ -10,6 +10,29 @@
 namespace video {
 namespace {
 bool isWidescreen(int32_t pixelAspectKind) { return pixelAspectKind == 2 || pixelAspectKind == 4; }
+
+// Picks the DV format of the frame size and creates the encoder. Shows the encoder error and
+// returns false when the size is no DV size or the encoder cannot be made.
+bool startDvEncoding(int32_t width, int32_t height, DvFrameFormat* format, DvEncoder** encoder) {
+  if (!dvFrameFormatOf(width, height, format) || !(*encoder = createDvEncoder(width, height))) {
+    showExportMessage(textErrorInitializingEncoder, "Error initializing the encoder!");
+    return false;
+  }
+  return true;
+}
+
+// Encodes the next frame of an export into dvFrameBuffer and counts it. Shows the compression
+// error and returns false when the frame cannot be encoded.
+bool encodeNextDvFrame(DvEncoder* encoder, const uint8_t* frame, int32_t width, int32_t height,
+                       int32_t pixelAspectKind, int32_t& frameNumber) {
+  if (!encodeBgrFrameAsDv(encoder, frame, width, height, frameNumber,
+                          isWidescreen(pixelAspectKind))) {
+    showExportMessage(textErrorInCompression, "Error in picture compression!");
+    return false;
+  }
+  ++frameNumber;
+  return true;
+}
 }  // namespace
 
 bool dvFrameFormatOf(int32_t width, int32_t height, DvFrameFormat* format) {
@@ -42,10 +65,7 @@ DvRawWriter::~DvRawWriter() { close(); }
 bool DvRawWriter::open(const std::u16string& fileName, int32_t width, int32_t height, double frameRate) {
   (void)frameRate;
   close();
-  if (!dvFrameFormatOf(width, height, &format_) || !(encoder_ = createDvEncoder(width, height))) {
-    showExportMessage(textErrorInitializingEncoder, "Error initializing the encoder!");
-    return false;
-  }
+  if (!startDvEncoding(width, height, &format_, &encoder_)) return false;
   file_ = std::fopen(platform::utf16ToUtf8(fileName).c_str(), "wb");
   if (!file_) {
     showExportMessage(textFileNotCreated, "Error, file could not be created!");
@@ -61,11 +81,9 @@ bool DvRawWriter::open(const std::u16string& fileName, int32_t width, int32_t he
 
 bool DvRawWriter::addFrame(const uint8_t* frame) {
   if (!file_) return false;
-  if (!encodeBgrFrameAsDv(encoder_, frame, width_, height_, frameNumber_, isWidescreen(pixelAspectKind_))) {
-    showExportMessage(textErrorInCompression, "Error in picture compression!");
+  if (!encodeNextDvFrame(encoder_, frame, width_, height_, pixelAspectKind_, frameNumber_)) {
     return false;
   }
-  ++frameNumber_;
   const size_t bytes = static_cast<size_t>(format_.frameBytes);
   if (std::fwrite(dvFrameBuffer, 1, bytes, file_) != bytes) {
     showExportMessage(textErrorWritingFile, "Error writing file!");
@@ -98,8 +116,7 @@ bool DvAviWriterOutput::open(const std::u16string& fileName, int32_t width, int3
     return false;
   }
   libraryStarted_ = true;
-  if (!dvFrameFormatOf(width, height, &format_) || !(encoder_ = createDvEncoder(width, height))) {
-    showExportMessage(textErrorInitializingEncoder, "Error initializing the encoder!");
+  if (!startDvEncoding(width, height, &format_, &encoder_)) {
     close();
     return false;
   }
@@ -117,11 +134,9 @@ bool DvAviWriterOutput::open(const std::u16string& fileName, int32_t width, int3
 
 bool DvAviWriterOutput::addFrame(const uint8_t* frame) {
   if (!avi_) return false;
-  if (!encodeBgrFrameAsDv(encoder_, frame, width_, height_, frameNumber_, isWidescreen(pixelAspectKind_))) {
-    showExportMessage(textErrorInCompression, "Error in picture compression!");
+  if (!encodeNextDvFrame(encoder_, frame, width_, height_, pixelAspectKind_, frameNumber_)) {
     return false;
   }
-  ++frameNumber_;
   if (aviType_ == 0) platform::DVAudioEncodeSilence(audio_, dvFrameBuffer, dvFrameBuffer);
   if (platform::AVIWriterWrite(avi_, dvFrameBuffer) != 0) {
     showExportMessage(textErrorWritingFile, "Error writing file!");
