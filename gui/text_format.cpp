@@ -27,9 +27,10 @@ void appendPadded(std::u16string& out, const std::u16string& piece, int width, b
         out.append(static_cast<size_t>(pad), u' ');
 }
 
-// Formats one numeric conversion through the C library; the spec holds only ASCII characters.
-void appendNumber(std::u16string& out, const std::string& spec, char conversion, const std::string& length,
-                  va_list& args)
+// Formats one numeric conversion through the C library; the conversion format holds only
+// ASCII characters.
+void appendNumber(std::u16string& out, const std::string& conversionFormat, char conversion,
+                  const std::string& length, va_list& args)
 {
     char buffer[512];
     int n = 0;
@@ -38,27 +39,27 @@ void appendNumber(std::u16string& out, const std::string& spec, char conversion,
     const bool isSigned = conversion == 'd' || conversion == 'i';
     if (isFloat) {
         if (length == "L")
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long double));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, long double));
         else
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, double));
     } else if (conversion == 'p') {
-        n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, void*));
+        n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, void*));
     } else if (length == "ll" || length == "j") {
         if (isSigned)
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long long));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, long long));
         else
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned long long));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, unsigned long long));
     } else if (length == "l" || length == "z" || length == "t") {
         if (isSigned)
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, long));
         else
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned long));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, unsigned long));
     } else {
         // int, and h / hh which the C library narrows itself after promotion.
         if (isSigned)
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, int));
         else
-            n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned int));
+            n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, unsigned int));
     }
     if (n < 0)
         return;
@@ -84,12 +85,12 @@ std::u16string formatAll(const char16_t* format, va_list& args)
             ++p;
             continue;
         }
-        std::string spec = "%";
+        std::string conversionFormat = "%";
         bool leftAlign = false;
         while (isFlag(*p)) {
             if (*p == u'-')
                 leftAlign = true;
-            spec += static_cast<char>(*p++);
+            conversionFormat += static_cast<char>(*p++);
         }
         int width = 0;
         if (*p == u'*') {
@@ -98,27 +99,27 @@ std::u16string formatAll(const char16_t* format, va_list& args)
                 leftAlign = true;
                 width = -width;
             }
-            spec += std::to_string(width);
+            conversionFormat += std::to_string(width);
             ++p;
         } else {
             while (isDigit(*p)) {
                 width = width * 10 + (*p - u'0');
-                spec += static_cast<char>(*p++);
+                conversionFormat += static_cast<char>(*p++);
             }
         }
         int precision = -1;
         if (*p == u'.') {
-            spec += '.';
+            conversionFormat += '.';
             ++p;
             precision = 0;
             if (*p == u'*') {
                 precision = va_arg(args, int);
-                spec += std::to_string(precision < 0 ? 0 : precision);
+                conversionFormat += std::to_string(precision < 0 ? 0 : precision);
                 ++p;
             } else {
                 while (isDigit(*p)) {
                     precision = precision * 10 + (*p - u'0');
-                    spec += static_cast<char>(*p++);
+                    conversionFormat += static_cast<char>(*p++);
                 }
             }
         }
@@ -155,9 +156,9 @@ std::u16string formatAll(const char16_t* format, va_list& args)
         case u'p': {
             std::string numberLength = length;
             if (numberLength == "h" || numberLength == "hh")
-                spec += numberLength;
-            spec += static_cast<char>(conversion);
-            appendNumber(out, spec, static_cast<char>(conversion), numberLength, args);
+                conversionFormat += numberLength;
+            conversionFormat += static_cast<char>(conversion);
+            appendNumber(out, conversionFormat, static_cast<char>(conversion), numberLength, args);
             break;
         }
         default:
