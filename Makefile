@@ -25,10 +25,12 @@ run: build
 	@if [ -x $(BUILD)/app/tlv ]; then cd $(BUILD)/app && ./tlv; \
 	else echo "Everything is built; the program has no window yet, so there is nothing to start."; fi
 
+# Benchmarks print their figures beside a reference measured in the same run; the window and
+# globe ones need a display, so each runs under its own Xvfb.
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x | sort); do \
-	  echo "== $$b"; $$b || exit 1; done
+	  echo "== $$b"; bash tools/with-xvfb.sh $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD)
