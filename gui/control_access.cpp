@@ -11,11 +11,9 @@ namespace {
 
 const int32_t standInTabRowY = 0;
 
-// The next free slot of the list with the common fields set, or null when the list is full.
-Control* appendSlot(ControlList* list, int32_t kind, int32_t x, int32_t y, int32_t width,
-                    int32_t height, uint32_t flags, int32_t id) {
-  if (!list || !list->items || list->count >= list->capacity || list->count < 0) return nullptr;
-  Control* c = &list->items[list->count++];
+// Clears a control and sets the fields every kind has; it starts without a tooltip.
+void initControl(Control* c, int32_t kind, int32_t x, int32_t y, int32_t width, int32_t height,
+                 uint32_t flags, int32_t id) {
   std::memset(c, 0, sizeof(Control));
   c->kind = kind;
   c->x = x;
@@ -25,6 +23,14 @@ Control* appendSlot(ControlList* list, int32_t kind, int32_t x, int32_t y, int32
   c->flags = flags;
   c->id = id;
   c->tooltip = -1;
+}
+
+// The next free slot of the list with the common fields set, or null when the list is full.
+Control* appendSlot(ControlList* list, int32_t kind, int32_t x, int32_t y, int32_t width,
+                    int32_t height, uint32_t flags, int32_t id) {
+  if (!list || !list->items || list->count >= list->capacity || list->count < 0) return nullptr;
+  Control* c = &list->items[list->count++];
+  initControl(c, kind, x, y, width, height, flags, id);
   return c;
 }
 
@@ -36,6 +42,14 @@ void setSix(Control* c, uint8_t* const images[6]) {
   c->normalOn = images[3];
   c->hoverOn = images[4];
   c->pressedOn = images[5];
+}
+
+// The normal, hover and pressed images of a control with one state, and their shared alpha.
+void setImages(Control* c, uint8_t* normal, uint8_t* hover, uint8_t* pressed, uint8_t* alpha) {
+  c->normalOff = normal;
+  c->hoverOff = hover;
+  c->pressedOff = pressed;
+  c->alpha = alpha;
 }
 
 void setPieces(Control* c, const uint8_t* const pieces[8]) {
@@ -78,6 +92,20 @@ const Control* inList(const ControlList* list, int32_t id) {
   return i < 0 ? nullptr : &list->items[i];
 }
 
+// Appends one member of a group of which exactly one is on (option buttons, tabs).
+void appendGroupMember(ControlList* list, int32_t kind, int32_t x, int32_t y, int32_t width,
+                       int32_t height, uint32_t flags, int32_t id, int32_t value,
+                       int32_t indexInGroup, int32_t groupSize, uint8_t* const images[6],
+                       uint8_t* alpha) {
+  Control* c = appendSlot(list, kind, x, y, width, height, flags, id);
+  if (!c) return;
+  c->value = value;
+  c->columns = indexInGroup;
+  c->rows = groupSize;
+  setSix(c, images);
+  c->alpha = alpha;
+}
+
 void redrawMain(ControlList* list, int32_t id) {
   int32_t i = findControl(list, id);
   if (i >= 0 && mainWindow) drawControl(mainWindow, list->items, i);
@@ -85,6 +113,22 @@ void redrawMain(ControlList* list, int32_t id) {
 void eraseMain(ControlList* list, int32_t id) {
   int32_t i = findControl(list, id);
   if (i >= 0 && mainWindow) eraseControl(mainWindow, list->items, i);
+}
+
+// Changes one number of a control that is drawn from it: the old look is erased first so that a
+// smaller new look leaves nothing behind.
+void setRedrawnField(ControlList* list, int32_t id, int32_t Control::*field, int32_t value) {
+  Control* c = inList(list, id);
+  if (!c) return;
+  eraseMain(list, id);
+  c->*field = value;
+  redrawMain(list, id);
+}
+
+// One number of a control, or 0 when the list has no control with that id.
+int32_t fieldOf(const ControlList* list, int32_t id, int32_t Control::*field) {
+  const Control* c = inList(list, id);
+  return c ? c->*field : 0;
 }
 
 }  // namespace
@@ -117,10 +161,7 @@ void addImageControl(ControlList* list, int32_t kind, int32_t x, int32_t y, int3
                      uint8_t* hoverOff, uint8_t* pressedOff, uint8_t* alpha) {
   Control* c = appendSlot(list, kind, x, y, width, height, flags, id);
   if (!c) return;
-  c->normalOff = normalOff;
-  c->hoverOff = hoverOff;
-  c->pressedOff = pressedOff;
-  c->alpha = alpha;
+  setImages(c, normalOff, hoverOff, pressedOff, alpha);
 }
 
 void addSlider(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -129,10 +170,7 @@ void addSlider(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t h
                ChangeCallback onChange) {
   Control* c = appendSlot(list, Slider, x, y, width, height, flags, id);
   if (!c) return;
-  c->normalOff = normal;
-  c->hoverOff = hover;
-  c->pressedOff = pressed;
-  c->alpha = alpha;
+  setImages(c, normal, hover, pressed, alpha);
   c->page = offset;
   c->extent = maximum;
   c->orientation = orientation;
@@ -152,25 +190,15 @@ void addToggle(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t h
 void addOptionButton(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
                      uint32_t flags, int32_t id, int32_t value, int32_t indexInGroup,
                      int32_t groupSize, uint8_t* const images[6], uint8_t* alpha) {
-  Control* c = appendSlot(list, OptionButton, x, y, width, height, flags, id);
-  if (!c) return;
-  c->value = value;
-  c->columns = indexInGroup;
-  c->rows = groupSize;
-  setSix(c, images);
-  c->alpha = alpha;
+  appendGroupMember(list, OptionButton, x, y, width, height, flags, id, value, indexInGroup,
+                    groupSize, images, alpha);
 }
 
 void addTab(int32_t x, int32_t, int32_t width, int32_t height, uint32_t flags, int32_t id,
             int32_t value, int32_t indexInGroup, int32_t groupSize, uint8_t* const images[6],
             uint8_t* alpha) {
-  Control* c = appendSlot(mainControls, Tab, x, *tabRowYSource, width, height, flags, id);
-  if (!c) return;
-  c->value = value;
-  c->columns = indexInGroup;
-  c->rows = groupSize;
-  setSix(c, images);
-  c->alpha = alpha;
+  appendGroupMember(mainControls, Tab, x, *tabRowYSource, width, height, flags, id, value,
+                    indexInGroup, groupSize, images, alpha);
 }
 
 void addLabel(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -236,10 +264,7 @@ void addCombo(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t he
   if (!c) return;
   c->rows = rows;
   c->columns = columns;
-  c->normalOff = normalOff;
-  c->hoverOff = hoverOff;
-  c->pressedOff = pressedOff;
-  c->alpha = alpha;
+  setImages(c, normalOff, hoverOff, pressedOff, alpha);
   setPieces(c, framePieces);
   c->extent = frameSize;
   c->valueTable = valueTable;
@@ -259,10 +284,7 @@ void addGridPicker(ControlList* list, int32_t x, int32_t y, int32_t width, int32
   c->selected = selected;
   c->rows = rows;
   c->columns = columns;
-  c->normalOff = normalSheet;
-  c->hoverOff = hoverSheet;
-  c->pressedOff = pressedSheet;
-  c->alpha = alpha;
+  setImages(c, normalSheet, hoverSheet, pressedSheet, alpha);
 }
 
 void addKnob(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -276,10 +298,7 @@ void addKnob(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t hei
   c->page = value;
   c->extent = frames;
   c->orientation = orientation;
-  c->normalOff = normal;
-  c->hoverOff = hover;
-  c->pressedOff = pressed;
-  c->alpha = alpha;
+  setImages(c, normal, hover, pressed, alpha);
   c->onChange = reinterpret_cast<void*>(onChange);
 }
 
@@ -347,16 +366,9 @@ void resetMainScrollBar(int32_t x, int32_t y, int32_t width, int32_t height, uin
   if (position + page > total) position = total - page;
   if (total < page) position = 0;
   int32_t shown = c->shown, tooltip = c->tooltip;
-  std::memset(c, 0, sizeof(Control));
+  initControl(c, ScrollBar, x, y, width, height, flags, id);
   c->shown = shown;
   c->tooltip = tooltip;
-  c->kind = ScrollBar;
-  c->x = x;
-  c->y = y;
-  c->width = width;
-  c->height = height;
-  c->flags = flags;
-  c->id = id;
   fillScrollBar(c, position, total, page, capLength, orientation, images, onChange);
 }
 
@@ -403,27 +415,15 @@ void setControlDisabled(ControlList* list, int32_t id, int32_t disabled) {
 }
 
 void setKnobMinimum(int32_t id, int32_t value) {
-  Control* c = inList(mainControls, id);
-  if (!c) return;
-  eraseMain(mainControls, id);
-  c->position = value;
-  redrawMain(mainControls, id);
+  setRedrawnField(mainControls, id, &Control::position, value);
 }
 
 void setKnobMaximum(int32_t id, int32_t value) {
-  Control* c = inList(mainControls, id);
-  if (!c) return;
-  eraseMain(mainControls, id);
-  c->total = value;
-  redrawMain(mainControls, id);
+  setRedrawnField(mainControls, id, &Control::total, value);
 }
 
 void setKnobValue(ControlList* list, int32_t id, int32_t value) {
-  Control* c = inList(list, id);
-  if (!c) return;
-  eraseMain(list, id);
-  c->page = value;
-  redrawMain(list, id);
+  setRedrawnField(list, id, &Control::page, value);
 }
 
 void setScrollPosition(ControlList* list, int32_t id, int32_t position) {
@@ -457,11 +457,7 @@ void setScrollRange(ControlList* list, int32_t id, int32_t page, int32_t positio
 }
 
 void setSearchScrollTotal(int32_t id, int32_t total) {
-  Control* c = inList(placeSearchControls, id);
-  if (!c) return;
-  eraseMain(placeSearchControls, id);
-  c->total = total;
-  redrawMain(placeSearchControls, id);
+  setRedrawnField(placeSearchControls, id, &Control::total, total);
 }
 
 void setTextFieldBuffer(int32_t id, char16_t* buffer, int32_t capacity) {
@@ -501,20 +497,16 @@ void selectOption(GuiWindow* window, ControlList* list, int32_t id) {
 }
 
 int32_t controlValueOf(const ControlList* list, int32_t id) {
-  const Control* c = inList(list, id);
-  return c ? c->value : 0;
+  return fieldOf(list, id, &Control::value);
 }
 int32_t scrollPositionOf(const ControlList* list, int32_t id) {
-  const Control* c = inList(list, id);
-  return c ? c->position : 0;
+  return fieldOf(list, id, &Control::position);
 }
 int32_t scrollTotalOf(const ControlList* list, int32_t id) {
-  const Control* c = inList(list, id);
-  return c ? c->total : 0;
+  return fieldOf(list, id, &Control::total);
 }
 int32_t knobValueOf(const ControlList* list, int32_t id) {
-  const Control* c = inList(list, id);
-  return c ? c->page : 0;
+  return fieldOf(list, id, &Control::page);
 }
 int32_t selectedValueOf(const ControlList* list, int32_t id) {
   const Control* c = inList(list, id);
