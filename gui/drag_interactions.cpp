@@ -27,6 +27,22 @@ void callKnob(Control* controls, int32_t index, int32_t value) {
     underViewLock([&] { cb(controls, controls[index].id, value); });
 }
 
+// Sets what a slider or knob keeps in its page field (the slider's offset, the knob's value) and
+// shows the control at once; ends a drag or turn that keeps that value.
+void showAtPage(GuiWindow* w, Control* controls, int32_t index, int32_t value) {
+  controls[index].page = value;
+  drawControl(w, controls, index);
+  flushWindow(w);
+}
+
+// The right button cancels a turn: the knob goes back to where it started and its owner hears it.
+void cancelKnobTurn(GuiWindow* w, Control* controls, int32_t index, int32_t startValue) {
+  controls[index].page = startValue;
+  callKnob(controls, index, startValue);
+  drawControl(w, controls, index);
+  flushWindow(w);
+}
+
 int32_t callDrop(Control* controls, int32_t source, int32_t target, int32_t code) {
   auto cb = reinterpret_cast<DropCallback>(controls[source].onChange);
   if (!cb) return 0;
@@ -112,9 +128,7 @@ void dragSlider(GuiWindow* w, Control* controls, int32_t index) {
       last = q;
       flushWindow(w);
     } else if (w->lastKind == EventLeftUp) {
-      c.page = last;
-      drawControl(w, controls, index);
-      flushWindow(w);
+      showAtPage(w, controls, index, last);
       break;
     }
   }
@@ -194,15 +208,10 @@ void turnKnobByDrag(GuiWindow* w, Control* controls, int32_t index) {
         drawControl(w, controls, index);
         flushWindow(w);
       } else if (w->lastKind == EventLeftUp) {
-        c.page = current;
-        drawControl(w, controls, index);
-        flushWindow(w);
+        showAtPage(w, controls, index, current);
         break;
       } else if (w->lastKind == EventRightDown) {
-        c.page = k0;
-        callKnob(controls, index, k0);
-        drawControl(w, controls, index);
-        flushWindow(w);
+        cancelKnobTurn(w, controls, index, k0);
         break;
       }
     }
@@ -234,9 +243,7 @@ void turnKnobByWheel(GuiWindow* w, Control* controls, int32_t index) {
   while (takeWindowMessage(w)) {
     int32_t kind = w->lastKind;
     if (kind == EventLeftDown) {
-      c.page = current;
-      drawControl(w, controls, index);
-      flushWindow(w);
+      showAtPage(w, controls, index, current);
       break;
     }
     if (kind == EventKeyDown) {
@@ -246,18 +253,13 @@ void turnKnobByWheel(GuiWindow* w, Control* controls, int32_t index) {
       } else if (key == platform::VkLeft || key == platform::VkDown) {
         step(-1);
       } else if (key == platform::VkReturn) {
-        c.page = current;
-        drawControl(w, controls, index);
-        flushWindow(w);
+        showAtPage(w, controls, index, current);
         break;
       }
     } else if (kind == EventWheel) {
       step(w->lastValue > 0 ? 1 : -1);
     } else if (kind == EventRightDown) {
-      c.page = k0;
-      callKnob(controls, index, k0);
-      drawControl(w, controls, index);
-      flushWindow(w);
+      cancelKnobTurn(w, controls, index, k0);
       break;
     }
   }
