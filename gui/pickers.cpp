@@ -115,6 +115,57 @@ void placeGrid(GuiWindow* w, int32_t x, int32_t y, int32_t width, int32_t height
   if (left + frame + gridWidth >= w->clientWidth) left = w->clientWidth - frame - gridWidth;
 }
 
+// True when all eight frame pieces are there; a frame is drawn only from a full set.
+bool allPieces(const uint8_t* const pieces[8]) {
+  bool all = true;
+  for (int i = 0; i < 8; ++i) all = all && pieces[i];
+  return all;
+}
+
+// Where a pop-up grid of cells lies on the window.
+struct GridPlace {
+  int32_t left, top, cellWidth, cellHeight, columns, rows;
+};
+
+const int32_t pickCancelled = -2;
+
+// Follows the pointer over a shown grid until the left button is released: the cell under the
+// pointer then, -1 outside the grid, or pickCancelled when the right button ends the pick.
+// `hovered` follows the pointer and drawCells shows it each time the pointer moves. With
+// skipOpeningRelease, the release of the click that opened the grid does not pick.
+template <typename DrawCells>
+int32_t pickCell(GuiWindow* w, const GridPlace& g, int32_t& hovered, DrawCells drawCells,
+                 bool skipOpeningRelease, bool rightCancels) {
+  auto under = [&] {
+    return cellUnder(w, g.left, g.top, g.cellWidth, g.cellHeight, g.columns, g.rows);
+  };
+  if (!pointerUnset(w)) {
+    hovered = under();
+    drawCells();
+  }
+  int32_t lastX = w->pointerX, lastY = w->pointerY;
+  bool openingReleaseSeen = !skipOpeningRelease;
+  while (takeWindowMessage(w)) {
+    copyPointer(w);
+    if (w->lastKind == EventMouseMove && (w->pointerX != lastX || w->pointerY != lastY)) {
+      lastX = w->pointerX;
+      lastY = w->pointerY;
+      hovered = under();
+      drawCells();
+    } else if (w->lastKind == EventLeftUp) {
+      if (!openingReleaseSeen) {
+        openingReleaseSeen = true;
+        continue;
+      }
+      hovered = under();
+      return hovered;
+    } else if (rightCancels && w->lastKind == EventRightUp) {
+      return pickCancelled;
+    }
+  }
+  return -1;
+}
+
 // ---- text editing --------------------------------------------------------------------------
 
 int32_t fieldLength(const Control& c) {
@@ -193,8 +244,7 @@ void openCombo(GuiWindow* w, Control* controls, int32_t index) {
                   w->pixels + size_t(y) * size_t(w->stride) + size_t(saved.x0),
                   size_t(saved.x1 - saved.x0) * sizeof(uint32_t));
   }
-  bool havePieces = true;
-  for (const uint8_t* p : c.framePieces) havePieces = havePieces && p;
+  const bool havePieces = allPieces(c.framePieces);
   int32_t hovered = -1;
   auto drawCells = [&]() {
     for (int32_t cell = 0; cell < columns * rows; ++cell) {
@@ -206,31 +256,12 @@ void openCombo(GuiWindow* w, Control* controls, int32_t index) {
     flushWindow(w);
   };
   drawPanel(w, boxX, boxY, boxW, boxH, f, 0, 0, 0, 0, 1, havePieces ? c.framePieces : nullptr);
-  if (!pointerUnset(w)) {
-    hovered = cellUnder(w, left, top, c.width, c.height, columns, rows);
-    drawCells();
-  }
-  int32_t lastX = w->pointerX, lastY = w->pointerY;
-  bool openingReleaseSeen = false;
-  while (takeWindowMessage(w)) {
-    copyPointer(w);
-    if (w->lastKind == EventMouseMove && (w->pointerX != lastX || w->pointerY != lastY)) {
-      lastX = w->pointerX;
-      lastY = w->pointerY;
-      hovered = cellUnder(w, left, top, c.width, c.height, columns, rows);
-      drawCells();
-    } else if (w->lastKind == EventLeftUp) {
-      if (!openingReleaseSeen) {
-        openingReleaseSeen = true;
-        continue;
-      }
-      hovered = cellUnder(w, left, top, c.width, c.height, columns, rows);
-      if (hovered != -1) c.selected = hovered;
-      break;
-    } else if (w->lastKind == EventRightUp) {
-      c.selected = s0;
-      break;
-    }
+  const int32_t picked = pickCell(w, {left, top, c.width, c.height, columns, rows}, hovered,
+                                  drawCells, true, true);
+  if (picked == pickCancelled) {
+    c.selected = s0;
+  } else if (picked != -1) {
+    c.selected = picked;
   }
   saved.restore(w);
   flushWindow(w);
@@ -254,24 +285,9 @@ void openGridPicker(GuiWindow* w, Control* controls, int32_t index) {
     invalidateWindowRect(w, left, top, gridWidth, gridHeight);
     flushWindow(w);
   };
-  if (!pointerUnset(w)) {
-    hovered = cellUnder(w, left, top, c.width, c.height, columns, rows);
-    drawCells();
-  }
-  int32_t lastX = w->pointerX, lastY = w->pointerY;
-  while (takeWindowMessage(w)) {
-    copyPointer(w);
-    if (w->lastKind == EventMouseMove && (w->pointerX != lastX || w->pointerY != lastY)) {
-      lastX = w->pointerX;
-      lastY = w->pointerY;
-      hovered = cellUnder(w, left, top, c.width, c.height, columns, rows);
-      drawCells();
-    } else if (w->lastKind == EventLeftUp) {
-      hovered = cellUnder(w, left, top, c.width, c.height, columns, rows);
-      if (hovered != -1) c.selected = hovered;
-      break;
-    }
-  }
+  const int32_t picked = pickCell(w, {left, top, c.width, c.height, columns, rows}, hovered,
+                                  drawCells, false, false);
+  if (picked != -1) c.selected = picked;
   saved.restore(w);
   flushWindow(w);
 }
@@ -296,8 +312,7 @@ void openCallbackPicker(GuiWindow* w, Control* controls, int32_t index) {
   const int32_t boxX = left - f, boxY = top - f, boxW = gridWidth + 2 * f, boxH = gridHeight + 2 * f;
   SavedPixels saved;
   if (!saved.save(w, boxX, boxY, boxW, boxH, false)) return;
-  bool havePieces = true;
-  for (const uint8_t* p : d.framePieces) havePieces = havePieces && p;
+  const bool havePieces = allPieces(d.framePieces);
   drawBox(w, boxX, boxY, boxW, boxH, f, 0, 0, 0, 1, havePieces ? d.framePieces : nullptr);
   int32_t hovered = -1;
   auto drawCells = [&]() {
@@ -308,24 +323,9 @@ void openCallbackPicker(GuiWindow* w, Control* controls, int32_t index) {
     invalidateWindowRect(w, boxX, boxY, boxW, boxH);
     flushWindow(w);
   };
-  if (!pointerUnset(w)) {
-    hovered = cellUnder(w, left, top, d.cellWidth, d.cellHeight, d.columns, d.rows);
-    drawCells();
-  }
-  int32_t lastX = w->pointerX, lastY = w->pointerY;
-  while (takeWindowMessage(w)) {
-    copyPointer(w);
-    if (w->lastKind == EventMouseMove && (w->pointerX != lastX || w->pointerY != lastY)) {
-      lastX = w->pointerX;
-      lastY = w->pointerY;
-      hovered = cellUnder(w, left, top, d.cellWidth, d.cellHeight, d.columns, d.rows);
-      drawCells();
-    } else if (w->lastKind == EventLeftUp) {
-      hovered = cellUnder(w, left, top, d.cellWidth, d.cellHeight, d.columns, d.rows);
-      if (hovered != -1) d.selected = hovered;
-      break;
-    }
-  }
+  const int32_t picked = pickCell(w, {left, top, d.cellWidth, d.cellHeight, d.columns, d.rows},
+                                  hovered, drawCells, false, false);
+  if (picked != -1) d.selected = picked;
   saved.restore(w);
   if (auto onRelease = reinterpret_cast<AreaCallback>(c.onRelease)) {
     underViewLock([&] {
