@@ -449,11 +449,7 @@ void TLVEarthManipulator::setEyeAttitude(double tilt, double h, double r) {
   osg::Vec3d up = north ^ west;
   eyeRotation = osg::Matrixd::lookAt(eyePosition, eyePosition + north, up).getRotate().inverse();
   syncOrbitFromEye();
-  double p, hh, rr;
-  decomposeRotation(localRotation, p, hh, rr);
-  pitch = p;
-  heading = hh;
-  roll = rr;
+  decomposeRotation(localRotation, pitch, heading, roll);
   computeEyeAttitude();
 }
 
@@ -484,11 +480,7 @@ void TLVEarthManipulator::setByLookAt(const osg::Vec3d& eye, const osg::Vec3d& c
   localRotation =
       (osg::Matrixd::rotate(look.getRotate()) * osg::Matrixd::inverse(rotationMatrix(frameRotation)))
           .getRotate();
-  double p, h, r;
-  decomposeRotation(localRotation, p, h, r);
-  roll = r;
-  heading = h;
-  pitch = p;
+  decomposeRotation(localRotation, pitch, heading, roll);
   syncEyeFromOrbit();
 }
 
@@ -579,11 +571,7 @@ void TLVEarthManipulator::setByMatrix(const osg::Matrixd& m) {
         localRotation = osg::Quat();
       }
     }
-    double p, h, r;
-    decomposeRotation(localRotation, p, h, r);
-    pitch = p;
-    heading = h;
-    roll = r;
+    decomposeRotation(localRotation, pitch, heading, roll);
     syncEyeFromOrbit();
     return;
   }
