@@ -1,6 +1,7 @@
 // Pixel drawing into toolkit window buffers.
 //
-// Sections: clipping helpers; blits; fills and tints; gradients; inverting; boxes and panels.
+// Sections: clipping and row helpers; blits; fills and tints; gradients; inverting; boxes and
+// panels.
 // Pixels are 32-bit words, bytes blue, green, red and a fourth byte without colour.
 #include "gui/pixel_drawing.h"
 
@@ -16,7 +17,7 @@ int32_t mapPreviewWidth = 0, mapPreviewHeight = 0;
 
 namespace {
 
-// ---- clipping helpers -------------------------------------------------------------------
+// ---- clipping and row helpers -----------------------------------------------------------
 
 // The part of (x, y, w, h) inside a bufferW x bufferH buffer, as the first and last+1 row and
 // column; false when nothing of it is inside.
@@ -53,6 +54,44 @@ inline void blendBgr(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
   d[2] = blendChannel(r, d[2], a);
 }
 
+// One RGB source pixel into a buffer pixel; the fourth byte is left as it is.
+inline void putRgb(uint8_t* d, const uint8_t* p) {
+  d[0] = p[2];
+  d[1] = p[1];
+  d[2] = p[0];
+}
+
+// n RGB source pixels into a row of buffer pixels.
+inline void copyRgbRow(uint8_t* d, const uint8_t* p, int32_t n) {
+  for (int32_t i = 0; i < n; ++i, d += 4, p += 3) putRgb(d, p);
+}
+
+// Blends a colour over the background into the rows of s of a buffer (the window's pixels or
+// its background); each pixel is computed from the background as it was before.
+void tintOverBackground(const GuiWindow* window, uint32_t* buffer, int32_t stride, const Span& s,
+                        uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+  for (int32_t row = s.y0; row < s.y1; ++row) {
+    uint8_t* d = bytesAt(buffer, stride, s.x0, row);
+    const uint8_t* b = bytesAt(window->background, window->clientWidth, s.x0, row);
+    for (int32_t col = s.x0; col < s.x1; ++col, d += 4, b += 4) {
+      d[0] = blendChannel(blue, b[0], alpha);
+      d[1] = blendChannel(green, b[1], alpha);
+      d[2] = blendChannel(red, b[2], alpha);
+    }
+  }
+}
+
+// Fills the part of (x, y, w, h) inside a bw x bh buffer with one pixel word.
+void fillBuffer(uint32_t* buffer, int32_t stride, int32_t bw, int32_t bh, int32_t x, int32_t y,
+                int32_t w, int32_t h, uint32_t word) {
+  Span s;
+  if (!buffer || !clipTo(bw, bh, x, y, w, h, s)) return;
+  for (int32_t row = s.y0; row < s.y1; ++row) {
+    uint32_t* d = buffer + size_t(row) * size_t(stride);
+    std::fill(d + s.x0, d + s.x1, word);
+  }
+}
+
 }  // namespace
 
 // ---- blits ------------------------------------------------------------------------------
@@ -72,12 +111,7 @@ void blitImage(GuiWindow* window, const void* pixels, int32_t x, int32_t y, int3
         const uint8_t* a = alpha + first;
         for (int32_t i = 0; i < n; ++i, d += 4, p += 3, ++a) blendBgr(d, p[0], p[1], p[2], *a);
       } else if (bits & BlitRgb) {
-        const uint8_t* p = src + first * 3;
-        for (int32_t i = 0; i < n; ++i, d += 4, p += 3) {
-          d[0] = p[2];
-          d[1] = p[1];
-          d[2] = p[0];
-        }
+        copyRgbRow(d, src + first * 3, n);
       } else if (bits & BlitBgr) {
         const uint8_t* p = src + first * 3;
         for (int32_t i = 0; i < n; ++i, d += 4, p += 3) {
@@ -118,12 +152,7 @@ void blitImageBottomUp(GuiWindow* window, const void* pixels, int32_t x, int32_t
         const uint8_t* p = src + first;
         for (int32_t i = 0; i < n; ++i, d += 4, ++p) d[0] = d[1] = d[2] = *p;
       } else if (bits & BlitRgb) {
-        const uint8_t* p = src + first * 3;
-        for (int32_t i = 0; i < n; ++i, d += 4, p += 3) {
-          d[0] = p[2];
-          d[1] = p[1];
-          d[2] = p[0];
-        }
+        copyRgbRow(d, src + first * 3, n);
       } else if (bits & BlitRgba) {
         const uint8_t* p = src + first * 4;
         for (int32_t i = 0; i < n; ++i, d += 4, p += 4) blendBgr(d, p[0], p[1], p[2], p[3]);
@@ -210,13 +239,9 @@ void blendImageIntoMainWindow(const void* pixels, int32_t x, int32_t y, int32_t 
 
 void fillRect(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t red,
               uint8_t green, uint8_t blue) {
-  Span s;
-  if (clipToWindow(window, x, y, width, height, s)) {
-    uint32_t word = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
-    for (int32_t row = s.y0; row < s.y1; ++row) {
-      uint32_t* d = window->pixels + size_t(row) * size_t(window->stride);
-      std::fill(d + s.x0, d + s.x1, word);
-    }
+  if (window) {
+    fillBuffer(window->pixels, window->stride, window->clientWidth, window->clientHeight, x, y,
+               width, height, uint32_t(red) << 16 | uint32_t(green) << 8 | blue);
   }
   repaint(window, x, y, width, height);
 }
@@ -224,17 +249,8 @@ void fillRect(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t he
 void tintRect(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t red,
               uint8_t green, uint8_t blue, uint8_t alpha) {
   Span s;
-  if (clipToWindow(window, x, y, width, height, s) && window->background) {
-    for (int32_t row = s.y0; row < s.y1; ++row) {
-      uint8_t* d = bytesAt(window->pixels, window->stride, s.x0, row);
-      const uint8_t* b = bytesAt(window->background, window->clientWidth, s.x0, row);
-      for (int32_t col = s.x0; col < s.x1; ++col, d += 4, b += 4) {
-        d[0] = blendChannel(blue, b[0], alpha);
-        d[1] = blendChannel(green, b[1], alpha);
-        d[2] = blendChannel(red, b[2], alpha);
-      }
-    }
-  }
+  if (clipToWindow(window, x, y, width, height, s) && window->background)
+    tintOverBackground(window, window->pixels, window->stride, s, red, green, blue, alpha);
   repaint(window, x, y, width, height);
 }
 
@@ -385,12 +401,7 @@ void drawIntoBackground(GuiWindow* window, const void* pixels, int32_t x, int32_
     uint8_t* d = bytesAt(window->background, window->clientWidth, s.x0, row);
     int32_t n = s.x1 - s.x0;
     if (bits & BlitRgb) {
-      const uint8_t* p = src + first * 3;
-      for (int32_t i = 0; i < n; ++i, d += 4, p += 3) {
-        d[0] = p[2];
-        d[1] = p[1];
-        d[2] = p[0];
-      }
+      copyRgbRow(d, src + first * 3, n);
     } else if (bits & BlitBgra) {
       std::memcpy(d, src + first * 4, size_t(n) * 4);
     } else {
@@ -495,16 +506,6 @@ void forEachFramePixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t c, Pu
 // Row length of piece k of a frame with corner size c.
 int32_t pieceRowLength(int k, int32_t c) { return (k == 1 || k == 5) ? 1 : c; }
 
-void fillBuffer(uint32_t* buffer, int32_t stride, int32_t bw, int32_t bh, int32_t x, int32_t y,
-                int32_t w, int32_t h, uint32_t word) {
-  Span s;
-  if (!buffer || !clipTo(bw, bh, x, y, w, h, s)) return;
-  for (int32_t row = s.y0; row < s.y1; ++row) {
-    uint32_t* d = buffer + size_t(row) * size_t(stride);
-    std::fill(d + s.x0, d + s.x1, word);
-  }
-}
-
 }  // namespace
 
 void drawBox(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -524,10 +525,7 @@ void drawBox(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t hei
                       [&](int k, int32_t px, int32_t py, int32_t dx, int32_t dy) {
                         if (dx < 0 || dy < 0 || dx >= bw || dy >= bh || !pieces[k]) return;
                         const uint8_t* p = pieces[k] + (size_t(py) * pieceRowLength(k, pieceSize) + px) * 3;
-                        uint8_t* d = bytesAt(buffer, stride, dx, dy);
-                        d[0] = p[2];
-                        d[1] = p[1];
-                        d[2] = p[0];
+                        putRgb(bytesAt(buffer, stride, dx, dy), p);
                       });
   }
   repaint(window, x, y, width, height);
@@ -546,17 +544,8 @@ void drawPanel(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t h
     int32_t stride = target == 1 ? window->stride : window->clientWidth;
     if (!buffer) continue;
     Span s;
-    if (clipTo(bw, bh, x + c, y + c, width - 2 * c, height - 2 * c, s)) {
-      for (int32_t row = s.y0; row < s.y1; ++row) {
-        uint8_t* d = bytesAt(buffer, stride, s.x0, row);
-        const uint8_t* b = bytesAt(window->background, bw, s.x0, row);
-        for (int32_t col = s.x0; col < s.x1; ++col, d += 4, b += 4) {
-          d[0] = blendChannel(blue, b[0], alpha);
-          d[1] = blendChannel(green, b[1], alpha);
-          d[2] = blendChannel(red, b[2], alpha);
-        }
-      }
-    }
+    if (clipTo(bw, bh, x + c, y + c, width - 2 * c, height - 2 * c, s))
+      tintOverBackground(window, buffer, stride, s, red, green, blue, alpha);
     if (!pieces) continue;
     forEachFramePixel(x, y, width, height, c,
                       [&](int k, int32_t px, int32_t py, int32_t dx, int32_t dy) {
