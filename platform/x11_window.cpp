@@ -139,6 +139,20 @@ void push(NativeWindow* nw, NativeEvent event) {
   nw->queue.push_back(event);
 }
 
+void pushResize(NativeWindow* nw, int width, int height, NativeSizeKind sizeKind) {
+  NativeEvent ev;
+  ev.kind = NativeEventKind::Resize;
+  ev.width = width;
+  ev.height = height;
+  ev.sizeKind = sizeKind;
+  push(nw, ev);
+}
+
+// How a shown window is sized, as the window manager has it.
+NativeSizeKind shownSizeKind(const NativeWindow* nw) {
+  return windowMaximised(nw->window) ? NativeSizeKind::Maximised : NativeSizeKind::Restored;
+}
+
 // Turns one X event into window events on the owning window's queue.
 void translate(XEvent& xe) {
   // Another program (an input method, a test driver typing letters the layout lacks) changed
@@ -225,12 +239,7 @@ void translate(XEvent& xe) {
       if (c.width != nw->width || c.height != nw->height) {
         nw->width = c.width;
         nw->height = c.height;
-        ev.kind = NativeEventKind::Resize;
-        ev.width = c.width;
-        ev.height = c.height;
-        ev.sizeKind = windowMaximised(nw->window) ? NativeSizeKind::Maximised
-                                                   : NativeSizeKind::Restored;
-        push(nw, ev);
+        pushResize(nw, c.width, c.height, shownSizeKind(nw));
       }
       int rootX = 0, rootY = 0;
       Window child;
@@ -251,23 +260,14 @@ void translate(XEvent& xe) {
       nw->mapped = true;
       if (nw->minimised) {
         nw->minimised = false;
-        ev.kind = NativeEventKind::Resize;
-        ev.width = nw->width;
-        ev.height = nw->height;
-        ev.sizeKind = windowMaximised(nw->window) ? NativeSizeKind::Maximised
-                                                   : NativeSizeKind::Restored;
-        push(nw, ev);
+        pushResize(nw, nw->width, nw->height, shownSizeKind(nw));
       }
       break;
     case UnmapNotify:
       nw->mapped = false;
       if (!nw->hiddenByProgram) {
         nw->minimised = true;
-        ev.kind = NativeEventKind::Resize;
-        ev.width = nw->width;
-        ev.height = nw->height;
-        ev.sizeKind = NativeSizeKind::Minimised;
-        push(nw, ev);
+        pushResize(nw, nw->width, nw->height, NativeSizeKind::Minimised);
       }
       break;
     case FocusIn:
