@@ -194,7 +194,8 @@ void makeScene(RenderedScene& s, int width, int height, int level) {
   s.viewClass = createViewContext(s.earth, s.window, 0);
 }
 
-void lookAt(TLV::Earth* earth, double lat, double lon, double range, double heading, double pitch) {
+void lookAt(TLVEarthManipulator& manipulator, double lat, double lon, double range, double heading,
+            double pitch) {
   CameraViewpoint vp;
   vp.latitude = lat;
   vp.longitude = lon;
@@ -202,7 +203,11 @@ void lookAt(TLV::Earth* earth, double lat, double lon, double range, double head
   vp.heading = heading;
   vp.pitch = pitch;
   vp.valid = true;
-  earth->manipulator->setViewpoint(vp, 0.0, 0.0, true);
+  manipulator.setViewpoint(vp, 0.0, 0.0, true);
+}
+
+void lookAt(TLV::Earth* earth, double lat, double lon, double range, double heading, double pitch) {
+  lookAt(*earth->manipulator, lat, lon, range, heading, pitch);
 }
 
 std::vector<uint8_t> render(RenderedScene& s, bool wait, int fieldMode, int parity,

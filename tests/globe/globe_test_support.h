@@ -51,6 +51,8 @@ void makeScene(RenderedScene& s, int width, int height, int level = 0);
 
 // Places the camera: latitude, longitude (degrees), range (m), heading, pitch (degrees).
 void lookAt(TLV::Earth* earth, double lat, double lon, double range, double heading, double pitch);
+void lookAt(TLVEarthManipulator& manipulator, double lat, double lon, double range, double heading,
+            double pitch);
 
 // Renders into a new BGR buffer (top row first).
 std::vector<uint8_t> render(RenderedScene& s, bool wait, int fieldMode = 0, int parity = 0,

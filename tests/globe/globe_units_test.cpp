@@ -120,14 +120,7 @@ struct ManipulatorFixture : ::testing::Test {
     globe_hooks::clearCameraFocusFromTrack = [] {};
   }
   CameraViewpoint place(double lat, double lon, double range, double heading, double pitch) {
-    CameraViewpoint vp;
-    vp.latitude = lat;
-    vp.longitude = lon;
-    vp.range = range;
-    vp.heading = heading;
-    vp.pitch = pitch;
-    vp.valid = true;
-    manipulator->setViewpoint(vp, 0.0, 0.0, true);
+    globe_test::lookAt(*manipulator, lat, lon, range, heading, pitch);
     return manipulator->getViewpoint();
   }
   osg::ref_ptr<geo::MapNode> mapNode;
