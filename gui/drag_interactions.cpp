@@ -74,6 +74,25 @@ struct HiddenPointer {
   }
 };
 
+// Where a slider or scroll-thumb drag started: the first move after the press sets it, and a
+// later move counts only when the pointer is somewhere new.
+struct DragStart {
+  bool started = false;
+  int32_t startX = 0, startY = 0, seenX = 0, seenY = 0;
+  bool movedOn(const GuiWindow* w) {
+    if (!started) {
+      started = true;
+      startX = seenX = w->pointerX;
+      startY = seenY = w->pointerY;
+      return false;
+    }
+    if (w->pointerX == seenX && w->pointerY == seenY) return false;
+    seenX = w->pointerX;
+    seenY = w->pointerY;
+    return true;
+  }
+};
+
 // The knob value an accumulator asks for, clamped to the knob's range; the accumulator is
 // clamped with it. Orientations without an axis keep the current value.
 int32_t knobCandidate(const Control& c, int32_t& ax, int32_t& ay, int32_t current) {
@@ -99,25 +118,16 @@ void dragSlider(GuiWindow* w, Control* controls, int32_t index) {
   Control& c = controls[index];
   const int32_t p0 = c.page;
   int32_t last = p0;
-  bool started = false;
-  int32_t startX = 0, startY = 0, seenX = 0, seenY = 0;
+  DragStart drag;
   while (takeWindowMessage(w)) {
     copyPointer(w);
     if (w->lastKind == EventMouseMove) {
-      if (!started) {
-        started = true;
-        startX = seenX = w->pointerX;
-        startY = seenY = w->pointerY;
-        continue;
-      }
-      if (w->pointerX == seenX && w->pointerY == seenY) continue;
-      seenX = w->pointerX;
-      seenY = w->pointerY;
+      if (!drag.movedOn(w)) continue;
       int32_t q = last;
       if (isHorizontal(c.orientation)) {
-        q = std::clamp(p0 + (w->pointerX - startX), 0, std::max(c.extent, 0));
+        q = std::clamp(p0 + (w->pointerX - drag.startX), 0, std::max(c.extent, 0));
       } else if (isVertical(c.orientation)) {
-        q = std::clamp(p0 + (w->pointerY - startY), 0, std::max(c.extent, 0));
+        q = std::clamp(p0 + (w->pointerY - drag.startY), 0, std::max(c.extent, 0));
       }
       c.page = last;
       eraseControl(w, controls, index);
@@ -140,22 +150,14 @@ void dragScrollThumb(GuiWindow* w, Control* controls, int32_t index) {
   const int32_t free = scrollTrackLength(c) - scrollThumbLength(c);
   const int32_t p0 = c.position, t0 = c.thumb;
   int32_t lastPosition = p0, lastThumb = t0;
-  bool started = false;
-  int32_t startX = 0, startY = 0, seenX = 0, seenY = 0;
+  DragStart drag;
   while (takeWindowMessage(w)) {
     copyPointer(w);
     if (w->lastKind == EventMouseMove) {
-      if (!started) {
-        started = true;
-        startX = seenX = w->pointerX;
-        startY = seenY = w->pointerY;
-        continue;
-      }
-      if (w->pointerX == seenX && w->pointerY == seenY) continue;
-      seenX = w->pointerX;
-      seenY = w->pointerY;
+      if (!drag.movedOn(w)) continue;
       if (free <= 0) continue;
-      int32_t moved = isHorizontal(c.orientation) ? w->pointerX - startX : w->pointerY - startY;
+      int32_t moved =
+          isHorizontal(c.orientation) ? w->pointerX - drag.startX : w->pointerY - drag.startY;
       int32_t u = std::clamp(t0 + moved, 0, free);
       eraseControl(w, controls, index);
       c.thumb = u;
