@@ -28,6 +28,23 @@ osg::Vec3d turn(const osg::Vec3d& v, const osg::Vec3d& k, double a) {
   return v * std::cos(a) + (k ^ v) * std::sin(a) + k * (k * v) * (1 - std::cos(a));
 }
 
+// The east, north and up axes at a place (degrees, metres) and, with `position`, the place in
+// world coordinates. Without an ellipsoid the map is flat: the world axes, and `position` is
+// left as it is.
+void localAxesAt(const osg::EllipsoidModel* ellipsoid, double lat, double lon, double alt,
+                 osg::Vec3d& east, osg::Vec3d& north, osg::Vec3d& up, osg::Vec3d* position) {
+  east.set(1, 0, 0);
+  north.set(0, 1, 0);
+  up.set(0, 0, 1);
+  if (!ellipsoid) return;
+  osg::Matrixd frame;
+  ellipsoid->computeLocalToWorldTransformFromLatLongHeight(rad(lat), rad(lon), alt, frame);
+  east.set(frame(0, 0), frame(0, 1), frame(0, 2));
+  north.set(frame(1, 0), frame(1, 1), frame(1, 2));
+  up.set(frame(2, 0), frame(2, 1), frame(2, 2));
+  if (position) *position = frame.getTrans();
+}
+
 // Finds a coordinate-system node at or below `n`, depth first.
 osg::CoordinateSystemNode* findBelow(osg::Node* n) {
   if (!n) return nullptr;
@@ -502,14 +519,8 @@ void TLVEarthManipulator::getCameraLatLonAltHpr(double& lat, double& lon, double
   osg::Matrixd m = getMatrix();
   osg::Vec3d pos = m.getTrans();
   geoOf(pos, lat, lon, alt);
-  osg::Vec3d e(1, 0, 0), n(0, 1, 0), u(0, 0, 1);
-  if (ellipsoid()) {
-    osg::Matrixd frame;
-    ellipsoid()->computeLocalToWorldTransformFromLatLongHeight(rad(lat), rad(lon), alt, frame);
-    e = osg::Vec3d(frame(0, 0), frame(0, 1), frame(0, 2));
-    n = osg::Vec3d(frame(1, 0), frame(1, 1), frame(1, 2));
-    u = osg::Vec3d(frame(2, 0), frame(2, 1), frame(2, 2));
-  }
+  osg::Vec3d e, n, u;
+  localAxesAt(ellipsoid(), lat, lon, alt, e, n, u, nullptr);
   osg::Vec3d v = -osg::Vec3d(m(2, 0), m(2, 1), m(2, 2));
   osg::Vec3d c = osg::Vec3d(m(1, 0), m(1, 1), m(1, 2));
   v.normalize();
@@ -527,16 +538,9 @@ void TLVEarthManipulator::getCameraLatLonAltHpr(double& lat, double& lon, double
 void TLVEarthManipulator::setCameraLatLonAltHpr(double lat, double lon, double alt, double h,
                                                 double p, double r) {
   roll = rad(r);
-  osg::Vec3d e(1, 0, 0), n(0, 1, 0), u(0, 0, 1);
+  osg::Vec3d e, n, u;
   osg::Vec3d pos(lon, lat, alt);
-  if (ellipsoid()) {
-    osg::Matrixd frame;
-    ellipsoid()->computeLocalToWorldTransformFromLatLongHeight(rad(lat), rad(lon), alt, frame);
-    e = osg::Vec3d(frame(0, 0), frame(0, 1), frame(0, 2));
-    n = osg::Vec3d(frame(1, 0), frame(1, 1), frame(1, 2));
-    u = osg::Vec3d(frame(2, 0), frame(2, 1), frame(2, 2));
-    pos = frame.getTrans();
-  }
+  localAxesAt(ellipsoid(), lat, lon, alt, e, n, u, &pos);
   double q = rad(p - 90), hr = rad(h);
   osg::Vec3d fl(std::sin(hr) * std::cos(q), std::cos(hr) * std::cos(q), std::sin(q));
   osg::Vec3d ul(-std::sin(q) * std::sin(hr), -std::sin(q) * std::cos(hr), std::cos(q));
