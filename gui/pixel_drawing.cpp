@@ -187,26 +187,31 @@ void blitSubImage(GuiWindow* window, const void* pixels, int32_t sourceX, int32_
   repaint(window, x, y, width, height);
 }
 
+namespace {
+
+// Cuts one axis of a blit (start, length) to the clip (clipStart, clipLength); `source` becomes
+// the offset into the image of the first pixel kept. False when nothing is left.
+bool clipAxis(int32_t& start, int32_t& length, int32_t& source, int32_t clipStart,
+              int32_t clipLength) {
+  if (start < clipStart) {
+    source = clipStart - start;
+    length -= source;
+    start = clipStart;
+  }
+  if (length <= 0) return false;
+  if (start + length >= clipStart + clipLength) length = clipStart + clipLength - start;
+  return length > 0;
+}
+
+}  // namespace
+
 void blitClipped(const void* pixels, int32_t x, int32_t y, int32_t width, int32_t height,
                  uint32_t bits, int32_t clipX, int32_t clipY, int32_t clipWidth, int32_t clipHeight) {
   int32_t sourceX = 0, sourceY = 0;
-  int32_t rowLength = width;
-  if (x < clipX) {
-    sourceX = clipX - x;
-    width -= sourceX;
-    x = clipX;
-  }
-  if (width <= 0) return;
-  if (x + width >= clipX + clipWidth) width = clipX + clipWidth - x;
-  if (width <= 0) return;
-  if (y < clipY) {
-    sourceY = clipY - y;
-    height -= sourceY;
-    y = clipY;
-  }
-  if (height <= 0) return;
-  if (y + height >= clipY + clipHeight) height = clipY + clipHeight - y;
-  if (height <= 0) return;
+  const int32_t rowLength = width;
+  if (!clipAxis(x, width, sourceX, clipX, clipWidth) ||
+      !clipAxis(y, height, sourceY, clipY, clipHeight))
+    return;
   blitSubImage(mainWindow, pixels, sourceX, sourceY, rowLength, x, y, width, height, bits);
 }
 
@@ -433,6 +438,18 @@ void invertAt(GuiWindow* window, int32_t x, int32_t y) {
   window->pixels[size_t(y) * size_t(window->stride) + size_t(x)] ^= 0x00FFFFFFu;
 }
 
+// Cuts a run along one axis of the preview (start, length) to [0, limit); false when it ends
+// before the preview does.
+bool clipPreviewRun(int32_t& start, int32_t& length, int32_t limit) {
+  if (start < 0) {
+    length += start;
+    start = 0;
+  }
+  if (length < 0) return false;
+  length = std::min(length, limit - start);
+  return true;
+}
+
 }  // namespace
 
 void invertPreviewLine(int32_t originX, int32_t originY, int32_t x, int32_t y, int32_t width,
@@ -442,23 +459,13 @@ void invertPreviewLine(int32_t originX, int32_t originY, int32_t x, int32_t y, i
   if (width == 1) {
     if (x < 0 || x >= mapPreviewWidth) return;
     int32_t length = height;
-    if (y < 0) {
-      length += y;
-      y = 0;
-    }
-    if (length < 0) return;
-    length = std::min(length, mapPreviewHeight - y);
+    if (!clipPreviewRun(y, length, mapPreviewHeight)) return;
     for (int32_t i = 0; i < length; ++i) invertAt(window, originX + x, originY + y + i);
     repaint(window, originX + x, originY + y, 1, std::max(length, 0));
   } else {
     if (y < 0 || y >= mapPreviewHeight) return;
     int32_t length = width;
-    if (x < 0) {
-      length += x;
-      x = 0;
-    }
-    if (length < 0) return;
-    length = std::min(length, mapPreviewWidth - x);
+    if (!clipPreviewRun(x, length, mapPreviewWidth)) return;
     for (int32_t i = 0; i < length; ++i) invertAt(window, originX + x + i, originY + y);
     repaint(window, originX + x, originY + y, std::max(length, 0), height);
   }
