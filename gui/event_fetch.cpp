@@ -362,7 +362,10 @@ GuiEvent& nextEvent(GuiEvent& event, GuiWindow* window, ControlList* list, int32
         event.kind = EventClose;
         return event;
       case EventKeyDown:
-        event.kind = EventKeyDown;
+      case EventChar:
+      case EventWheel:
+        // Handed to the caller with their key, character or wheel step.
+        event.kind = window->lastKind;
         event.value = window->lastValue;
         return event;
       case EventTimer:
@@ -389,14 +392,6 @@ GuiEvent& nextEvent(GuiEvent& event, GuiWindow* window, ControlList* list, int32
       case EventRightUp:
         event.kind = EventRightUp;
         window->pressedControl = -1;
-        return event;
-      case EventChar:
-        event.kind = EventChar;
-        event.value = window->lastValue;
-        return event;
-      case EventWheel:
-        event.kind = EventWheel;
-        event.value = window->lastValue;
         return event;
       case EventMiddleDown:
       case EventMiddleUp:
