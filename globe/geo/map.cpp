@@ -5,6 +5,19 @@
 
 namespace geo {
 
+namespace {
+
+// The layers of one kind, in map order.
+std::vector<osg::ref_ptr<Layer>> layersOfKind(const std::vector<osg::ref_ptr<Layer>>& layers,
+                                              Layer::Kind kind) {
+  std::vector<osg::ref_ptr<Layer>> out;
+  for (auto& l : layers)
+    if (l->kind() == kind) out.push_back(l);
+  return out;
+}
+
+}  // namespace
+
 Layer::Layer(Kind kind, std::string name, TileSource* source)
     : layerKind(kind), layerName(std::move(name)), tileSource(source) {
   if (source && kind == Kind::Elevation) source->heightData = true;
@@ -38,18 +51,12 @@ std::vector<osg::ref_ptr<Layer>> Map::layers() const {
 
 std::vector<osg::ref_ptr<Layer>> Map::imageLayers() const {
   std::lock_guard<std::mutex> lock(mutex);
-  std::vector<osg::ref_ptr<Layer>> out;
-  for (auto& l : allLayers)
-    if (l->kind() == Layer::Kind::Image) out.push_back(l);
-  return out;
+  return layersOfKind(allLayers, Layer::Kind::Image);
 }
 
 std::vector<osg::ref_ptr<Layer>> Map::elevationLayers() const {
   std::lock_guard<std::mutex> lock(mutex);
-  std::vector<osg::ref_ptr<Layer>> out;
-  for (auto& l : allLayers)
-    if (l->kind() == Layer::Kind::Elevation) out.push_back(l);
-  return out;
+  return layersOfKind(allLayers, Layer::Kind::Elevation);
 }
 
 }  // namespace geo
