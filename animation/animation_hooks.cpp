@@ -36,11 +36,6 @@ void standInCalendar(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void standInSun(double, double) {}
 void standInSlotIndex(int32_t, int32_t) {}
 void standInMarker(int32_t, int32_t, int32_t) {}
-
-void clampPlayPositionToFilm() {
-  const int32_t length = animationLength();
-  if (playPosition > length) playPosition = length;
-}
 }  // namespace
 
 AnimationHooks animationHooks;
@@ -62,5 +57,5 @@ void registerAnimationHooks() {
   modelHooks.takeCameraStartState = takeCameraStartState;
   modelHooks.generateCameraTrack = generateCameraTrack;
   modelHooks.recomputeAllTiming = computeAllSlotTiming;
-  modelHooks.clampPlayPosition = clampPlayPositionToFilm;
+  modelHooks.clampPlayPosition = clampPlayPosition;
 }

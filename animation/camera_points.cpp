@@ -208,7 +208,7 @@ int32_t insertCameraPoint(int32_t index, int32_t stopover, double time) {
   makeFromCurrentValues(index, stopover, time);
   w->stageFrames = 0;
   const int32_t f = currentCameraPointFrame();
-  if (index + 1 < n + 1 && point(index + 1)) point(index + 1)->stageFrames += f - playPosition;
+  if (index < n && point(index + 1)) point(index + 1)->stageFrames += f - playPosition;
   w->stageFrames = playPosition - f;
   return 1;
 }

@@ -48,8 +48,6 @@ double correctedAngle(double angle, double divisor) {
   return z < 1000.0 ? angle + delta : angle - delta;
 }
 
-void copyKey(TrackKey& to, const TrackKey& from) { to = from; }
-
 // Route walk of the Automatic, Simple/Drones and Extended modes. `modeKeys` writes the mode's
 // keys of camera point m made from route point i.
 template <class ModeKeys>
@@ -73,7 +71,7 @@ void walkRoute(bool timeOfDay, ModeKeys modeKeys) {
     if (!w) continue;
     std::memcpy(w, r, sizeof(Waypoint));
     waypoints[cameraTrackSlot][m] = w;
-    for (int t = 0; t < kTrackCount; ++t) copyKey(cameraTrack(t).keys[m], routeTrack(t).keys[i]);
+    for (int t = 0; t < kTrackCount; ++t) cameraTrack(t).keys[m] = routeTrack(t).keys[i];
 
     if (w->stopover == 1) {
       if (w->departureEffect != 0) w->stopFrames = uint16_t(w->stopFrames + w->departurePause);
@@ -136,8 +134,8 @@ void walkRoute(bool timeOfDay, ModeKeys modeKeys) {
 }
 
 void positionKeys(int32_t m, int32_t i) {
-  copyKey(cameraTrack(2).keys[m], routeTrack(0).keys[i]);
-  copyKey(cameraTrack(3).keys[m], routeTrack(1).keys[i]);
+  cameraTrack(2).keys[m] = routeTrack(0).keys[i];
+  cameraTrack(3).keys[m] = routeTrack(1).keys[i];
 }
 
 void setValueKind(int track, int32_t m, double value, int32_t kind) {
@@ -198,7 +196,7 @@ void generateStatic() {
 
   std::memcpy(w, waypoints[kRouteSlot][0], sizeof(Waypoint));
   waypoints[cameraTrackSlot][0] = w;
-  for (int t = 0; t < kTrackCount; ++t) copyKey(cameraTrack(t).keys[0], routeTrack(t).keys[0]);
+  for (int t = 0; t < kTrackCount; ++t) cameraTrack(t).keys[0] = routeTrack(t).keys[0];
   if (w->departureEffect != 0) {
     w->stopFrames = uint16_t(w->stopFrames + w->departurePause);
     w->departureEffect = 0;

@@ -121,8 +121,7 @@ void earthCentredToGeodetic(double x, double y, double z, double& latitude, doub
 }
 
 void buildRoutePointTable() {
-  int32_t s = projectSettings.currentSlot;
-  if (s < 0 || s >= kSlotCount) s = 0;
+  const int32_t s = currentSlotIndex();
   fillTable(s, 0, 1, waypointPathPositions[s], true);
 }
 
@@ -157,8 +156,7 @@ CurvePoint splineControlPoint(int32_t slot, int32_t side, int32_t index) {
 }
 
 void routeGreatCirclePosition(double& longitude, double& latitude, double& height) {
-  int32_t s = projectSettings.currentSlot;
-  if (s < 0 || s >= kSlotCount) s = 0;
+  const int32_t s = currentSlotIndex();
   positionAt(s, routeTimes[s], longitude, latitude, height);
 }
 

@@ -12,25 +12,17 @@ PresetCurve cameraPresetCurves[kCameraPresetCount][4];
 namespace {
 int32_t clampedCount(int32_t n) { return n < 0 ? 0 : (n > kMaxPoints ? kMaxPoints : n); }
 
-int32_t currentSlotIndex() {
-  const int32_t s = projectSettings.currentSlot;
-  return (s >= 0 && s < kSlotCount) ? s : 0;
-}
-
 // Maps a slot time onto the path axis: the last key below t, then linear between it and the
 // next key's path position.
-double pathPositionAt(const TrackKey* keys, const double* pos, int32_t n, double t,
-                      bool guardZero) {
+double pathPositionAt(const TrackKey* keys, const double* pos, int32_t n, double t) {
   int32_t d = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (keys[i].time < t) d = i;
   }
   if (d + 1 >= n) return pos[d];
   const double dt = keys[d + 1].time - keys[d].time;
-  const double dp = pos[d + 1] - pos[d];
-  if (guardZero && (dt == 0.0 || dp == 0.0)) return pos[d];
   if (dt == 0.0) return pos[d];  // coincident key times give no interval to interpolate in
-  return pos[d] + dp * (t - keys[d].time) / dt;
+  return pos[d] + (pos[d + 1] - pos[d]) * (t - keys[d].time) / dt;
 }
 
 // The eased segment's curve parameter for position x, by bisection on X(u).
@@ -166,7 +158,7 @@ double evaluateRouteTrack(int32_t track) {
   const int32_t n = clampedCount(kt.count);
   if (n <= 1) return kt.keys[0].value;
   const double* pos = waypointPathPositions[s];
-  const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s], false);
+  const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s]);
   int32_t S = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (pos[i] <= x) S = i;
@@ -185,7 +177,7 @@ double evaluateCameraTrack(int32_t track) {
   const int32_t n = clampedCount(kt.count);
   if (n <= 1) return kt.keys[0].value;
   const double x =
-      pathPositionAt(kt.keys, cameraPointPathPositions, n, routeTimes[cameraTrackSlot], true);
+      pathPositionAt(kt.keys, cameraPointPathPositions, n, routeTimes[cameraTrackSlot]);
   return evaluateSkipping(kt.keys, n, [](int32_t i) { return cameraPointPathPositions[i]; }, x,
                           false, 0.0);
 }
@@ -213,7 +205,7 @@ double evaluateHead(int32_t track, int32_t limitIndex) {
   const int32_t n = clampedCount(kt.count);
   if (n <= 1) return kt.keys[0].value;
   const double* pos = waypointPathPositions[s];
-  const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s], false);
+  const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s]);
 
   int32_t S = 0;
   int32_t searchEnd = 0;  // the index after the last point the search looked at

@@ -32,11 +32,6 @@ struct SlotScope {
   ~SlotScope() { projectSettings.currentSlot = saved; }
 };
 
-int32_t currentSlotIndex() {
-  const int32_t s = projectSettings.currentSlot;
-  return (s >= 0 && s < kSlotCount) ? s : 0;
-}
-
 int32_t trackCount(int32_t slot, int32_t track) {
   const int32_t n = keyTracks[slot].tracks[track].count;
   return n < 0 ? 0 : (n > kMaxPoints ? kMaxPoints : n);
@@ -221,15 +216,20 @@ int32_t currentWaypointFrame() {
   return frames;
 }
 
-void recomputeTiming() {
-  if (projectSettings.cameraMode == 0) generateCameraTrack();
+int32_t currentSlotIndex() {
+  const int32_t s = projectSettings.currentSlot;
+  return (s >= 0 && s < kSlotCount) ? s : 0;
+}
+
+void clampPlayPosition() {
   const int32_t length = animationLength();
   if (playPosition > length) playPosition = length;
-  SlotScope scope;
-  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-    projectSettings.currentSlot = slot;
-    computeRouteTiming();
-  }
+}
+
+void recomputeTiming() {
+  if (projectSettings.cameraMode == 0) generateCameraTrack();
+  clampPlayPosition();
+  computeAllSlotTiming();
   generateCameraTrack();
 }
 

@@ -32,8 +32,13 @@ int32_t stageDurationAt(int32_t index);
 int32_t animationLength();
 // The frame at which the current slot reaches its current waypoint.
 int32_t currentWaypointFrame();
+// Lowers playPosition to the film length when it lies beyond it.
+void clampPlayPosition();
 // After an edit: regenerates the camera track, clamps playPosition and re-times every slot.
 void recomputeTiming();
+
+// projectSettings.currentSlot, or 0 when it holds no valid slot.
+int32_t currentSlotIndex();
 
 // Bend the current route slot's (or the camera's) routeTimes entry by the acceleration and
 // braking of its current ease segment.

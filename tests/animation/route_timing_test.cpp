@@ -22,8 +22,7 @@ TEST_F(RouteTiming, CoincidentPointsAreSpreadByTheTinyStep) {
   timeSlot(0);
   // Lengths 0, 1e-7, 2e-7, total 3e-7.
   EXPECT_NEAR(keyTime(0, 1), 10000.0, 1e-6);
-  EXPECT_NEAR(waypointPathPositions[0][1], 20000.0 * 2.0 / 3.0 / 2.0 * 2.0 / 2.0 * 2.0 / 2.0,
-              0.01);
+  EXPECT_NEAR(waypointPathPositions[0][1], 20000.0 * 1e-7 / 3e-7, 0.01);
   EXPECT_NEAR(waypointPathPositions[0][1], 6666.67, 0.01);
 }
 
