@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "routes/gps_kml_reader.h"
 #include "routes/gps_text_readers.h"
@@ -70,13 +73,16 @@ int importText(std::u16string_view path) {
 }
 
 int importKmz(std::u16string_view path) {
+  // The unpacked folder goes on every way out, an allocation failure's included.
+  struct FolderRemoval {
+    ~FolderRemoval() { removeKmzFolder(); }
+  } removal;
   int result = -1;
   if (extractKmz(path) == 0 && kmzKmlPath[0] != '\0') {
     // Read under the very path it was written to.
     const std::string kml = kmzKmlPath;
     result = runReader<const std::string&>(readKmlFile, kml);
   }
-  removeKmzFolder();
   return result;
 }
 
@@ -118,7 +124,16 @@ int importGpsFile(std::u16string_view path) {
   gpsStageCount = 0;
   GpsFormat format;
   if (!gpsFormatOf(path, format)) return -1;
-  int result = importByFormat(format, path);
+  int result = -1;
+  try {
+    result = importByFormat(format, path);
+  } catch (const std::bad_alloc&) {
+    // A file that needs more memory than there is (TinyXML and the standard containers
+    // throw) is a file that cannot be imported, not the end of the program.
+    result = -1;
+  } catch (const std::length_error&) {
+    result = -1;
+  }
   releaseXmlTrackDocument();
   if (result != 0) {
     freeGpsPoints();

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "routes/gps_regular_file.h"
 #include "routes/gps_text_tokens.h"
 #include "routes/gps_xml_document.h"
 
@@ -277,7 +278,8 @@ int readKmlFile(const std::string& path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 0;
   static const char* const kmlLists[] = {"gx:Track", nullptr};
-  auto document = xmlTrackDocument(path, pass, kmlLists);
+  static const char* const kmlPoints[] = {"gx:coord", "when", nullptr};
+  auto document = xmlTrackDocument(path, pass, kmlLists, kmlPoints);
   if (!document) return -1;
   const TiXmlElement* kml = document->root();
   if (!kml || kml->ValueStr() != "kml") return -1;
@@ -412,13 +414,24 @@ int unpackEntries(unzFile zip, const std::string& folder) {
   return 0;
 }
 
+// minizip's own file functions, but the archive is opened as a regular file only and without
+// blocking (a FIFO named like an archive would otherwise hang the import).
+voidpf ZCALLBACK openArchive(voidpf, const void* fileName, int mode) {
+  if (!fileName || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+    return nullptr;
+  }
+  return openRegularFile(static_cast<const char*>(fileName));
+}
+
 }  // namespace
 
 int extractKmz(std::u16string_view path) {
   removeKmzFolder();
   std::string archive = platform::utf16ToUtf8(path);
-  if (!platform::fileExists(archive)) return -1;
-  unzFile zip = unzOpen64(archive.c_str());
+  zlib_filefunc64_def files;
+  fill_fopen64_filefunc(&files);
+  files.zopen64_file = openArchive;
+  unzFile zip = unzOpen2_64(archive.c_str(), &files);
   if (!zip) return -1;
   extractionFolder = platform::makePrivateTempFolder("trelvana-kmz");
   int result = -1;

@@ -3,12 +3,14 @@
 #include "routes/gps_photo_position.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <FreeImage.h>
 
 #include "platform/text.h"
+#include "routes/gps_regular_file.h"
 #include "routes/gps_track_points.h"
 
 namespace {
@@ -40,15 +42,32 @@ bool firstCharIs(FITAG* tag, char wanted) {
   return value && FreeImage_GetTagLength(tag) >= 1 && value[0] == wanted;
 }
 
+unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+unsigned DLL_CALLCONV writeNothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+int DLL_CALLCONV seekTo(fi_handle handle, long offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+long DLL_CALLCONV tellAt(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+
 }  // namespace
 
 int readImageGpsPosition(std::u16string_view path, double& longitude, double& latitude) {
-  const std::string file = platform::utf16ToUtf8(path);
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(file.c_str(), 0);
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return 0;
-  // Only the metadata is needed: formats that can skip the pixels do.
-  int flags = FreeImage_FIFSupportsNoPixels(format) ? FIF_LOAD_NOPIXELS : 0;
-  FIBITMAP* image = FreeImage_Load(format, file.c_str(), flags);
+  // FreeImage reads from a file this reader opened itself: only a regular file, and a FIFO
+  // named like a photo cannot hang the program in FreeImage's own fopen.
+  std::FILE* file = openRegularFile(platform::utf16ToUtf8(path));
+  if (!file) return 0;
+  FreeImageIO io{readBytes, writeNothing, seekTo, tellAt};
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, file, 0);
+  FIBITMAP* image = nullptr;
+  if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format) &&
+      std::fseek(file, 0, SEEK_SET) == 0) {
+    // Only the metadata is needed: formats that can skip the pixels do.
+    int flags = FreeImage_FIFSupportsNoPixels(format) ? FIF_LOAD_NOPIXELS : 0;
+    image = FreeImage_LoadFromHandle(format, &io, file, flags);
+  }
+  std::fclose(file);
   if (!image) return 0;
   int result = 0;
   double lat = 0.0, lon = 0.0;

@@ -6,7 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
+
+#include "routes/gps_regular_file.h"
 
 char gpsToken[kGpsTokenSize];
 char gpsDigits[kGpsDigitsSize];
@@ -16,16 +17,9 @@ GpsTextFile::~GpsTextFile() {
 }
 
 bool GpsTextFile::open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return false;
-  // A folder or a device opens on Linux but is no track file.
-  struct stat st {};
-  if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
-  }
-  return true;
+  // A folder, a FIFO or a device may carry a track file's name but is no track file.
+  file_ = openRegularFile(path);
+  return file_ != nullptr;
 }
 
 int GpsTextFile::refill() {

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "routes/gps_regular_file.h"
+
 namespace {
 
 // The scanned text written back in place: it only ever shrinks, so every byte is moved to
@@ -23,14 +25,29 @@ struct CompactText {
   }
 };
 
-// Where the scan is to cut the large contents of some elements out for batch parsing.
+// Where the scan is to cut the large contents of some elements out for batch parsing, and
+// what the scan found TinyXML's trees of the document would cost.
 struct CutPlan {
   const char* const* names = nullptr;  // element names whose content is cut; null-terminated
+  const char* const* pointNames = nullptr;  // children of those held to kMaxXmlPointBytes
   std::size_t threshold = kXmlBatchBytes;  // contents smaller than this stay in place
   std::size_t batchBytes = kXmlBatchBytes;
   std::size_t rootStart = std::string::npos;  // where the root element begins
   std::vector<XmlCut> cuts;
+  std::size_t skeletonCost = 0;  // estimated bytes of the tree without the cut contents
+  std::size_t totalCost = 0;     // estimated bytes of the tree of the whole text
+  bool refused = false;          // a piece of a list is over its bounds
 };
+
+// What TinyXML takes in memory per node, measured on its parser with a margin: an element
+// with its attribute list about 224 bytes, an attribute 128, a text, comment or other node
+// 112-128, and each byte of names, values and text about twice (strings grow by doubling).
+// The estimate is made on the text before TinyXML sees it, so that a file of many tiny
+// elements (over 50 bytes of tree per byte of text) is refused instead of parsed.
+constexpr std::size_t kElementCost = 256;
+constexpr std::size_t kAttributeCost = 160;
+constexpr std::size_t kOtherNodeCost = 160;
+constexpr std::size_t kCostPerByte = 2;
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
   return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
@@ -139,12 +156,40 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   std::size_t copied = 0;  // everything before this is in `out` or dropped
+  // Cost of the nodes met so far in the current cut element, and in the current piece of
+  // it (a child with the text before it); where the current piece began in `out`.
+  std::size_t cutCost = 0, pieceCost = 0, pieceStart = 0;
+  bool pieceIsPoint = false;
+  auto account = [&](std::size_t cost) {
+    if (!plan) return;
+    plan->totalCost += cost;
+    if (cutDepth >= 0) {
+      cutCost += cost;
+      pieceCost += cost;
+    } else {
+      plan->skeletonCost += cost;
+    }
+  };
   auto keepText = [&](std::size_t upTo) {
     if (!out || upTo <= copied) return;
     bool blank = true;
     for (std::size_t k = copied; k < upTo && blank; ++k) blank = isXmlSpace(text[k]);
-    if (!blank) out->append(text.data() + copied, upTo - copied);
+    if (!blank) {
+      out->append(text.data() + copied, upTo - copied);
+      account(kOtherNodeCost + kCostPerByte * (upTo - copied));
+    }
     copied = upTo;
+  };
+  // A piece of a cut element's content has ended: refused when it is over its bounds.
+  auto pieceEnds = [&](std::size_t at) -> bool {
+    if (pieceCost > kMaxXmlPieceMemory || (pieceIsPoint && at - pieceStart > kMaxXmlPointBytes)) {
+      plan->refused = true;
+      return false;
+    }
+    pieceStart = at;
+    pieceCost = 0;
+    pieceIsPoint = false;
+    return true;
   };
   auto keepMarkup = [&](std::size_t upTo) {
     if (out) out->append(text.data() + copied, upTo - copied);
@@ -170,6 +215,9 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
     const std::size_t markupStart = out ? out->size : 0;
     bool opened = false;        // this markup opened an element with content
     bool elementStart = false;  // this markup was an element's start tag
+    bool endTag = false;
+    std::size_t attributes = 0;  // '=' outside quotes in a start tag: one per attribute
+    const std::size_t markupBegin = i;
     // Where the parser would stop with an error, nothing deeper can be built: stop counting.
     if (startsWithNoCase(text, i, "<?xml")) {
       // A declaration whose end is in doubt (a quoted ">" in it) could hide elements from
@@ -186,15 +234,21 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
     } else if (startsWith(text, i, "<![CDATA[")) {
       if (!skipPast(i + 9, "]]>")) break;
     } else if (i + 1 < n && text[i + 1] == '/') {
+      endTag = true;
       if (plan && cutDepth == depth) {
-        // The end of a cut element: its content becomes batches when it is large enough.
+        // The end of a cut element: its content becomes batches when it is large enough;
+        // a smaller one stays in the skeleton, and so does the cost of its nodes.
+        if (!pieceEnds(markupStart)) return limit + 1;
         cut.contentEnd = markupStart;
         if (cut.contentEnd - cut.contentBegin >= plan->threshold) {
           if (cut.batchEnds.empty() || cut.batchEnds.back() != cut.contentEnd) {
             cut.batchEnds.push_back(cut.contentEnd);
           }
           plan->cuts.push_back(cut);
+        } else {
+          plan->skeletonCost += cutCost;
         }
+        cutCost = 0;
         cutDepth = -1;
       }
       if (depth > 0) --depth;
@@ -218,6 +272,7 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
           closed = true;
           break;
         }
+        if (c == '=') ++attributes;
         ++q;
       }
       if (quoteOpen || !closed) break;
@@ -237,6 +292,10 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
     }
     keepMarkup(i);
     if (!plan) continue;
+    if (!endTag) {
+      account((elementStart ? kElementCost + kAttributeCost * attributes : kOtherNodeCost) +
+              kCostPerByte * (i - markupBegin));
+    }
     if (elementStart && cutDepth >= 0 && depth == cutDepth + (opened ? 1 : 0)) {
       // A child of the cut element: counted by name for the count pass.
       std::string_view name = startTagName(*out, markupStart);
@@ -255,6 +314,9 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
           cut.countsIncomplete = true;
         }
       }
+      for (const char* const* point = plan->pointNames; point && *point; ++point) {
+        if (name == *point) pieceIsPoint = true;
+      }
     }
     if (opened && cutDepth < 0) {
       // The tag has just been moved to `markupStart` of the written text.
@@ -265,17 +327,27 @@ int scanXml(std::string_view text, int limit, CompactText* out, CutPlan* plan) {
           cut = XmlCut{};
           cut.startTagClose = out->size - 1;
           cut.contentBegin = out->size;
+          cutCost = 0;
+          pieceCost = 0;
+          pieceStart = out->size;
+          pieceIsPoint = false;
           break;
         }
       }
     } else if (cutDepth >= 0 && depth == cutDepth) {
-      // Back at the level of the cut element's children: a batch may end here.
+      // Back at the level of the cut element's children: a piece ends, and a batch may.
+      if (!pieceEnds(out->size)) return limit + 1;
       std::size_t last = cut.batchEnds.empty() ? cut.contentBegin : cut.batchEnds.back();
       if (out->size - last >= plan->batchBytes) cut.batchEnds.push_back(out->size);
     }
   }
   if (i >= n) keepText(n);
   keepRest();
+  if (plan && cutDepth >= 0) {
+    // A cut element that never ends stays in the skeleton (which then does not parse).
+    if (!pieceEnds(out->size)) return limit + 1;
+    plan->skeletonCost += cutCost;
+  }
   return deepest;
 }
 
@@ -293,10 +365,10 @@ namespace {
 // deeper than kMaxXmlDepth.
 bool readXmlText(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& length,
                  CutPlan* plan) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = openRegularFile(path);
   if (!file) return false;
   struct stat st {};
-  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+  if (fstat(fileno(file), &st) != 0 || st.st_size <= 0 ||
       static_cast<unsigned long long>(st.st_size) > kMaxXmlTrackBytes) {
     std::fclose(file);
     return false;
@@ -353,9 +425,11 @@ void collectMarked(const TiXmlElement* element, std::vector<const TiXmlElement*>
 
 }  // namespace
 
-bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames) {
+bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames,
+                            const char* const* pointNames) {
   CutPlan plan;
   plan.names = cutNames;
+  plan.pointNames = pointNames;
   cuts_.clear();
   byElement_.clear();
   if (!readXmlText(path, text_, textLength_, &plan)) return false;
@@ -374,7 +448,7 @@ bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames
       from = cut.contentEnd;
     }
     skeleton.append(text_.get() + from, textLength_ - from);
-    if (skeleton.size() > kMaxXmlTreeBytes) return false;
+    if (skeleton.size() > kMaxXmlTreeBytes || plan.skeletonCost > kMaxXmlTreeMemory) return false;
     parseText(skeleton_, skeleton.c_str());
     std::vector<const TiXmlElement*> marked;
     if (!skeleton_.Error()) collectMarked(skeleton_.RootElement(), marked);
@@ -392,7 +466,7 @@ bool XmlTrackDocument::load(const std::string& path, const char* const* cutNames
       return true;
     }
   }
-  if (textLength_ > kMaxXmlTreeBytes) return false;
+  if (textLength_ > kMaxXmlTreeBytes || plan.totalCost > kMaxXmlTreeMemory) return false;
   parseText(skeleton_, text_.get());
   text_.reset();
   textLength_ = 0;
@@ -515,38 +589,43 @@ struct KeptDocument {
   std::string path;
   FileIdentity identity;
   const char* const* cutNames = nullptr;
+  const char* const* pointNames = nullptr;
   std::shared_ptr<const XmlTrackDocument> document;
 };
 KeptDocument kept;
 
 std::shared_ptr<const XmlTrackDocument> parseFile(const std::string& path,
-                                                  const char* const* cutNames) {
+                                                  const char* const* cutNames,
+                                                  const char* const* pointNames) {
   auto document = std::make_shared<XmlTrackDocument>();
-  if (!document->load(path, cutNames)) return nullptr;
+  if (!document->load(path, cutNames, pointNames)) return nullptr;
   return document;
 }
 
 }  // namespace
 
 std::shared_ptr<const XmlTrackDocument> xmlTrackDocument(const std::string& path, GpsPass pass,
-                                                         const char* const* cutNames) {
+                                                         const char* const* cutNames,
+                                                         const char* const* pointNames) {
   FileIdentity identity;
   bool known = identityOf(path, identity);
   if (pass == FillPass) {
     KeptDocument taken = std::move(kept);
     kept = KeptDocument{};
     if (known && taken.document && taken.path == path && taken.identity == identity &&
-        taken.cutNames == cutNames) {
+        taken.cutNames == cutNames && taken.pointNames == pointNames) {
       return taken.document;
     }
-    return parseFile(path, cutNames);
+    // The kept document is freed before the file is parsed again: never two at once.
+    taken = KeptDocument{};
+    return parseFile(path, cutNames, pointNames);
   }
   releaseXmlTrackDocument();
-  std::shared_ptr<const XmlTrackDocument> document = parseFile(path, cutNames);
+  std::shared_ptr<const XmlTrackDocument> document = parseFile(path, cutNames, pointNames);
   FileIdentity after;
   // A file that changed while it was read is not kept: the fill pass reads it again.
   if (document && known && identityOf(path, after) && after == identity) {
-    kept = KeptDocument{path, identity, cutNames, document};
+    kept = KeptDocument{path, identity, cutNames, pointNames, document};
   }
   return document;
 }

@@ -20,9 +20,22 @@
 constexpr std::size_t kMaxXmlTrackBytes = 512u * 1024u * 1024u;
 
 // Largest part of an XML track that TinyXML holds as one tree: the whole file less the
-// contents parsed in batches. TinyXML's tree takes about ten times its text in memory, so a
-// file with more text outside its long lists is refused.
+// contents parsed in batches.
 constexpr std::size_t kMaxXmlTreeBytes = 64u * 1024u * 1024u;
+
+// Most memory that the tree of that part may take, as estimated from its elements,
+// attributes and text before TinyXML parses it. TinyXML takes 15 bytes per byte of a typical
+// waypoint list but over 50 for a list of tiny elements, so the text size alone bounds
+// nothing; a document estimated above this is refused.
+constexpr std::size_t kMaxXmlTreeMemory = 256u * 1024u * 1024u;
+
+// Largest point element (a track, route or training point, a KML coordinate or time) in a
+// long list: a real one is a few hundred bytes; a larger one is a broken or hostile file.
+constexpr std::size_t kMaxXmlPointBytes = 64 * 1024;
+
+// Most memory, as estimated like kMaxXmlTreeMemory, that any other child of a long list (for
+// instance a KML track's per-point data arrays) may take when its batch is parsed.
+constexpr std::size_t kMaxXmlPieceMemory = 32u * 1024u * 1024u;
 
 // Deepest element nesting that is parsed. TinyXML parses and frees elements recursively, so a
 // deeper file could overflow the stack; real track files nest fewer than twenty levels.
@@ -52,11 +65,14 @@ struct XmlCut {
 class XmlTrackDocument {
  public:
   // Reads and parses the file at `path` (UTF-8); `cutNames` (null-terminated, may be null)
-  // names the elements whose large contents are parsed in batches. False when the file cannot
-  // be opened, is not a regular file, is larger than kMaxXmlTrackBytes, nests deeper than
-  // kMaxXmlDepth, holds more than kMaxXmlTreeBytes outside its batches, or is not XML that
+  // names the elements whose large contents are parsed in batches, `pointNames` (likewise)
+  // the point elements among their children. False when the file cannot be opened, is not a
+  // regular file, is larger than kMaxXmlTrackBytes, nests deeper than kMaxXmlDepth, holds
+  // more than kMaxXmlTreeBytes or kMaxXmlTreeMemory outside its batches, has a point over
+  // kMaxXmlPointBytes or another child of a list over kMaxXmlPieceMemory, or is not XML that
   // TinyXML accepts (its batches are checked as they are walked: see forEachChild).
-  bool load(const std::string& path, const char* const* cutNames);
+  bool load(const std::string& path, const char* const* cutNames,
+            const char* const* pointNames = nullptr);
 
   const TiXmlElement* root() const { return skeleton_.RootElement(); }
 
@@ -94,7 +110,8 @@ class XmlTrackDocument {
 // file is still the same (device, inode, size and modification time), so that the skeleton is
 // built once per import. Null when XmlTrackDocument::load fails.
 std::shared_ptr<const XmlTrackDocument> xmlTrackDocument(const std::string& path, GpsPass pass,
-                                                         const char* const* cutNames);
+                                                         const char* const* cutNames,
+                                                         const char* const* pointNames = nullptr);
 
 // Frees a document kept by a count pass whose fill pass never came.
 void releaseXmlTrackDocument();

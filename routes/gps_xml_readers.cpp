@@ -188,14 +188,17 @@ int readTrainingTrack(const XmlTrackDocument& document, const TiXmlElement* trac
 
 // The long lists of each kind, parsed batch by batch in a large file.
 const char* const gpxLists[] = {"trkseg", "rte", nullptr};
+const char* const gpxPoints[] = {"trkpt", "rtept", nullptr};
 const char* const trainingLists[] = {"Track", nullptr};
+const char* const trainingPoints[] = {"Trackpoint", nullptr};
 
 // The parsed document of the given wide path for the pass, when its root element has the
 // given name; null otherwise.
 std::shared_ptr<const XmlTrackDocument> documentWithRoot(std::u16string_view path,
                                                          GpsPass pass, const char* rootName,
-                                                         const char* const* lists) {
-  auto document = xmlTrackDocument(platform::utf16ToUtf8(path), pass, lists);
+                                                         const char* const* lists,
+                                                         const char* const* points) {
+  auto document = xmlTrackDocument(platform::utf16ToUtf8(path), pass, lists, points);
   if (!document) return nullptr;
   const TiXmlElement* root = document->root();
   if (!root || root->ValueStr() != rootName) return nullptr;
@@ -226,7 +229,7 @@ void readIsoTime(std::string_view text, GpsTrackPoint& point) {
 int readGpx(std::u16string_view path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 0;
-  auto document = documentWithRoot(path, pass, "gpx", gpxLists);
+  auto document = documentWithRoot(path, pass, "gpx", gpxLists, gpxPoints);
   if (!document) return -1;
   const TiXmlElement* gpx = document->root();
   int result = -1;
@@ -245,7 +248,8 @@ int readGpx(std::u16string_view path, GpsPass pass) {
 int readTcx(std::u16string_view path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 1;
-  auto document = documentWithRoot(path, pass, "TrainingCenterDatabase", trainingLists);
+  auto document =
+      documentWithRoot(path, pass, "TrainingCenterDatabase", trainingLists, trainingPoints);
   if (!document) return -1;
   const TiXmlElement* root = document->root();
   const TiXmlElement* tracksOwner = nullptr;
@@ -272,7 +276,8 @@ int readTcx(std::u16string_view path, GpsPass pass) {
 int readCrs(std::u16string_view path, GpsPass pass) {
   gpsPointCount = 0;
   gpsStageCount = 1;
-  auto document = documentWithRoot(path, pass, "TrainingCenterDatabase", trainingLists);
+  auto document =
+      documentWithRoot(path, pass, "TrainingCenterDatabase", trainingLists, trainingPoints);
   if (!document) return -1;
   const TiXmlElement* track =
       firstChild(firstChild(firstChild(firstChild(document->root(), "Courses"), "CourseFolder"),

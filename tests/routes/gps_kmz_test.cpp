@@ -1,6 +1,8 @@
 // KMZ archives, built here with minizip: what is unpacked and read, which entry names are
 // refused, the limits on entries and sizes, and the removal of the private folder.
 #include <cstring>
+#include <dirent.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,60 @@ TEST_F(GpsKmzTest, ArchivesPastTheLimitsAreRefusedBeforeUnpacking) {
   writeFile("bomb.kmz", bytes);
   EXPECT_EQ(importGpsFile(wide(bomb)), -1);
   EXPECT_TRUE(kmzFolder().empty());
+}
+
+// The names left in a folder.
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+TEST_F(GpsKmzTest, HostileOrTooLargeArchivesFailWithinBoundedMemoryAndLeaveNoFolder) {
+  if (kSanitizerBuild) GTEST_SKIP() << "an address-space limit cannot work under a sanitizer";
+  // The extraction folders are made below a runtime folder of the test's own.
+  const std::string runtime = folder_ + "/run";
+  ASSERT_TRUE(platform::makeFolders(runtime));
+  // A few kilobytes packed: twelve megabytes of tiny elements inside one coordinate.
+  std::string tiny;
+  tiny.reserve(12u << 20);
+  while (tiny.size() < (12u << 20)) tiny += "<a/>";
+  const std::string swollen = makeKmz(
+      "swollen.kmz", {{"doc.kml", "<kml><Document><Placemark><gx:Track><gx:coord>1 2 3" + tiny +
+                                      "</gx:coord></gx:Track></Placemark></Document></kml>"}});
+  // Within every bound of the reader, but more than the second child may take.
+  std::string placemarks;
+  for (int i = 0; i < 40000; ++i) {
+    placemarks += "<Placemark><name>Place " + std::to_string(i) +
+                  "</name><Point><coordinates>11.5,48.1,500</coordinates></Point></Placemark>\n";
+  }
+  const std::string large = makeKmz(
+      "large.kmz", {{"doc.kml", "<kml><Document>" + placemarks + "</Document></kml>"}});
+  struct Case {
+    std::string path;
+    std::size_t addressSpace;
+  } cases[] = {{swollen, 4 * tiny.size() + (320u << 20)}, {large, 24u << 20}};
+  for (const Case& c : cases) {
+    ChildOutcome outcome = runInChild(
+        [&] {
+          setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+          int result = importGpsFile(wide(c.path));
+          if (!entriesOf(runtime).empty()) return kChildLeftFiles;
+          return result == 0 ? kChildImported : kChildRefused;
+        },
+        c.addressSpace, 120);
+    EXPECT_TRUE(outcome.exited && outcome.code == kChildRefused) << c.path << ": " << describe(outcome);
+    EXPECT_TRUE(entriesOf(runtime).empty()) << c.path;
+  }
+  // Unlimited, the large archive reads.
+  EXPECT_EQ(importGpsFile(wide(large)), 0);
+  EXPECT_EQ(gpsPointCount, 40000);
 }
 
 }  // namespace
