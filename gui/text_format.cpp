@@ -1,7 +1,10 @@
 // printf-style formatting of UTF-16 texts and reading of "|" choice lists.
 #include "gui/text_format.h"
 
+#include <climits>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 
 
 namespace {
@@ -27,13 +30,23 @@ void appendPadded(std::u16string& out, const std::u16string& piece, int width, b
         out.append(static_cast<size_t>(pad), u' ');
 }
 
-// Formats one numeric conversion through the C library; the conversion format holds only
-// ASCII characters.
+// The C locale, for numbers: a library that sets a numeric locale for the whole process
+// (German writes "8,5") must not change the decimal point of the program's texts.
+locale_t cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+// Formats one numeric conversion through the C library in the C locale; the conversion
+// format holds only ASCII characters.
 void appendNumber(std::u16string& out, const std::string& conversionFormat, char conversion,
                   const std::string& length, va_list& args)
 {
     char buffer[512];
     int n = 0;
+    const locale_t c = cLocale();
+    const locale_t previous = c ? uselocale(c) : nullptr;
     const bool isFloat = conversion == 'f' || conversion == 'F' || conversion == 'e' || conversion == 'E' ||
                          conversion == 'g' || conversion == 'G' || conversion == 'a' || conversion == 'A';
     const bool isSigned = conversion == 'd' || conversion == 'i';
@@ -44,7 +57,7 @@ void appendNumber(std::u16string& out, const std::string& conversionFormat, char
             n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, double));
     } else if (conversion == 'p') {
         n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, void*));
-    } else if (length == "ll" || length == "j") {
+    } else if (length == "ll" || length == "j" || length == "L") {
         if (isSigned)
             n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, long long));
         else
@@ -61,6 +74,8 @@ void appendNumber(std::u16string& out, const std::string& conversionFormat, char
         else
             n = std::snprintf(buffer, sizeof buffer, conversionFormat.c_str(), va_arg(args, unsigned int));
     }
+    if (previous)
+        uselocale(previous);
     if (n < 0)
         return;
     const size_t len = static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1;
@@ -96,8 +111,11 @@ std::u16string formatAll(const char16_t* format, va_list& args)
         if (*p == u'*') {
             width = va_arg(args, int);
             if (width < 0) {
+                // A negative width is the '-' flag with its magnitude, as in C.
+                if (!leftAlign)
+                    conversionFormat += '-';
                 leftAlign = true;
-                width = -width;
+                width = width == INT_MIN ? INT_MAX : -width;
             }
             conversionFormat += std::to_string(width);
             ++p;
@@ -109,14 +127,16 @@ std::u16string formatAll(const char16_t* format, va_list& args)
         }
         int precision = -1;
         if (*p == u'.') {
-            conversionFormat += '.';
             ++p;
             precision = 0;
             if (*p == u'*') {
+                // A negative precision counts as none given, as in C.
                 precision = va_arg(args, int);
-                conversionFormat += std::to_string(precision < 0 ? 0 : precision);
+                if (precision >= 0)
+                    conversionFormat += "." + std::to_string(precision);
                 ++p;
             } else {
+                conversionFormat += '.';
                 while (isDigit(*p)) {
                     precision = precision * 10 + (*p - u'0');
                     conversionFormat += static_cast<char>(*p++);
@@ -154,9 +174,13 @@ std::u16string formatAll(const char16_t* format, va_list& args)
         case u'd': case u'i': case u'o': case u'u': case u'x': case u'X':
         case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
         case u'p': {
+            // The length modifier goes to the C library with the argument of its size.
             std::string numberLength = length;
-            if (numberLength == "h" || numberLength == "hh")
+            if (numberLength == "h" || numberLength == "hh" || numberLength == "l" || numberLength == "ll" ||
+                numberLength == "z" || numberLength == "j" || numberLength == "t" || numberLength == "L")
                 conversionFormat += numberLength;
+            else
+                numberLength.clear();
             conversionFormat += static_cast<char>(conversion);
             appendNumber(out, conversionFormat, static_cast<char>(conversion), numberLength, args);
             break;

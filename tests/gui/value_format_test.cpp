@@ -2,7 +2,13 @@
 // window title and the UTF-16 printf formatting they rest on.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <locale.h>
 #include <string>
 
 #include "gui/text_format.h"
@@ -286,6 +292,100 @@ TEST(TextFormat, ChoiceListItemsCountEmptyPieces)
     EXPECT_EQ(utf16ToUtf8(choiceListItem(u"a|b", 2)), "");
     EXPECT_EQ(utf16ToUtf8(choiceListItem(u"a|b", -1)), "");
     EXPECT_EQ(choiceListCount(u""), 1);
+}
+
+
+// formatText against glibc's swprintf for the same format and arguments. The format is written
+// once and spelled as both a UTF-16 and a wide literal.
+template <class... Args>
+void expectSameAsSwprintf(const char16_t* format, const wchar_t* wideFormat, Args... args)
+{
+    wchar_t wide[256];
+    const int n = std::swprintf(wide, 256, wideFormat, args...);
+    ASSERT_GE(n, 0) << utf16ToUtf8(format);
+    std::u16string expected;
+    for (int i = 0; i < n; ++i)
+        expected += static_cast<char16_t>(wide[i]);
+    char16_t out[256];
+    formatText(out, 256, format, args...);
+    EXPECT_EQ(utf16ToUtf8(out), utf16ToUtf8(expected)) << "format " << utf16ToUtf8(format);
+}
+
+#define EXPECT_AS_SWPRINTF(format, ...) expectSameAsSwprintf(u"" format, L"" format, __VA_ARGS__)
+
+TEST(TextFormat, NumbersAgreeWithTheCLibraryForEveryLengthModifier)
+{
+    EXPECT_AS_SWPRINTF("%lld", 1234567890123LL);
+    EXPECT_AS_SWPRINTF("%lli|%llx|%llu", -1234567890123LL, 0x123456789abcULL, 18446744073709551615ULL);
+    EXPECT_AS_SWPRINTF("%ld|%lu|%lx", -9876543210L, 9876543210UL, 0xfedcba9876UL);
+    EXPECT_AS_SWPRINTF("%zu|%zd|%zx", static_cast<size_t>(5000000000ULL), static_cast<ptrdiff_t>(-5000000000LL),
+                       static_cast<size_t>(0x1234567890ULL));
+    EXPECT_AS_SWPRINTF("%jd|%ju", static_cast<intmax_t>(-7000000000LL), static_cast<uintmax_t>(7000000000ULL));
+    EXPECT_AS_SWPRINTF("%td", static_cast<ptrdiff_t>(-6000000000LL));
+    EXPECT_AS_SWPRINTF("%hd|%hu|%hhd|%hhu", 70000, 70000, 300, 300);
+    EXPECT_AS_SWPRINTF("%Lf|%.3Le|%Lg", 1.5L, 12345.678L, 0.0001L);
+    EXPECT_AS_SWPRINTF("%f|%e|%g|%a", 8.5, -1e-300, 1e20, 1.0);
+    EXPECT_AS_SWPRINTF("%+08.3f|% d|%#x|%#o|%-6d|", 3.14159, 42, 255, 8, -3);
+    EXPECT_AS_SWPRINTF("%lc|%5.1lf", L'x', 2.25);
+}
+
+TEST(TextFormat, StarWidthAndPrecisionFollowTheCLibrary)
+{
+    // A negative width left-aligns, a negative precision counts as none.
+    EXPECT_AS_SWPRINTF("[%*d]", -5, 42);
+    EXPECT_AS_SWPRINTF("[%*d]", 5, 42);
+    EXPECT_AS_SWPRINTF("[%-*d]", -5, 42);
+    EXPECT_AS_SWPRINTF("[%*.*f]", -9, 2, 1.5);
+    EXPECT_AS_SWPRINTF("[%.*f]", -1, 1.5);
+    EXPECT_AS_SWPRINTF("[%.*f]", 0, 1.5);
+    EXPECT_AS_SWPRINTF("[%.*d]", -1, 7);
+    EXPECT_AS_SWPRINTF("[%.*d]", 3, 7);
+    EXPECT_AS_SWPRINTF("[%*lld]", -14, 1234567890123LL);
+    EXPECT_AS_SWPRINTF("[%.*e]", -3, 0.125);
+    // Texts take the same rules.
+    char16_t out[64];
+    formatText(out, 64, u"[%*s|%.*s]", -4, u"ab", -1, u"xyz");
+    EXPECT_EQ(utf16ToUtf8(out), "[ab  |xyz]");
+}
+
+// Makes a German locale available: the system's own when it is installed, else one compiled
+// into the test's output folder with localedef. Empty when neither works.
+std::string germanLocale()
+{
+    const char* name = "de_DE.UTF-8";
+    if (locale_t l = newlocale(LC_ALL_MASK, name, nullptr)) {
+        freelocale(l);
+        return name;
+    }
+    const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/locales";
+    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    setenv("LOCPATH", folder.c_str(), 1);
+    if (locale_t l = newlocale(LC_ALL_MASK, name, nullptr)) {
+        freelocale(l);
+        return name;
+    }
+    unsetenv("LOCPATH");
+    return {};
+}
+
+TEST(TextFormat, NumbersUseTheDecimalPointWhateverTheProcessLocale)
+{
+    const std::string german = germanLocale();
+    if (german.empty())
+        GTEST_SKIP() << "no German locale can be made on this system";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, german.c_str()), nullptr);
+    char narrow[32];
+    std::snprintf(narrow, sizeof narrow, "%.1f", 8.5);
+    const std::string seenByTheCLibrary = narrow;
+    char16_t out[64];
+    formatText(out, 64, u"%.1f°|%'d|%g", 8.5, 1234567, 0.25);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(seenByTheCLibrary, "8,5") << "the locale did not take effect";
+    EXPECT_EQ(utf16ToUtf8(out), "8.5°|1234567|0.25");
 }
 
 } // namespace
