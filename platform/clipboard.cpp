@@ -18,11 +18,11 @@ namespace platform {
 namespace {
 
 // What this program offers while it owns the selection. Each ownership has its own
-// connection and thread; the serving thread ends when another owner takes the selection.
+// connection and thread; the serving thread ends when another owner takes the selection
+// (see serve).
 struct Offer {
   std::mutex lock;
   std::string utf8;
-  std::atomic<int> generation{0};
 };
 // Never destroyed: a serving thread may still look at it while the process ends.
 Offer& offer = *new Offer;
@@ -75,26 +75,46 @@ void answer(Display* d, const Atoms& a, const XSelectionRequestEvent& request) {
   XFlush(d);
 }
 
-void serve(Display* d, Window w, int generation) {
+// Refuses a request (no property), which tells the requestor to ask the selection's owner
+// again rather than wait.
+void refuse(Display* d, const XSelectionRequestEvent& request) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = d;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = None;
+  XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+}
+
+// Serves one ownership until another owner, of this program or another, takes the
+// selection. The server routes a request to the owner of the moment and sends the clear when
+// the owner changes, so every request queued here before the clear is answered in turn; a
+// serving thread that stopped earlier (when its text was replaced) would leave those waiting
+// for their time-out. Anything still arriving after the clear is refused.
+void serve(Display* d, Window w) {
   Atoms a = atomsOf(d);
   int fd = ConnectionNumber(d);
-  // A later ownership of our own makes this one stale even before its clear arrives.
-  while (offer.generation == generation) {
+  for (;;) {
     while (XPending(d) > 0) {
       XEvent e;
       XNextEvent(d, &e);
       if (e.type == SelectionRequest) answer(d, a, e.xselectionrequest);
-      if (e.type == SelectionClear) {
-        XDestroyWindow(d, w);
-        XCloseDisplay(d);
-        return;
+      if (e.type != SelectionClear) continue;
+      XSync(d, False);
+      while (XPending(d) > 0) {
+        XNextEvent(d, &e);
+        if (e.type == SelectionRequest) refuse(d, e.xselectionrequest);
       }
+      XDestroyWindow(d, w);
+      XCloseDisplay(d);
+      return;
     }
     pollfd p{fd, POLLIN, 0};
     poll(&p, 1, 200);
   }
-  XDestroyWindow(d, w);
-  XCloseDisplay(d);
 }
 
 }  // namespace
@@ -104,11 +124,9 @@ bool setClipboardText(const std::u16string& text) {
   if (!d) return false;
   Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   Atoms a = atomsOf(d);
-  int generation;
   {
     std::lock_guard<std::mutex> hold(offer.lock);
     offer.utf8 = utf16ToUtf8(text);
-    generation = ++offer.generation;
   }
   XSetSelectionOwner(d, a.clipboard, w, CurrentTime);
   XSync(d, False);
@@ -117,7 +135,7 @@ bool setClipboardText(const std::u16string& text) {
     XCloseDisplay(d);
     return false;
   }
-  std::thread(serve, d, w, generation).detach();
+  std::thread(serve, d, w).detach();
   return true;
 }
 
@@ -129,36 +147,48 @@ bool clipboardText(std::u16string& text) {
   if (XGetSelectionOwner(d, a.clipboard) != None) {
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     for (Atom target : {a.utf8, Atom(XA_STRING)}) {
-      XConvertSelection(d, a.clipboard, target, a.property, w, CurrentTime);
-      XFlush(d);
-      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-      XEvent e;
-      bool got = false;
-      while (std::chrono::steady_clock::now() < end) {
-        if (XCheckTypedWindowEvent(d, w, SelectionNotify, &e)) {
-          got = true;
+      // A request that the owner of the moment refused or left unanswered because it gave
+      // way to a new owner is asked again of the new one; only an owner that keeps the
+      // selection and refuses the target sends the reader on to the next target.
+      for (int attempt = 0; attempt < 8 && !ok; ++attempt) {
+        const Window owner = XGetSelectionOwner(d, a.clipboard);
+        if (owner == None) break;
+        XConvertSelection(d, a.clipboard, target, a.property, w, CurrentTime);
+        XFlush(d);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        XEvent e;
+        bool got = false;
+        while (std::chrono::steady_clock::now() < end) {
+          if (XCheckTypedWindowEvent(d, w, SelectionNotify, &e)) {
+            got = true;
+            break;
+          }
+          pollfd p{ConnectionNumber(d), POLLIN, 0};
+          poll(&p, 1, 20);
+        }
+        if (!got || e.xselection.property == None) {
+          if (XGetSelectionOwner(d, a.clipboard) != owner) continue;
           break;
         }
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        poll(&p, 1, 20);
-      }
-      if (!got || e.xselection.property == None) continue;
-      Atom type;
-      int format;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(d, w, a.property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
-                             &count, &after, &data) == Success && data && format == 8) {
-        std::string bytes(reinterpret_cast<char*>(data), count);
-        if (target == XA_STRING) {
-          text.clear();
-          for (unsigned char c : bytes) text.push_back(char16_t(c));
-        } else {
-          text = utf8ToUtf16(bytes);
+        Atom type;
+        int format;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, a.property, 0, 1 << 20, True, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 8) {
+          std::string bytes(reinterpret_cast<char*>(data), count);
+          if (target == XA_STRING) {
+            text.clear();
+            for (unsigned char c : bytes) text.push_back(char16_t(c));
+          } else {
+            text = utf8ToUtf16(bytes);
+          }
+          ok = true;
         }
-        ok = true;
+        if (data) XFree(data);
+        if (!ok) break;
       }
-      if (data) XFree(data);
       if (ok) break;
     }
     XDestroyWindow(d, w);
