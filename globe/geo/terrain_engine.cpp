@@ -6,6 +6,7 @@
 #include <osg/Geometry>
 #include <osg/MatrixTransform>
 #include <osg/Texture2D>
+#include <osg/observer_ptr>
 #include <osgDB/FileNameUtils>
 #include <osgDB/ReaderWriter>
 #include <osgDB/Registry>
@@ -24,9 +25,13 @@ namespace geo {
 
 namespace {
 
+// Live engines by id, for the pager's threads. Observer pointers, because the last reference
+// to an engine can be dropped on any thread without this lock (the main thread replacing the
+// map node, a pager thread finishing a tile): a reference is only ever taken through
+// observer_ptr::lock, which refuses an engine whose destruction has begun.
 std::mutex engineRegistryMutex;
-std::map<int, TerrainEngine*>& engineRegistry() {
-  static std::map<int, TerrainEngine*> registry;
+std::map<int, osg::observer_ptr<TerrainEngine>>& engineRegistry() {
+  static std::map<int, osg::observer_ptr<TerrainEngine>> registry;
   return registry;
 }
 int nextEngineId = 1;
@@ -41,16 +46,10 @@ class TileLoader : public osgDB::ReaderWriter {
     int id;
     TileKey key;
     if (!TerrainEngine::parseChildFileName(fileName, id, key)) return ReadResult::FILE_NOT_FOUND;
-    // The engine stays registered until its destructor; holding the registry lock while
-    // building would serialise the pager threads, so take a reference instead.
-    osg::ref_ptr<TerrainEngine> engine;
-    {
-      std::lock_guard<std::mutex> lock(engineRegistryMutex);
-      auto it = engineRegistry().find(id);
-      if (it == engineRegistry().end()) return ReadResult::FILE_NOT_FOUND;
-      if (it->second->referenceCount() == 0) return ReadResult::FILE_NOT_FOUND;
-      engine = it->second;
-    }
+    // Holding the registry lock while building would serialise the pager threads, so the
+    // loader builds under a reference of its own, taken only from an engine still alive.
+    osg::ref_ptr<TerrainEngine> engine = TerrainEngine::findEngine(id);
+    if (!engine) return ReadResult::FILE_NOT_FOUND;
     osg::ref_ptr<osg::Group> children = engine->buildChildren(key);
     return ReadResult(children.get());
   }
@@ -128,10 +127,12 @@ TerrainEngine::~TerrainEngine() {
   engineRegistry().erase(engineId);
 }
 
-TerrainEngine* TerrainEngine::findEngine(int id) {
+osg::ref_ptr<TerrainEngine> TerrainEngine::findEngine(int id) {
   std::lock_guard<std::mutex> lock(engineRegistryMutex);
   auto it = engineRegistry().find(id);
-  return it == engineRegistry().end() ? nullptr : it->second;
+  osg::ref_ptr<TerrainEngine> engine;
+  if (it != engineRegistry().end()) it->second.lock(engine);
+  return engine;
 }
 
 int TerrainEngine::computeMaxLevel() const {
@@ -150,7 +151,7 @@ void TerrainEngine::rebuild() {
   removeChildren(0, getNumChildren());
   refreshOpacities();
   builtRevision = map->revision();
-  finestLevel = computeMaxLevel();
+  finestLevel.store(computeMaxLevel());
   for (int x = 0; x < 2; ++x) addChild(buildTile(TileKey{0, x, 0}));
 }
 
@@ -186,7 +187,7 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   osg::Vec3d centre;
   osg::ref_ptr<osg::Node> mesh = buildMesh(key, radius, centre);
   ++tileCount;
-  if (key.level >= finestLevel) return mesh;
+  if (key.level >= finestLevel.load()) return mesh;
   osg::ref_ptr<osg::PagedLOD> lod = new osg::PagedLOD;
   lod->setCenter(centre);
   lod->setRadius(radius);

@@ -45,7 +45,7 @@ class TerrainEngine : public osg::Group {
   Map* getMap() const { return map.get(); }
   const TerrainOptions& options() const { return terrainOptions; }
   ShaderComposer* shaderComposer() const { return composer.get(); }
-  int maxLevel() const { return finestLevel; }
+  int maxLevel() const { return finestLevel.load(); }
 
   // Builds the tile of `key`: a PagedLOD over its mesh, or the mesh alone at the finest level.
   osg::ref_ptr<osg::Node> buildTile(const TileKey& key);
@@ -68,7 +68,9 @@ class TerrainEngine : public osg::Group {
   // File name of the children of `key` for the pager, and its parse.
   std::string childFileName(const TileKey& key) const;
   static bool parseChildFileName(const std::string& name, int& engineId, TileKey& key);
-  static TerrainEngine* findEngine(int id);
+  // The live engine of `id` with a reference held, or null when there is none (also while
+  // the last reference to it is being dropped on another thread).
+  static osg::ref_ptr<TerrainEngine> findEngine(int id);
 
  private:
   osg::ref_ptr<osg::Node> buildMesh(const TileKey& key, double& radius, osg::Vec3d& centre);
@@ -80,7 +82,8 @@ class TerrainEngine : public osg::Group {
   osg::ref_ptr<osg::Texture2D> emptyTexture;
   osg::ref_ptr<osg::Uniform> opacityUniform, layerCountUniform;
   int engineId;
-  int finestLevel;
+  // Set by rebuild() in the update pass while pager threads build tiles.
+  std::atomic<int> finestLevel{0};
   unsigned builtRevision = 0;
   std::atomic<int> tileCount{0};
 };
