@@ -48,7 +48,7 @@ void setEditorView() {
 
 void placeViewInLayout() {
   computeLayout(areaWidth(), areaHeight());
-  placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   layoutControls();
 }
 

@@ -165,7 +165,7 @@ void realtimePreview(int32_t character) {
                         p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
   }
   startSceneClock();
-  placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   refreshSidePanel();
   invalidateView();
   refreshView(0);
@@ -306,14 +306,14 @@ void undoCommand() {
     drawCameraStrip(1);
   } else if (cameraBefore) {
     computeLayout(areaWidth(), areaHeight());
-    placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+    placeView(viewX, viewY, viewWidth, viewHeight, 0);
     layoutControls();
     repaintMainWindow();
     if (count != countBefore) startFlyTo(0, 0, 0);
     invalidateView();
   } else if (cameraNow) {
     computeLayout(areaWidth(), areaHeight());
-    placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+    placeView(viewX, viewY, viewWidth, viewHeight, 0);
     layoutControls();
     generateCameraTrack();
     repaintMainWindow();

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t minimumClientWidth = 1024;
-constexpr int32_t minimumClientHeight = 720;
 constexpr int32_t stateNormal = 0x1, stateMinimised = 0x8, stateInactive = 0x10;
 constexpr double flatMapMaximumDistance = 355716;
 
@@ -68,31 +66,26 @@ void applyViewForTab() {
 // placed again.
 void handleResize() {
   GuiWindow* w = mainWindow;
+  resizePending = 0;
   cameraFlight.active = 0;
+  cameraFlightActive = 0;
   ViewLockGuard hold;
-  int32_t width = std::max(w->outerWidth - frameExtraWidth, minimumClientWidth);
-  int32_t height = std::max(w->outerHeight - frameExtraHeight, minimumClientHeight);
-  preferences.mainWindowRect[2] = width;
-  preferences.mainWindowRect[3] = height;
-  std::free(mainBackground);
-  mainBackground = static_cast<uint32_t*>(
-      std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
-  if (!mainBackground || !resizeGuiWindowBuffer(w, width, height)) {
+  windowWidth() = std::max(w->outerWidth - frameExtraWidth, minimumClientWidth);
+  windowHeight() = std::max(w->outerHeight - frameExtraHeight, minimumClientHeight);
+  if (!allocateMainBuffers(w)) {
     showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
     savePreferences();
     endProgram(0);
   }
-  fillCornerGradient(mainBackground, width, height);
-  w->background = mainBackground;
-  w->stride = width;
-  w->outerWidth = width + frameExtraWidth;
-  w->outerHeight = height + frameExtraHeight;
-  computeLayout(width, height);
-  platform::resizeNativeWindow(w->nativeWindow, width, height);
+  fillCornerGradient(mainBackground, windowWidth(), windowHeight());
+  w->outerWidth = windowWidth() + frameExtraWidth;
+  w->outerHeight = windowHeight() + frameExtraHeight;
+  computeLayout(windowWidth(), windowHeight());
+  platform::resizeNativeWindow(w->nativeWindow, windowWidth(), windowHeight());
   layoutControls();
   forgetViewPlacement();
   repaintMainWindow();
-  placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   applyViewForTab();
   drawOtherRoutesInFull();
   invalidateView();
@@ -358,7 +351,7 @@ void runLoopPass(const GuiEvent& event) {
     invalidateView();
   }
   if (cameraFlight.active) stepCameraFlight(platform::millisecondClock());
-  if (w && resizeWanted()) handleResize();
+  if (w && (resizePending == 1 || resizeWanted())) handleResize();
   if (loopState.tooltipShown && event.kind != EventTimer && event.kind != EventNone)
     restoreTooltipStrip();
 

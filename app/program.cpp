@@ -115,6 +115,20 @@ void clampSavedWindowRect() {
   if (rect[3] < 720) rect[3] = 720;
 }
 
+// Hands a status text to the start screen and waits until it is drawn or a choice is made; Quit
+// ends the program at once (nothing is saved), any other choice lets the remaining hand-overs
+// pass.
+void handOverStartStatus(const char16_t* text) {
+  if (startChoice.load() != 0) {
+    if (startChoice.load() == 8) endProgram(0);
+    return;
+  }
+  startStatusText = text;
+  startStatusPending = 1;
+  while (startStatusPending.load() != 0 && startChoice.load() == 0) platform::sleepMilliseconds(1);
+  if (startChoice.load() == 8) endProgram(0);
+}
+
 // Loads the object packs, the fonts, the globe scene, the places and the map descriptions while
 // the start screen shows what is being loaded.
 void loadDataBehindStartScreen() {
@@ -144,7 +158,7 @@ void openMainWindow() {
   const int32_t width = preferences.mainWindowRect[2];
   const int32_t height = preferences.mainWindowRect[3];
   mainBackground = static_cast<uint32_t*>(
-      std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
+      std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
   if (!mainBackground) failOutOfMemory();
   fillCornerGradient(mainBackground, width, height);
   setFontColour(valueFont, 0xAAA7A8);
@@ -165,11 +179,11 @@ void openMainWindow() {
                                preferences.mainWindowRect[1]);
   showGuiWindow(mainWindow, true);
 
-  createPreviewWindow(platform::nativeWindowId(mainWindow->nativeWindow), viewRect.x, viewRect.y,
+  createPreviewWindow(platform::nativeWindowId(mainWindow->nativeWindow), viewX, viewY,
                       840, 180);
 
-  mainControls = newControlList(1500);
-  if (!mainControls) {
+  mainControls = newControlList(mainControlCapacity);
+  if (!mainControls || createMainControls() < 0) {
     errorBoxOfTexts(5, 6, 7, 48);
     destroyGuiWindow(mainWindow);
     std::free(mainBackground);
@@ -177,7 +191,6 @@ void openMainWindow() {
     savePreferences();
     endProgram(0);
   }
-  createMainControls();
   quitRequested = 0;
 }
 
@@ -193,7 +206,7 @@ void makeViewContext() {
   }
   if (result == 3) errorBoxOfTexts(47, 48, 48, 48);
   setManipulatorMode(preferences.previewQuality);
-  placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   repaintMainWindow();
   flushWindow(mainWindow);
 }
@@ -248,7 +261,7 @@ void keepFolderOfLastProject() {
 
 // The new project of the start screen: mode and settings dialogs, then a fresh project.
 void makeNewProjectAtStart() {
-  if (selectProjectMode(0, clientWidth(), clientHeight()) == 1 &&
+  if (selectProjectMode(clientWidth(), clientHeight()) == 1 &&
       editProjectSettings(1, clientWidth(), clientHeight()) == 0) {
     ProjectSettings& p = projectSettings;
     const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
@@ -294,7 +307,7 @@ void makeNewProjectAtStart() {
     if (p.flatMapMode == 1) p.mountainsOn = 0;
     detachMapLayers();
     computeLayout(clientWidth(), clientHeight());
-    placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+    placeView(viewX, viewY, viewWidth, viewHeight, 0);
     layoutControls();
     showModeTabs();
     placeInitialCamera();
@@ -366,7 +379,7 @@ void loadChosenProject(int32_t choice) {
     repaintMainWindow();
     drawPlayTimecode();
     rebuildAllLineBodies();
-    placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+    placeView(viewX, viewY, viewWidth, viewHeight, 0);
     flushWindow(mainWindow);
     drawOtherRoutesInFull();
     if (projectSettings.mainTab == 3 || projectSettings.cameraViewOn) {
@@ -463,6 +476,7 @@ int trelvanaMain() {
   projectSettings.easyAssistMode = 1;
   projectSettings.frameRate = 25;
   loadSkinSheet();
+  initMainWindowArt();
   loadPreferences();
   activeLanguage = preferences.uiLanguage;
   osg::DisplaySettings::instance()->setNumOfDatabaseThreadsHint(1);
@@ -480,9 +494,9 @@ int trelvanaMain() {
   quitRequested = 0;
   computeLayout(preferences.mainWindowRect[2], preferences.mainWindowRect[3]);
 
-  setStartScreenReady();
+  startScreenReady = 1;
   int32_t choice = 0;
-  while ((choice = readStartChoice()) == 0) platform::sleepMilliseconds(1);
+  while ((choice = startChoice.load()) == 0) platform::sleepMilliseconds(1);
   if (choice == 8) endProgram(0);
 
   openMainWindow();

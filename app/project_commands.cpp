@@ -171,7 +171,7 @@ void expertModeCommand() {
 
 void newProjectCommand() {
   if (!confirmed(kAskNewProject, 413)) return;
-  if (selectProjectMode(0, areaWidth(), areaHeight()) != 1) return;
+  if (selectProjectMode(areaWidth(), areaHeight()) != 1) return;
   if (editProjectSettings(1, areaWidth(), areaHeight()) != 0) return;
   ProjectSettings& p = projectSettings;
   const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
@@ -225,7 +225,7 @@ void newProjectCommand() {
   detachMapLayers();
   rebuildMapLayers();
   computeLayout(areaWidth(), areaHeight());
-  placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   layoutControls();
   showModeTabs();
   if (p.easyAssistMode) p.global3DObjectSize = 150;

@@ -4,6 +4,7 @@
 // Hooks not named here keep their stand-ins (their services are not part of the program yet).
 #include "app/service_wiring.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -96,7 +97,7 @@ void afterProjectOpened() {
   computeLayout(areaWidth(), areaHeight());
   layoutControls();
   showModeTabs();
-  placeView(viewRect.x, viewRect.y, viewRect.width, viewRect.height, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   drawOtherRoutesInFull();
   applySavedView();
   refreshSidePanel();
@@ -164,10 +165,10 @@ void wireGlobe() {
 // --- the editor view -------------------------------------------------------------------------------
 
 void viewArea(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
-  x = viewRect.x;
-  y = viewRect.y;
-  width = viewRect.width;
-  height = viewRect.height;
+  x = viewX;
+  y = viewY;
+  width = viewWidth;
+  height = viewHeight;
 }
 
 void workArea(int32_t& width, int32_t& height) {
@@ -268,6 +269,12 @@ void wireToolkit() {
   windowHostLinks.normalWindowRect = preferences.restoredWindowRect;
   windowHostLinks.mainLoopRunning = &mainLoopRunning;
   windowHostLinks.viewArea = viewArea;
+  windowHostLinks.overlayLevel = &overlayLevel;
+  // The start screen's window is published atomically; the toolkit reads the plain pointer.
+  static_assert(sizeof(std::atomic<GuiWindow*>) == sizeof(GuiWindow*), "");
+  windowHostLinks.startScreenWindow = reinterpret_cast<GuiWindow* const*>(&startScreenWindow);
+  layoutOriginXSource = &layoutX;
+  layoutWidthSource = &layoutWidth;
   rotaryControlModeSource = &preferences.rotaryControlMode;
   selectionDialogLinks.pushOverlay = pushOverlay;
   selectionDialogLinks.popOverlay = popOverlay;
@@ -283,6 +290,113 @@ void wireToolkit() {
   setMainWindowTitle = setTitle;
 }
 
+// --- main window -----------------------------------------------------------------------------------
+
+void placeViewForWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+  placeView(x, y, width, height, mode);
+}
+void showViewWindow(bool shown) { setPreviewWindowShown(shown); }
+void refreshViewForWindow(int32_t) { refreshView(0); }
+void restoreEditorViewpoint() {
+  if (projectSettings.mainTab == 3) evaluateCameraNow();
+  else applySavedView();
+}
+void highlightRoutesForWindow(int32_t on) { highlightAllRoutes(on != 0); }
+void resizeMainNativeWindow(int32_t outerWidth, int32_t outerHeight) {
+  if (mainWindow)
+    platform::resizeNativeWindow(mainWindow->nativeWindow, outerWidth - frameExtraWidth,
+                                 outerHeight - frameExtraHeight);
+}
+int32_t countCameraPoints() { return slotPointCount(cameraTrackSlot); }
+void cameraValuesNow(double& distance, double& azimuth, double& pitch, double& horizon) {
+  distance = cameraDistance;
+  azimuth = cameraHeading;
+  pitch = cameraPitch;
+  horizon = cameraRoll;
+}
+void rebuildCurrentRouteTiming() {
+  if (projectSettings.easyAssistMode) applyEasyAssistStages();
+  else rebuildWaypointMarkers();
+}
+void setFilmFrameFlag(int32_t on) { cameraViewRender = on; }
+int32_t clipboardHoldsCameraPoint() { return pointClipboard.kind == 1 ? 1 : 0; }
+int32_t currentWaypointIsStopover() {
+  const int32_t slot = projectSettings.currentSlot;
+  if (slot < 0 || slot > 9) return 0;
+  const int32_t index = projectSettings.currentPoint[slot];
+  if (index < 0 || index >= slotPointCount(slot) || !waypoints[slot][index]) return 0;
+  return waypoints[slot][index]->stopover ? 1 : 0;
+}
+void exitAfterFatalError(int32_t code) { endProgram(code); }
+
+// The zoom knob 229: the distance of its step, applied to the editor view at once.
+void setViewZoom(Control*, int32_t, int32_t value) {
+  const double s = 4645.0 - value;
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  v[2] = s * s / rangeCurveFactor + 500.0;
+  setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], false);
+  invalidateView();
+}
+
+// The route marker knob 222: the size of the view shown, and its value label.
+void setRouteMarkerSize(Control*, int32_t, int32_t value) {
+  ProjectSettings& p = projectSettings;
+  if (p.mainTab == 3) p.routeMarkerSizeCamera = static_cast<int16_t>(value);
+  else p.routeMarkerSizeEditor = static_cast<int16_t>(value);
+  formatLabelInt(463, value);
+  drawValueLabel(1200, labelText);
+  invalidateView();
+}
+
+KnobCallback knobHandlerOf(ControlId knob) {
+  switch (knob) {
+    case 229: return setViewZoom;
+    case 222: return setRouteMarkerSize;
+    default: return nullptr;
+  }
+}
+
+void wireMainWindow() {
+  mainWindowLinks.placeView = placeViewForWindow;
+  mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
+  mainWindowLinks.showViewWindow = showViewWindow;
+  mainWindowLinks.blitView = blitView;
+  mainWindowLinks.refreshView = refreshViewForWindow;
+  mainWindowLinks.invalidateView = invalidateView;
+  mainWindowLinks.restoreEditorViewpoint = restoreEditorViewpoint;
+  mainWindowLinks.evaluateCameraNow = evaluateCameraNow;
+  mainWindowLinks.highlightAllRoutes = highlightRoutesForWindow;
+  mainWindowLinks.resizeNativeWindow = resizeMainNativeWindow;
+  mainWindowLinks.redrawOtherRoutes = drawOtherRoutesInFull;
+  mainWindowLinks.cameraPointEndingAt = cameraPointEndingAt;
+  mainWindowLinks.cameraPointCount = countCameraPoints;
+  mainWindowLinks.generateCameraTrack = generateCameraTrack;
+  mainWindowLinks.cameraValues = cameraValuesNow;
+  mainWindowLinks.rebuildCurrentRouteTiming = rebuildCurrentRouteTiming;
+  mainWindowLinks.setFilmFrameFlag = setFilmFrameFlag;
+  mainWindowLinks.pointClipboardHoldsCameraPoint = clipboardHoldsCameraPoint;
+  mainWindowLinks.currentWaypointIsStopover = currentWaypointIsStopover;
+  mainWindowLinks.exitProgram = exitAfterFatalError;
+  mainControlCallbacks.knobHandler = knobHandlerOf;
+}
+
+// --- dialogs ------------------------------------------------------------------------------------------
+
+void wireDialogs() {
+  dialogLinks.pushOverlay = pushOverlay;
+  dialogLinks.popOverlay = popOverlay;
+  dialogLinks.hidePreviewWindow = hidePreviewWindow;
+  dialogLinks.showPreviewWindow = showPreviewWindow;
+  dialogLinks.renderViewFrame = renderViewForDialog;
+  dialogLinks.overlayLevel = &overlayLevel;
+  dialogLinks.modalDialogOpen = &modalDialogOpen;
+  dialogLinks.quitRequested = &quitRequested;
+  dialogLinks.layoutOriginX = &layoutX;
+  static const uint8_t expertMode = expertModeAvailable ? 1 : 0;
+  dialogLinks.expertModeAvailable = &expertMode;
+}
+
 // A lost connection to the X server ends the program; what the user set up is kept.
 void onDisplayLost() { savePreferences(); }
 
@@ -296,5 +410,7 @@ void wireServices() {
   wireCatalogues();
   wireVideo();
   wireToolkit();
+  wireMainWindow();
+  wireDialogs();
   platform::setDisplayLostHandler(onDisplayLost, 1);
 }

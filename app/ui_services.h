@@ -5,60 +5,19 @@
 
 #include <cstdint>
 
+#include "dialogs/dialogs.h"
+#include "mainwindow/mainwindow.h"
+
 namespace TLV {
 class Object;
 }
 
-// --- main window layout, side panel, overlays ---------------------------------------------------
-struct ViewRect {
-  int32_t x, y, width, height;
-};
-extern ViewRect viewRect;
-extern int32_t modalDialogOpen;
-extern uint32_t* mainBackground;
-
-void createMainControls();
-void computeLayout(int32_t width, int32_t height);
-void layoutControls();
-void setControlCaptions();
-void freeControlCaptions();
-void refreshSidePanel();
-void repaintMainWindow();
-void repaintLayoutArea();
-void showModeTabs();
-void updateToolbarState();
-void drawPlayTimecode();
-void redrawTimeBar();
-void drawPlayBar();
-void drawOverviewMap();
-void drawCameraStrip(int32_t mode);
-void scrollCameraStrip();
-void refreshCameraPanel();
-void pushOverlay();
-void popOverlay(int32_t keep);
-void hidePreviewWindow();
-void showPreviewWindow();
-
-// --- dialogs -----------------------------------------------------------------------------------
-int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, int32_t areaHeight);
-int32_t openProgress(const char16_t* title, int32_t flags, int32_t areaWidth, int32_t areaHeight);
-int32_t updateProgress(float percent);
-void closeProgress(int32_t keep);
-void launchStartScreen();
-int32_t selectProjectMode(int32_t unused, int32_t areaWidth, int32_t areaHeight);
+// --- dialogs not part of the program yet ----------------------------------------------------------
 int32_t editProjectSettings(int32_t keepTiming, int32_t areaWidth, int32_t areaHeight);
 int32_t editVideoOutputSettings(int32_t areaWidth, int32_t areaHeight);
 int32_t editProgramSettings(int32_t areaWidth, int32_t areaHeight);
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
 int32_t mapsDialog(int32_t areaWidth, int32_t areaHeight);
-
-// --- start-screen hand-over ----------------------------------------------------------------------
-// startChoice: 0 none yet, 1 NewProject, 2 OpenProject, 4 OpenLastProject, 8 Quit, -1 the start
-// screen ended without an answer.
-int32_t readStartChoice();
-void setStartScreenReady();
-// Hands a status text to the start screen; returns when it has been drawn or a choice is made.
-void handOverStartStatus(const char16_t* text);
 
 // --- undo ------------------------------------------------------------------------------------------
 void pushUndo(int32_t actionCode);
