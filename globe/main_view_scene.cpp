@@ -102,6 +102,9 @@ void setOrthoScreen(osg::Camera* c) {
   c->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
   c->setProjectionMatrixAsOrtho2D(0, 1, 0, 1);
   c->setViewMatrix(osg::Matrix::identity());
+  // The unit square always fills the viewport: a resized context must not rescale it by the
+  // change of aspect, as it does for perspective cameras.
+  c->setProjectionResizePolicy(osg::Camera::FIXED);
 }
 
 }  // namespace

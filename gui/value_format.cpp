@@ -209,13 +209,13 @@ void updateWindowTitle()
 {
     const char16_t* pathText = lastProjectPathSource();
     const std::u16string path = pathText ? pathText : u"";
-    std::u16string name;
-    if (path.empty()) {
+    // A path that names only a folder (as after a new project) names no project either.
+    const size_t slash = path.find_last_of(u"\\/");
+    std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) {
         name = textOf(noProjectLabel);
         projectTitleName[0] = 0;
     } else {
-        const size_t slash = path.find_last_of(u"\\/");
-        name = slash == std::u16string::npos ? path : path.substr(slash + 1);
         const size_t dot = name.rfind(u'.');
         if (dot != std::u16string::npos)
             name.resize(dot);

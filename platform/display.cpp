@@ -17,4 +17,13 @@ bool desktopSize(int& width, int& height) {
   return width > 0 && height > 0;
 }
 
+bool desktopDepth(int& bits) {
+  bits = 0;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  bits = DefaultDepth(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  return bits > 0;
+}
+
 }  // namespace platform

@@ -7,4 +7,7 @@ namespace platform {
 // e.g. without $DISPLAY.
 bool desktopSize(int& width, int& height);
 
+// The colour depth of the default screen in bits per pixel; false without a display.
+bool desktopDepth(int& bits);
+
 }  // namespace platform

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -496,6 +497,40 @@ void moveNativeWindow(NativeWindow* nw, int x, int y) {
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
   XMoveWindow(display, nw->window, x, y);
   XFlush(display);
+}
+
+bool nativeWindowPosition(NativeWindow* nw, int& x, int& y) {
+  x = y = 0;
+  if (!nw || !display) return false;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  // The frame's corner: the window's own corner less the frame extents of a window manager.
+  Window child = 0;
+  int rootX = 0, rootY = 0;
+  if (!XTranslateCoordinates(display, nw->window, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+                             &child)) {
+    return false;
+  }
+  int extraWidth = 0, extraHeight = 0;
+  nativeFrameExtra(nw, extraWidth, extraHeight);
+  x = rootX - extraWidth / 2;
+  y = rootY - (extraHeight - extraWidth / 2);
+  return true;
+}
+
+namespace {
+void (*displayLostHandler)() = nullptr;
+int displayLostExitCode = 1;
+
+int onDisplayLost(Display*) {
+  if (displayLostHandler) displayLostHandler();
+  std::_Exit(displayLostExitCode);
+}
+}  // namespace
+
+void setDisplayLostHandler(void (*handler)(), int exitCode) {
+  displayLostHandler = handler;
+  displayLostExitCode = exitCode;
+  XSetIOErrorHandler(handler ? onDisplayLost : nullptr);
 }
 
 void resizeNativeWindow(NativeWindow* nw, int width, int height) {

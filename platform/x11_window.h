@@ -62,6 +62,8 @@ void destroyNativeWindow(NativeWindow* window);
 void showNativeWindow(NativeWindow* window, bool shown);
 void setNativeWindowTitle(NativeWindow* window, const std::u16string& title);
 void moveNativeWindow(NativeWindow* window, int x, int y);
+// The outer top-left corner of the window on the screen; false when it cannot be read.
+bool nativeWindowPosition(NativeWindow* window, int& x, int& y);
 // Sets the client size of the window.
 void resizeNativeWindow(NativeWindow* window, int width, int height);
 // Iconifies the window.
@@ -110,6 +112,9 @@ void stopWindowTimer(NativeWindow* window, int id);
 // there is no display. The wait is one poll() on the X connection bounded by the nearest timer.
 bool waitNativeEvent(NativeEvent& event, int timeoutMs);
 
+// Called when the connection to the X server is lost (the server ended or closed it); the
+// process ends with `exitCode` after the handler returns. Null keeps the default (exit 1).
+void setDisplayLostHandler(void (*handler)(), int exitCode);
 // True when an X event is queued or readable without waiting.
 bool nativeEventPending();
 

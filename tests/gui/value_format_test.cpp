@@ -222,6 +222,7 @@ TEST_F(ValueFormat, WindowTitleShowsProjectNameAndUnsavedMark)
         {u"/home/anna/films/Rome.trip.prj", false, "Rome.trip", "Rome.trip"},
         {u"Tour", false, "Tour", "Tour"},
         {u"", false, "", "no open project"},
+        {u"/home/anna/films/", true, "", "no open project    (alteration not saved!)"},
     };
     for (const auto& c : cases) {
         path = c.path;

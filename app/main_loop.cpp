@@ -1,0 +1,393 @@
+// The main loop: one event per pass, the loop head (inactive window, deferred view refresh,
+// camera flight, resize, tooltip), the dispatch by event kind, control kind and id, and the loop
+// tail that renders the view when it is out of date and flushes the window at most ten times a
+// second.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "animation/animation.h"
+#include "app/app.h"
+#include "app/ui_services.h"
+#include "globe/editor_view.h"
+#include "globe/earth.h"
+#include "globe/graphics_settings.h"
+#include "globe/map_layers.h"
+#include "globe/scene_settings.h"
+#include "globe/viewpoint.h"
+#include "gui/toolkit.h"
+#include "model/model.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "platform/x11_window.h"
+
+namespace {
+
+constexpr int32_t stateNormal = 0x1, stateMinimised = 0x8, stateInactive = 0x10;
+constexpr double flatMapMaximumDistance = 355716;
+
+double secondsSince(uint64_t start) {
+  const int64_t now = platform::highResolutionTicks();
+  return double(now - int64_t(start)) / double(platform::highResolutionFrequency());
+}
+
+int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
+int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
+
+// The window was deactivated: show the routes as the camera or the editor sees them.
+void onWindowInactive() {
+  ProjectSettings& p = projectSettings;
+  if (p.cameraViewOn == 1 || p.mainTab == 3) {
+    highlightAllRoutes(false);
+    if (p.mainTab == 3 && globeScene && globeScene->getInteraction()) {
+      globeScene->getInteraction()->selected = nullptr;
+      globeScene->getInteraction()->hovered = nullptr;
+    }
+  } else if (TLV::Object* route = routeObjectOf(p.currentSlot)) {
+    (void)route;
+    highlightRoute(p.currentSlot);
+  }
+  blitView();
+  flushWindow(mainWindow);
+}
+
+void applyViewForTab() {
+  if (projectSettings.mainTab == 3 || projectSettings.cameraViewOn) {
+    evaluateCameraNow();
+  } else {
+    const ProjectSettings& p = projectSettings;
+    setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,
+                        p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
+  }
+}
+
+// The window's size changed: new buffers at no less than 1024 x 720, a new layout, the view
+// placed again.
+void handleResize() {
+  GuiWindow* w = mainWindow;
+  resizePending = 0;
+  cameraFlight.active = 0;
+  cameraFlightActive = 0;
+  ViewLockGuard hold;
+  windowWidth() = std::max(w->outerWidth - frameExtraWidth, minimumClientWidth);
+  windowHeight() = std::max(w->outerHeight - frameExtraHeight, minimumClientHeight);
+  if (!allocateMainBuffers(w)) {
+    showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
+    savePreferences();
+    endProgram(0);
+  }
+  fillCornerGradient(mainBackground, windowWidth(), windowHeight());
+  w->outerWidth = windowWidth() + frameExtraWidth;
+  w->outerHeight = windowHeight() + frameExtraHeight;
+  computeLayout(windowWidth(), windowHeight());
+  platform::resizeNativeWindow(w->nativeWindow, windowWidth(), windowHeight());
+  layoutControls();
+  forgetViewPlacement();
+  repaintMainWindow();
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  applyViewForTab();
+  drawOtherRoutesInFull();
+  invalidateView();
+  refreshView(0);
+  w->fullRepaint = 1;
+  flushWindow(w);
+}
+
+bool resizeWanted() {
+  const GuiWindow* w = mainWindow;
+  return w->outerWidth - frameExtraWidth != w->clientWidth ||
+         w->outerHeight - frameExtraHeight != w->clientHeight;
+}
+
+// Repaints the tooltip strip in the bottom bar and puts the logo back over it.
+void restoreTooltipStrip() {
+  loopState.tooltipShown = false;
+  drawShadedStrip(349, areaHeight() - 42, areaWidth() - 565, 42);
+  repaintMainWindow();
+}
+
+void showTooltipOf(int32_t index) {
+  if (index < 0 || !mainControls || index >= mainControls->count) return;
+  const Control& c = mainControls->items[index];
+  if (c.tooltip < 0 || !preferences.quickHelpOn) return;
+  loopState.tooltipShown = true;
+  drawShadedStrip(349, areaHeight() - 42, areaWidth() - 565, 42);
+  drawText(mainWindow, textOf(c.tooltip), captionFont, 354, areaHeight() - 26);
+}
+
+// Dispatch of a left press or release on a control by its kind and id.
+void dispatchControl(const GuiEvent& e) {
+  if (e.index < 0 || !mainControls || e.index >= mainControls->count) return;
+  const Control& c = mainControls->items[e.index];
+  if (onProjectCommand(c.kind, c.id)) return;
+  onFrameControl(c.kind, c.id);
+}
+
+// The editor's zoom read-out: knob 229 and label 1201 from the viewpoint.
+void updateZoomReadout() {
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  ProjectSettings& p = projectSettings;
+  p.savedViewLatitude = v[0];
+  p.savedViewLongitude = v[1];
+  p.savedViewDistance = v[2];
+  p.savedViewHeading = v[3];
+  p.savedViewPitch = v[4];
+  p.savedViewRoll = v[5];
+  setKnobValue(mainControls, 229, 4645 - zoomStepOfDistance(v[2], rangeCurveFactor));
+  if (!(p.mainTab == 1 && p.objectsPage == 3)) {
+    char16_t label[32];
+    formatZoomLabel(v[2], rangeCurveFactor, label, 32);
+    const int32_t index = findControl(mainControls, 1201);
+    if (index >= 0) {
+      Control& c = mainControls->items[index];
+      fillRect(mainWindow, c.x, c.y, c.width, c.height, 0, 0, 0);
+      drawCaption(mainWindow, mainControls, 1201, label, valueFont);
+    }
+    drawOverviewMap();
+  }
+}
+
+void clampFlatMapView() {
+  const ProjectSettings& p = projectSettings;
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  const double minLon = std::min(p.flatMapMinX, p.flatMapMaxX), maxLon = std::max(p.flatMapMinX, p.flatMapMaxX);
+  const double minLat = std::min(p.flatMapMinY, p.flatMapMaxY), maxLat = std::max(p.flatMapMinY, p.flatMapMaxY);
+  v[1] = std::clamp(v[1], minLon, maxLon);
+  v[0] = std::clamp(v[0], minLat, maxLat);
+  v[2] = std::min(v[2], flatMapMaximumDistance);
+  setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
+}
+
+void loopTail() {
+  const int32_t state = preferences.windowState;
+  if (!(state & stateMinimised) && !(state & stateInactive)) {
+    if (!loopState.dragPanActive) {
+      if (projectSettings.flatMapMode == 1) clampFlatMapView();
+      if (projectSettings.mainTab != 3) {
+        if (secondsSince(loopState.zoomStopwatchStart) >= 0.2) {
+          updateZoomReadout();
+          loopState.zoomStopwatchStart = platform::highResolutionTicks();
+        }
+      } else if (slotPointCount(cameraTrackSlot) >= 1) {
+        refreshCameraPanel();
+        drawOverviewMap();
+      }
+    }
+    refreshView(0);
+  }
+  if (secondsSince(loopState.redrawStopwatchStart) >= 0.1) {
+    flushWindow(mainWindow);
+    loopState.redrawStopwatchStart = platform::highResolutionTicks();
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Camera flight
+
+void flightValuesAt(const CameraFlight& f, uint32_t t, double out[6], int32_t& frame) {
+  const double a = double(cameraFlightMs - t), b = double(t);
+  for (int i = 0; i < 6; ++i) out[i] = (f.from[i] * a + f.to[i] * b) / double(cameraFlightMs);
+  frame = static_cast<int32_t>((int64_t(f.fromFrame) * (cameraFlightMs - t) + int64_t(f.toFrame) * t) /
+                               int64_t(cameraFlightMs));
+}
+
+void updatePlayBar() {
+  drawPlayBar();
+  drawPlayTimecode();
+}
+
+namespace {
+
+void showFlightFrame() {
+  updatePlayBar();
+  invalidateView();
+  const bool camera = projectSettings.cameraViewOn || projectSettings.mainTab == 3;
+  if (camera) cameraViewRender = 1;
+  refreshView(0);
+  cameraViewRender = 0;
+}
+
+void storeEditorViewpoint(const double v[6]) {
+  if (projectSettings.cameraViewOn) return;
+  ProjectSettings& p = projectSettings;
+  p.savedViewLatitude = v[0];
+  p.savedViewLongitude = v[1];
+  p.savedViewDistance = v[2];
+  p.savedViewHeading = v[3];
+  p.savedViewPitch = v[4];
+  p.savedViewRoll = v[5];
+}
+
+}  // namespace
+
+void stepCameraFlight(uint32_t now) {
+  if (!cameraFlight.active) return;
+  const uint32_t t = now - cameraFlight.startTime;
+  if (t < cameraFlightMs) {
+    double v[6];
+    int32_t frame = 0;
+    flightValuesAt(cameraFlight, t, v, frame);
+    setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
+    storeEditorViewpoint(v);
+    if (cameraFlight.fromFrame != cameraFlight.toFrame) {
+      playPosition = frame;
+      showFlightFrame();
+    }
+    return;
+  }
+  cameraFlight.active = 0;
+  const double* to = cameraFlight.to;
+  setViewpointClamped(to[0], to[1], to[2], to[3], to[4], to[5], true);
+  storeEditorViewpoint(to);
+  if (cameraFlight.fromFrame != cameraFlight.toFrame) {
+    playPosition = cameraFlight.toFrame;
+    showFlightFrame();
+  }
+}
+
+void startAttitudeFlight(const double to[6]) {
+  cameraFlight.startTime = platform::millisecondClock();
+  double* f = cameraFlight.from;
+  getViewpointClamped(f[0], f[1], f[2], f[3], f[4], f[5]);
+  std::memcpy(cameraFlight.to, to, sizeof cameraFlight.to);
+  cameraFlight.fromFrame = cameraFlight.toFrame = playPosition;
+  cameraFlight.active = 1;
+}
+
+void startFlyTo(int32_t mode, double longitude, double latitude) {
+  const int32_t slot = projectSettings.currentSlot;
+  double to[6];
+  getViewpointClamped(to[0], to[1], to[2], to[3], to[4], to[5]);
+  if (mode == 1) {
+    to[0] = latitude;
+    to[1] = longitude;
+  } else {
+    if (slot < 0 || slot > 9 || slotPointCount(slot) < 1) return;
+    int32_t current = projectSettings.currentPoint[slot];
+    current = std::clamp(current, 0, slotPointCount(slot) - 1);
+    to[1] = keyTracks[slot].tracks[0].keys[current].value;
+    to[0] = keyTracks[slot].tracks[1].keys[current].value;
+  }
+  cameraFlight.startTime = platform::millisecondClock();
+  double* f = cameraFlight.from;
+  getViewpointClamped(f[0], f[1], f[2], f[3], f[4], f[5]);
+  std::memcpy(cameraFlight.to, to, sizeof to);
+  cameraFlight.fromFrame = playPosition;
+  cameraFlight.toFrame = currentWaypointFrame();
+  cameraFlight.active = 1;
+}
+
+void drawOtherRoutesInFull() {
+  const ProjectSettings& p = projectSettings;
+  for (int32_t slot = 0; slot < 10; ++slot) {
+    if (slot == p.currentSlot || !routeObjectOf(slot)) continue;
+    const double saved = routeTimes[slot];
+    drawRouteAt(slot, p.lineFadeoffOn ? 0.0 : 20000.0);
+    routeTimes[slot] = saved;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timer, close question
+
+void onTimerEvent() {
+  updateWindowTitle();
+  // Starting from 300, the backup is written on every 302nd tick (about 7.55 s of loop time),
+  // whether or not the project changed.
+  if (loopState.autosaveCountdown < 0) {
+    loopState.autosaveCountdown = 300;
+    writeBackupProject();
+  } else {
+    --loopState.autosaveCountdown;
+  }
+  invalidateView();
+}
+
+void askToQuit() {
+  if (preferences.windowState & stateMinimised) showGuiWindow(mainWindow, true);
+  if (projectModified) {
+    const int32_t answer = showMessageBox(textOf(417), 0x102, areaWidth(), areaHeight());
+    if (answer == 1 || answer == 9) {
+      if (saveProjectAs() == 0) quitRequested = 1;
+    } else if (answer == 4) {
+      // Cancel: the program stays.
+    } else {
+      deleteBackupProject();
+      quitRequested = 1;
+    }
+    return;
+  }
+  const int32_t answer = showMessageBox(textOf(418), 0x5A, areaWidth(), areaHeight());
+  if (answer == 1 || answer == 9) {
+    deleteBackupProject();
+    quitRequested = 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The loop
+
+void runLoopPass(const GuiEvent& event) {
+  GuiWindow* w = mainWindow;
+  // 1. Loop head.
+  if (preferences.windowState & stateInactive) {
+    if (!loopState.windowInactiveSeen) {
+      loopState.windowInactiveSeen = true;
+      onWindowInactive();
+    }
+  } else {
+    loopState.windowInactiveSeen = false;
+  }
+  if (loopState.deferredViewRefresh > 0) {
+    --loopState.deferredViewRefresh;
+    double v[6];
+    getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+    setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
+    invalidateView();
+  }
+  if (cameraFlight.active) stepCameraFlight(platform::millisecondClock());
+  if (w && (resizePending == 1 || resizeWanted())) handleResize();
+  if (loopState.tooltipShown && event.kind != EventTimer && event.kind != EventNone)
+    restoreTooltipStrip();
+
+  // 2. Dispatch.
+  switch (event.kind) {
+    case EventMouseMove:
+      if (!(w->inputBits & (InputLeftButton | InputRightButton))) showTooltipOf(event.index);
+      break;
+    case EventLeftDown:
+    case EventLeftUp:
+      dispatchControl(event);
+      break;
+    case EventClose:
+      askToQuit();
+      break;
+    case EventKeyDown:
+      onKeyDown(event.value);
+      break;
+    case EventTimer:
+      onTimerEvent();
+      break;
+    case EventChar:
+      onCharacter(event.value);
+      break;
+    default:
+      break;
+  }
+
+  // 3. Loop tail.
+  loopTail();
+}
+
+void runMainLoop() {
+  GuiEvent event;
+  while (quitRequested != 1) {
+    nextEvent(event, mainWindow, mainControls, 0);
+    runLoopPass(event);
+  }
+}

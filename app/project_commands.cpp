@@ -1,0 +1,332 @@
+// The whole-project and whole-program commands of the top and bottom bars: project settings,
+// maps, export, Expert mode, new, open, save, save as, exit, view image, program settings,
+// help and undo.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "animation/animation.h"
+#include "app/app.h"
+#include "app/ui_services.h"
+#include "globe/editor_view.h"
+#include "globe/earth.h"
+#include "globe/graphics_settings.h"
+#include "globe/map_layers.h"
+#include "globe/scene_settings.h"
+#include "globe/viewpoint.h"
+#include "gui/text_format.h"
+#include "gui/toolkit.h"
+#include "model/model.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr double flatMapRangeFactor = 60.7405775641;
+constexpr double flatMapStartDistance = 294243.9305902387;
+constexpr int32_t cameraTab = 3;
+
+int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
+int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
+
+// Asks a question that may be answered once and for all with "Do not show again"; true for Yes.
+bool confirmed(uint32_t questionBit, int32_t textNumber) {
+  if (preferences.suppressedQuestions & questionBit) return true;
+  const int32_t answer = showMessageBox(textOf(textNumber), 218, areaWidth(), areaHeight());
+  if (answer == 9) preferences.suppressedQuestions |= questionBit;
+  return answer == 1 || answer == 9;
+}
+
+void cameraRender() {
+  invalidateView();
+  cameraViewRender = 1;
+  refreshView(0);
+  cameraViewRender = 0;
+}
+
+void setEditorView() {
+  const ProjectSettings& p = projectSettings;
+  setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,
+                      p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
+}
+
+void viewMapCentre() {
+  const ProjectSettings& p = projectSettings;
+  rangeCurveFactor = flatMapRangeFactor;
+  setViewpointClamped((p.flatMapMaxY - p.flatMapMinY) / 2, (p.flatMapMaxX - p.flatMapMinX) / 2,
+                      flatMapStartDistance, 0, 0, 0, true);
+}
+
+void projectSettingsCommand() {
+  ProjectSettings& p = projectSettings;
+  const int32_t aspect = p.pixelAspectKind, width = p.frameWidth, height = p.frameHeight;
+  const double rate = p.frameRate;
+  if (editProjectSettings(0, areaWidth(), areaHeight()) != 0) {
+    p.pixelAspectKind = aspect;
+    p.frameRate = rate;
+    p.frameWidth = width;
+    p.frameHeight = height;
+    return;
+  }
+  projectModified = 1;
+  resetRouteSamplesBuilt();
+  redrawTimeBar();
+  drawPlayTimecode();
+  recomputeTiming();
+  invalidateView();
+  refreshView(0);
+}
+
+void mapsCommand() {
+  ProjectSettings& p = projectSettings;
+  const uint8_t reliefBefore = p.mountainsOn;
+  const int32_t result = mapsDialog(areaWidth(), areaHeight());
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  detachMapLayers();
+  rebuildMapLayers();
+  setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
+  if (result & 0x4) {
+    freeCameraPreviews();
+    invalidateGroundCache();
+    projectModified = 1;
+  }
+  if (p.flatMapMode == 1) {
+    viewMapCentre();
+  } else {
+    rangeCurveFactor = 1;
+    if (reliefBefore != 1 && p.mountainsOn == 1) {
+      for (int32_t slot = 0; slot < 50; ++slot) {
+        if (p.lineStyleUsed[slot] && p.lineStyleBodyKind[slot] == 0 &&
+            p.lineStyleBody[slot].shape == 0) {
+          p.lineStyleBody[slot].shape = 2;
+          rebuildLineStyleSlot(slot);
+        }
+      }
+    }
+  }
+  refreshSidePanel();
+}
+
+void exportCommand() {
+  recomputeTiming();
+  if (slotPointCount(cameraTrackSlot) < 1) {
+    showMessageBox(textOf(429), 9, areaWidth(), areaHeight());
+    return;
+  }
+  if (editVideoOutputSettings(areaWidth(), areaHeight()) == 0) {
+    char16_t name[fileDialogPathSize] = {};
+    platform::u16ToArray(name, fileDialogPathSize, platform::u16FromArray(preferences.videosFolder));
+    if (fileDialog(mainWindow, name, textOf(524), FileDialogSave, nullptr)) {
+      platform::u16ToArray(preferences.videosFolder, platform::u16FromArray(name, fileDialogPathSize));
+      stopSceneClock();
+      exportVideo(preferences.videoOutputFormat, name);
+      startSceneClock();
+    }
+  }
+  if (projectSettings.mainTab == cameraTab) {
+    evaluateCameraNow();
+    cameraRender();
+  } else {
+    setEditorView();
+  }
+  refreshSidePanel();
+}
+
+void expertModeCommand() {
+  if (!confirmed(kAskExpertMode, 981)) return;
+  ProjectSettings& p = projectSettings;
+  applyEasyAssistStages();
+  generateCameraTrack();
+  p.easyAssistMode = 0;
+  const EasyAssistStages& easy = p.easyAssistStages;
+  RouteStages& stages = p.routeStages;
+  const int32_t count = std::clamp<int32_t>(easy.easyStageCount, 1, 50);
+  stages.stageCount[0] = static_cast<int16_t>(count);
+  stages.stageCurrent[0] = easy.easyStageCurrent;
+  for (int32_t s = 0; s < count; ++s) {
+    stages.stageDuration[0][s] = easy.easyStageDuration[s];
+    stages.stageFirstPoint[0][s] = easy.easyStageFirstPoint[s];
+    char16_t name[32];
+    formatText(name, 32, textOf(471), s + 1);
+    std::memcpy(stages.stageName[0][s], name, sizeof name);
+  }
+  for (int32_t s = count; s <= 200; ++s) stages.stageFirstPoint[0][s] = easy.easyStageFirstPoint[count];
+  const int32_t slot = p.currentSlot;
+  if (slot >= 0 && slot < 10) {
+    for (int32_t i = 0; i < slotPointCount(slot); ++i) {
+      Waypoint* point = waypoints[slot][i];
+      if (point && (point->stopoverObjectKind == 1 || point->stopoverTextOn)) point->stopover = 1;
+    }
+  }
+  rebuildWaypointMarkers();
+  pushUndo(313);
+  showModeTabs();
+  layoutControls();
+  repaintMainWindow();
+  invalidateView();
+  refreshView(0);
+}
+
+void newProjectCommand() {
+  if (!confirmed(kAskNewProject, 413)) return;
+  if (selectProjectMode(areaWidth(), areaHeight()) != 1) return;
+  if (editProjectSettings(1, areaWidth(), areaHeight()) != 0) return;
+  ProjectSettings& p = projectSettings;
+  const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
+  const double rate = p.frameRate;
+  const int32_t width = p.frameWidth, height = p.frameHeight;
+  const int16_t flat = p.flatMapMode;
+  const uint8_t easy = p.easyAssistMode;
+  int32_t keptWord = 0;
+  std::memcpy(&keptWord, reinterpret_cast<const uint8_t*>(&p) + 0xed0, 4);
+
+  projectModified = 1;
+  deleteBackupProject();
+  pushUndo(313);
+  resetRouteSamplesBuilt();
+  clearProjectScene();
+  freeAllWaypoints();
+  deleteAllRoutes();
+  freeCameraPreviews();
+  clearWaypointTable();
+  clearFreeObjectsAndTexts();
+  resetWaypointDefaults();
+  resetProjectDefaults();
+  rebuildAllLineBodies();
+
+  slotBeforeCameraTab = 0;
+  p.routePage = p.objectsPage = p.textsPage = p.cameraPage = p.opticalFxPage = 0;
+  p.toolsPage = 0;
+  p.mainTab = 0;
+  for (int32_t id : {420, 422, 426, 442, 432, 440, 410}) selectOption(mainWindow, mainControls, id);
+
+  p.pixelAspectKind = aspect;
+  p.fieldOrder = order;
+  p.frameRate = rate;
+  p.frameWidth = width;
+  p.frameHeight = height;
+  setFlatMapMode(flat);
+  p.easyAssistMode = easy;
+  clampPlayPosition();
+  drawPlayTimecode();
+  std::memcpy(reinterpret_cast<uint8_t*>(&p) + 0xed0, &keptWord, 4);
+  if (p.flatMapMode == 1) mapsDialog(areaWidth(), areaHeight());
+
+  mainWindow->fullRepaint = 1;
+  std::u16string last = platform::u16FromArray(preferences.lastProjectPath);
+  const size_t cut = last.find_last_of(u"/\\");
+  last = cut == std::u16string::npos ? std::u16string() : last.substr(0, cut + 1);
+  platform::u16ToArray(preferences.lastProjectPath, last);
+  updateWindowTitle();
+
+  if (p.flatMapMode == 1) p.mountainsOn = 0;
+  detachMapLayers();
+  rebuildMapLayers();
+  computeLayout(areaWidth(), areaHeight());
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  layoutControls();
+  showModeTabs();
+  if (p.easyAssistMode) p.global3DObjectSize = 150;
+  if (p.flatMapMode == 1) {
+    p.atmosphereOn = 0;
+    viewMapCentre();
+    p.extraMapFadeMode[0] = 0;
+    p.zoomCorrection = 500;
+    p.globalImageObjectSize = 10;
+    p.globalTextObjectSize = 100;
+  } else {
+    rangeCurveFactor = 1;
+    setEditorView();
+  }
+  placeSun(1, 0);
+  setManipulatorMode(preferences.previewQuality);
+  repaintMainWindow();
+  mainWindow->fullRepaint = 1;
+}
+
+void openProjectCommand() {
+  if (!confirmed(kAskLoadProject, 412)) return;
+  if (openProject() == 0) {
+    updateWindowTitle();
+    pushUndo(313);
+  }
+  if (projectSettings.easyAssistMode) applyEasyAssistStages();
+  else rebuildWaypointMarkers();
+  rebuildAllLineBodies();
+  setManipulatorMode(preferences.previewQuality);
+}
+
+void saveViewImageCommand() {
+  char16_t name[fileDialogPathSize] = {};
+  platform::u16ToArray(name, fileDialogPathSize, platform::u16FromArray(preferences.imagesFolder));
+  int32_t filterIndex = 1;
+  if (!fileDialog(mainWindow, name, textOf(523), FileDialogSave, &filterIndex)) return;
+  static const char16_t* const extensions[] = {u".bmp", u".jpg", u".png", u".ppm",
+                                               u".tga", u".tif", u".webp"};
+  int32_t format = filterIndex - 1;
+  if (format < 1 || format > 6) format = 0;
+  std::u16string file = platform::u16FromArray(name, fileDialogPathSize);
+  const std::u16string extension = extensions[format];
+  if (file.size() < extension.size() ||
+      platform::utf16ToUtf8(file.substr(file.size() - extension.size())) !=
+          platform::utf16ToUtf8(extension)) {
+    file += extension;
+  }
+  platform::u16ToArray(preferences.imagesFolder, file);
+  saveViewImage(file.c_str(), format);
+}
+
+void programSettingsCommand() {
+  const int32_t quality = preferences.previewQuality;
+  const int32_t result = editProgramSettings(areaWidth(), areaHeight());
+  releaseOverlays();
+  if (result == 0) {
+    if (preferences.previewQuality != quality) setManipulatorMode(preferences.previewQuality);
+  } else if (result == 2) {
+    activeLanguage = preferences.uiLanguage;
+    updateWindowTitle();
+    freeControlCaptions();
+    setControlCaptions();
+    repaintMainWindow();
+  }
+}
+
+void helpCommand() {
+  // The manual is opened by the desktop's opener with the path as one argument: no shell sees it.
+  platform::startDetached({"xdg-open", platform::utf16ToUtf8(helpFilePath())});
+}
+
+}  // namespace
+
+std::u16string helpFilePath() {
+  std::u16string name;
+  switch (effectiveLanguage()) {
+    case UiLanguage::German: name = u"Trelvana 15_GE.pdf"; break;
+    case UiLanguage::French: name = u"Trelvana 15_FR.pdf"; break;
+    case UiLanguage::Italian: name = u"Trelvana 15_IT.pdf"; break;
+    default: name = u"Trelvana 15_EN.pdf"; break;
+  }
+  return platform::utf8ToUtf16(platform::executableFolder()) + u"/" + name;
+}
+
+bool onProjectCommand(int32_t kind, int32_t id) {
+  if (kind != Button) return false;
+  switch (id) {
+    case 407: projectSettingsCommand(); return true;
+    case 408: mapsCommand(); return true;
+    case 416: exportCommand(); return true;
+    case 417: expertModeCommand(); return true;
+    case 450: newProjectCommand(); return true;
+    case 451: openProjectCommand(); return true;
+    case 452: saveProject(); updateWindowTitle(); return true;
+    case 453: saveProjectAs(); updateWindowTitle(); return true;
+    case 457: askToQuit(); return true;
+    case 458: saveViewImageCommand(); return true;
+    case 461: programSettingsCommand(); return true;
+    case 462: helpCommand(); return true;
+    case 464: undoCommand(); return true;
+    default: return false;
+  }
+}

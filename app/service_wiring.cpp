@@ -1,0 +1,416 @@
+// The one place where the program connects every subsystem's hooks to the real services: a
+// reader finds here which service stands behind each hook of the project data model, the
+// globe, the maps, the animation engine, the catalogues, the video writers and the toolkit.
+// Hooks not named here keep their stand-ins (their services are not part of the program yet).
+#include "app/service_wiring.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "animation/animation.h"
+#include "app/app.h"
+#include "app/ui_services.h"
+#include "catalogues/catalogues.h"
+#include "globe/editor_view.h"
+#include "globe/earth.h"
+#include "globe/graphics_settings.h"
+#include "globe/map_layers.h"
+#include "globe/scene_settings.h"
+#include "globe/viewpoint.h"
+#include "gui/toolkit.h"
+#include "maps/maps.h"
+#include "model/model.h"
+#include "platform/text.h"
+#include "platform/x11_window.h"
+#include "video/video_writer.h"
+
+int32_t viewContextKind = 0;
+
+namespace {
+
+int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
+int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
+
+const char16_t* emptyLine() { return textOf(48); }
+
+// --- project data model --------------------------------------------------------------------------
+
+int32_t modelMessageBox(int32_t textNumber, int32_t flags) {
+  return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
+}
+
+void modelErrorBox(int32_t textNumber) {
+  showErrorBox(mainWindow, textOf(textNumber), emptyLine(), emptyLine(), emptyLine());
+}
+
+// The model ends the program only for a desktop below 1,024 x 720: a failed start, so the exit
+// code says so.
+void modelExit(int32_t) { endProgram(1); }
+
+int32_t modelOpenProgress(int32_t titleText) {
+  return openProgress(textOf(titleText), 0, areaWidth(), areaHeight());
+}
+
+int32_t modelFileDialog(int32_t kind, std::u16string& path, int32_t filterText) {
+  char16_t buffer[fileDialogPathSize] = {};
+  platform::u16ToArray(buffer, fileDialogPathSize, path);
+  const int32_t chosen = fileDialog(mainWindow, buffer, textOf(filterText),
+                                    kind == 1 ? FileDialogOpen : FileDialogSave, nullptr);
+  if (chosen) path = platform::u16FromArray(buffer, fileDialogPathSize);
+  return chosen;
+}
+
+std::u16string modelText(int32_t textNumber) { return textOf(textNumber); }
+
+void modelLanguage(int32_t language) { activeLanguage = language; }
+
+void applySavedView() {
+  const ProjectSettings& p = projectSettings;
+  setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,
+                      p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
+}
+
+void clearViewInteraction() {
+  if (!globeScene || !globeScene->getInteraction()) return;
+  globeScene->getInteraction()->selected = nullptr;
+  globeScene->getInteraction()->hovered = nullptr;
+}
+
+void releaseSceneObject(TLV::Object* object) {
+  if (!object) return;
+  if (globeScene) globeScene->removeObject(object);
+  globe_hooks::deleteSceneObject(object);
+}
+
+int32_t modelMapConfigChanged() { return mapConfigChanged(); }
+
+void modelRebuildLineStyleSlot(int32_t slot) { rebuildLineStyleSlot(slot); }
+
+void relinkReference(PoolObjectRef& ref) { relinkPoolObjectRef(&ref); }
+
+// After the open command loaded a file: the panel, the layout, the view.
+void afterProjectOpened() {
+  if (!mainWindow || !mainControls) return;
+  const ProjectSettings& p = projectSettings;
+  selectOption(mainWindow, mainControls, 410 + p.mainTab);
+  computeLayout(areaWidth(), areaHeight());
+  layoutControls();
+  showModeTabs();
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  drawOtherRoutesInFull();
+  applySavedView();
+  refreshSidePanel();
+  repaintMainWindow();
+  invalidateView();
+  refreshView(0);
+  loopState.deferredViewRefresh = 20;
+}
+
+void wireModel() {
+  modelHooks.showMessageBox = modelMessageBox;
+  modelHooks.showErrorBox = modelErrorBox;
+  modelHooks.exitProgram = modelExit;
+  modelHooks.openProgress = modelOpenProgress;
+  modelHooks.updateProgress = updateProgress;
+  modelHooks.closeProgress = closeProgress;
+  modelHooks.fileDialog = modelFileDialog;
+  modelHooks.textOf = modelText;
+  modelHooks.setUiLanguage = modelLanguage;
+  modelHooks.dropElevationCache = emptyElevationCache;
+  modelHooks.applySavedView = applySavedView;
+  modelHooks.clearViewInteraction = clearViewInteraction;
+  modelHooks.releaseSceneObject = releaseSceneObject;
+  modelHooks.mapConfigChanged = modelMapConfigChanged;
+  modelHooks.detachMapLayers = detachMapLayers;
+  modelHooks.rebuildMapLayers = rebuildMapLayers;
+  modelHooks.resetWaypointDefaults = resetWaypointDefaults;
+  modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
+  modelHooks.rebuildLineStyleSlot = modelRebuildLineStyleSlot;
+  modelHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;
+  modelHooks.relinkPoolObjectRef = relinkReference;
+  modelHooks.afterProjectOpened = afterProjectOpened;
+  // Re-timing, camera-track regeneration, the play-position clamp and the camera start state.
+  registerAnimationHooks();
+}
+
+// --- globe ------------------------------------------------------------------------------------------
+
+std::string mapPackageFolder(const std::string& name) {
+  if (readMapDir(platform::utf8ToUtf16(name)) != 0) return std::string();
+  return platform::utf16ToUtf8(mapDirPath);
+}
+
+int globeWriteTmsXml(const std::string& folder, const std::string& extension, int tileSize,
+                     int modeFlags) {
+  writeTmsXml(folder, extension, tileSize, modeFlags);
+  return 0;
+}
+
+void reportGlobeProblem(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (!mainWindow) return;
+  const std::u16string wide = platform::utf8ToUtf16(text);
+  showMessageBox(wide.c_str(), 10, areaWidth(), areaHeight());
+}
+
+void wireGlobe() {
+  globe_hooks::elevationAt = elevationAt;
+  globe_hooks::mapPackageFolder = mapPackageFolder;
+  globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
+  globe_hooks::writeTmsXml = globeWriteTmsXml;
+  globe_hooks::reportProblem = reportGlobeProblem;
+}
+
+// --- the editor view -------------------------------------------------------------------------------
+
+void viewArea(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+  x = viewX;
+  y = viewY;
+  width = viewWidth;
+  height = viewHeight;
+}
+
+void workArea(int32_t& width, int32_t& height) {
+  width = areaWidth() - 350;
+  height = areaHeight() - 40;
+}
+
+bool windowMinimised() { return (preferences.windowState & 0x8) != 0; }
+int32_t currentPlayPosition() { return playPosition; }
+void noSceneUpdate() {}
+void showRouteMarkers(bool shown) {
+  if (shown) highlightRoute(projectSettings.currentSlot);
+}
+
+void drawViewIntoMainWindow(const uint8_t* bgr, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (!mainWindow) return;
+  if (bgr) blitImage(mainWindow, bgr, x, y, width, height, BlitBgr, nullptr);
+  else fillRect(mainWindow, x, y, width, height, 0, 0, 0);
+}
+
+void validateMainWindowRect(int32_t, int32_t, int32_t, int32_t) { validateViewArea(); }
+
+void holdViewLock(bool take) {
+  if (take) lockView();
+  else unlockView();
+}
+
+void wireEditorView() {
+  editorViewLinks.viewArea = viewArea;
+  editorViewLinks.workArea = workArea;
+  editorViewLinks.modalDialogOpen = &modalDialogOpen;
+  editorViewLinks.windowMinimised = windowMinimised;
+  editorViewLinks.playPosition = currentPlayPosition;
+  editorViewLinks.setAnimationFrame = setAnimationFrame;
+  editorViewLinks.updateScene = noSceneUpdate;
+  editorViewLinks.showRouteMarkers = showRouteMarkers;
+  editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
+  editorViewLinks.validateMainWindowRect = validateMainWindowRect;
+  editorViewLinks.holdViewLock = holdViewLock;
+}
+
+// --- maps -------------------------------------------------------------------------------------------
+
+void mapsProblem(const std::string& text) { reportGlobeProblem(text); }
+void mapsMessage(int textNumber) { showMessageBox(textOf(textNumber), 10, areaWidth(), areaHeight()); }
+int32_t currentViewContextKind() { return viewContextKind; }
+void blitMapPreviewRow(const uint8_t* pixels, int32_t x, int32_t y, int32_t width) {
+  if (mainWindow) blitImage(mainWindow, pixels, x, y, width, 1, BlitRgb, nullptr);
+}
+
+void wireMaps() {
+  mapsReportProblem = mapsProblem;
+  mapsShowMessageText = mapsMessage;
+  mapsViewContextKind = currentViewContextKind;
+  mapsBlitPreviewRow = blitMapPreviewRow;
+}
+
+// --- catalogues ----------------------------------------------------------------------------------
+
+std::u16string catalogueText(int textNumber) { return textOf(textNumber); }
+void catalogueErrorBox(const std::vector<std::u16string>& lines) {
+  const char16_t* text[4] = {emptyLine(), emptyLine(), emptyLine(), emptyLine()};
+  for (size_t i = 0; i < lines.size() && i < 4; ++i) text[i] = lines[i].c_str();
+  showErrorBox(mainWindow, text[0], text[1], text[2], text[3]);
+}
+
+void wireCatalogues() {
+  catalogueTextHook = catalogueText;
+  catalogueErrorBoxHook = catalogueErrorBox;
+}
+
+// --- video writers ---------------------------------------------------------------------------------
+
+void exportMessage(int32_t textNumber, const char*) {
+  showMessageBox(textOf(textNumber), 10, areaWidth(), areaHeight());
+}
+void exportErrorBox(int32_t textNumber, const char*) { modelErrorBox(textNumber); }
+
+void wireVideo() {
+  video::showExportMessage = exportMessage;
+  video::showExportErrorBox = exportErrorBox;
+}
+
+// --- toolkit -----------------------------------------------------------------------------------------
+
+double projectFrameRate() { return projectSettings.frameRate; }
+int coordinateFormat() { return preferences.coordinateFormat; }
+const char16_t* lastProjectPath() { return preferences.lastProjectPath; }
+bool modifiedProject() { return projectModified != 0; }
+void setTitle(const char16_t* title) {
+  if (mainWindow) setGuiWindowTitle(mainWindow, title);
+}
+void renderViewForDialog() { renderViewFrame(nullptr, 0, 0, 0, 0, false); }
+
+void wireToolkit() {
+  windowHostLinks.windowState = &preferences.windowState;
+  windowHostLinks.windowRect = preferences.mainWindowRect;
+  windowHostLinks.normalWindowRect = preferences.restoredWindowRect;
+  windowHostLinks.mainLoopRunning = &mainLoopRunning;
+  windowHostLinks.viewArea = viewArea;
+  windowHostLinks.overlayLevel = &overlayLevel;
+  // The start screen's window is published atomically; the toolkit reads the plain pointer.
+  static_assert(sizeof(std::atomic<GuiWindow*>) == sizeof(GuiWindow*), "");
+  windowHostLinks.startScreenWindow = reinterpret_cast<GuiWindow* const*>(&startScreenWindow);
+  layoutOriginXSource = &layoutX;
+  layoutWidthSource = &layoutWidth;
+  rotaryControlModeSource = &preferences.rotaryControlMode;
+  selectionDialogLinks.pushOverlay = pushOverlay;
+  selectionDialogLinks.popOverlay = popOverlay;
+  selectionDialogLinks.hidePreviewWindow = hidePreviewWindow;
+  selectionDialogLinks.showPreviewWindow = showPreviewWindow;
+  selectionDialogLinks.renderViewFrame = renderViewForDialog;
+  selectionDialogLinks.modalDialogOpen = &modalDialogOpen;
+  selectionDialogLinks.quitRequested = &quitRequested;
+  frameRateSource = projectFrameRate;
+  coordinateFormatSource = coordinateFormat;
+  lastProjectPathSource = lastProjectPath;
+  projectModifiedSource = modifiedProject;
+  setMainWindowTitle = setTitle;
+}
+
+// --- main window -----------------------------------------------------------------------------------
+
+void placeViewForWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+  placeView(x, y, width, height, mode);
+}
+void showViewWindow(bool shown) { setPreviewWindowShown(shown); }
+void refreshViewForWindow(int32_t) { refreshView(0); }
+void restoreEditorViewpoint() {
+  if (projectSettings.mainTab == 3) evaluateCameraNow();
+  else applySavedView();
+}
+void highlightRoutesForWindow(int32_t on) { highlightAllRoutes(on != 0); }
+void resizeMainNativeWindow(int32_t outerWidth, int32_t outerHeight) {
+  if (mainWindow)
+    platform::resizeNativeWindow(mainWindow->nativeWindow, outerWidth - frameExtraWidth,
+                                 outerHeight - frameExtraHeight);
+}
+int32_t countCameraPoints() { return slotPointCount(cameraTrackSlot); }
+void cameraValuesNow(double& distance, double& azimuth, double& pitch, double& horizon) {
+  distance = cameraDistance;
+  azimuth = cameraHeading;
+  pitch = cameraPitch;
+  horizon = cameraRoll;
+}
+void rebuildCurrentRouteTiming() {
+  if (projectSettings.easyAssistMode) applyEasyAssistStages();
+  else rebuildWaypointMarkers();
+}
+void setFilmFrameFlag(int32_t on) { cameraViewRender = on; }
+int32_t clipboardHoldsCameraPoint() { return pointClipboard.kind == 1 ? 1 : 0; }
+int32_t currentWaypointIsStopover() {
+  const int32_t slot = projectSettings.currentSlot;
+  if (slot < 0 || slot > 9) return 0;
+  const int32_t index = projectSettings.currentPoint[slot];
+  if (index < 0 || index >= slotPointCount(slot) || !waypoints[slot][index]) return 0;
+  return waypoints[slot][index]->stopover ? 1 : 0;
+}
+void exitAfterFatalError(int32_t code) { endProgram(code); }
+
+// The zoom knob 229: the distance of its step, applied to the editor view at once.
+void setViewZoom(Control*, int32_t, int32_t value) {
+  const double s = 4645.0 - value;
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  v[2] = s * s / rangeCurveFactor + 500.0;
+  setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], false);
+  invalidateView();
+}
+
+// The route marker knob 222: the size of the view shown, and its value label.
+void setRouteMarkerSize(Control*, int32_t, int32_t value) {
+  ProjectSettings& p = projectSettings;
+  if (p.mainTab == 3) p.routeMarkerSizeCamera = static_cast<int16_t>(value);
+  else p.routeMarkerSizeEditor = static_cast<int16_t>(value);
+  formatLabelInt(463, value);
+  drawValueLabel(1200, labelText);
+  invalidateView();
+}
+
+KnobCallback knobHandlerOf(ControlId knob) {
+  switch (knob) {
+    case 229: return setViewZoom;
+    case 222: return setRouteMarkerSize;
+    default: return nullptr;
+  }
+}
+
+void wireMainWindow() {
+  mainWindowLinks.placeView = placeViewForWindow;
+  mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
+  mainWindowLinks.showViewWindow = showViewWindow;
+  mainWindowLinks.blitView = blitView;
+  mainWindowLinks.refreshView = refreshViewForWindow;
+  mainWindowLinks.invalidateView = invalidateView;
+  mainWindowLinks.restoreEditorViewpoint = restoreEditorViewpoint;
+  mainWindowLinks.evaluateCameraNow = evaluateCameraNow;
+  mainWindowLinks.highlightAllRoutes = highlightRoutesForWindow;
+  mainWindowLinks.resizeNativeWindow = resizeMainNativeWindow;
+  mainWindowLinks.redrawOtherRoutes = drawOtherRoutesInFull;
+  mainWindowLinks.cameraPointEndingAt = cameraPointEndingAt;
+  mainWindowLinks.cameraPointCount = countCameraPoints;
+  mainWindowLinks.generateCameraTrack = generateCameraTrack;
+  mainWindowLinks.cameraValues = cameraValuesNow;
+  mainWindowLinks.rebuildCurrentRouteTiming = rebuildCurrentRouteTiming;
+  mainWindowLinks.setFilmFrameFlag = setFilmFrameFlag;
+  mainWindowLinks.pointClipboardHoldsCameraPoint = clipboardHoldsCameraPoint;
+  mainWindowLinks.currentWaypointIsStopover = currentWaypointIsStopover;
+  mainWindowLinks.exitProgram = exitAfterFatalError;
+  mainControlCallbacks.knobHandler = knobHandlerOf;
+}
+
+// --- dialogs ------------------------------------------------------------------------------------------
+
+void wireDialogs() {
+  dialogLinks.pushOverlay = pushOverlay;
+  dialogLinks.popOverlay = popOverlay;
+  dialogLinks.hidePreviewWindow = hidePreviewWindow;
+  dialogLinks.showPreviewWindow = showPreviewWindow;
+  dialogLinks.renderViewFrame = renderViewForDialog;
+  dialogLinks.overlayLevel = &overlayLevel;
+  dialogLinks.modalDialogOpen = &modalDialogOpen;
+  dialogLinks.quitRequested = &quitRequested;
+  dialogLinks.layoutOriginX = &layoutX;
+  static const uint8_t expertMode = expertModeAvailable ? 1 : 0;
+  dialogLinks.expertModeAvailable = &expertMode;
+}
+
+// A lost connection to the X server ends the program; what the user set up is kept.
+void onDisplayLost() { savePreferences(); }
+
+}  // namespace
+
+void wireServices() {
+  wireModel();
+  wireGlobe();
+  wireEditorView();
+  wireMaps();
+  wireCatalogues();
+  wireVideo();
+  wireToolkit();
+  wireMainWindow();
+  wireDialogs();
+  platform::setDisplayLostHandler(onDisplayLost, 1);
+}

@@ -1,0 +1,115 @@
+// The shared dialog frame.
+#include "dialogs/dialog_frame.h"
+
+#include "gui/error_box.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/pixel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+
+namespace {
+
+int32_t standInOverlayLevel = 0;
+int32_t standInModal = 0;
+const int32_t standInQuit = 0;
+const int32_t standInOrigin = 0;
+#if defined(TLV_EDITION_Basinor)
+const uint8_t standInExpert = 0;
+#else
+const uint8_t standInExpert = 1;
+#endif
+
+void standInPush() { ++standInOverlayLevel; }
+void standInPop(int32_t) {
+  if (standInOverlayLevel > 0) --standInOverlayLevel;
+}
+void nothing() {}
+
+}  // namespace
+
+DialogLinks dialogLinks = {standInPush, standInPop,     nothing,       nothing,
+                           nothing,     &standInOverlayLevel, &standInModal, &standInQuit,
+                           &standInOrigin, &standInExpert};
+
+bool dialogQuitRequested() {
+  return (dialogLinks.quitRequested && *dialogLinks.quitRequested == 1) || toolkitQuitRequested();
+}
+
+int32_t dialogX(int32_t areaWidth, int32_t width) {
+  const int32_t origin = dialogLinks.layoutOriginX ? *dialogLinks.layoutOriginX : 0;
+  return origin + (areaWidth - width) / 2;
+}
+
+int32_t dialogY(int32_t areaHeight, int32_t height) { return (areaHeight - height) / 2; }
+
+int32_t wrappedTextLines(const char16_t* text, GuiFont& font, int32_t maxWidth) {
+  if (!text || !*text) return 1;
+  // The same walk as drawWrappedText without a height limit.
+  constexpr int32_t lineCapacity = 1024;
+  auto isBreak = [](char16_t c) { return c == u'\n' || c == u' ' || c == u'-'; };
+  const char16_t* start = text;
+  int32_t lines = 0;
+  for (;;) {
+    const char16_t* next = nullptr;
+    for (int32_t k = 1;; ++k) {
+      const char16_t ch = start[k - 1];
+      if (ch == 0) break;
+      if (ch == u'\n') {
+        next = start + k;
+        break;
+      }
+      if (k < lineCapacity - 1 && textWidthN(start, font, k) < maxWidth) continue;
+      const char16_t c = start[k];
+      if (c == 0 || c == u'\n' || c == u' ' || c == u'-') {
+        next = start + k;
+        if (c == u' ')
+          while (*next == u' ') ++next;
+        break;
+      }
+      int32_t found = -1;
+      for (int32_t j = k - 1; j >= 0; --j)
+        if (isBreak(start[j])) {
+          found = j;
+          break;
+        }
+      next = found >= 0 ? start + found + 1 : start + (k - 1 > 1 ? k - 1 : 1);
+      break;
+    }
+    ++lines;
+    if (!next) break;
+    start = next;
+  }
+  return lines;
+}
+
+int32_t wrappedTextHeight(const char16_t* text) {
+  const int32_t h = valueFont.height;
+  return wrappedTextLines(text, valueFont, 295) * (h + h / 5);
+}
+
+void drawDialogPanel(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const uint8_t* pieces[8];
+  frame36.clockwise(pieces);
+  drawPanel(mainWindow, x, y, width, height, 36, themeColour[0], themeColour[1], themeColour[2],
+            255, 3, pieces);
+}
+
+void drawInnerPanel(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* panel = panelColour();
+  drawPanel(mainWindow, x, y, width, height, 24, panel[0], panel[1], panel[2], panel[3], 3, pieces);
+}
+
+void drawListBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const uint8_t* pieces[8];
+  box8.clockwise(pieces);
+  drawBox(mainWindow, x, y, width, height, 8, listFillColour[0], listFillColour[1],
+          listFillColour[2], 1, pieces);
+}
+
+void showButtonInitError() {
+  showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
+}

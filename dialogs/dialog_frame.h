@@ -1,0 +1,52 @@
+// The frame every modal dialog shares: what it needs of the main window and the application
+// (overlay stack, 3D preview window, view frame, flags), the centred placement, and the
+// wrapped-text measure of the message texts.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/control_list.h"
+
+// Services of the main window and the application that the dialogs call. The application
+// sets them at start-up; the stand-ins keep their own overlay level and flags so the dialogs
+// work (and are tested) without a main window.
+struct DialogLinks {
+  void (*pushOverlay)();
+  void (*popOverlay)(int32_t keep);
+  void (*hidePreviewWindow)();
+  void (*showPreviewWindow)();
+  // Renders one frame of the 3D view behind a dialog (on its timer events).
+  void (*renderViewFrame)();
+  int32_t* overlayLevel;
+  int32_t* modalDialogOpen;
+  const int32_t* quitRequested;
+  const int32_t* layoutOriginX;
+  // On where the edition has the Expert mode (the mode choice asks for it).
+  const uint8_t* expertModeAvailable;
+};
+extern DialogLinks dialogLinks;
+
+// Whether the program is quitting: the application's flag or a toolkit quit request.
+bool dialogQuitRequested();
+
+// The x of a dialog of this width centred in the area (the laid-out origin added), and its y.
+int32_t dialogX(int32_t areaWidth, int32_t width);
+int32_t dialogY(int32_t areaHeight, int32_t height);
+
+// Height of a message text in valueFont wrapped to lines narrower than 295 pixels: the line
+// count times the line height (font height + font height / 5). Lines break as drawWrappedText
+// breaks them (line feeds, the last blank or hyphen, inside a word too long for a line), so
+// the measured text always fits what is drawn. An empty or null text counts as one line.
+int32_t wrappedTextHeight(const char16_t* text);
+// The same for any font and width.
+int32_t wrappedTextLines(const char16_t* text, struct GuiFont& font, int32_t maxWidth);
+
+// Draws the outer 36-pixel panel of a dialog in the theme colour.
+void drawDialogPanel(int32_t x, int32_t y, int32_t width, int32_t height);
+// Draws an inner 24-pixel panel in the panel colour.
+void drawInnerPanel(int32_t x, int32_t y, int32_t width, int32_t height);
+// Draws an 8-pixel framed box in the list background colour.
+void drawListBox(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Shows the system error box of a control list that could not be made.
+void showButtonInitError();

@@ -1,0 +1,149 @@
+// The editor's 3D view: placement of the child window, render on demand, copy into the main
+// window.
+#include "globe/editor_view.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "globe/earth.h"
+#include "globe/frame_render.h"
+#include "globe/map_layers.h"
+#include "model/project_settings.h"
+#include "platform/gl_window.h"
+
+uint64_t previewWindow = 0;
+int32_t viewUpToDate = 0;
+int32_t placedViewRect[4] = {65536, 65536, 65536, 65536};
+int32_t previewWidth = 840, previewHeight = 180;
+int32_t viewPlacementMode = 0;
+int32_t shownFrame = 0;
+int32_t cameraViewRender = 0;
+int32_t exportRenderActive = 0;
+int32_t outputRenderActive = 0;
+
+namespace {
+
+int32_t noDialog = 0;
+
+void noViewArea(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+  x = y = width = height = 0;
+}
+void noWorkArea(int32_t& width, int32_t& height) { width = height = 0; }
+bool notMinimised() { return false; }
+int32_t frameZero() { return 0; }
+void noFrame(int32_t, int32_t) {}
+void noSceneUpdate() {}
+void noMarkers(bool) {}
+void noDraw(const uint8_t*, int32_t, int32_t, int32_t, int32_t) {}
+void noValidate(int32_t, int32_t, int32_t, int32_t) {}
+void noLock(bool) {}
+
+// The camera view is shown when it is switched on or the Camera tab is open.
+bool cameraViewShown() { return projectSettings.cameraViewOn == 1 || projectSettings.mainTab == 3; }
+
+}  // namespace
+
+EditorViewLinks editorViewLinks = {noViewArea,  noWorkArea, &noDialog,   notMinimised, frameZero, noFrame,
+                                   noSceneUpdate, noMarkers, noDraw,     noValidate,   noLock};
+
+bool createPreviewWindow(uint64_t parentWindowId, int32_t x, int32_t y, int32_t width,
+                         int32_t height) {
+  previewWindow = platform::createGlChildWindow(parentWindowId, x, y, width, height, true);
+  previewWidth = width;
+  previewHeight = height;
+  return previewWindow != 0;
+}
+
+int32_t createPreviewViewContext(int32_t multisampleMode) {
+  if (!previewWindow || !globeScene) return 0;
+  return createViewContext(globeScene, previewWindow, multisampleMode);
+}
+
+void destroyPreviewWindow() {
+  platform::destroyGlWindow(previewWindow);
+  previewWindow = 0;
+}
+
+void setPreviewWindowShown(bool shown) {
+  if (previewWindow) platform::showGlWindow(previewWindow, shown);
+}
+
+void invalidateView() { viewUpToDate = 0; }
+
+void refreshView(int32_t) {
+  if (viewUpToDate) return;
+  viewUpToDate = 1;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  editorViewLinks.viewArea(x, y, width, height);
+  placeView(x, y, width, height, 0);
+  const int32_t frame = editorViewLinks.playPosition();
+  shownFrame = frame;
+  const bool cameraView = cameraViewShown();
+  if (cameraView) editorViewLinks.showRouteMarkers(false);
+  else editorViewLinks.showRouteMarkers(true);
+  const int32_t savedOutput = outputRenderActive;
+  outputRenderActive = 1;
+  if (projectSettings.mainTab != 3) editorViewLinks.updateScene();
+  editorViewLinks.setAnimationFrame(frame * 2, 0);
+  renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  // The markers follow the new range: scale them after the render as well.
+  if (!cameraView) editorViewLinks.showRouteMarkers(true);
+  outputRenderActive = savedOutput;
+}
+
+void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
+                     int32_t parity, bool wait) {
+  if (editorViewLinks.windowMinimised() && exportRenderActive != 1) return;
+  if (!globeScene) return;
+  renderFrameToBuffer(globeScene, buffer, width, height, fieldMode, parity, wait);
+}
+
+int32_t placeView(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+  viewPlacementMode = mode;
+  if (x == placedViewRect[0] && y == placedViewRect[1] && width == placedViewRect[2] &&
+      height == placedViewRect[3]) {
+    return 0;
+  }
+  if (width <= 0 || height <= 0) return 0;
+  placedViewRect[0] = x;
+  placedViewRect[1] = y;
+  placedViewRect[2] = width;
+  placedViewRect[3] = height;
+  previewWidth = width;
+  previewHeight = height;
+  if (previewWindow) platform::moveResizeGlWindow(previewWindow, x, y, width, height);
+  if (globeScene && globeScene->getInteraction()) globeScene->getInteraction()->resize(width, height);
+  editorViewLinks.validateMainWindowRect(x, y, width, height);
+  return 0;
+}
+
+void forgetViewPlacement() {
+  for (int32_t& v : placedViewRect) v = 65536;
+}
+
+void blitView() {
+  editorViewLinks.holdViewLock(true);
+  if (*editorViewLinks.modalDialogOpen == 0 && viewPlacementMode == 0) {
+    int32_t x = 0, y = 0, width = 0, height = 0, workWidth = 0, workHeight = 0;
+    editorViewLinks.viewArea(x, y, width, height);
+    editorViewLinks.workArea(workWidth, workHeight);
+    const bool fits = workWidth >= previewWidth && workHeight >= previewHeight;
+    if (mainLoopRunning) {
+      std::vector<uint8_t> pixels;
+      bool allocated = true;
+      try {
+        pixels.resize(static_cast<size_t>(previewWidth) * previewHeight * 3);
+      } catch (...) {
+        allocated = false;  // no memory: skip the copy
+      }
+      if (allocated && !pixels.empty()) {
+        renderViewFrame(pixels.data(), previewWidth, previewHeight, 0, 0, false);
+        if (fits) editorViewLinks.drawIntoMainWindow(pixels.data(), x, y, previewWidth, previewHeight);
+      }
+    } else if (fits) {
+      editorViewLinks.drawIntoMainWindow(nullptr, x, y, previewWidth, previewHeight);
+    }
+  }
+  editorViewLinks.holdViewLock(false);
+}
+

@@ -1,0 +1,283 @@
+// The message box and the progress window over a 1024 x 720 main window under Xvfb: their
+// places and sizes, the answers of every button set, the check box, keys that do nothing,
+// the overlay and preview bookkeeping, the progress bar's fill and label, and Cancel.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogs/dialogs.h"
+#include "gui/control_access.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/skin_atlas.h"
+#include "platform/x11_window.h"
+#include "tests/dialogs/dialog_test_support.h"
+
+namespace {
+
+int overlayLevel = 0, hideDepth = 0, pushes = 0, keptPops = 0;
+void push() {
+  ++overlayLevel;
+  ++pushes;
+}
+void pop(int32_t keep) {
+  --overlayLevel;
+  if (keep) ++keptPops;
+}
+void hidePreview() { ++hideDepth; }
+void showPreview() { --hideDepth; }
+
+// The commands the shown hook starts: each "click ID" clicks that control of the box.
+std::vector<std::string> plan;
+std::string windowId;
+ControlList* shownList = nullptr;
+
+void startPlan(ControlList* list) {
+  shownList = list;
+  std::vector<std::string> commands = {"sleep 100"};
+  for (const std::string& step : plan) {
+    if (step.rfind("click ", 0) == 0) {
+      int x, y;
+      controlCentre(list, std::stoi(step.substr(6)), x, y);
+      commands.push_back(clickAt(windowId, x, y));
+    } else {
+      commands.push_back(step);
+    }
+  }
+  startCommands(commands);
+}
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
+    loadDialogSkinAndFonts();
+    test = std::make_unique<TestWindow>(1024, 720);
+    ASSERT_NE(test->window, nullptr);
+    windowId = test->id();
+    dialogLinks.pushOverlay = push;
+    dialogLinks.popOverlay = pop;
+    dialogLinks.hidePreviewWindow = hidePreview;
+    dialogLinks.showPreviewWindow = showPreview;
+    overlayLevel = hideDepth = pushes = keptPops = 0;
+    messageBoxShownHook = startPlan;
+  }
+  void TearDown() override {
+    finishCommands();
+    messageBoxShownHook = nullptr;
+  }
+  int box(const char16_t* text, int flags, std::vector<std::string> steps) {
+    plan = std::move(steps);
+    Watchdog watchdog(8000);
+    int result = showMessageBox(text, flags, 1024, 720);
+    finishCommands();
+    EXPECT_FALSE(watchdog.fired());
+    return result;
+  }
+  std::unique_ptr<TestWindow> test;
+};
+
+TEST_F(Dialogs, OneLineBoxIsCentredWithItsOkButton) {
+  int32_t x, y, w, h;
+  messageBoxRect(u"Saved.", 1024, 720, x, y, w, h);
+  EXPECT_EQ(x, 282);
+  EXPECT_EQ(y, 248);
+  EXPECT_EQ(w, 460);
+  EXPECT_EQ(h, 223);
+  plan = {"sleep 150"};
+  messageBoxShownHook = [](ControlList* list) {
+    Control* ok = controlById(list, 100);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->x, 630);
+    EXPECT_EQ(ok->y, 432);
+    EXPECT_EQ(ok->width, 93);
+    EXPECT_EQ(ok->height, 24);
+    saveMainWindow("message_box_information.png");
+    startPlan(list);
+    plan.clear();
+  };
+  plan = {"click 100"};
+  Watchdog watchdog(8000);
+  EXPECT_EQ(showMessageBox(u"Saved.", 9, 1024, 720), 1);
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(hideDepth, 0);
+}
+
+TEST_F(Dialogs, LongTextGrowsTheBoxDownAndMovesItUp) {
+  std::u16string text;
+  for (int i = 0; i < 12; ++i) text += u"Line of a long message\n";
+  const int32_t t = wrappedTextHeight(text.c_str());
+  ASSERT_GT(t, 100);
+  int32_t x, y, w, h;
+  messageBoxRect(text.c_str(), 1024, 720, x, y, w, h);
+  EXPECT_EQ(h, 223 + t - 100);
+  EXPECT_EQ(y, (720 - (t - 100) - 223) / 2);
+  plan = {"click 100"};
+  messageBoxShownHook = [](ControlList* list) {
+    saveMainWindow("message_box_long_error.png");
+    startPlan(list);
+  };
+  // Neither 0x1 nor 0x2: an error box; without 0x8 its button reads "Retry" and answers 1.
+  EXPECT_EQ(box(text.c_str(), 0, {"click 100"}), 1);
+}
+
+TEST_F(Dialogs, WrappedHeightCountsLinesLikeTheDrawing) {
+  const int32_t line = valueFont.height + valueFont.height / 5;
+  EXPECT_EQ(wrappedTextHeight(u""), line);
+  EXPECT_EQ(wrappedTextHeight(u"one"), line);
+  EXPECT_EQ(wrappedTextHeight(u"one\ntwo\nthree"), 3 * line);
+  // A single word far wider than a line is broken inside itself, never lost.
+  std::u16string word(200, u'W');
+  EXPECT_GT(wrappedTextHeight(word.c_str()), 3 * line);
+}
+
+struct ButtonCase {
+  int flags;
+  std::vector<std::string> steps;
+  int result;
+};
+
+TEST_F(Dialogs, EachButtonSetAnswersWithItsBits) {
+  const std::vector<ButtonCase> cases = {
+      {0x59, {"click 100"}, 1},
+      {0x59, {"click 101"}, 2},
+      {0x110, {"click 102"}, 4},   // 0x10 is ignored beside 0x100: three buttons
+      {0x102, {"click 101"}, 2},
+      {0xda, {"click 104", "click 100"}, 9},
+      {0xda, {"click 104", "click 101"}, 2},   // the tick goes only with the first button
+      {0x89, {"click 100"}, 1},
+      // Enter, Escape and other keys do nothing.
+      {0x5a, {"key --window WIN Return", "key --window WIN Escape", "sleep 200", "click 101"}, 2},
+  };
+  for (const ButtonCase& c : cases) {
+    std::vector<std::string> steps;
+    for (std::string s : c.steps) {
+      size_t at = s.find("WIN");
+      if (at != std::string::npos) s.replace(at, 3, windowId);
+      steps.push_back(s);
+    }
+    EXPECT_EQ(box(u"Do you want to save the project?", c.flags, steps), c.result)
+        << "flags " << std::hex << c.flags;
+    EXPECT_EQ(overlayLevel, 0);
+    EXPECT_EQ(hideDepth, 0);
+  }
+  EXPECT_EQ(keptPops, 0);
+}
+
+TEST_F(Dialogs, ThreeButtonAndCheckBoxLayouts) {
+  messageBoxShownHook = [](ControlList* list) {
+    Control* first = controlById(list, 100);
+    Control* third = controlById(list, 102);
+    ASSERT_TRUE(first && third);
+    EXPECT_EQ(first->x, 282 + 160);
+    EXPECT_EQ(third->x, 282 + 348);
+    saveMainWindow("message_box_three_buttons.png");
+    startPlan(list);
+  };
+  EXPECT_EQ(box(u"Save the changes first?", 0x102, {"click 100"}), 1);
+  messageBoxShownHook = [](ControlList* list) {
+    Control* check = controlById(list, 104);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->x, 282 + 17);
+    EXPECT_EQ(check->kind, Toggle);
+    startPlan(list);
+  };
+  EXPECT_EQ(box(u"The route has been reversed.", 0x89, {"click 100"}), 1);
+}
+
+TEST_F(Dialogs, KeptOverlayIsOnlyCountedDownAndRepaintMarkIsSet) {
+  test->window->fullRepaint = 0;
+  EXPECT_EQ(box(u"Start a new project?", 0x1059, {"click 101"}), 2);
+  EXPECT_EQ(keptPops, 1);
+  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(test->window->fullRepaint, 0);
+  EXPECT_EQ(box(u"Delete it?", 0x4da, {"click 100"}), 1);
+  EXPECT_EQ(test->window->fullRepaint, 1);
+}
+
+TEST_F(Dialogs, QuittingEndsTheBoxWithMinusOne) {
+  int32_t quit = 1;
+  const int32_t* saved = dialogLinks.quitRequested;
+  dialogLinks.quitRequested = &quit;
+  EXPECT_EQ(box(u"Never answered", 9, {}), -1);
+  dialogLinks.quitRequested = saved;
+  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(hideDepth, 0);
+}
+
+// ---- the progress window ----
+
+uint32_t pixelAt(int x, int y) { return mainWindow->pixels[size_t(y) * mainWindow->stride + x] & 0xFFFFFF; }
+uint32_t packed(const uint8_t* rgb) { return uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]; }
+
+TEST_F(Dialogs, ProgressFillsItsBarAndShowsThePercentage) {
+  ASSERT_EQ(openProgress(u"Exporting video", 1, 1024, 720), 0);
+  int32_t x, y, w, h;
+  progressRect(x, y, w, h);
+  EXPECT_EQ(x, 272);
+  EXPECT_EQ(y, 282);
+  EXPECT_EQ(w, 480);
+  EXPECT_EQ(h, 155);
+  EXPECT_EQ(overlayLevel, 1);
+  EXPECT_EQ(hideDepth, 1);
+  // Within 0.1 s of opening nothing is drawn.
+  const uint32_t before = pixelAt(292, 275);
+  EXPECT_EQ(updateProgress(50.0f), 0);
+  EXPECT_EQ(pixelAt(292, 275), before);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(updateProgress(33.3f), 0);
+  const uint32_t rest = packed(listFillColour);
+  const int barY = 282 + 70;
+  EXPECT_EQ(pixelAt(292 + 119, barY + 5), packed(progressRamp + 5 * 3));
+  EXPECT_EQ(pixelAt(292 + 120, barY + 5), rest);
+  EXPECT_EQ(pixelAt(292 + 361, barY + 5), rest);
+  saveMainWindow("progress_33.png");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(updateProgress(100.0f), 0);
+  EXPECT_EQ(pixelAt(292 + 361, barY + 5), packed(progressRamp + 5 * 3));
+  EXPECT_EQ(pixelAt(292 + 362, barY + 5) == packed(progressRamp + 5 * 3), false);
+  // Out-of-range reports stay inside the bar.
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(updateProgress(250.0f), 0);
+  EXPECT_EQ(updateProgress(-5.0f), 0);
+  closeProgress(0);
+  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(hideDepth, 0);
+  EXPECT_EQ(test->window->fullRepaint, 1);
+}
+
+TEST_F(Dialogs, ProgressWithoutCancelIsShorter) {
+  ASSERT_EQ(openProgress(u"Loading", 0, 1024, 720), 0);
+  int32_t x, y, w, h;
+  progressRect(x, y, w, h);
+  EXPECT_EQ(h, 120);
+  EXPECT_EQ(y, 300);
+  closeProgress(0);
+  progressRect(x, y, w, h);
+  EXPECT_EQ(w, 0);
+}
+
+TEST_F(Dialogs, CancelClickIsSeenByTheNextRedraw) {
+  ASSERT_EQ(openProgress(u"Thinning points", 1, 1024, 720), 0);
+  saveMainWindow("progress_cancel.png");
+  startCommands({"sleep 100", clickAt(windowId, 272 + 369 + 46, 282 + 117 + 12), "sleep 200"});
+  int cancelled = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  float percent = 0;
+  while (!cancelled && std::chrono::steady_clock::now() < end) {
+    cancelled = updateProgress(percent);
+    percent = percent < 99 ? percent + 0.01f : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  finishCommands();
+  EXPECT_EQ(cancelled, 1);
+  closeProgress(0);
+  EXPECT_EQ(overlayLevel, 0);
+}
+
+}  // namespace
