@@ -1,0 +1,315 @@
+// Setting the whole film to one field: each slot's time and phase, then its line, objects and
+// the camera.
+#include "animation/field_evaluation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "animation/animation_hooks.h"
+#include "animation/camera_evaluation.h"
+#include "animation/camera_points.h"
+#include "animation/object_updates.h"
+#include "animation/overlays.h"
+#include "animation/route_line.h"
+#include "animation/route_timing.h"
+#include "animation/scene_objects.h"
+#include "globe/distance_mapping.h"
+#include "globe/earth.h"
+#include "model/project_settings.h"
+
+int32_t routePhase = phaseMoving;
+int32_t phaseWaypointIndex = 0;
+double fadeLevel = 0.0;
+int32_t arrivalFadeKind = 0;
+int32_t departureFadeKind = 0;
+int32_t stopPastHalf = 0;
+int32_t inStopPhase = 0;
+int32_t headObjectStopFlag = 0;
+double unitsPerField = 0.0;
+double rawRouteTimes[kSlotCount] = {};
+double fieldMilliseconds[kSlotCount] = {};
+int32_t savedCurrentSlot = 0;
+int32_t outputRenderActive = 0;
+int32_t previewRenderActive = 0;
+
+namespace {
+void globeSceneTime(double seconds) {
+  if (globeScene) globeScene->sceneTime = seconds;
+}
+void noUpdate() {}
+// Without a globe: the distance on a sphere of the WGS84 equatorial radius to the stand-in
+// viewpoint's camera, straight above its focal point.
+void sphereDistanceToCamera(double lat, double lon, double alt, double& distance,
+                            double& cosine) {
+  if (globeScene && globeScene->manipulator.valid()) {
+    globeScene->distanceToCamera(lat, lon, alt, distance, cosine);
+    return;
+  }
+  double vLat, vLon, vDist, heading, pitch, roll;
+  animationHooks.getViewpoint(vLat, vLon, vDist, heading, pitch, roll);
+  const double range = internalDistanceToRange(vDist);
+  constexpr double R = 6378137.0, d2r = 3.14159265358979323846 / 180.0;
+  auto xyz = [&](double la, double lo, double h, double* p) {
+    p[0] = (R + h) * std::cos(la * d2r) * std::cos(lo * d2r);
+    p[1] = (R + h) * std::cos(la * d2r) * std::sin(lo * d2r);
+    p[2] = (R + h) * std::sin(la * d2r);
+  };
+  double c[3], p[3], up[3];
+  xyz(vLat, vLon, range, c);
+  xyz(lat, lon, alt, p);
+  xyz(lat, lon, 0.0, up);
+  const double dx = c[0] - p[0], dy = c[1] - p[1], dz = c[2] - p[2];
+  distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (distance <= 0.0) {
+    cosine = 1.0;
+    return;
+  }
+  const double u = std::sqrt(up[0] * up[0] + up[1] * up[1] + up[2] * up[2]);
+  cosine = (dx * up[0] + dy * up[1] + dz * up[2]) / (distance * u);
+}
+void standInViewSize(int32_t& w, int32_t& h) {
+  w = 720;
+  h = 576;
+}
+uint32_t steadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+FieldHooks fieldHooks;
+
+void resetFieldHooks() {
+  fieldHooks = FieldHooks{globeSceneTime, noUpdate, sphereDistanceToCamera, standInViewSize,
+                          steadyMilliseconds};
+}
+
+namespace {
+struct InitialFieldHooks {
+  InitialFieldHooks() { resetFieldHooks(); }
+} initialFieldHooks;
+
+int32_t slotCount(int32_t slot) {
+  return std::clamp<int32_t>(keyTracks[slot].tracks[0].count, 0, kMaxPoints);
+}
+
+// The pause, stop and departure spans of waypoint i in time units (0 for a supporting point).
+struct Spans {
+  double arrival = 0, stop = 0, departure = 0;
+};
+
+Spans spansOf(const Waypoint* w) {
+  Spans s;
+  if (!w || w->stopover != 1) return s;
+  if (w->arrivalEffect != 0) s.arrival = 2.0 * w->arrivalPause * unitsPerField;
+  if (w->departureEffect != 0) s.departure = 2.0 * w->departurePause * unitsPerField;
+  s.stop = 2.0 * w->stopFrames * unitsPerField;
+  return s;
+}
+
+void updateObjectsOfSlot() {
+  updateHeadObject();
+  updateStopoverObjectsAndTexts();
+  updateFreeObjectsAndTexts();
+}
+
+// Camera slot: the camera, the route-line lift for its range, and the scene.
+void cameraStep(int32_t cameraPoint, int32_t exact) {
+  evaluateCameraAt(cameraPoint, exact);
+  const double range = currentCameraRange();
+  const double altitude = routeLineAltitudeForRange(range);
+  setRouteLineAltitudes(altitude);
+  fieldHooks.updateScene();
+}
+
+// Whether the head object of a route is active at the stop of waypoint i: the rule that keeps
+// a standing head object visible through its stop.
+int32_t stopFlagAt(int32_t s, int32_t i, double departure) {
+  const Waypoint* w = waypoints[s][i];
+  if (w && w->arrivalEffect != 0) return 1;
+  if (i == 0) return departure > 0 ? 1 : 0;
+  bool active = false;
+  for (int32_t k = 0; k < i; ++k) {
+    const Waypoint* p = waypoints[s][k];
+    if (!p) continue;
+    const int16_t kind = p->headObjectKind;
+    if (kind == 1 || kind == 2 || kind > 4) active = true;
+    else if (kind == 4) active = false;
+  }
+  if (!active) return 1;
+  return departure > 0 ? 1 : 0;
+}
+
+bool finiteLevel(double v) { return std::isfinite(v); }
+}  // namespace
+
+double currentCameraRange() {
+  double lat, lon, dist, heading, pitch, roll;
+  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  return std::max(500.0, internalDistanceToRange(dist));
+}
+
+double routeLineAltitudeForRange(double range) {
+  const double r = std::min(range, distance_mapping::kMaxRange);
+  const double k = rangeCurveFactor;
+  const double s = distance_mapping::kScale * std::log10(std::max(r - 500.0 + 1.0, 1.0) * k);
+  const double c = s * s / k + 500.0;
+  return c < 62500.0 ? 5.0 * c / 62500.0 : 5.0;
+}
+
+void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
+  const int32_t s = currentSlotIndex();
+  const bool camera = s == cameraTrackSlot;
+  arrivalFadeKind = 0;
+  departureFadeKind = 0;
+  stopPastHalf = 0;
+  routePhase = phaseMoving;
+  const int32_t S = sumStageDurations();
+  const int32_t F = 2 * (S + sumPauses() + sumStops());
+  unitsPerField = (F != 0 && S != 0) ? routeTimeUnits / (2.0 * S) : double(routeTimeUnits);
+  const double x0 = g * unitsPerField;
+  rawRouteTimes[s] = x0;
+  const int32_t n = slotCount(s);
+
+  if (n == 0) {
+    if (!camera) updateFreeObjectsAndTexts();
+    if (camera) {
+      updateFreeObjectsAndTexts();
+      evaluateCameraAt(cameraPoint, exact);
+      fieldHooks.updateScene();
+    }
+    return;
+  }
+  if (n == 1) {
+    if (!camera) {
+      updateHeadObject();
+      updateStopoverObjectsAndTexts();
+    } else {
+      evaluateCameraAt(cameraPoint, exact);
+      fieldHooks.updateScene();
+    }
+  }
+
+  if (g >= F) {
+    routeTimes[s] = routeTimeUnits;
+    if (camera) {
+      cameraStep(cameraPoint, exact);
+      return;
+    }
+    routePhase = phaseMoving;
+    updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
+    const Waypoint* last = waypoints[s][n - 1];
+    headObjectStopFlag = (last && last->arrivalEffect != 0) ? 1 : 0;
+    updateObjectsOfSlot();
+    headObjectStopFlag = 0;
+    return;
+  }
+
+  inStopPhase = 0;
+  double x = x0;
+  const TrackKey* keys = keyTracks[s].tracks[0].keys;
+  for (int32_t i = 0; i < n; ++i) {
+    const double t = keys[i].time;
+    const Waypoint* w = waypoints[s][i];
+    const Spans sp = spansOf(w);
+    phaseWaypointIndex = i;
+    if (t >= x) {  // moving toward waypoint i (or exactly at it)
+      routeTimes[s] = x;
+      routePhase = phaseMoving;
+      if (camera) {
+        cameraStep(cameraPoint, exact);
+        return;
+      }
+      updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
+      if (g == 0 && w && w->departureEffect >= 1 && w->departureEffect <= 3) {
+        departureFadeKind = w->departureEffect;
+        // A departure of zero length has not begun at field 0.
+        const double level = sp.departure > 0 ? (x - (t + sp.arrival + sp.stop)) / sp.departure : 0.0;
+        fadeLevel = departureFadeKind == 1 ? level * 255.0 : level;
+      }
+      updateObjectsOfSlot();
+      return;
+    }
+    if (t + sp.arrival >= x) {
+      routePhase = phaseArrivalPause;
+      routeTimes[s] = t;
+      if (camera) cameraStep(cameraPoint, exact);
+      else updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
+      const int16_t effect = w ? w->arrivalEffect : 0;
+      if (sp.arrival > 0 && (effect == 2 || effect == 3)) {
+        arrivalFadeKind = effect;
+        fadeLevel = 1.0 - (x - t) / sp.arrival;
+      } else if (sp.arrival > 0 && effect == 1) {
+        arrivalFadeKind = 1;
+        fadeLevel = 255.0 - (x - t) * 255.0 / sp.arrival;
+      }
+      if (!camera) updateObjectsOfSlot();
+      return;
+    }
+    if (t + sp.arrival + sp.stop >= x) {
+      routePhase = phaseStop;
+      inStopPhase = 1;
+      routeTimes[s] = t;
+      stopPastHalf = x >= t + sp.arrival + sp.stop * 0.5 ? 1 : 0;
+      if (camera) {
+        cameraStep(cameraPoint, exact);
+        return;
+      }
+      updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
+      headObjectStopFlag = stopFlagAt(s, i, sp.departure);
+      updateObjectsOfSlot();
+      headObjectStopFlag = 0;
+      return;
+    }
+    if (t + sp.arrival + sp.stop + sp.departure >= x) {
+      routePhase = phaseDeparturePause;
+      routeTimes[s] = t;
+      if (camera) cameraStep(cameraPoint, exact);
+      else updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
+      const int16_t effect = w ? w->departureEffect : 0;
+      const double into = x - (t + sp.arrival + sp.stop);
+      if (sp.departure > 0 && (effect == 2 || effect == 3)) {
+        departureFadeKind = effect;
+        fadeLevel = into / sp.departure;
+      } else if (sp.departure > 0 && effect == 1) {
+        departureFadeKind = 1;
+        fadeLevel = into * 255.0 / sp.departure;
+      }
+      if (!camera) updateObjectsOfSlot();
+      return;
+    }
+    x -= sp.arrival + sp.stop + sp.departure;
+  }
+  // The walk found no phase: the slot's objects keep their last state.
+  if (!finiteLevel(fadeLevel)) fadeLevel = 0.0;
+}
+
+void setAnimationFrame(int32_t field, int32_t exact) {
+  savedCurrentSlot = projectSettings.currentSlot;
+  double fps = projectSettings.frameRate;
+  if (!(fps > 0.0) || !std::isfinite(fps)) fps = 25.0;
+  if (field <= 0) {
+    field = 0;
+    restartObjectAnimations();
+    fieldHooks.setSceneTime(0.0);
+    restartObjectAnimations();
+  } else {
+    fieldHooks.setSceneTime(field / (2.0 * fps));
+  }
+  updateLetterboxOverlay();
+  updateNavigationGlobeOverlay();
+  updateCompassRoseOverlay();
+  for (int32_t s = 0; s < kSlotCount; ++s) {
+    projectSettings.currentSlot = s;
+    fieldMilliseconds[s] = field * 1000.0 / (2.0 * fps);
+    const int32_t F = 2 * (sumStageDurations() + sumPauses() + sumStops());
+    const bool evaluated = s == cameraTrackSlot || s == 0 ||
+                           (projectSettings.routeExists[s] == 1 && routeObjectOf(s) != nullptr);
+    if (!evaluated) continue;
+    const int32_t cameraPoint = cameraPointEndingAt(field / 2);
+    updateRouteAtField(F == 0 ? 0 : (field > F ? F : field), exact, cameraPoint);
+  }
+  projectSettings.currentSlot = savedCurrentSlot;
+}
