@@ -79,26 +79,35 @@ TEST_F(DvWritersTest, SizesOtherThanTheTwoDvFramesAreRefusedAtOpen) {
   for (auto s : sizes) {
     DvRawWriter raw(1);
     EXPECT_FALSE(raw.open(file("bad.dv"), s.w, s.h, 25.0));
+    EXPECT_EQ(raw.failure().text, textErrorInitializingEncoder);
     DvAviWriterOutput avi(1, 2);
     EXPECT_FALSE(avi.open(file("bad.avi"), s.w, s.h, 25.0));
+    EXPECT_EQ(avi.failure().text, textErrorInitializingEncoder);
   }
-  EXPECT_EQ(reported, std::vector<int32_t>(10, textErrorInitializingEncoder));
+  // Writers only record their failure; the export loop shows it once.
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(DvWritersTest, FailuresAreReportedWithTheirTexts) {
+  std::vector<int32_t> failures;
   DvRawWriter raw(1);
   EXPECT_FALSE(raw.open(file("no/such/folder/x.dv"), 720, 576, 25.0));
+  failures.push_back(raw.failure().text);
   DvAviWriterOutput avi(1, 1);
   EXPECT_FALSE(avi.open(file("no/such/folder/x.avi"), 720, 480, 29.97));
+  failures.push_back(avi.failure().text);
   EXPECT_FALSE(raw.addFrame(nullptr));  // not open
   ASSERT_TRUE(raw.open(file("null.dv"), 720, 576, 25.0));
   EXPECT_FALSE(raw.addFrame(nullptr));
-  raw.close();
+  EXPECT_TRUE(raw.close());
+  failures.push_back(raw.failure().text);
   ASSERT_TRUE(avi.open(file("null.avi"), 720, 480, 29.97));
   EXPECT_FALSE(avi.addFrame(nullptr));
-  avi.close();
-  EXPECT_EQ(reported, (std::vector<int32_t>{textFileNotCreated, textErrorInitializingAvi, textErrorInCompression,
+  EXPECT_TRUE(avi.close());
+  failures.push_back(avi.failure().text);
+  EXPECT_EQ(failures, (std::vector<int32_t>{textFileNotCreated, textErrorInitializingAvi, textErrorInCompression,
                                             textErrorInCompression}));
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(DvWritersTest, SilentAudioWritesAauxPacksAndZeroSamples) {
