@@ -226,4 +226,38 @@ TEST_F(DvWritersTest, AviWriterRefusesOtherFrameSizesAndBadNames) {
   EXPECT_NE(platform::AVIWriterWrite(nullptr, nullptr), 0);
 }
 
+TEST_F(DvWritersTest, TypeOneHeaderDescribesTheAspectOfItsFrames) {
+  // The DVINFO of a type 1 file repeats the frames' VAUX control pack: 0xC8 for 4:3, 0xCF for
+  // 16:9 in its second byte, and the frames' AAUX source pack.
+  for (const int32_t aspect : {1, 2}) {
+    SCOPED_TRACE(aspect);
+    const std::string name = "aspect" + std::to_string(aspect) + ".avi";
+    DvAviWriterOutput writer(aspect, 1);
+    ASSERT_TRUE(writer.open(file(name), 720, 576, 25.0));
+    const std::vector<uint8_t> frame = videotest::naturalPicture(720, 576);
+    ASSERT_TRUE(writer.addFrame(frame.data()));
+    ASSERT_TRUE(writer.close());
+    const std::vector<uint8_t> data = videotest::readFile(path(name));
+    const std::string text(data.begin(), data.begin() + 4096);
+    const size_t strf = text.find("strf");
+    ASSERT_NE(strf, std::string::npos);
+    const uint8_t* dvinfo = &data[strf + 8];
+    EXPECT_EQ(dvinfo[20], 0x33);
+    EXPECT_EQ(dvinfo[21], aspect == 2 ? 0xCF : 0xC8);
+    EXPECT_EQ(dvinfo[0], 0xD8);  // 1920 samples of 48 kHz audio in each frame
+  }
+}
+
+TEST_F(DvWritersTest, CloseTellsWhetherTheFileWasFinished) {
+  DvRawWriter raw(1);
+  EXPECT_TRUE(raw.close());  // nothing open: nothing to finish
+  ASSERT_TRUE(raw.open(file("closed.dv"), 720, 576, 25.0));
+  EXPECT_TRUE(raw.close());
+  platform::DvAviWriter avi;
+  EXPECT_FALSE(avi.close());
+  ASSERT_TRUE(avi.open(path("closed.avi"), true, 120000));
+  EXPECT_TRUE(avi.close());
+  EXPECT_EQ(platform::AVIWriterDelete(nullptr), -1);
+}
+
 }  // namespace
