@@ -235,7 +235,9 @@ void main() {
   ocean /= 8.0;
   vec3 colour = hdr(glare * extinction + sky);
   float alpha = length(colour);
-  vec3 n = alpha > 0.0 ? colour / alpha : vec3(0.0);
+  // Divided by the coverage it is drawn with, so blending gives the colour back; past full
+  // coverage the colour itself (dividing by a length above 1 would grey out bright whites).
+  vec3 n = alpha > 0.0 ? colour / min(alpha, 1.0) : vec3(0.0);
   fragColor = vec4(mix(ocean.rgb, n, clamp(alpha, 0.0, 1.0)), alpha);
 }
 #endif
