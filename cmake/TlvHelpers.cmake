@@ -101,7 +101,8 @@ function(tlv_add_test)
     set(A_TIMEOUT 600)
   endif()
   # A ThreadSanitizer report fails the test (exit code 66) once the test has run.
-  set(tsan_options "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan-suppressions.txt:exitcode=66:second_deadlock_stack=1:history_size=4")
+  set(tsan_options "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan-suppressions.txt")
+  string(APPEND tsan_options ":exitcode=66:second_deadlock_stack=1:history_size=4")
   set_tests_properties(${A_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${output_dir};ASAN_OPTIONS=detect_leaks=0;${tsan_options}")
   if(A_LABEL STREQUAL "ui")
