@@ -1,21 +1,24 @@
 # Helpers shared by every subsystem, test and benchmark folder.
 #
 # tlv_add_library(NAME name SOURCES ... [DEPS other subsystems] [LIBS outside libraries])
-#   makes the static library tlv_<name>, and an AddressSanitizer twin tlv_<name>_asan that is
-#   only built when an ASan test links it.
-# tlv_add_test(NAME name LABEL unit|gl|ui SOURCES ... [DEPS ...] [LIBS ...] [ASAN])
+#   makes the static library tlv_<name>, and an AddressSanitizer twin tlv_<name>_asan and a
+#   ThreadSanitizer twin tlv_<name>_tsan that are only built when a test of theirs links them.
+# tlv_add_test(NAME name LABEL unit|gl|ui SOURCES ... [DEPS ...] [LIBS ...] [ASAN | TSAN])
 #   makes a GoogleTest program registered with CTest; gl and ui tests run under their own Xvfb
-#   server; ASAN builds the test and every subsystem it uses with AddressSanitizer.
+#   server; ASAN builds the test and every subsystem it uses with AddressSanitizer, TSAN with
+#   ThreadSanitizer (label tsan; reports inside Mesa, GDAL and OpenThreads are suppressed by
+#   tools/tsan-suppressions.txt, and any other report fails the test).
 # tlv_add_bench(NAME name SOURCES ... [DEPS ...] [LIBS ...])
 #   makes a Google Benchmark program under bench/ (not a test).
 
 set(TLV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 set(TLV_ASAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+set(TLV_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 set(TLV_XVFB_WRAPPER ${CMAKE_SOURCE_DIR}/tools/with-xvfb.sh)
 
 function(tlv_add_library)
   cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS;LIBS;INCLUDES" ${ARGN})
-  foreach(variant "" "_asan")
+  foreach(variant "" "_asan" "_tsan")
     set(t tlv_${A_NAME}${variant})
     add_library(${t} STATIC ${A_SOURCES})
     target_compile_options(${t} PRIVATE ${TLV_WARNINGS})
@@ -30,20 +33,32 @@ function(tlv_add_library)
       target_compile_options(${t} PUBLIC ${TLV_ASAN_FLAGS})
       target_link_options(${t} PUBLIC ${TLV_ASAN_FLAGS})
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
+    elseif(variant STREQUAL "_tsan")
+      target_compile_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
+      target_link_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
+      target_compile_definitions(${t} PUBLIC TLV_THREAD_SANITIZER=1)
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
   endforeach()
 endfunction()
 
 function(tlv_add_test)
-  cmake_parse_arguments(A "ASAN" "NAME;LABEL;TIMEOUT" "SOURCES;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "ASAN;TSAN" "NAME;LABEL;TIMEOUT" "SOURCES;DEPS;LIBS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
   set(variant "")
   if(A_ASAN)
     set(variant "_asan")
+  elseif(A_TSAN)
+    set(variant "_tsan")
   endif()
   set(t test_${A_NAME})
+  # A ThreadSanitizer twin runs beside its plain test: it gets output and scratch files of its own.
+  set(output_dir ${CMAKE_BINARY_DIR}/test-output)
+  if(A_TSAN)
+    set(output_dir ${CMAKE_BINARY_DIR}/test-output/tsan)
+  endif()
   add_executable(${t} ${A_SOURCES})
   target_compile_options(${t} PRIVATE ${TLV_WARNINGS})
   set(deps)
@@ -56,25 +71,40 @@ function(tlv_add_test)
   target_compile_definitions(${t} PRIVATE
     TLV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TLV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    TLV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+    TLV_TEST_OUTPUT_DIR="${output_dir}")
   if(A_ASAN)
     target_compile_options(${t} PRIVATE ${TLV_ASAN_FLAGS})
     target_link_options(${t} PRIVATE ${TLV_ASAN_FLAGS})
+  elseif(A_TSAN)
+    target_compile_options(${t} PRIVATE ${TLV_TSAN_FLAGS})
+    target_link_options(${t} PRIVATE ${TLV_TSAN_FLAGS})
+    target_compile_definitions(${t} PRIVATE TLV_THREAD_SANITIZER=1)
+  endif()
+  # ThreadSanitizer needs the address layout it was built for; a kernel with more address
+  # randomisation than this compiler's TSan knows would make it refuse to start.
+  set(launcher)
+  if(A_TSAN)
+    set(launcher setarch x86_64 -R)
   endif()
   if(A_LABEL STREQUAL "unit")
-    add_test(NAME ${A_NAME} COMMAND ${t})
+    add_test(NAME ${A_NAME} COMMAND ${launcher} $<TARGET_FILE:${t}>)
   else()
-    add_test(NAME ${A_NAME} COMMAND ${TLV_XVFB_WRAPPER} $<TARGET_FILE:${t}>)
+    add_test(NAME ${A_NAME} COMMAND ${TLV_XVFB_WRAPPER} ${launcher} $<TARGET_FILE:${t}>)
   endif()
   set(labels ${A_LABEL})
   if(A_ASAN)
     list(APPEND labels asan)
+  elseif(A_TSAN)
+    list(APPEND labels tsan)
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
+  # A ThreadSanitizer report fails the test (exit code 66) once the test has run.
+  set(tsan_options "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan-suppressions.txt")
+  string(APPEND tsan_options ":exitcode=66:second_deadlock_stack=1:history_size=4")
   set_tests_properties(${A_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=0")
+    ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${output_dir};ASAN_OPTIONS=detect_leaks=0;${tsan_options}")
   if(A_LABEL STREQUAL "ui")
     # Real windows driven with xdotool: one at a time keeps focus and timing predictable.
     set_tests_properties(${A_NAME} PROPERTIES RUN_SERIAL ON)

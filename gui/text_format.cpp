@@ -176,8 +176,11 @@ std::u16string formatAll(const char16_t* format, va_list& args)
         case u'p': {
             // The length modifier goes to the C library with the argument of its size.
             std::string numberLength = length;
-            if (numberLength == "h" || numberLength == "hh" || numberLength == "l" || numberLength == "ll" ||
-                numberLength == "z" || numberLength == "j" || numberLength == "t" || numberLength == "L")
+            static const char* const modifiers[] = {"h", "hh", "l", "ll", "z", "j", "t", "L"};
+            bool known = false;
+            for (const char* m : modifiers)
+                known = known || numberLength == m;
+            if (known)
                 conversionFormat += numberLength;
             else
                 numberLength.clear();

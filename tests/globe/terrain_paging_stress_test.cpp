@@ -90,11 +90,12 @@ TEST(TerrainPaging, MapRebuiltThousandsOfTimesWhileLoaderThreadsReadTiles) {
   // The last engine is still alive: its tiles load. A released one is simply not found.
   osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
   options->setObjectCacheHint(osgDB::Options::CACHE_NONE);
-  EXPECT_TRUE(osgDB::Registry::instance()->readNode(current.get(), options.get(), false).validNode());
+  osgDB::Registry* registry = osgDB::Registry::instance();
+  EXPECT_TRUE(registry->readNode(current.get(), options.get(), false).validNode());
   EXPECT_GT(loaded.load(), 0);
   std::printf("children loaded %d, released engines asked for %d\n", loaded.load(), missing.load());
   mapNode = nullptr;
-  EXPECT_FALSE(osgDB::Registry::instance()->readNode(current.get(), options.get(), false).validNode());
+  EXPECT_FALSE(registry->readNode(current.get(), options.get(), false).validNode());
 }
 
 }  // namespace

@@ -20,3 +20,11 @@ tlv_add_test(NAME gui_dialogs LABEL ui ASAN TIMEOUT 300
   SOURCES ${controls_dir}/controls_dialogs_test.cpp ${controls_dir}/ui_driver.cpp ${controls_output}
   DEPS gui LIBS ${TLV_FREEIMAGE_LIBRARY})
 add_dependencies(test_gui_dialogs skin_sheet)
+# The toolkit's threads under ThreadSanitizer: the view lock, and the event fetch with its
+# callbacks, timers, drags and clipboard in a real window.
+tlv_add_test(NAME gui_view_lock_tsan LABEL unit TSAN
+  SOURCES ${controls_dir}/view_lock_test.cpp DEPS gui)
+tlv_add_test(NAME gui_control_events_tsan LABEL ui TSAN TIMEOUT 600
+  SOURCES ${controls_dir}/controls_events_test.cpp ${controls_dir}/ui_driver.cpp ${controls_output}
+  DEPS gui LIBS ${TLV_FREEIMAGE_LIBRARY})
+add_dependencies(test_gui_control_events_tsan skin_sheet)

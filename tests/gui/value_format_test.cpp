@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <locale.h>
+#include <unistd.h>
 #include <string>
 
 #include "gui/text_format.h"
@@ -317,11 +318,13 @@ void expectSameAsSwprintf(const char16_t* format, const wchar_t* wideFormat, Arg
 TEST(TextFormat, NumbersAgreeWithTheCLibraryForEveryLengthModifier)
 {
     EXPECT_AS_SWPRINTF("%lld", 1234567890123LL);
-    EXPECT_AS_SWPRINTF("%lli|%llx|%llu", -1234567890123LL, 0x123456789abcULL, 18446744073709551615ULL);
+    EXPECT_AS_SWPRINTF("%lli|%llx|%llu", -1234567890123LL, 0x123456789abcULL,
+                       18446744073709551615ULL);
     EXPECT_AS_SWPRINTF("%ld|%lu|%lx", -9876543210L, 9876543210UL, 0xfedcba9876UL);
-    EXPECT_AS_SWPRINTF("%zu|%zd|%zx", static_cast<size_t>(5000000000ULL), static_cast<ptrdiff_t>(-5000000000LL),
-                       static_cast<size_t>(0x1234567890ULL));
-    EXPECT_AS_SWPRINTF("%jd|%ju", static_cast<intmax_t>(-7000000000LL), static_cast<uintmax_t>(7000000000ULL));
+    EXPECT_AS_SWPRINTF("%zu|%zd|%zx", static_cast<size_t>(5000000000ULL),
+                       static_cast<ptrdiff_t>(-5000000000LL), static_cast<size_t>(0x1234567890ULL));
+    EXPECT_AS_SWPRINTF("%jd|%ju", static_cast<intmax_t>(-7000000000LL),
+                       static_cast<uintmax_t>(7000000000ULL));
     EXPECT_AS_SWPRINTF("%td", static_cast<ptrdiff_t>(-6000000000LL));
     EXPECT_AS_SWPRINTF("%hd|%hu|%hhd|%hhu", 70000, 70000, 300, 300);
     EXPECT_AS_SWPRINTF("%Lf|%.3Le|%Lg", 1.5L, 12345.678L, 0.0001L);
@@ -358,11 +361,16 @@ std::string germanLocale()
         freelocale(l);
         return name;
     }
+    // One compiled by an earlier run is used again. (The C library remembers a locale it
+    // did not find, so it is only looked up once the files are there.)
     const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/locales";
-    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return {};
+    const std::string numeric = folder + "/de_DE.UTF-8/LC_NUMERIC";
+    if (access(numeric.c_str(), R_OK) != 0) {
+        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
+                                    folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 || access(numeric.c_str(), R_OK) != 0)
+            return {};
+    }
     setenv("LOCPATH", folder.c_str(), 1);
     if (locale_t l = newlocale(LC_ALL_MASK, name, nullptr)) {
         freelocale(l);

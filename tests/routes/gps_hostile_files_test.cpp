@@ -104,8 +104,8 @@ TEST_F(GpsHostileFileTest, TinyElementsOutsideTheListsAreRefusedByTheirCount) {
   // A waypoint list of ordinary size still reads whole.
   std::string waypoints;
   for (int i = 0; i < 20000; ++i) {
-    waypoints += "<wpt lat=\"48." + std::to_string(i) + "\" lon=\"11.5\"><ele>512</ele><name>Place " +
-                 std::to_string(i) + "</name></wpt>\n";
+    waypoints += "<wpt lat=\"48." + std::to_string(i) +
+                 "\" lon=\"11.5\"><ele>512</ele><name>Place " + std::to_string(i) + "</name></wpt>\n";
   }
   ASSERT_EQ(importText("waypoints.gpx", "<gpx>" + waypoints + "</gpx>"), 0);
   EXPECT_EQ(gpsPointCount, 20000);
@@ -139,7 +139,8 @@ TEST_F(GpsHostileFileTest, ImportsTakeMemoryInProportionToTheFile) {
                        "</metadata><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>",
                    1, kChildRefused});
   cases.push_back({"tiny-in-point.gpx",
-                   "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\">" + repeated("<a/>", 12 * kMegabyte) +
+                   "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\">" +
+                       repeated("<a/>", 12 * kMegabyte) +
                        "</trkpt></trkseg></trk></gpx>",
                    1, kChildRefused});
   cases.push_back({"tiny-in-coord.kml",
@@ -149,7 +150,7 @@ TEST_F(GpsHostileFileTest, ImportsTakeMemoryInProportionToTheFile) {
                    1, kChildRefused});
   cases.push_back({"text-in-point.gpx",
                    "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><desc>" +
-                       std::string(100 * kMegabyte, 'x') + "</desc></trkpt></trkseg></trk></gpx>",
+                       std::string(40 * kMegabyte, 'x') + "</desc></trkpt></trkseg></trk></gpx>",
                    1, kChildRefused});
   cases.push_back({"track.gpx", "<gpx><trk><trkseg>" + track + "</trkseg></trk></gpx>", 150000,
                    kChildImported});

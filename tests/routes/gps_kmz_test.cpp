@@ -199,7 +199,8 @@ TEST_F(GpsKmzTest, HostileOrTooLargeArchivesFailWithinBoundedMemoryAndLeaveNoFol
           return result == 0 ? kChildImported : kChildRefused;
         },
         c.addressSpace, 120);
-    EXPECT_TRUE(outcome.exited && outcome.code == kChildRefused) << c.path << ": " << describe(outcome);
+    EXPECT_TRUE(outcome.exited && outcome.code == kChildRefused)
+        << c.path << ": " << describe(outcome);
     EXPECT_TRUE(entriesOf(runtime).empty()) << c.path;
   }
   // Unlimited, the large archive reads.
