@@ -4,6 +4,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -32,6 +33,10 @@ std::atomic<int32_t> promoStop{0};
 std::atomic<GuiWindow*> startScreenWindow{nullptr};
 uint8_t promoPicture[promoPictureWidth * promoPictureHeight * 4];
 void (*startScreenShownHook)(GuiWindow* window) = nullptr;
+
+namespace {
+std::atomic<int32_t> startScreenRunning{0};
+}
 
 namespace {
 
@@ -254,6 +259,16 @@ void runStartScreen() {
   startScreenWindow = nullptr;
   if (w) destroyGuiWindow(w);
   delete[] background;
+  startScreenRunning = 0;
+}
+
+bool waitForStartScreenEnd(int32_t timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (startScreenRunning.load() != 0) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 int32_t launchStartScreen() {
@@ -261,6 +276,7 @@ int32_t launchStartScreen() {
   startChoice = 0;
   promoStop = 0;
   startStatusPending = 0;
+  startScreenRunning = 1;
   std::thread(runStartScreen).detach();
   return 0;
 }
