@@ -1,0 +1,35 @@
+// The overview map's picture and the camera timeline strip's frame: what the band shows until
+// the map's route dots and the strip's preview cells are drawn by their own code.
+
+#include <algorithm>
+
+#include "animation/route_timing.h"
+#include "mainwindow/mainwindow.h"
+
+void drawOverviewMap() {
+  if (!mainWindow || !mainWindow->pixels) return;
+  Control* map = controlById(mainControls, ControlIds::overviewMap);
+  if (!map) return;
+  // The map picture is 333 x 166; the area shows its top-left 330 x 165.
+  for (int32_t row = 0; row < map->height && row < 166; ++row)
+    blitImage(mainWindow, overviewMapBackground + size_t(row) * 333 * 3, map->x, map->y + row,
+              std::min<int32_t>(map->width, 333), 1, BlitRgb, nullptr);
+}
+
+void drawCameraStrip(int32_t flags) {
+  updateCameraButtons((flags & 32) ? 1 : 0);
+  if (!mainWindow || !mainWindow->pixels) return;
+  Control* strip = controlById(mainControls, ControlIds::cameraTimeline);
+  if (!strip || !strip->shown) return;
+  const uint8_t* c = panelColour();
+  fillRect(mainWindow, strip->x, strip->y, strip->width, strip->height, c[0], c[1], c[2]);
+}
+
+void scrollCameraStrip() {}
+
+void refreshCameraPanel() {}
+
+void drawPlayBar() {
+  const int32_t length = animationLength();
+  drawTimeBarPercent(length > 0 ? double(uint32_t(playPosition)) * 100.0 / length : 0.0);
+}

@@ -1,0 +1,125 @@
+// The control set, its captions, the panel groups and the placement of the bars, headless.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "mainwindow/mainwindow.h"
+#include "model/project_reset.h"
+
+namespace {
+
+class ControlSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetProjectDefaults();
+    projectSettings.frameWidth = 1920;
+    projectSettings.frameHeight = 1080;
+    computeLayout(1024, 720);
+    ASSERT_GT(createMainControls(), 0);
+  }
+  void TearDown() override { freeMainControls(); }
+
+  const Control& control(ControlId id) {
+    Control* c = controlById(mainControls, id);
+    EXPECT_NE(c, nullptr) << id;
+    static Control none{};
+    return c ? *c : none;
+  }
+};
+
+TEST_F(ControlSetTest, HoldsEveryControlOnceWithUniqueIdentifiers) {
+  std::set<int32_t> ids;
+  for (int32_t i = 0; i < mainControls->count; ++i) {
+    EXPECT_TRUE(ids.insert(mainControls->items[i].id).second) << mainControls->items[i].id;
+  }
+  EXPECT_EQ(mainControls->count, expertModeAvailable ? 1225 : 1224);
+  for (int32_t unused : {110, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 4511})
+    EXPECT_EQ(findControl(mainControls, unused), -1) << unused;
+}
+
+TEST_F(ControlSetTest, OnlyTheBottomToolBarIsShownAtCreation) {
+  const std::set<int32_t> toolBar = {450, 451, 452, 453, 458, 460, 464, 461, 462, 457};
+  for (int32_t i = 0; i < mainControls->count; ++i) {
+    const Control& c = mainControls->items[i];
+    EXPECT_EQ(c.shown, toolBar.count(c.id) ? 1 : 0) << c.id;
+    EXPECT_EQ(c.flags & Disabled, 0u) << c.id;
+  }
+}
+
+TEST_F(ControlSetTest, BarsArePlacedFromTheWindowWidth) {
+  projectSettings.easyAssistMode = 0;
+  layoutControls();
+  const int32_t expert[][2] = {{407, 17},  {408, 127}, {410, 237}, {411, 347}, {412, 457},
+                               {413, 567}, {414, 677}, {415, 787}, {416, 897}};
+  for (const auto& e : expert) {
+    EXPECT_EQ(control(e[0]).x, e[1]) << e[0];
+    EXPECT_EQ(control(e[0]).y, 2) << e[0];
+  }
+  const int32_t bottom[][2] = {{450, 20},  {451, 56},  {452, 92},  {453, 128}, {458, 182},
+                               {460, 236}, {464, 290}, {461, 813}, {462, 902}, {457, 974}};
+  for (const auto& b : bottom) {
+    EXPECT_EQ(control(b[0]).x, b[1]) << b[0];
+    EXPECT_EQ(control(b[0]).y, 682) << b[0];
+  }
+  projectSettings.easyAssistMode = 1;
+  layoutControls();
+  const int32_t easy[][2] = {{407, 292}, {408, 402}, {409, 512}, {416, 622}};
+  for (const auto& e : easy) EXPECT_EQ(control(e[0]).x, e[1]) << e[0];
+  if (expertModeAvailable) {
+    EXPECT_EQ(control(417).x, 904);
+  }
+  // 1025 truncates to the same places as 1024.
+  projectSettings.easyAssistMode = 0;
+  computeLayout(1025, 720);
+  layoutControls();
+  EXPECT_EQ(control(407).x, 17);
+}
+
+TEST_F(ControlSetTest, TimeBarAndOverviewMapTakeWholeRectangles) {
+  layoutControls();
+  const Control& bar = control(400);
+  EXPECT_EQ(bar.x, 12);
+  EXPECT_EQ(bar.y, 419);
+  EXPECT_EQ(bar.width, 579);
+  EXPECT_EQ(bar.height, 8);
+  const Control& map = control(880);
+  EXPECT_EQ(map.x, 338);
+  EXPECT_EQ(map.y, 470);
+  EXPECT_EQ(map.width, 330);
+  EXPECT_EQ(map.height, 165);
+  EXPECT_EQ(control(1400).x, 605);
+}
+
+TEST_F(ControlSetTest, ManualCameraMovesTheMotionListsDown) {
+  projectSettings.easyAssistMode = 0;
+  for (uint8_t mode : {uint8_t(1), uint8_t(9)}) {
+    projectSettings.cameraMode = mode;
+    layoutControls();
+    EXPECT_EQ(control(751).y, panelY + 85 + 28 * 3);
+    EXPECT_EQ(control(760).y, panelY + 85 + 28 * 4);
+  }
+  projectSettings.cameraMode = 0;
+  layoutControls();
+  EXPECT_EQ(control(751).y, panelY + 85);
+  EXPECT_EQ(control(760).y, panelY + 85 + 28);
+}
+
+TEST_F(ControlSetTest, StopoverEffectModeListSitsInRowFourteen) {
+  layoutControls();
+  EXPECT_EQ(control(3237).y, panelY + 85 + 28 * 14);
+  EXPECT_EQ(control(4235).y, panelY + 85 + 28 * 14);
+  EXPECT_EQ(control(3237).x, panelX + 120);
+}
+
+TEST_F(ControlSetTest, ListsOfferTheDocumentedCells) {
+  EXPECT_EQ(control(751).rows, 2);
+  for (int32_t fade : {554, 558, 800, 804, 850, 854, 932, 936, 948, 949})
+    EXPECT_EQ(control(fade).rows, 4) << fade;
+  EXPECT_EQ(control(781).selected, 0);
+  EXPECT_EQ(control(782).selected, 1);
+  for (int32_t id : {783, 784, 785}) EXPECT_EQ(control(id).value, 1) << id;
+  EXPECT_EQ(control(5617).value, 1);
+}
+
+}  // namespace
