@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -69,8 +70,8 @@ int32_t runWindow(GuiWindow* w) {
   }
   startScreenControls = list;
   addLabel(list, 20, 8, 262, 27, TextLeft, idTitle);
-  addButton(list, 644, 6, 23, 20, Fade, idClose, checkSwitch[0], checkSwitch[1], checkSwitch[2],
-            nullptr);
+  uint8_t* const* close = closeButtonPictures();
+  addButton(list, 644, 6, 23, 20, Fade, idClose, close[0], close[1], close[2], nullptr);
   addButton(list, 462, 540, 200, 24, Fade, idNew, nullptr, nullptr, nullptr, nullptr);
   addButton(list, 239, 540, 200, 24, Fade, idOpen, nullptr, nullptr, nullptr, nullptr);
   addButton(list, 16, 540, 200, 24, Fade, idLast, nullptr, nullptr, nullptr, nullptr);
