@@ -1,0 +1,182 @@
+// The settings dialogs under Xvfb, driven with xdotool over a 1024 x 720 main window: the
+// video output settings (kinds offered by the project's format, option areas, step limits,
+// Ok and Cancel on the preferences' bytes).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+#include "dialogs/dialogs.h"
+#include "dialogs/video_output_dialog.h"
+#include "gui/control_access.h"
+#include "gui/gui_window.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
+#include "platform/x11_window.h"
+#include "tests/dialogs/dialog_test_support.h"
+
+namespace {
+
+std::string windowId;
+// Steps run once a dialog shows: "click ID", "pick ID K" (item K of combo ID), "sleep N".
+std::vector<std::string> steps;
+std::function<void(ControlList*)> inspect;
+std::string shotName;
+
+std::vector<std::string> commandsFor(ControlList* list) {
+  std::vector<std::string> commands = {"sleep 100"};
+  for (const std::string& step : steps) {
+    std::istringstream in(step);
+    std::string verb;
+    int id = 0, item = 0;
+    in >> verb >> id >> item;
+    int x, y;
+    if (verb == "click") {
+      controlCentre(list, id, x, y);
+      commands.push_back(clickAt(windowId, x, y));
+    } else if (verb == "pick") {
+      Control* c = controlById(list, id);
+      controlCentre(list, id, x, y);
+      commands.push_back(clickAt(windowId, x, y));
+      commands.push_back("sleep 150");
+      // The drop-down puts the selected item over the combo.
+      commands.push_back(clickAt(windowId, x, y + c->height * (item - c->selected)));
+      commands.push_back("sleep 100");
+    } else {
+      commands.push_back(step);
+    }
+  }
+  return commands;
+}
+
+void onShown(ControlList* list) {
+  if (inspect) inspect(list);
+  if (!shotName.empty()) saveMainWindow(shotName);
+  startCommands(commandsFor(list));
+}
+
+class SettingsDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
+    loadDialogSkinAndFonts();
+    test = std::make_unique<TestWindow>(1024, 720);
+    ASSERT_NE(test->window, nullptr);
+    windowId = test->id();
+    videoOutputShownHook = onShown;
+    inspect = nullptr;
+    shotName.clear();
+    resetPreferences();
+    projectSettings.frameWidth = 1920;
+    projectSettings.frameHeight = 1080;
+    projectSettings.frameRate = 25.0;
+  }
+  void TearDown() override {
+    finishCommands();
+    videoOutputShownHook = nullptr;
+  }
+  static void resetPreferences() {
+    std::memset(&preferences, 0, sizeof preferences);
+    preferences.videoOutputFormat = 6;
+    preferences.jpegQuality = 90;
+    preferences.deinterlaceThreshold = 1;
+    preferences.deinterlaceStrength = 50;
+    preferences.eyeDistance = 1000;
+  }
+  template <typename F>
+  int run(std::vector<std::string> s, F call) {
+    steps = std::move(s);
+    Watchdog watchdog(15000);
+    int result = call();
+    finishCommands();
+    EXPECT_FALSE(watchdog.fired());
+    return result;
+  }
+  int output(std::vector<std::string> s) {
+    return run(std::move(s), [] { return editVideoOutputSettings(preferences, 0, 1024, 720); });
+  }
+  std::unique_ptr<TestWindow> test;
+};
+
+TEST_F(SettingsDialogs, HdProjectOffersFiveKindsAndMovesAStoredDvKindToDirectShow) {
+  preferences.videoOutputFormat = 1;
+  inspect = [](ControlList* list) {
+    Control* kind = controlById(list, 203);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->rows, 5);
+    EXPECT_EQ(kind->selected, 1);   // "AVI (DirectShow)" in the five-item list
+  };
+  shotName = "video_output_hd.png";
+  EXPECT_EQ(output({"click 100"}), 0);
+  EXPECT_EQ(preferences.videoOutputFormat, 4);
+}
+
+TEST_F(SettingsDialogs, DvCapabilityFollowsSizeAndExactRate) {
+  struct Case {
+    int32_t width, height;
+    double rate;
+    int rows;
+  };
+  const Case cases[] = {{720, 576, 25.0, 8}, {720, 576, 24.0, 5}, {720, 480, 29.97, 8},
+                        {720, 480, 30.0, 5}, {1280, 720, 25.0, 5}};
+  for (const Case& c : cases) {
+    projectSettings.frameWidth = c.width;
+    projectSettings.frameHeight = c.height;
+    projectSettings.frameRate = c.rate;
+    EXPECT_EQ(projectIsDvCapable(projectSettings), c.rows == 8);
+    int rows = -1;
+    inspect = [&rows](ControlList* list) { rows = controlById(list, 203)->rows; };
+    EXPECT_EQ(output({"click 101"}), 1);
+    EXPECT_EQ(rows, c.rows) << c.width << "x" << c.height << " " << c.rate;
+  }
+}
+
+TEST_F(SettingsDialogs, CancelKeepsEverythingButTheCodecReset) {
+  preferences.movieCodec = 7;
+  preferences.jpegQuality = 55;
+  Preferences before = preferences;
+  EXPECT_EQ(output({"click 303", "click 101"}), 1);
+  before.movieCodec = 0;
+  EXPECT_EQ(std::memcmp(&before, &preferences, sizeof preferences), 0);
+}
+
+TEST_F(SettingsDialogs, StepButtonsStopAtTheirLimits) {
+  preferences.deinterlaceEnabled[1] = 1;
+  preferences.stereoMode = 1;
+  // Threshold 1: minus does nothing, plus raises it; eye distance 1000: plus does nothing.
+  EXPECT_EQ(output({"click 104", "click 104", "click 105", "click 105", "click 303",
+                    "click 302", "click 100"}),
+            0);
+  EXPECT_EQ(preferences.deinterlaceThreshold, 3);
+  EXPECT_EQ(preferences.eyeDistance, 999);
+  EXPECT_EQ(preferences.deinterlaceEnabled[1], 1);
+}
+
+TEST_F(SettingsDialogs, DeinterlaceOffDisablesItsKnobsButKeepsTheirValues) {
+  preferences.deinterlaceEnabled[1] = 1;
+  preferences.deinterlaceThreshold = 40;
+  int disabled = -1;
+  inspect = nullptr;
+  EXPECT_EQ(output({"click 102", "click 105", "click 100"}), 0);
+  EXPECT_EQ(preferences.deinterlaceEnabled[1], 0);
+  EXPECT_EQ(preferences.deinterlaceThreshold, 40);   // the disabled plus step did nothing
+  (void)disabled;
+}
+
+TEST_F(SettingsDialogs, SwitchingTheKindRebuildsTheOptionArea) {
+  preferences.videoOutputFormat = 7;   // single images: format, frames, JPEG quality
+  preferences.imageFormat = 1;
+  inspect = [](ControlList* list) {
+    EXPECT_EQ(controlById(list, 210)->shown, 1);
+    EXPECT_EQ(controlById(list, 212)->flags & Disabled, 0u);
+    saveMainWindow("video_output_images.png");
+  };
+  // PNG disables the JPEG knob; then QuickTime (item 2 of five) shows its two combos.
+  std::vector<std::string> s = {"pick 210 2", "pick 203 2", "sleep 200", "click 100"};
+  EXPECT_EQ(output(s), 0);
+  EXPECT_EQ(preferences.imageFormat, 2);
+  EXPECT_EQ(preferences.videoOutputFormat, 5);
+}
+
+}  // namespace
