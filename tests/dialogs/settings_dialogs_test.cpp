@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/project_settings_dialog.h"
 #include "dialogs/video_output_dialog.h"
+#include "gui/pickers.h"
+#include "model/project_file.h"
+#include "model/project_reset.h"
+#include "platform/text.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
 #include "model/preferences.h"
@@ -65,6 +72,7 @@ class SettingsDialogs : public ::testing::Test {
     ASSERT_NE(test->window, nullptr);
     windowId = test->id();
     videoOutputShownHook = onShown;
+    projectSettingsShownHook = onShown;
     inspect = nullptr;
     shotName.clear();
     resetPreferences();
@@ -75,6 +83,7 @@ class SettingsDialogs : public ::testing::Test {
   void TearDown() override {
     finishCommands();
     videoOutputShownHook = nullptr;
+    projectSettingsShownHook = nullptr;
   }
   static void resetPreferences() {
     std::memset(&preferences, 0, sizeof preferences);
@@ -95,6 +104,11 @@ class SettingsDialogs : public ::testing::Test {
   }
   int output(std::vector<std::string> s) {
     return run(std::move(s), [] { return editVideoOutputSettings(preferences, 0, 1024, 720); });
+  }
+  int project(std::vector<std::string> s, int32_t keepTiming = 0) {
+    return run(std::move(s), [keepTiming] {
+      return editProjectSettings(projectSettings, keepTiming, 1024, 720);
+    });
   }
   std::unique_ptr<TestWindow> test;
 };
@@ -177,6 +191,88 @@ TEST_F(SettingsDialogs, SwitchingTheKindRebuildsTheOptionArea) {
   EXPECT_EQ(output(s), 0);
   EXPECT_EQ(preferences.imageFormat, 2);
   EXPECT_EQ(preferences.videoOutputFormat, 5);
+}
+
+// ---- the project settings dialog ----
+
+int chosenTemplate = 5;
+int32_t pickTemplate(const Control&, int32_t, int32_t) { return chosenTemplate; }
+
+// The saved project's bytes.
+std::vector<uint8_t> savedProject() {
+  const std::string path = dialogOutputFolder() + "/project_settings.prj";
+  EXPECT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+template <typename T>
+T at(const std::vector<uint8_t>& bytes, size_t offset) {
+  T v{};
+  if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
+  return v;
+}
+
+TEST_F(SettingsDialogs, TemplateChoiceSetsTheFormatAndRescalesTheStages) {
+  resetProjectDefaults();
+  projectSettings.easyAssistMode = 0;
+  const double before = projectSettings.frameRate;
+  ASSERT_EQ(before, 25.0);
+  selectionDialogHook = pickTemplate;
+  chosenTemplate = 5;   // "HDV 1080/60i"
+  shotName = "project_settings.png";
+  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
+  const std::vector<uint8_t> bytes = savedProject();
+  EXPECT_EQ(at<uint32_t>(bytes, 0), 0x4B5A5835u);
+  EXPECT_EQ(at<int32_t>(bytes, 0x0c), 5);
+  EXPECT_EQ(at<double>(bytes, 0x10), 30.0);
+  EXPECT_EQ(at<int32_t>(bytes, 0x18), 2);
+  EXPECT_EQ(at<int32_t>(bytes, 0x1c), 1440);
+  EXPECT_EQ(at<int32_t>(bytes, 0x20), 1080);
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(at<uint16_t>(bytes, 0x3e04 + 400 * r), 300) << r;
+  EXPECT_EQ(at<uint16_t>(bytes, 0x3e06), 250);
+}
+
+TEST_F(SettingsDialogs, GuidedProjectRescalesItsOwnStages) {
+  resetProjectDefaults();
+  projectSettings.easyAssistMode = 1;
+  selectionDialogHook = pickTemplate;
+  chosenTemplate = 5;
+  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
+  const std::vector<uint8_t> bytes = savedProject();
+  EXPECT_EQ(at<uint16_t>(bytes, 0xbf4), 300);
+  EXPECT_EQ(at<uint16_t>(bytes, 0x3e04), 250);
+}
+
+TEST_F(SettingsDialogs, KeepTimingAndCancelLeaveTheStages) {
+  resetProjectDefaults();
+  projectSettings.easyAssistMode = 0;
+  selectionDialogHook = pickTemplate;
+  chosenTemplate = 5;
+  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}, 1), 0);
+  EXPECT_EQ(projectSettings.frameRate, 30.0);
+  EXPECT_EQ(projectSettings.routeStages.stageDuration[0][0], 250);
+  chosenTemplate = 0;   // PAL DV, then Cancel: nothing written
+  EXPECT_EQ(project({"click 103", "sleep 200", "click 101"}), 1);
+  EXPECT_EQ(projectSettings.frameWidth, 1440);
+  EXPECT_EQ(projectSettings.frameRate, 30.0);
+}
+
+TEST_F(SettingsDialogs, SizeFieldsAreHeldToTheirRanges) {
+  resetProjectDefaults();
+  const std::string typeWidth = "key --window " + windowId + " End BackSpace BackSpace BackSpace BackSpace";
+  std::vector<std::string> s = {"click 105", typeWidth, "type --window " + windowId + " 5000",
+                                "click 106", "key --window " + windowId + " End BackSpace BackSpace BackSpace BackSpace",
+                                "type --window " + windowId + " 100", "click 105", "sleep 200",
+                                "click 100"};
+  EXPECT_EQ(project(s), 0);
+  EXPECT_EQ(projectSettings.frameWidth, 4096);
+  EXPECT_EQ(projectSettings.frameHeight, 240);
+  // A template after typing puts the template's size back.
+  selectionDialogHook = pickTemplate;
+  chosenTemplate = 0;
+  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
+  EXPECT_EQ(projectSettings.frameWidth, 720);
+  EXPECT_EQ(projectSettings.frameHeight, 576);
 }
 
 }  // namespace
