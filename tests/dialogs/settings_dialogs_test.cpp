@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/program_settings_dialog.h"
 #include "dialogs/project_settings_dialog.h"
 #include "dialogs/video_output_dialog.h"
 #include "gui/pickers.h"
@@ -73,6 +74,7 @@ class SettingsDialogs : public ::testing::Test {
     windowId = test->id();
     videoOutputShownHook = onShown;
     projectSettingsShownHook = onShown;
+    programSettingsShownHook = onShown;
     inspect = nullptr;
     shotName.clear();
     resetPreferences();
@@ -84,6 +86,7 @@ class SettingsDialogs : public ::testing::Test {
     finishCommands();
     videoOutputShownHook = nullptr;
     projectSettingsShownHook = nullptr;
+    programSettingsShownHook = nullptr;
   }
   static void resetPreferences() {
     std::memset(&preferences, 0, sizeof preferences);
@@ -109,6 +112,9 @@ class SettingsDialogs : public ::testing::Test {
     return run(std::move(s), [keepTiming] {
       return editProjectSettings(projectSettings, keepTiming, 1024, 720);
     });
+  }
+  int program(std::vector<std::string> s) {
+    return run(std::move(s), [] { return editProgramSettings(preferences, 1024, 720); });
   }
   std::unique_ptr<TestWindow> test;
 };
@@ -273,6 +279,58 @@ TEST_F(SettingsDialogs, SizeFieldsAreHeldToTheirRanges) {
   EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
   EXPECT_EQ(projectSettings.frameWidth, 720);
   EXPECT_EQ(projectSettings.frameHeight, 576);
+}
+
+// ---- the program settings dialog ----
+
+TEST_F(SettingsDialogs, SafeAreaStepsStopAtFiveAndTwentyFive) {
+  preferences.videoSafeAreaPercent = 5;
+  preferences.uiLanguage = 2;
+  shotName = "program_settings.png";
+  EXPECT_EQ(program({"click 120", "click 100"}), 0);
+  EXPECT_EQ(preferences.videoSafeAreaPercent, 5);
+  preferences.videoSafeAreaPercent = 25;
+  std::string label;
+  EXPECT_EQ(program({"click 121", "click 100"}), 0);
+  EXPECT_EQ(preferences.videoSafeAreaPercent, 25);
+  preferences.videoSafeAreaPercent = 24;
+  EXPECT_EQ(program({"click 121", "click 121", "click 120", "click 100"}), 0);
+  EXPECT_EQ(preferences.videoSafeAreaPercent, 24);
+}
+
+TEST_F(SettingsDialogs, OkWritesTheFormatAndALanguageChangeAsksForRelayout) {
+  preferences.uiLanguage = 2;
+  preferences.videoSafeAreaPercent = 10;
+  int32_t pending = 0;
+  int32_t* saved = dialogLinks.resizePending;
+  dialogLinks.resizePending = &pending;
+  EXPECT_EQ(program({"pick 122 2", "click 121", "click 100"}), 0);
+  EXPECT_EQ(pending, 0);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&preferences);
+  int16_t format, percent;
+  std::memcpy(&format, bytes + 0x1c4c, 2);
+  std::memcpy(&percent, bytes + 0x1c42, 2);
+  EXPECT_EQ(format, 2);   // "Decimal degree"
+  EXPECT_EQ(percent, 11);
+  // German instead of English: result 2, the layout is redone, the language stored.
+  EXPECT_EQ(program({"pick 115 1", "click 100"}), 2);
+  EXPECT_EQ(pending, 1);
+  int32_t language;
+  std::memcpy(&language, bytes + 0x1c34, 4);
+  EXPECT_EQ(language, 1);
+  // The language already stored is no change.
+  pending = 0;
+  EXPECT_EQ(program({"pick 115 1", "click 100"}), 0);
+  EXPECT_EQ(pending, 0);
+  dialogLinks.resizePending = saved;
+}
+
+TEST_F(SettingsDialogs, ProgramSettingsCancelChangesNoByte) {
+  preferences.uiLanguage = 2;
+  preferences.videoSafeAreaPercent = 10;
+  const Preferences before = preferences;
+  EXPECT_EQ(program({"click 121", "click 118", "pick 115 3", "pick 123 2", "click 101"}), 1);
+  EXPECT_EQ(std::memcmp(&before, &preferences, sizeof preferences), 0);
 }
 
 }  // namespace
