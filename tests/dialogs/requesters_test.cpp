@@ -6,6 +6,10 @@
 
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/font_requester.h"
+#include "gui/string_lists.h"
+#include "model/project_settings.h"
+#include "model/route_slots.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
 #include "platform/x11_window.h"
@@ -153,6 +157,94 @@ TEST_F(ColourRequester, QuitLeavesTheColourAlone) {
   EXPECT_EQ(choose(colour, 1, {}), -1);
   dialogLinks.quitRequested = saved;
   EXPECT_EQ(colour, 0x11223344u);
+}
+
+// ---- the font requester ----
+
+class FontRequester : public ColourRequester {
+ protected:
+  void SetUp() override {
+    ColourRequester::SetUp();
+    if (IsSkipped()) return;
+    if (!fontFaces) collectSystemFontFaces();
+    fontRequesterShownHook = onShown;
+    // The colour requester opened from here is driven by the font requester's steps.
+    colourRequesterShownHook = nullptr;
+  }
+  void TearDown() override {
+    fontRequesterShownHook = nullptr;
+    ColourRequester::TearDown();
+  }
+  const FontFaceEntry* choose(const char16_t* current, int withColours, std::vector<std::string> s) {
+    steps = std::move(s);
+    Watchdog watchdog(15000);
+    const FontFaceEntry* result = chooseFont(current, withColours, 1024, 720);
+    finishCommands();
+    EXPECT_FALSE(watchdog.fired());
+    return result;
+  }
+  static int indexOf(const char16_t* fileName) {
+    int i = 0;
+    for (const FontFaceEntry* e = fontFaces; e; e = e->next, ++i)
+      if (std::u16string(e->fileName) == fileName) return i;
+    return -1;
+  }
+};
+
+TEST_F(FontRequester, ListsTheSystemFontsAndOpensOnTheCurrentOne) {
+  ASSERT_GE(indexOf(u"LiberationSans-Regular.ttf"), 0);
+  ASSERT_GE(indexOf(u"tahoma.ttf"), 0);
+  shotName = "font_requester.png";
+  const FontFaceEntry* chosen = choose(u"LiberationSans-Regular.ttf", 0, {"click 100"});
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(std::u16string(chosen->fileName), u"LiberationSans-Regular.ttf");
+  EXPECT_EQ(lastFontPreviewSize, 36);
+  shotName.clear();
+  // Down once, then Ok: the next font in the list.
+  const int index = indexOf(u"LiberationSans-Regular.ttf");
+  chosen = choose(u"LiberationSans-Regular.ttf", 0, {"click 202", "click 100"});
+  ASSERT_NE(chosen, nullptr);
+  int i = 0;
+  const FontFaceEntry* expected = fontFaces;
+  for (; expected && i < index + 1; expected = expected->next) ++i;
+  EXPECT_EQ(chosen, expected);
+}
+
+TEST_F(FontRequester, UnknownFontOpensOnTheFirstAndUpStopsThere) {
+  // A name differing only in case is not the same file.
+  const FontFaceEntry* chosen = choose(u"liberationsans-regular.ttf", 0, {"click 201", "click 100"});
+  EXPECT_EQ(chosen, fontFaces);
+  // A click on an empty row above the first font selects the first.
+  chosen = choose(u"../../../etc/passwd", 0, {"at 203 100 10", "click 100"});
+  EXPECT_EQ(chosen, fontFaces);
+  EXPECT_EQ(choose(u"tahoma.ttf", 0, {"click 101"}), nullptr);
+}
+
+TEST_F(FontRequester, ColourSettingsAreWrittenOnlyOnOk) {
+  projectSettings.currentSlot = 0;
+  projectSettings.currentPoint[0] = 0;
+  FontStyle& style = projectSettings.fontStyles[0];
+  style.fontColor = 0xFF102030;
+  style.borderColor = 0x80FFFFFF;
+  style.borderOn = 1;
+  // The border off, then Cancel: nothing written.
+  EXPECT_EQ(choose(u"tahoma.ttf", 1, {"click 103", "click 101"}), nullptr);
+  EXPECT_EQ(style.borderOn, 1);
+  // The text colour through the colour requester (hue plus at its 123, then its Ok), the
+  // border off, then Ok.
+  const int cx = (1024 - 360) / 2, cy = (720 - 262) / 2;
+  shotName = "font_requester_colours.png";
+  const FontFaceEntry* chosen =
+      choose(u"tahoma.ttf", 1,
+             {"click 102", "sleep 400", clickAt(windowId, cx + 285 + 9, cy + 45 + 28 * 5 + 12),
+              clickAt(windowId, cx + 154 + 46, cy + 221 + 12), "sleep 300", "click 103",
+              "click 100"});
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(std::u16string(chosen->fileName), u"tahoma.ttf");
+  EXPECT_EQ(style.borderOn, 0);
+  EXPECT_EQ(style.borderColor, 0x80FFFFFFu);   // still written back, unchanged
+  EXPECT_NE(style.fontColor, 0xFF102030u);     // the value step changed the colour
+  EXPECT_EQ(style.fontColor >> 24, 0xFFu);     // text colour edited without alpha
 }
 
 }  // namespace
