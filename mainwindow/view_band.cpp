@@ -427,17 +427,30 @@ void redrawTimeBar() {
   }
 }
 
+uint32_t timeBarPositionAt(int32_t offset, int32_t width, int32_t length) {
+  double f = width > 0 ? double(offset) * 100.0 / width : 0.0;
+  f = std::clamp(f, 0.0, 100.0);
+  const double position = std::max(length, 0) * f / 100.0;
+  return static_cast<uint32_t>(position);
+}
+
 void onTimeBarDrag(Control*, int32_t, int32_t, intptr_t x, int32_t, int32_t controlX, int32_t,
                    int32_t) {
-  const int32_t w = bandRight() - 95;
-  double f = w > 0 ? double(int32_t(x) - controlX) * 100.0 / w : 0.0;
-  f = std::clamp(f, 0.0, 100.0);
-  playPosition = static_cast<int32_t>(static_cast<uint32_t>(animationLength() * f / 100.0));
+  playPosition = static_cast<int32_t>(
+      timeBarPositionAt(int32_t(x) - controlX, bandRight() - 95, animationLength()));
   const int32_t length = animationLength();
   drawTimeBarPercent(length > 0 ? double(uint32_t(playPosition)) * 100.0 / length : 0.0);
   if (!windowMinimised() && windowDirty) flushWindow(mainWindow);
   mainWindowLinks.invalidateView();
   if (mainTab == TabCamera) {
+    const int32_t point = mainWindowLinks.cameraPointEndingAt(playPosition);
+    if (point != -1) {
+      projectSettings.currentPoint[cameraTrackSlot] = point;
+      mainWindowLinks.selectOnlyCameraPoint(point);
+      drawCameraStrip(1);
+    } else {
+      drawCameraStrip(33);
+    }
     refreshCameraPanel();
     drawOverviewMap();
   }

@@ -175,8 +175,19 @@ void selectViewHighlight() {
   }
 }
 
+// Kinds that the control drawing paints (labels and mouse areas are painted by their pages).
+bool drawnKind(int32_t kind) {
+  return kind != Label && kind != Area && kind != MouseArea && kind != DragArea &&
+         kind != HoverArea;
+}
+
 void finalStep() {
   refreshViewControls();
+  // Every shown control is painted over a clean background: a control that a step above has
+  // already drawn would otherwise blend its soft edges over itself a second time.
+  for (int32_t i = 0; i < mainControls->count; ++i)
+    if (mainControls->items[i].shown && drawnKind(mainControls->items[i].kind))
+      eraseControl(mainWindow, mainControls->items, i);
   drawControls(mainControls);
 }
 
