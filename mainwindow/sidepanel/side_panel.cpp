@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/panel_frames.h"
 #include "model/route_slots.h"
 
 char16_t labelText[32] = {};
@@ -23,15 +24,11 @@ std::map<std::pair<int32_t, int32_t>, SidePanelPageBuilder>& pageBuilders() {
 const uint8_t* panelRgb() { return panelColour(); }
 
 void panelFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const uint8_t* pieces[8];
-  frame24.clockwise(pieces);
-  const uint8_t* c = panelRgb();
-  drawPanel(mainWindow, x, y, width, height, 24, c[0], c[1], c[2], 255, 3, pieces);
+  drawOpaquePanel(x, y, width, height);
 }
 
 void groupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const uint8_t* c = panelRgb();
-  drawGroupBox(x, y, width, height, c[0], c[1], c[2]);
+  drawOpaqueGroupBox(x, y, width, height);
 }
 
 // The page-button family that the builder shows and hides by tab.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "animation/route_timing.h"
 #include "model/route_slots.h"
+#include "mainwindow/panel_frames.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -265,6 +267,32 @@ TEST_F(SidePanel, ValueLabelsAreCutToTheirBuffer) {
   EXPECT_EQ(std::u16string(labelText), u"123.45\u00B0");
   formatLabelDouble(465, 1e300);
   EXPECT_EQ(std::u16string(labelText).size(), 31u);
+}
+
+}  // namespace
+
+namespace {
+
+// The quick opaque panel must give the toolkit's panel at full opacity, pixel for pixel.
+TEST_F(SidePanel, OpaquePanelMatchesTheToolkitPanelAtFullOpacity) {
+  const size_t n = size_t(record.clientWidth) * size_t(record.clientHeight);
+  std::vector<uint32_t> pixels(record.pixels, record.pixels + n);
+  std::vector<uint32_t> background(record.background, record.background + n);
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* c = panelColour();
+  drawPanel(mainWindow, 3, 30, 700, 300, 24, c[0], c[1], c[2], 255, 3, pieces);
+  const std::vector<uint32_t> expectedPixels(record.pixels, record.pixels + n);
+  const std::vector<uint32_t> expectedBackground(record.background, record.background + n);
+  std::copy(pixels.begin(), pixels.end(), record.pixels);
+  std::copy(background.begin(), background.end(), record.background);
+  drawOpaquePanel(3, 30, 700, 300);
+  for (size_t i = 0; i < n; ++i) {
+    ASSERT_EQ(record.pixels[i] & 0xFFFFFF, expectedPixels[i] & 0xFFFFFF) << i;
+    ASSERT_EQ(record.background[i] & 0xFFFFFF, expectedBackground[i] & 0xFFFFFF) << i;
+  }
+  // Partly outside the window: cut, never written outside.
+  drawOpaquePanel(-40, 700, 200, 100);
 }
 
 }  // namespace
