@@ -138,7 +138,15 @@ void halfOptions(ControlId first, ControlId second, int32_t selected) {
                   2, none, nullptr);
 }
 
+struct OwnTextBuffer {
+  ControlId id;
+  char16_t* buffer;
+  int32_t capacity;
+};
+std::vector<OwnTextBuffer> ownTextBuffers;
+
 void textField(ControlId id, int32_t width, int32_t height, char16_t* buffer, int32_t capacity) {
+  ownTextBuffers.push_back({id, buffer, capacity});
   const uint8_t* pieces[8];
   box8.clockwise(pieces);
   const uint32_t fill = uint32_t(listFillColour[0]) << 16 | uint32_t(listFillColour[1]) << 8 |
@@ -796,6 +804,7 @@ int32_t createMainControls() {
   if (!mainControls) return -1;
   tabRowYSource = &topBarY;
   nextIcon28 = nextIcon36 = 0;
+  ownTextBuffers.clear();
   createBars();
   createWaypointPage();
   createLineSectionPage();
@@ -825,6 +834,18 @@ int32_t createMainControls() {
   for (ControlId id : {450, 451, 452, 453, 458, 460, 464, 461, 462, 457}) showControl(mainControls, id, 1);
   setBarTooltips();
   return mainControls->count;
+}
+
+void detachTextFields() {
+  if (!mainControls) return;
+  for (const OwnTextBuffer& own : ownTextBuffers) {
+    Control* c = controlById(mainControls, own.id);
+    if (c && c->text != own.buffer) {
+      c->text = own.buffer;
+      c->capacity = own.capacity;
+      own.buffer[own.capacity - 1] = 0;
+    }
+  }
 }
 
 void freeMainControls() {

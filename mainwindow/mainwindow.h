@@ -125,6 +125,11 @@ struct MainControlCallbacks {
 };
 extern MainControlCallbacks mainControlCallbacks;
 
+// Gives every text field of the main window its own buffer back. A page binds a field to a
+// record's text (a waypoint's line, a free object's name); the side panel detaches them all
+// before each build, so no field keeps editing a record that was deleted or moved since.
+void detachTextFields();
+
 // Frees the caption images, the images the control set built itself, and mainControls.
 void freeMainControls();
 

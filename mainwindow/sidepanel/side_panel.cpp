@@ -246,6 +246,7 @@ void refreshSidePanel() {
     showPanelGroup(keys[i], 0);
   }
   for (int32_t id : {360, 216, 214, 225, 227}) showControl(mainControls, id, 0);
+  detachTextFields();
   // 7: the Rovi Zidizo panel.
   if (easyAssistMode != 0) {
     for (int32_t id : pageButtonFamily) showControl(mainControls, id, 0);

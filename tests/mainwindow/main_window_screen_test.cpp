@@ -15,6 +15,9 @@
 #include "model/project_reset.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "animation/route_timing.h"
+#include "model/route_slots.h"
+#include "tests/gui/ui_driver.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -159,7 +162,7 @@ TEST_F(MainWindowOnScreen, DialogDimsTheWindowAndItsCloseRestoresIt) {
   EXPECT_EQ(black, viewWidth * viewHeight);
 }
 
-TEST_F(MainWindowOnScreen, EveryTabAtBothSizesIsPhotographed) {
+TEST_F(MainWindowOnScreen, EveryTabIsPhotographedOnScreen) {
   const char* const names[6] = {"route", "objects", "texts", "camera", "opticalfx", "tools"};
   for (int16_t tab = 0; tab < 6; ++tab) {
     projectSettings.mainTab = tab;
@@ -169,6 +172,37 @@ TEST_F(MainWindowOnScreen, EveryTabAtBothSizesIsPhotographed) {
     Screenshot shot = grab(window, std::string("screen_") + names[tab] + "_1024");
     EXPECT_EQ(shot.width, 1024);
   }
+}
+
+// A real click and drag on the time bar of a 1000-frame film (one Manual camera point).
+TEST_F(MainWindowOnScreen, ClickAndDragOnTheTimeBarMoveThePlayPosition) {
+  projectSettings.cameraMode = 1;
+  waypoints[cameraTrackSlot][0] = allocateWaypoint();
+  waypoints[cameraTrackSlot][0]->stageFrames = 1000;
+  keyTracks[cameraTrackSlot].tracks[0].count = 1;
+  ASSERT_EQ(animationLength(), 1000);
+  playPosition = 0;
+  relayoutMainWindow();
+  flushWindow(window);
+  settle(100);
+  const std::string id = std::to_string(platform::nativeWindowId(window->nativeWindow));
+  // A click 290 pixels into the 579-pixel bar: half the film.
+  drive(window, mainControls,
+        {"mousemove --window " + id + " 302 422", "click 1", "sleep 100"});
+  EXPECT_EQ(playPosition, 500);
+  Screenshot shot = grab(window, "screen_time_bar_half");
+  ASSERT_EQ(shot.width, 1024);
+  // 50 % of 579 columns: 289 filled (x 12..300), the rest the empty colour.
+  EXPECT_NE(shot.at(300, 422), 0x252525u);
+  EXPECT_EQ(shot.at(301, 422), 0x252525u);
+  // A drag from the bar to far left of it ends at the start.
+  drive(window, mainControls,
+        {"mousemove --window " + id + " 400 422", "mousedown 1", "mousemove --window " + id +
+         " 200 423", "mousemove --window " + id + " 2 600", "mouseup 1", "sleep 100"});
+  EXPECT_EQ(playPosition, 0);
+  releaseWaypoint(waypoints[cameraTrackSlot][0]);
+  waypoints[cameraTrackSlot][0] = nullptr;
+  keyTracks[cameraTrackSlot].tracks[0].count = 0;
 }
 
 }  // namespace

@@ -296,3 +296,19 @@ TEST_F(SidePanel, OpaquePanelMatchesTheToolkitPanelAtFullOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text field bound to a record's line is let go at the next build, so typing after the
+// record was deleted cannot write into freed memory.
+TEST_F(SidePanel, BuildDetachesTextFieldsFromRecords) {
+  char16_t* own = controlById(mainControls, 4350)->text;
+  std::vector<char16_t> recordLine(41, u'x');
+  setTextFieldBuffer(4350, recordLine.data(), 41);
+  EXPECT_EQ(controlById(mainControls, 4350)->text, recordLine.data());
+  show(TabTexts, PageStopoverText);
+  EXPECT_EQ(controlById(mainControls, 4350)->text, own);
+  EXPECT_EQ(controlById(mainControls, 4350)->capacity, 40);
+}
+
+}  // namespace
