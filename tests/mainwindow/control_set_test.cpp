@@ -210,3 +210,27 @@ TEST_F(ControlSetTest, CaptionsAreRebuiltInTheNewLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlSetTest, EightySixControlsCarryATooltip) {
+  int32_t withTooltip = 0;
+  for (int32_t i = 0; i < mainControls->count; ++i) withTooltip += mainControls->items[i].tooltip != -1;
+  EXPECT_EQ(withTooltip, 86);
+  EXPECT_EQ(control(419).tooltip, 729);
+  EXPECT_EQ(control(5609).tooltip, 972);
+  EXPECT_EQ(control(5611).tooltip, 972);
+}
+
+TEST_F(ControlSetTest, TheTabOfTheProjectIsSelectedAtCreation) {
+  for (int16_t tab : {int16_t(3), int16_t(7)}) {
+    freeMainControls();
+    projectSettings.mainTab = tab;
+    ASSERT_GT(createMainControls(), 0);
+    const int32_t selected = tab == 3 ? 413 : 415;
+    for (int32_t id = 410; id <= 415; ++id) EXPECT_EQ(control(id).value, id == selected ? 1 : 0) << id;
+    EXPECT_EQ(control(409).value, 1);
+  }
+}
+
+}  // namespace
