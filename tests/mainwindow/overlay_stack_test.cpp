@@ -14,6 +14,9 @@
 #include "model/preferences.h"
 #include "tests/mainwindow/panel_fixture.h"
 
+// Under AddressSanitizer an impossible allocation must give null, as it does without it.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 namespace {
 
 namespace fs = std::filesystem;
