@@ -120,8 +120,6 @@ struct MainControlCallbacks {
   AreaCallback overviewMapClick;                 // release on the overview map 880
   DropCallback galleryIdle;                      // drag callback of the object gallery 3704
   DragAreaCallback galleryPress;                 // press callback of the object gallery 3704
-  // The object-pack chooser's items ("|"-separated, shown order) and its row count.
-  const char16_t* (*packChooserItems)(int32_t& rows);
 };
 extern MainControlCallbacks mainControlCallbacks;
 

@@ -234,3 +234,18 @@ TEST_F(ControlSetTest, TheTabOfTheProjectIsSelectedAtCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without installed packs the chooser offers the favourites and the last-used list, whose
+// table values follow the pack count (favourites = objectPackCount, last used = + 1).
+TEST_F(ControlSetTest, PackChooserEndsWithFavouritesAndLastUsed) {
+  const Control& chooser = control(3700);
+  ASSERT_EQ(chooser.rows, 2);
+  ASSERT_NE(chooser.valueTable, nullptr);
+  EXPECT_EQ(chooser.valueTable[0], 0);
+  EXPECT_EQ(chooser.valueTable[1], 1);
+  EXPECT_NE(chooser.normalOn, nullptr);
+}
+
+}  // namespace
