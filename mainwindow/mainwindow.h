@@ -171,6 +171,8 @@ void formatLabelDouble(int textNumber, double value);
 
 // ---- the band below the 3D view, the time bar and the bar button states -------------------
 
+// Lays out, fills and draws the band below the 3D view for the panel mode and page (the
+// side panel's last-but-one step); shows, moves and sets its controls. Never fails.
 void refreshViewControls();
 
 // Draws the time bar at a percentage (the fill rule in single precision), then the timecode.
