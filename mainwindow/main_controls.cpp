@@ -5,13 +5,19 @@
 // Sections: creation helpers; bars and view area; Route; Objects; Texts; Camera; effect
 // groups; Optical FX; Tools; Rovi Zidizo; the whole set in creation order; freeing.
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "animation/route_timing.h"
+#include "catalogues/object_packs.h"
+#include "catalogues/pack_objects.h"
 #include "mainwindow/mainwindow.h"
 
-MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr, nullptr,
+MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr};
 
 namespace {
@@ -22,18 +28,48 @@ namespace {
 int32_t gx(int32_t x) { return panelX + x; }
 int32_t gy(int32_t row) { return panelY + 85 + 28 * row; }
 
-int32_t nextIcon28 = 0, nextIcon36 = 0;
+// The sheet's pictures repeat sixteen symbols; each picture button shows the one that says
+// what it does.
+enum Symbol : int32_t {
+  Plus, Minus, Cross, Check, Circle, Square, Play, Up, Down, Left, Right, Pin, Globe, Camera,
+  Letter, Star
+};
 
-const uint8_t* const* icon28Pictures() {
+int32_t symbolOf(ControlId id) {
+  static const std::pair<ControlId, Symbol> symbols[] = {
+      {200, Right},   {202, Star},    {201, Square},  {203, Letter},  {235, Circle},
+      {204, Up},      {205, Left},    {206, Minus},   {207, Plus},    {208, Down},
+      {209, Right},   {220, Up},      {233, Down},    {234, Right},   {236, Circle},
+      {157, Pin},     {390, Pin},     {391, Circle},  {392, Camera},  {393, Square},
+      {394, Check},   {395, Plus},    {396, Cross},   {152, Cross},   {7002, Plus},
+      {7003, Cross},  {7007, Pin},    {7008, Right},  {7009, Cross},  {3713, Cross},
+      {3706, Star},   {3712, Plus},   {3714, Cross},  {953, Plus},    {946, Pin},
+      {954, Cross},   {4158, Letter}, {4358, Letter}, {5011, Pin},    {5001, Plus},
+      {5002, Cross},  {5007, Pin},    {5008, Right},  {5009, Cross},  {5615, Letter},
+      {5301, Left},   {5302, Circle}, {5303, Right},  {5606, Down},   {5607, Right},
+      {5608, Up},     {420, Pin},     {419, Right},   {421, Globe},   {422, Star},
+      {423, Square},  {424, Globe},   {425, Play},    {426, Letter},  {427, Circle},
+      {428, Check},   {442, Camera},  {443, Globe},   {432, Square},  {433, Circle},
+      {434, Up},      {435, Star},    {436, Down},    {437, Circle},  {440, Left},
+      {441, Plus},    {450, Plus},    {451, Up},      {452, Check},   {453, Down},
+      {458, Square},  {460, Play},    {464, Left},    {461, Circle},  {462, Letter},
+      {457, Cross}};
+  for (const auto& s : symbols)
+    if (s.first == id) return s.second;
+  return Circle;
+}
+
+// 36-wide pictures show symbol n at index n; 28-wide ones symbol n at index n - 7 (mod 16).
+const uint8_t* const* icon28Pictures(ControlId id) {
   static const uint8_t* pictures[3];
-  const int n = nextIcon28++ % 69;
+  const int n = (symbolOf(id) + 9) % 16;
   for (int k = 0; k < 3; ++k) pictures[k] = icons28[n][k];
   return pictures;
 }
 
-const uint8_t* const* icon36Pictures() {
+const uint8_t* const* icon36Pictures(ControlId id) {
   static const uint8_t* pictures[3];
-  const int n = nextIcon36++ % 69;
+  const int n = symbolOf(id);
   for (int k = 0; k < 3; ++k) pictures[k] = toolIcons36[n][k];
   return pictures;
 }
@@ -94,7 +130,7 @@ void captionButton(ControlId id, int32_t width, int32_t height = 24) {
 void pictureButton(ControlId id, int32_t style, int32_t width = 28, int32_t height = 24) {
   addButton(mainControls, gx(14), gy(0), width, height, Fade, id, nullptr, nullptr, nullptr,
             nullptr);
-  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures() : icon28Pictures(), style);
+  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures(id) : icon28Pictures(id), style);
 }
 
 uint8_t* newImage(int32_t width, int32_t height) {
@@ -115,7 +151,7 @@ void pictureSwitch(ControlKind kind, ControlId id, int32_t x, int32_t y, int32_t
     addOptionButton(mainControls, x, y, width, height, Fade, id, value, index, groupSize, images,
                     nullptr);
   }
-  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures() : icon28Pictures(), style);
+  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures(id) : icon28Pictures(id), style);
 }
 
 // Option buttons whose faces come with the captions (section and half-width selectors).
@@ -138,7 +174,15 @@ void halfOptions(ControlId first, ControlId second, int32_t selected) {
                   2, none, nullptr);
 }
 
+struct OwnTextBuffer {
+  ControlId id;
+  char16_t* buffer;
+  int32_t capacity;
+};
+std::vector<OwnTextBuffer> ownTextBuffers;
+
 void textField(ControlId id, int32_t width, int32_t height, char16_t* buffer, int32_t capacity) {
+  ownTextBuffers.push_back({id, buffer, capacity});
   const uint8_t* pieces[8];
   box8.clockwise(pieces);
   const uint32_t fill = uint32_t(listFillColour[0]) << 16 | uint32_t(listFillColour[1]) << 8 |
@@ -164,7 +208,7 @@ void alignmentGroup(ControlId first, bool build) {
                     i, 3, images, nullptr);
     if (build) {
       static const int32_t styles[3] = {1, 2, 4};
-      buildIconButtonImages(mainControls, first + i, icon28Pictures(), styles[i]);
+      buildIconButtonImages(mainControls, first + i, icon28Pictures(first + i), styles[i]);
     }
   }
 }
@@ -211,7 +255,9 @@ void createBars() {
   pictureButton(234, 4);
   pictureButton(236, 8);
   knob(222, 1, 200, projectSettings.routeMarkerSizeEditor, 223, 224);
+  label(1200, 61, 26);
   knob(229, 0, 4645, 1000, 230, 231);
+  label(1201, 61, 26);
   pictureButton(391, 8);
   pictureButton(390, 8);
   pictureButton(392, 8);
@@ -227,8 +273,6 @@ void createBars() {
   pictureButton(157, 8);
   combo(151, 198, 10, projectSettings.currentSlot);
   pictureButton(152, 8);
-  label(1200, 61, 26);
-  label(1201, 61, 26);
 
   // Bottom tool bar.
   const ControlId tools[10] = {450, 451, 452, 453, 458, 460, 464, 461, 462, 457};
@@ -237,10 +281,13 @@ void createBars() {
     addButton(mainControls, 0, bottomBarY, 36, tools[i] == 464 ? 32 : 33, Fade, tools[i], nullptr,
               nullptr, nullptr, nullptr);
     if (tools[i] == 458)
-      buildIconButtonImages(mainControls, 458, icon36Pictures(), toolStyles[i]);
+      buildIconButtonImages(mainControls, 458, icon36Pictures(458), toolStyles[i]);
     else
-      buildToolbarIconImages(tools[i], icon36Pictures(), toolStyles[i]);
+      buildToolbarIconImages(tools[i], icon36Pictures(tools[i]), toolStyles[i]);
   }
+
+  // A play position beyond the film (a project loaded before) comes back to its end.
+  if (uint32_t(playPosition) > uint32_t(animationLength())) playPosition = animationLength();
 
   // Time bar, its label, the overview map and the two wide buttons of the navigation box.
   addMouseArea(mainControls, belowViewX + 12, t - 2, belowViewWidth - 95, 8, 0, 400, onTimeBarDrag,
@@ -353,6 +400,38 @@ void createLineGlobalPage() {
 
 // ---- Objects ------------------------------------------------------------------------------
 
+// Appends one item to choiceListBuffer, cut to 255 characters and to the buffer; a "|" inside
+// a pack's name would split it into two rows, so it is shown as "/".
+void appendChoice(int32_t& length, const std::u16string& item, bool first) {
+  if (!first && length < choiceListBufferSize - 1) choiceListBuffer[length++] = u'|';
+  const size_t n = std::min<size_t>(item.size(), 255);
+  for (size_t i = 0; i < n && length < choiceListBufferSize - 1; ++i)
+    choiceListBuffer[length++] = item[i] == u'|' ? u'/' : item[i];
+  choiceListBuffer[length] = 0;
+}
+
+// The object-pack chooser: the packs' titles and the favourites and last-used lists, sorted,
+// with a table from shown row to pack index (objectPackCount: favourites, + 1: last used).
+void buildPackChooser() {
+  int32_t length = 0;
+  choiceListBuffer[0] = 0;
+  const int32_t packs = std::clamp(objectPackCount, 0, int32_t(objectPackCapacity));
+  for (int32_t i = 0; i < packs; ++i)
+    appendChoice(length, packLocaleText(objectPacks[i], objectPacks[i].titleIndex), i == 0);
+  // UI text 506 starts with its own separator: "|• Favorite|• Last used".
+  const char16_t* lists = textOf(506);
+  if (packs == 0 && lists[0] == u'|') ++lists;
+  for (; *lists && length < choiceListBufferSize - 1; ++lists) choiceListBuffer[length++] = *lists;
+  choiceListBuffer[length] = 0;
+  const int32_t rows = packs + 2;
+  int32_t* table = sortChoiceList(rows, 0);
+  if (!table) return;
+  resetCombo(mainControls, -1, -1, -1, -1, -1, 3700, currentPackIndex, rows, -1,
+             keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
+             keepSetting<uint8_t>(), keepSetting<const uint8_t* const>(), -1, table);
+  buildComboImages(mainControls, 3700, choiceListBuffer, rows);
+}
+
 // A fade section: fade-in combo and knob, fade-out combo and knob, optionally a stop knob.
 void fadeControls(ControlId fadeIn, ControlId fadeInKnob, ControlId fadeOut, ControlId fadeOutKnob,
                   ControlId stopKnob, int32_t stopMaximum) {
@@ -441,14 +520,8 @@ void createDragAndDropPage() {
   buildSideIconButtonImages(mainControls, 3711, textOf(260));
   captionToggle(3705);
   buildTwoCaptionToggleImages(mainControls, 3705, textOf(489), textOf(489), nullptr);
-  {
-    int32_t rows = 2;
-    const char16_t* items = mainControlCallbacks.packChooserItems
-                                ? mainControlCallbacks.packChooserItems(rows)
-                                : nullptr;
-    combo(3700, 212, rows > 0 ? rows : 2);
-    buildComboImages(mainControls, 3700, items ? items : textOf(187), rows > 0 ? rows : 1);
-  }
+  combo(3700, 212, 2);
+  buildPackChooser();
   combo(3701, 212, 2);
   pictureButton(3706, 1);
   pictureButton(3712, 1);
@@ -705,7 +778,7 @@ void createEasyAssistPanel() {
     for (int k = 0; k < 6; ++k) images[k] = pictureToggleStorage[k];
     addToggle(mainControls, gx(14), panelY + 95, 28, 24, Fade, 5006, 0, images, nullptr);
     const uint8_t* pictures[6];
-    for (int k = 0; k < 6; ++k) pictures[k] = icons28[(50 + k / 3) % 69][k % 3];
+    for (int k = 0; k < 6; ++k) pictures[k] = icons28[(Play + 9) % 16][k % 3];
     buildIconToggleImages(mainControls, 5006, pictures, 8);
   }
   pictureButton(5007, 1);
@@ -795,7 +868,7 @@ int32_t createMainControls() {
   if (!mainControls) mainControls = newControlList(mainControlCapacity);
   if (!mainControls) return -1;
   tabRowYSource = &topBarY;
-  nextIcon28 = nextIcon36 = 0;
+  ownTextBuffers.clear();
   createBars();
   createWaypointPage();
   createLineSectionPage();
@@ -825,6 +898,18 @@ int32_t createMainControls() {
   for (ControlId id : {450, 451, 452, 453, 458, 460, 464, 461, 462, 457}) showControl(mainControls, id, 1);
   setBarTooltips();
   return mainControls->count;
+}
+
+void detachTextFields() {
+  if (!mainControls) return;
+  for (const OwnTextBuffer& own : ownTextBuffers) {
+    Control* c = controlById(mainControls, own.id);
+    if (c && c->text != own.buffer) {
+      c->text = own.buffer;
+      c->capacity = own.capacity;
+      own.buffer[own.capacity - 1] = 0;
+    }
+  }
 }
 
 void freeMainControls() {
