@@ -86,10 +86,9 @@ void repaintArea(int32_t x, int32_t width, int32_t height) {
   drawShadedStrip(x, bottomBarY - 4, width, 42);
   blitImage(mainWindow, bottomBarPicture, logoX(), logoY(), 269, 38, BlitRgb, nullptr);
   showModeTabs();
+  // The side panel's last step paints every shown control over a clean background, the bars'
+  // controls included; painting them once more would blend their soft edges twice.
   refreshSidePanel();
-  if (mainControls) {
-    for (int32_t i = 0; i < mainControls->count; ++i) drawControl(mainWindow, mainControls->items, i);
-  }
 }
 
 }  // namespace

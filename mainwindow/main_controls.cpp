@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/mainwindow.h"
@@ -22,18 +23,48 @@ namespace {
 int32_t gx(int32_t x) { return panelX + x; }
 int32_t gy(int32_t row) { return panelY + 85 + 28 * row; }
 
-int32_t nextIcon28 = 0, nextIcon36 = 0;
+// The sheet's pictures repeat sixteen symbols; each picture button shows the one that says
+// what it does.
+enum Symbol : int32_t {
+  Plus, Minus, Cross, Check, Circle, Square, Play, Up, Down, Left, Right, Pin, Globe, Camera,
+  Letter, Star
+};
 
-const uint8_t* const* icon28Pictures() {
+int32_t symbolOf(ControlId id) {
+  static const std::pair<ControlId, Symbol> symbols[] = {
+      {200, Right},   {202, Star},    {201, Square},  {203, Letter},  {235, Circle},
+      {204, Up},      {205, Left},    {206, Minus},   {207, Plus},    {208, Down},
+      {209, Right},   {220, Up},      {233, Down},    {234, Right},   {236, Circle},
+      {157, Pin},     {390, Pin},     {391, Circle},  {392, Camera},  {393, Square},
+      {394, Check},   {395, Plus},    {396, Cross},   {152, Cross},   {7002, Plus},
+      {7003, Cross},  {7007, Pin},    {7008, Right},  {7009, Cross},  {3713, Cross},
+      {3706, Star},   {3712, Plus},   {3714, Cross},  {953, Plus},    {946, Pin},
+      {954, Cross},   {4158, Letter}, {4358, Letter}, {5011, Pin},    {5001, Plus},
+      {5002, Cross},  {5007, Pin},    {5008, Right},  {5009, Cross},  {5615, Letter},
+      {5301, Left},   {5302, Circle}, {5303, Right},  {5606, Down},   {5607, Right},
+      {5608, Up},     {420, Pin},     {419, Right},   {421, Globe},   {422, Star},
+      {423, Square},  {424, Globe},   {425, Play},    {426, Letter},  {427, Circle},
+      {428, Check},   {442, Camera},  {443, Globe},   {432, Square},  {433, Circle},
+      {434, Up},      {435, Star},    {436, Down},    {437, Circle},  {440, Left},
+      {441, Plus},    {450, Plus},    {451, Up},      {452, Check},   {453, Down},
+      {458, Square},  {460, Play},    {464, Left},    {461, Circle},  {462, Letter},
+      {457, Cross}};
+  for (const auto& s : symbols)
+    if (s.first == id) return s.second;
+  return Circle;
+}
+
+// 36-wide pictures show symbol n at index n; 28-wide ones symbol n at index n - 7 (mod 16).
+const uint8_t* const* icon28Pictures(ControlId id) {
   static const uint8_t* pictures[3];
-  const int n = nextIcon28++ % 69;
+  const int n = (symbolOf(id) + 9) % 16;
   for (int k = 0; k < 3; ++k) pictures[k] = icons28[n][k];
   return pictures;
 }
 
-const uint8_t* const* icon36Pictures() {
+const uint8_t* const* icon36Pictures(ControlId id) {
   static const uint8_t* pictures[3];
-  const int n = nextIcon36++ % 69;
+  const int n = symbolOf(id);
   for (int k = 0; k < 3; ++k) pictures[k] = toolIcons36[n][k];
   return pictures;
 }
@@ -94,7 +125,7 @@ void captionButton(ControlId id, int32_t width, int32_t height = 24) {
 void pictureButton(ControlId id, int32_t style, int32_t width = 28, int32_t height = 24) {
   addButton(mainControls, gx(14), gy(0), width, height, Fade, id, nullptr, nullptr, nullptr,
             nullptr);
-  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures() : icon28Pictures(), style);
+  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures(id) : icon28Pictures(id), style);
 }
 
 uint8_t* newImage(int32_t width, int32_t height) {
@@ -115,7 +146,7 @@ void pictureSwitch(ControlKind kind, ControlId id, int32_t x, int32_t y, int32_t
     addOptionButton(mainControls, x, y, width, height, Fade, id, value, index, groupSize, images,
                     nullptr);
   }
-  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures() : icon28Pictures(), style);
+  buildIconButtonImages(mainControls, id, width == 36 ? icon36Pictures(id) : icon28Pictures(id), style);
 }
 
 // Option buttons whose faces come with the captions (section and half-width selectors).
@@ -138,7 +169,15 @@ void halfOptions(ControlId first, ControlId second, int32_t selected) {
                   2, none, nullptr);
 }
 
+struct OwnTextBuffer {
+  ControlId id;
+  char16_t* buffer;
+  int32_t capacity;
+};
+std::vector<OwnTextBuffer> ownTextBuffers;
+
 void textField(ControlId id, int32_t width, int32_t height, char16_t* buffer, int32_t capacity) {
+  ownTextBuffers.push_back({id, buffer, capacity});
   const uint8_t* pieces[8];
   box8.clockwise(pieces);
   const uint32_t fill = uint32_t(listFillColour[0]) << 16 | uint32_t(listFillColour[1]) << 8 |
@@ -164,7 +203,7 @@ void alignmentGroup(ControlId first, bool build) {
                     i, 3, images, nullptr);
     if (build) {
       static const int32_t styles[3] = {1, 2, 4};
-      buildIconButtonImages(mainControls, first + i, icon28Pictures(), styles[i]);
+      buildIconButtonImages(mainControls, first + i, icon28Pictures(first + i), styles[i]);
     }
   }
 }
@@ -237,9 +276,9 @@ void createBars() {
     addButton(mainControls, 0, bottomBarY, 36, tools[i] == 464 ? 32 : 33, Fade, tools[i], nullptr,
               nullptr, nullptr, nullptr);
     if (tools[i] == 458)
-      buildIconButtonImages(mainControls, 458, icon36Pictures(), toolStyles[i]);
+      buildIconButtonImages(mainControls, 458, icon36Pictures(458), toolStyles[i]);
     else
-      buildToolbarIconImages(tools[i], icon36Pictures(), toolStyles[i]);
+      buildToolbarIconImages(tools[i], icon36Pictures(tools[i]), toolStyles[i]);
   }
 
   // Time bar, its label, the overview map and the two wide buttons of the navigation box.
@@ -705,7 +744,7 @@ void createEasyAssistPanel() {
     for (int k = 0; k < 6; ++k) images[k] = pictureToggleStorage[k];
     addToggle(mainControls, gx(14), panelY + 95, 28, 24, Fade, 5006, 0, images, nullptr);
     const uint8_t* pictures[6];
-    for (int k = 0; k < 6; ++k) pictures[k] = icons28[(50 + k / 3) % 69][k % 3];
+    for (int k = 0; k < 6; ++k) pictures[k] = icons28[(Play + 9) % 16][k % 3];
     buildIconToggleImages(mainControls, 5006, pictures, 8);
   }
   pictureButton(5007, 1);
@@ -795,7 +834,7 @@ int32_t createMainControls() {
   if (!mainControls) mainControls = newControlList(mainControlCapacity);
   if (!mainControls) return -1;
   tabRowYSource = &topBarY;
-  nextIcon28 = nextIcon36 = 0;
+  ownTextBuffers.clear();
   createBars();
   createWaypointPage();
   createLineSectionPage();
@@ -825,6 +864,18 @@ int32_t createMainControls() {
   for (ControlId id : {450, 451, 452, 453, 458, 460, 464, 461, 462, 457}) showControl(mainControls, id, 1);
   setBarTooltips();
   return mainControls->count;
+}
+
+void detachTextFields() {
+  if (!mainControls) return;
+  for (const OwnTextBuffer& own : ownTextBuffers) {
+    Control* c = controlById(mainControls, own.id);
+    if (c && c->text != own.buffer) {
+      c->text = own.buffer;
+      c->capacity = own.capacity;
+      own.buffer[own.capacity - 1] = 0;
+    }
+  }
 }
 
 void freeMainControls() {

@@ -125,6 +125,11 @@ struct MainControlCallbacks {
 };
 extern MainControlCallbacks mainControlCallbacks;
 
+// Gives every text field of the main window its own buffer back. A page binds a field to a
+// record's text (a waypoint's line, a free object's name); the side panel detaches them all
+// before each build, so no field keeps editing a record that was deleted or moved since.
+void detachTextFields();
+
 // Frees the caption images, the images the control set built itself, and mainControls.
 void freeMainControls();
 
@@ -174,6 +179,9 @@ void refreshViewControls();
 void drawTimeBarPercent(double percent);
 // The number of filled columns of a bar w columns wide at position/length.
 int32_t timeBarFilledColumns(uint32_t position, int32_t length, int32_t width);
+// The play position a pointer offset from the bar's left edge gives on a bar `width` wide
+// for an animation of `length` frames (left of the bar 0, right of it the length).
+uint32_t timeBarPositionAt(int32_t offset, int32_t width, int32_t length);
 // Rebuilds the current route's timing, clamps playPosition and redraws bar and timecode.
 void redrawTimeBar();
 // Draws the time bar at playPosition of the animation length (no clamp) and the timecode.
@@ -265,6 +273,8 @@ struct MainWindowLinks {
   // Camera points of the animation engine.
   int32_t (*cameraPointEndingAt)(int32_t frame);
   int32_t (*cameraPointCount)();
+  // Clears cameraPointSelected of every camera point and sets it for one.
+  void (*selectOnlyCameraPoint)(int32_t point);
   void (*generateCameraTrack)();
   // The camera's internal distance, azimuth, pitch and horizon at the play position (degrees).
   void (*cameraValues)(double& distance, double& azimuth, double& pitch, double& horizon);

@@ -27,5 +27,5 @@ void noCameraValues(double& distance, double& azimuth, double& pitch, double& ho
 MainWindowLinks mainWindowLinks = {
     noPlaceView,   noAction,       noShow,   noAction,          noRefresh, noAction,
     noAction,      noAction,       noFlags,  noResize,          noAction,  noCameraPoint,
-    zero,          noAction,       noCameraValues, noAction,    noFlags,   zero,
+    zero,          noFlags,        noAction,       noCameraValues, noAction,    noFlags,   zero,
     zero,          stopoverByDefault, noFlags, noAction,        exitWith};

@@ -7,6 +7,7 @@
 
 #include "animation/route_timing.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/panel_frames.h"
 #include "model/preferences.h"
 
 ProgressBarStyle timeBarSkin;
@@ -31,13 +32,8 @@ int32_t bandLeft() { return belowViewX; }
 int32_t bandTop() { return belowViewY; }
 int32_t bandRight() { return belowViewX + belowViewWidth; }
 
-const uint8_t* panelRgb() { return panelColour(); }
-
 void panelFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const uint8_t* pieces[8];
-  frame24.clockwise(pieces);
-  const uint8_t* c = panelRgb();
-  drawPanel(mainWindow, x, y, width, height, 24, c[0], c[1], c[2], 255, 3, pieces);
+  drawOpaquePanel(x, y, width, height);
 }
 
 void valueLabel(ControlId id, const char16_t* text) { drawValueLabel(id, text); }
@@ -139,9 +135,8 @@ void zoomCorrectionRow(int32_t y) {
 void easyAssistLayout() {
   const int32_t l = bandLeft(), t = bandTop(), r = bandRight();
   timeBarWithClamp();
-  const uint8_t* c = panelRgb();
-  drawGroupBox(l + 4, t + 20, 242, 194, c[0], c[1], c[2]);
-  drawGroupBox(r - 338, t + 20, 334, 193, c[0], c[1], c[2]);
+  drawOpaqueGroupBox(l + 4, t + 20, 242, 194);
+  drawOpaqueGroupBox(r - 338, t + 20, 334, 193);
   drawText(mainWindow, textOf(977), captionFont, l + 11, t + 27);
   for (int32_t i = 0; i < 6; ++i) moveControl(l + 10 + 28 * i, t + 44, 204 + i);
   moveControl(l + 184, t + 44, 157);
@@ -427,17 +422,30 @@ void redrawTimeBar() {
   }
 }
 
+uint32_t timeBarPositionAt(int32_t offset, int32_t width, int32_t length) {
+  double f = width > 0 ? double(offset) * 100.0 / width : 0.0;
+  f = std::clamp(f, 0.0, 100.0);
+  const double position = std::max(length, 0) * f / 100.0;
+  return static_cast<uint32_t>(position);
+}
+
 void onTimeBarDrag(Control*, int32_t, int32_t, intptr_t x, int32_t, int32_t controlX, int32_t,
                    int32_t) {
-  const int32_t w = bandRight() - 95;
-  double f = w > 0 ? double(int32_t(x) - controlX) * 100.0 / w : 0.0;
-  f = std::clamp(f, 0.0, 100.0);
-  playPosition = static_cast<int32_t>(static_cast<uint32_t>(animationLength() * f / 100.0));
+  playPosition = static_cast<int32_t>(
+      timeBarPositionAt(int32_t(x) - controlX, bandRight() - 95, animationLength()));
   const int32_t length = animationLength();
   drawTimeBarPercent(length > 0 ? double(uint32_t(playPosition)) * 100.0 / length : 0.0);
   if (!windowMinimised() && windowDirty) flushWindow(mainWindow);
   mainWindowLinks.invalidateView();
   if (mainTab == TabCamera) {
+    const int32_t point = mainWindowLinks.cameraPointEndingAt(playPosition);
+    if (point != -1) {
+      projectSettings.currentPoint[cameraTrackSlot] = point;
+      mainWindowLinks.selectOnlyCameraPoint(point);
+      drawCameraStrip(1);
+    } else {
+      drawCameraStrip(33);
+    }
     refreshCameraPanel();
     drawOverviewMap();
   }

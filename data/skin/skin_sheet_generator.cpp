@@ -554,7 +554,9 @@ void drawSheet() {
 
   // Frames and boxes.
   drawFramePicture(387, 67, 36, 8, border, theme, true, theme, Col{255, 255, 255});
-  drawFramePicture(387, 143, 24, 6, border, theme, true, theme);
+  // The 24-pixel frame of side-panel boxes: its inside matches the panel colour (192, 23) that
+  // the boxes are filled with, so a box reads as one surface.
+  drawFramePicture(387, 143, 24, 6, border, Col{52, 58, 66}, true, theme);
   drawFramePicture(390, 195, 24, 6, border, theme, true, theme);
   drawFramePicture(313, 148, 8, 3, Col{70, 78, 88}, field, false, theme);
   drawFramePicture(341, 175, 9, radius, border, Col{36, 41, 48}, true, theme);

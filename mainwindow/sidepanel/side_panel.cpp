@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/panel_frames.h"
 #include "model/route_slots.h"
 
 char16_t labelText[32] = {};
@@ -23,15 +24,11 @@ std::map<std::pair<int32_t, int32_t>, SidePanelPageBuilder>& pageBuilders() {
 const uint8_t* panelRgb() { return panelColour(); }
 
 void panelFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const uint8_t* pieces[8];
-  frame24.clockwise(pieces);
-  const uint8_t* c = panelRgb();
-  drawPanel(mainWindow, x, y, width, height, 24, c[0], c[1], c[2], 255, 3, pieces);
+  drawOpaquePanel(x, y, width, height);
 }
 
 void groupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const uint8_t* c = panelRgb();
-  drawGroupBox(x, y, width, height, c[0], c[1], c[2]);
+  drawOpaqueGroupBox(x, y, width, height);
 }
 
 // The page-button family that the builder shows and hides by tab.
@@ -175,8 +172,19 @@ void selectViewHighlight() {
   }
 }
 
+// Kinds that the control drawing paints (labels and mouse areas are painted by their pages).
+bool drawnKind(int32_t kind) {
+  return kind != Label && kind != Area && kind != MouseArea && kind != DragArea &&
+         kind != HoverArea;
+}
+
 void finalStep() {
   refreshViewControls();
+  // Every shown control is painted over a clean background: a control that a step above has
+  // already drawn would otherwise blend its soft edges over itself a second time.
+  for (int32_t i = 0; i < mainControls->count; ++i)
+    if (mainControls->items[i].shown && drawnKind(mainControls->items[i].kind))
+      eraseControl(mainWindow, mainControls->items, i);
   drawControls(mainControls);
 }
 
@@ -238,6 +246,7 @@ void refreshSidePanel() {
     showPanelGroup(keys[i], 0);
   }
   for (int32_t id : {360, 216, 214, 225, 227}) showControl(mainControls, id, 0);
+  detachTextFields();
   // 7: the Rovi Zidizo panel.
   if (easyAssistMode != 0) {
     for (int32_t id : pageButtonFamily) showControl(mainControls, id, 0);

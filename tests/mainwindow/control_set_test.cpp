@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "mainwindow/mainwindow.h"
 #include "model/project_reset.h"
@@ -120,6 +123,114 @@ TEST_F(ControlSetTest, ListsOfferTheDocumentedCells) {
   EXPECT_EQ(control(782).selected, 1);
   for (int32_t id : {783, 784, 785}) EXPECT_EQ(control(id).value, 1) << id;
   EXPECT_EQ(control(5617).value, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelGroups, SeventyNineGroupsOfSevenHundredThirtyThreeMembers) {
+  int32_t keyCount = 0;
+  const int32_t* keys = panelGroupKeys(keyCount);
+  EXPECT_EQ(keyCount, 79);
+  std::set<int32_t> distinct(keys, keys + keyCount);
+  EXPECT_EQ(distinct.size(), 79u);
+  int32_t total = 0;
+  std::map<int32_t, int32_t> groupsOf;
+  for (int32_t i = 0; i < keyCount; ++i) {
+    int32_t n = 0;
+    const int32_t* ids = panelGroupMembers(keys[i], n);
+    total += n;
+    for (int32_t k = 0; k < n; ++k) ++groupsOf[ids[k]];
+  }
+  EXPECT_EQ(total, 733);
+  // Only these identifiers belong to two groups.
+  std::set<int32_t> shared;
+  for (const auto& g : groupsOf)
+    if (g.second > 1) shared.insert(g.first);
+  const std::set<int32_t> expected = {897, 898, 899, 900, 904, 905, 906, 925, 926, 927, 929,
+                                      930, 931, 943, 1904, 2500, 2502, 2503, 2508, 2509};
+  EXPECT_EQ(shared, expected);
+  for (int32_t outside : {508, 512, 370, 371, 372, 664, 665, 666, 2707, 2708, 2709, 4511, 786,
+                          928, 2610, 3708, 3709, 3013, 3019, 3027, 3029, 3038, 3039})
+    EXPECT_EQ(groupsOf.count(outside), 0u) << outside;
+  int32_t n = 0;
+  EXPECT_EQ(panelGroupMembers(12345, n), nullptr);
+  EXPECT_EQ(n, 0);
+}
+
+TEST(PanelGroups, ShowingSetsOnlyTheFirstControlOfAnIdentifier) {
+  ControlList* saved = mainControls;
+  mainControls = newControlList(8);
+  addLabel(mainControls, 0, 0, 10, 10, 0, 770);
+  addLabel(mainControls, 0, 0, 10, 10, 0, 770);
+  addLabel(mainControls, 0, 0, 10, 10, 0, 5);
+  showPanelGroup(770, 1);  // 771 is missing: skipped
+  EXPECT_EQ(mainControls->items[0].shown, 1);
+  EXPECT_EQ(mainControls->items[1].shown, 0);
+  EXPECT_EQ(mainControls->items[2].shown, 0);
+  showPanelGroup(770, 0);
+  EXPECT_EQ(mainControls->items[0].shown, 0);
+  freeControlList(mainControls);
+  mainControls = saved;
+}
+
+TEST(Captions, TwoHundredTenCaptionedControls) {
+  EXPECT_EQ(captionedControlCount(), expertModeAvailable ? 210 : 209);
+}
+
+}  // namespace
+
+namespace {
+
+// Captions follow the language: the same control's face differs between English and German,
+// and a release leaves every captioned control without images.
+TEST_F(ControlSetTest, CaptionsAreRebuiltInTheNewLanguage) {
+  Control& route = *controlById(mainControls, 410);
+  ASSERT_NE(route.normalOff, nullptr);
+  const size_t bytes = size_t(route.width) * size_t(route.height) * 3;
+  std::vector<uint8_t> english(route.normalOff, route.normalOff + bytes);
+  const int32_t savedLanguage = activeLanguage;
+  activeLanguage = int32_t(UiLanguage::German);
+  freeControlCaptions();
+  EXPECT_EQ(route.normalOff, nullptr);
+  EXPECT_EQ(controlById(mainControls, 151)->normalOn, nullptr);
+  setControlCaptions();
+  ASSERT_NE(route.normalOff, nullptr);
+  std::vector<uint8_t> german(route.normalOff, route.normalOff + bytes);
+  activeLanguage = savedLanguage;
+  if (std::u16string(textOfLanguage(475, int32_t(UiLanguage::German))) !=
+      std::u16string(textOfLanguage(475, int32_t(UiLanguage::English)))) {
+    EXPECT_NE(english, german);
+  }
+  // The Rovi Zidizo stage list shows the project's stage count of its 50 cells.
+  EXPECT_EQ(controlById(mainControls, 5000)->rows,
+            projectSettings.easyAssistStages.easyStageCount >= 1 ? projectSettings.easyAssistStages.easyStageCount : 50);
+  EXPECT_EQ(controlById(mainControls, 7000)->rows, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlSetTest, EightySixControlsCarryATooltip) {
+  int32_t withTooltip = 0;
+  for (int32_t i = 0; i < mainControls->count; ++i) withTooltip += mainControls->items[i].tooltip != -1;
+  EXPECT_EQ(withTooltip, 86);
+  EXPECT_EQ(control(419).tooltip, 729);
+  EXPECT_EQ(control(5609).tooltip, 972);
+  EXPECT_EQ(control(5611).tooltip, 972);
+}
+
+TEST_F(ControlSetTest, TheTabOfTheProjectIsSelectedAtCreation) {
+  for (int16_t tab : {int16_t(3), int16_t(7)}) {
+    freeMainControls();
+    projectSettings.mainTab = tab;
+    ASSERT_GT(createMainControls(), 0);
+    const int32_t selected = tab == 3 ? 413 : 415;
+    for (int32_t id = 410; id <= 415; ++id) EXPECT_EQ(control(id).value, id == selected ? 1 : 0) << id;
+    EXPECT_EQ(control(409).value, 1);
+  }
 }
 
 }  // namespace

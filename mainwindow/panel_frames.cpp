@@ -1,0 +1,75 @@
+#include "mainwindow/panel_frames.h"
+
+#include <algorithm>
+
+#include "gui/toolkit.h"
+
+namespace {
+
+constexpr int32_t corner = 24;
+
+// The piece pixel (RGBA) that covers frame position (px, py) of piece k.
+const uint8_t* piecePixel(const uint8_t* const pieces[8], int k, int32_t px, int32_t py) {
+  const int32_t rowLength = (k == 1 || k == 5) ? 1 : corner;
+  return pieces[k] + (size_t(py) * size_t(rowLength) + size_t(px)) * 4;
+}
+
+void blendInto(GuiWindow* w, const uint8_t* p, int32_t dx, int32_t dy) {
+  if (dx < 0 || dy < 0 || dx >= w->clientWidth || dy >= w->clientHeight) return;
+  uint8_t* b = reinterpret_cast<uint8_t*>(w->background + size_t(dy) * size_t(w->clientWidth) + size_t(dx));
+  uint8_t* d = reinterpret_cast<uint8_t*>(w->pixels + size_t(dy) * size_t(w->stride) + size_t(dx));
+  b[0] = blendChannel(p[2], b[0], p[3]);
+  b[1] = blendChannel(p[1], b[1], p[3]);
+  b[2] = blendChannel(p[0], b[2], p[3]);
+  d[0] = b[0];
+  d[1] = b[1];
+  d[2] = b[2];
+}
+
+}  // namespace
+
+void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
+  GuiWindow* w = mainWindow;
+  if (!w || !w->pixels || !w->background || width <= 0 || height <= 0) return;
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* c = panelColour();
+  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  // Inside: at full opacity the tint is the colour itself.
+  const int32_t x0 = std::max(x + corner, 0), y0 = std::max(y + corner, 0);
+  const int32_t x1 = std::min(x + width - corner, w->clientWidth);
+  const int32_t y1 = std::min(y + height - corner, w->clientHeight);
+  for (int32_t row = y0; row < y1 && x0 < x1; ++row) {
+    std::fill(w->pixels + size_t(row) * size_t(w->stride) + size_t(x0),
+              w->pixels + size_t(row) * size_t(w->stride) + size_t(x1), word);
+    std::fill(w->background + size_t(row) * size_t(w->clientWidth) + size_t(x0),
+              w->background + size_t(row) * size_t(w->clientWidth) + size_t(x1), word);
+  }
+  // The eight pieces blended over the background, into both buffers.
+  for (int32_t py = 0; py < corner; ++py) {
+    for (int32_t px = 0; px < corner; ++px) {
+      blendInto(w, piecePixel(pieces, 0, px, py), x + px, y + py);
+      blendInto(w, piecePixel(pieces, 2, px, py), x + width - corner + px, y + py);
+      blendInto(w, piecePixel(pieces, 4, px, py), x + width - corner + px, y + height - corner + py);
+      blendInto(w, piecePixel(pieces, 6, px, py), x + px, y + height - corner + py);
+    }
+  }
+  for (int32_t col = corner; col < width - corner; ++col) {
+    for (int32_t py = 0; py < corner; ++py) {
+      blendInto(w, piecePixel(pieces, 1, 0, py), x + col, y + py);
+      blendInto(w, piecePixel(pieces, 5, 0, py), x + col, y + height - corner + py);
+    }
+  }
+  for (int32_t row = corner; row < height - corner; ++row) {
+    for (int32_t px = 0; px < corner; ++px) {
+      blendInto(w, piecePixel(pieces, 3, px, 0), x + width - corner + px, y + row);
+      blendInto(w, piecePixel(pieces, 7, px, 0), x + px, y + row);
+    }
+  }
+  invalidateWindowRect(w, x, y, width, height);
+}
+
+void drawOpaqueGroupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+  drawOpaquePanel(x, y, width, height);
+  drawSeparator(mainWindow, x + 1, y + 21, width - 2);
+}
