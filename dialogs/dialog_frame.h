@@ -23,6 +23,8 @@ struct DialogLinks {
   const int32_t* layoutOriginX;
   // On where the edition has the Expert mode (the mode choice asks for it).
   const uint8_t* expertModeAvailable;
+  // Set to 1 after a language change: the next overlay pop lays the main window out anew.
+  int32_t* resizePending;
 };
 extern DialogLinks dialogLinks;
 

@@ -1,6 +1,7 @@
 // Check-box pictures drawn in code.
 #include "dialogs/dialog_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -155,4 +156,32 @@ void drawModePictureStates(int32_t picture, uint8_t* const images[6]) {
       }
     }
   }
+}
+
+#include "gui/skin_atlas.h"
+
+uint8_t* const* closeButtonPictures() {
+  static uint8_t images[3][23 * 20 * 3];
+  static uint8_t* pointers[3];
+  static std::once_flag made;
+  std::call_once(made, [] {
+    for (int s = 0; s < 3; ++s) {
+      uint8_t* p = images[s];
+      // Ground: the theme colour, lighter when hovered, darker when pressed.
+      const int shift = s == 1 ? 40 : s == 2 ? -20 : 0;
+      for (int i = 0; i < 23 * 20; ++i)
+        for (int c = 0; c < 3; ++c) p[i * 3 + c] = uint8_t(std::clamp(themeColour[c] + shift, 0, 255));
+      const uint8_t ink = s == 1 ? 255 : 215;
+      for (int k = 0; k < 10; ++k)
+        for (int t = 0; t < 2; ++t) {
+          const int y = 5 + k, x1 = 6 + k + t, x2 = 16 - k + t;
+          for (int x : {x1, x2}) {
+            uint8_t* d = p + (size_t(y) * 23 + x) * 3;
+            d[0] = d[1] = d[2] = ink;
+          }
+        }
+      pointers[s] = images[s];
+    }
+  });
+  return pointers;
 }

@@ -14,3 +14,7 @@ enum ModePicture : int32_t { PictureGuided = 0, PictureExpert = 1, PictureGlobe 
 // hover, pressed) of a mode-choice option: the picture on a dark ground, lighter when
 // hovered, framed in the highlight colour when chosen.
 void drawModePictureStates(int32_t picture, uint8_t* const images[6]);
+
+// The start screen's close button: normal, hover and pressed, 23 x 20 RGB each, a cross on
+// the theme colour (read when first used, after the skin is loaded).
+uint8_t* const* closeButtonPictures();

@@ -16,6 +16,7 @@
 #include "gui/text_tables.h"
 
 void (*messageBoxShownHook)(ControlList* list) = nullptr;
+std::u16string lastMessageBoxText;
 
 namespace {
 
@@ -41,6 +42,7 @@ void messageBoxRect(const char16_t* text, int32_t areaWidth, int32_t areaHeight,
 int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, int32_t areaHeight) {
   DialogLinks& links = dialogLinks;
   if (!text) text = u"";
+  lastMessageBoxText = text;
   links.pushOverlay();
   links.hidePreviewWindow();
   const int32_t savedModal = *links.modalDialogOpen;

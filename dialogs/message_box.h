@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Bits of the message box's flags.
 enum MessageBoxFlags : int32_t {
@@ -35,6 +36,9 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
 // The box's rectangle for the text in the area (for layout and tests).
 void messageBoxRect(const char16_t* text, int32_t areaWidth, int32_t areaHeight, int32_t& x,
                     int32_t& y, int32_t& width, int32_t& height);
+
+// The text of the box shown last (tests and the program's own test hooks read it).
+extern std::u16string lastMessageBoxText;
 
 // Called with the box's control list once it is drawn (tests drive the box from here).
 struct ControlList;

@@ -4,11 +4,13 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <thread>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -32,6 +34,10 @@ std::atomic<int32_t> promoStop{0};
 std::atomic<GuiWindow*> startScreenWindow{nullptr};
 uint8_t promoPicture[promoPictureWidth * promoPictureHeight * 4];
 void (*startScreenShownHook)(GuiWindow* window) = nullptr;
+
+namespace {
+std::atomic<int32_t> startScreenRunning{0};
+}
 
 namespace {
 
@@ -64,8 +70,8 @@ int32_t runWindow(GuiWindow* w) {
   }
   startScreenControls = list;
   addLabel(list, 20, 8, 262, 27, TextLeft, idTitle);
-  addButton(list, 644, 6, 23, 20, Fade, idClose, checkSwitch[0], checkSwitch[1], checkSwitch[2],
-            nullptr);
+  uint8_t* const* close = closeButtonPictures();
+  addButton(list, 644, 6, 23, 20, Fade, idClose, close[0], close[1], close[2], nullptr);
   addButton(list, 462, 540, 200, 24, Fade, idNew, nullptr, nullptr, nullptr, nullptr);
   addButton(list, 239, 540, 200, 24, Fade, idOpen, nullptr, nullptr, nullptr, nullptr);
   addButton(list, 16, 540, 200, 24, Fade, idLast, nullptr, nullptr, nullptr, nullptr);
@@ -254,6 +260,16 @@ void runStartScreen() {
   startScreenWindow = nullptr;
   if (w) destroyGuiWindow(w);
   delete[] background;
+  startScreenRunning = 0;
+}
+
+bool waitForStartScreenEnd(int32_t timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (startScreenRunning.load() != 0) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 int32_t launchStartScreen() {
@@ -261,6 +277,7 @@ int32_t launchStartScreen() {
   startChoice = 0;
   promoStop = 0;
   startStatusPending = 0;
+  startScreenRunning = 1;
   std::thread(runStartScreen).detach();
   return 0;
 }

@@ -56,6 +56,11 @@ int32_t launchStartScreen();
 // The start screen thread's body (launchStartScreen runs it).
 void runStartScreen();
 
+// Waits up to timeoutMs until the start screen thread has released everything (its window
+// and buffers) and ended; true when it has (or never ran). Shut-down calls it so no window
+// work outlives the program's statics.
+bool waitForStartScreenEnd(int32_t timeoutMs);
+
 // What the start screen calls of the promotion slideshow (set by it; stand-ins do nothing):
 // start it once the window is drawn; the link of the slide shown ("" when none); the slide
 // picture waiting to be shown (copied into promoPicture by the promotion thread).

@@ -38,11 +38,13 @@ std::string dialogOutputFolder() {
   return folder;
 }
 
-void saveMainWindow(const std::string& name) {
-  if (!mainWindow) return;
-  saveBgrxPng(dialogOutputFolder() + "/" + name, mainWindow->pixels, mainWindow->clientWidth,
-              mainWindow->clientHeight, mainWindow->stride);
+void saveWindow(GuiWindow* window, const std::string& name) {
+  if (!window) return;
+  saveBgrxPng(dialogOutputFolder() + "/" + name, window->pixels, window->clientWidth,
+              window->clientHeight, window->stride);
 }
+
+void saveMainWindow(const std::string& name) { saveWindow(mainWindow, name); }
 
 std::string clickAt(const std::string& windowId, int x, int y) {
   return "mousemove --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y) +

@@ -15,6 +15,10 @@ void loadDialogSkinAndFonts();
 // The dialogs folder of the test output (created on first use).
 std::string dialogOutputFolder();
 
+// Saves a toolkit window's pixels as a PNG in the dialogs output folder.
+struct GuiWindow;
+void saveWindow(GuiWindow* window, const std::string& name);
+
 // Saves the main window's pixels as a PNG in the dialogs output folder.
 void saveMainWindow(const std::string& name);
 

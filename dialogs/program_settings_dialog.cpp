@@ -1,0 +1,210 @@
+// The program settings dialog.
+#include "dialogs/program_settings_dialog.h"
+
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialog_frame.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/panel_drawing.h"
+#include "gui/pixel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+
+void (*programSettingsShownHook)(ControlList* list) = nullptr;
+
+namespace {
+
+constexpr int32_t dialogWidth = 458, dialogHeight = 532;
+enum : int32_t {
+  idOk = 100, idCancel = 101, idTitle = 102, idQuickHelp = 108, idLanguageCaption = 109,
+  idLanguage = 115, idSafeAreaShown = 118, idSafeAreaKnob = 119, idSafeAreaMinus = 120,
+  idSafeAreaPlus = 121, idCoordinates = 122, idPreviewQuality = 123, idOutputQuality = 124,
+  idPreviewCalculation = 125, idPreviewMode = 126, idRotaryMode = 127, idQuickHelpLabel = 1108,
+  idLanguageLabel = 1114, idSafeAreaCaption = 1119, idShowLabel = 1120, idSizeLabel = 1121,
+  idSizeValue = 1122, idCoordinatesLabel = 1123, idCoordinatesCaption = 1124,
+  idGraphicsCaption = 1125, idPreviewLabel = 1126, idOutputLabel = 1127, idCameraCaption = 1128,
+  idCalculationLabel = 1129, idModeLabel = 1130, idRotaryCaption = 1131, idRotaryLabel = 1132
+};
+
+struct Working {
+  int16_t safeAreaShown, safeAreaPercent, coordinateFormat, previewCalculation, previewMode;
+  int32_t previewQuality, outputQuality, language, quickHelp, rotaryMode;
+};
+Working work;
+ControlList* openList = nullptr;
+
+int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+}  // namespace
+
+void onSafeAreaKnob(Control*, int32_t, int32_t value) {
+  work.safeAreaPercent = int16_t(value);
+  if (openList) drawValueNumber(openList, idSizeValue, 463, value);
+}
+
+int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  links.pushOverlay();
+  links.hidePreviewWindow();
+  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
+  work.safeAreaShown = prefs.showVideoSafeArea ? 1 : 0;
+  work.safeAreaPercent = int16_t(clampTo(prefs.videoSafeAreaPercent, 5, 25));
+  work.coordinateFormat = int16_t(clampTo(prefs.coordinateFormat, 0, 2));
+  work.previewQuality = clampTo(prefs.previewQuality, 0, 2);
+  work.outputQuality = clampTo(prefs.outputQuality, 0, 2);
+  work.previewCalculation = int16_t(clampTo(prefs.cameraPreviewCalculation, 0, 2));
+  work.previewMode = int16_t(clampTo(prefs.cameraPreviewMode, 0, 1));
+  work.language = clampTo(prefs.uiLanguage, 0, 4);
+  work.quickHelp = prefs.quickHelpOn ? 1 : 0;
+  work.rotaryMode = clampTo(prefs.rotaryControlMode, 0, 1);
+
+  ControlList* list = mainWindow ? newControlList(80) : nullptr;
+  auto close = [&](int32_t result) {
+    freeDialogList(list);
+    openList = nullptr;
+    *links.modalDialogOpen = savedModal;
+    if (mainWindow) mainWindow->fullRepaint = 1;
+    links.showPreviewWindow();
+    links.popOverlay(0);
+    return result;
+  };
+  if (!list) {
+    showButtonInitError();
+    return close(-1);
+  }
+  openList = list;
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
+  addGroupCaption(list, x + 20, y + 45, idSafeAreaCaption);
+  addRowLabel(list, x + 20, y + 67, idShowLabel);
+  addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, work.safeAreaShown, textOf(83),
+                   textOf(82));
+  addRowLabel(list, x + 20, y + 95, idSizeLabel);
+  addStepKnob(list, x + 200, y + 95, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, 5, 25,
+              work.safeAreaPercent, onSafeAreaKnob);
+  addLabel(list, x + 315, y + 95, 123, 23, TextRight, idSizeValue);
+  addGroupCaption(list, x + 20, y + 129, idCoordinatesCaption);
+  addRowLabel(list, x + 20, y + 151, idCoordinatesLabel);
+  addItemCombo(list, x + 200, y + 149, 239, idCoordinates, work.coordinateFormat, textOf(638), 3);
+  addGroupCaption(list, x + 20, y + 185, idGraphicsCaption);
+  addRowLabel(list, x + 20, y + 207, idPreviewLabel);
+  addItemCombo(list, x + 200, y + 205, 239, idPreviewQuality, work.previewQuality, textOf(644), 3);
+  addRowLabel(list, x + 20, y + 235, idOutputLabel);
+  addItemCombo(list, x + 200, y + 233, 239, idOutputQuality, work.outputQuality, textOf(644), 3);
+  addGroupCaption(list, x + 20, y + 269, idCameraCaption);
+  addRowLabel(list, x + 20, y + 291, idCalculationLabel);
+  addItemCombo(list, x + 200, y + 289, 239, idPreviewCalculation, work.previewCalculation,
+               textOf(649), 3);
+  addRowLabel(list, x + 20, y + 319, idModeLabel);
+  addItemCombo(list, x + 200, y + 317, 239, idPreviewMode, work.previewMode, textOf(651), 2);
+  addGroupCaption(list, x + 20, y + 353, idLanguageCaption);
+  addRowLabel(list, x + 20, y + 375, idLanguageLabel);
+  addItemCombo(list, x + 200, y + 373, 239, idLanguage, work.language, textOf(620), 5);
+  addRowLabel(list, x + 20, y + 403, idQuickHelpLabel);
+  addCaptionToggle(list, x + 200, y + 401, 239, idQuickHelp, work.quickHelp, textOf(83), textOf(82));
+  addGroupCaption(list, x + 20, y + 437, idRotaryCaption);
+  addRowLabel(list, x + 20, y + 459, idRotaryLabel);
+  addItemCombo(list, x + 200, y + 457, 239, idRotaryMode, work.rotaryMode, textOf(654), 2);
+  addCaptionButton(list, x + 252, y + 493, idOk, textOf(64));
+  addCaptionButton(list, x + 346, y + 493, idCancel, textOf(65));
+  for (int32_t id : {idSafeAreaShown, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus,
+                     idCoordinates, idPreviewQuality, idOutputQuality, idPreviewCalculation,
+                     idPreviewMode, idLanguage, idQuickHelp, idRotaryMode, idOk, idCancel})
+    showControl(list, id, 1);
+
+  // This dialog's outer panel is a neutral dark grey, not the theme colour.
+  const uint8_t* pieces[8];
+  frame36.clockwise(pieces);
+  drawPanel(mainWindow, x, y, dialogWidth, dialogHeight, 36, 37, 37, 37, 255, 3, pieces);
+  const uint8_t* panel = panelColour();
+  const int32_t groups[6][2] = {{41, 80}, {125, 52}, {181, 80}, {265, 80}, {349, 80}, {433, 52}};
+  for (const auto& g : groups) drawGroupBox(x + 10, y + g[0], 436, g[1], panel[0], panel[1], panel[2]);
+  drawInnerPanel(x + 247, y + 489, 199, 32);
+  drawCaption(mainWindow, list, idTitle, textOf(603), titleFont);
+  const struct {
+    int32_t id, text;
+    bool caption;
+  } texts[] = {{idSafeAreaCaption, 632, true},  {idShowLabel, 633, false},
+               {idSizeLabel, 635, false},        {idCoordinatesCaption, 636, true},
+               {idCoordinatesLabel, 637, false}, {idGraphicsCaption, 639, true},
+               {idPreviewLabel, 642, false},     {idOutputLabel, 643, false},
+               {idCameraCaption, 647, true},     {idCalculationLabel, 648, false},
+               {idModeLabel, 650, false},        {idLanguageCaption, 618, true},
+               {idLanguageLabel, 619, false},    {idQuickHelpLabel, 621, false},
+               {idRotaryCaption, 652, true},     {idRotaryLabel, 653, false}};
+  for (const auto& t : texts) {
+    if (t.caption) drawGroupCaption(list, t.id, textOf(t.text));
+    else drawRowLabel(list, t.id, textOf(t.text));
+  }
+  drawValueNumber(list, idSizeValue, 463, work.safeAreaPercent);
+  *links.modalDialogOpen = 1;
+  drawControls(list);
+  flushWindow(mainWindow);
+  if (programSettingsShownHook) programSettingsShownHook(list);
+
+  int32_t result = -2;
+  GuiEvent event;
+  while (result == -2) {
+    if (dialogQuitRequested()) {
+      result = -1;
+      break;
+    }
+    nextEvent(event, mainWindow, list, 0);
+    if (event.kind == EventTimer) {
+      links.renderViewFrame();
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (event.index < 0 || event.index >= list->count) continue;
+    const Control& c = list->items[event.index];
+    if (event.kind == EventLeftDown && c.kind == Combo) {
+      const int32_t value = selectedValueOf(list, c.id);
+      switch (c.id) {
+        case idLanguage: work.language = value; break;
+        case idCoordinates: work.coordinateFormat = int16_t(value); break;
+        case idPreviewQuality: work.previewQuality = value; break;
+        case idOutputQuality: work.outputQuality = value; break;
+        case idPreviewCalculation: work.previewCalculation = int16_t(value); break;
+        case idPreviewMode: work.previewMode = int16_t(value); break;
+        case idRotaryMode: work.rotaryMode = value; break;
+        default: break;
+      }
+      continue;
+    }
+    if (event.kind != EventLeftUp) continue;
+    if (c.kind == Toggle) {
+      if (c.id == idSafeAreaShown) work.safeAreaShown = int16_t(controlValueOf(list, c.id));
+      if (c.id == idQuickHelp) work.quickHelp = controlValueOf(list, c.id);
+      continue;
+    }
+    if (c.kind != Button) continue;
+    switch (c.id) {
+      case idSafeAreaMinus: stepKnob(list, idSafeAreaKnob, -1); break;
+      case idSafeAreaPlus: stepKnob(list, idSafeAreaKnob, 1); break;
+      case idOk:
+        prefs.quickHelpOn = work.quickHelp;
+        prefs.rotaryControlMode = work.rotaryMode;
+        prefs.showVideoSafeArea = work.safeAreaShown;
+        prefs.videoSafeAreaPercent = work.safeAreaPercent;
+        prefs.coordinateFormat = work.coordinateFormat;
+        prefs.previewQuality = work.previewQuality;
+        prefs.outputQuality = work.outputQuality;
+        prefs.cameraPreviewCalculation = work.previewCalculation;
+        prefs.cameraPreviewMode = work.previewMode;
+        result = 0;
+        if (work.language != prefs.uiLanguage) {
+          if (links.resizePending) *links.resizePending = 1;
+          result = 2;
+        }
+        prefs.uiLanguage = work.language;
+        break;
+      case idCancel: result = 1; break;
+      default: break;
+    }
+    flushWindow(mainWindow);
+  }
+  return close(result);
+}

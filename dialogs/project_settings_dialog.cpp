@@ -1,0 +1,245 @@
+// The project settings dialog and the video templates.
+#include "dialogs/project_settings_dialog.h"
+
+#include <cmath>
+#include <string>
+
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/frame_rate_rescale.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/panel_drawing.h"
+#include "gui/pixel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+#include "model/preferences.h"
+
+void (*projectSettingsShownHook)(ControlList* list) = nullptr;
+
+const double frameRateChoices[frameRateChoiceCount] = {12,    12.5, 15, 23.976, 24,    25, 29.97,
+                                                       30,    48,   50, 59.94,  60,    100, 120};
+
+// Interlaced rows carry the frame rate (half the field rate); "HDTV 1080/24p" is 23.976 fps.
+const VideoPreset videoPresets[videoPresetCount] = {
+    {720, 576, 5, 1, 1},    {720, 576, 5, 1, 2},    {720, 480, 6, 1, 3},    {720, 480, 6, 1, 4},
+    {1440, 1080, 5, 2, 5},  {1440, 1080, 7, 2, 5},  {1280, 720, 5, 0, 0},   {1280, 720, 7, 0, 0},
+    {1920, 1080, 5, 2, 0},  {1920, 1080, 7, 2, 0},  {1920, 1080, 3, 0, 0},  {1920, 1080, 5, 0, 0},
+    {1920, 1080, 7, 0, 0},  {1920, 1080, 9, 0, 0},  {1920, 1080, 11, 0, 0}, {3840, 2160, 5, 2, 0},
+    {3840, 2160, 7, 2, 0},  {3840, 2160, 4, 0, 0},  {3840, 2160, 5, 0, 0},  {3840, 2160, 7, 0, 0},
+    {3840, 2160, 8, 0, 0},  {3840, 2160, 9, 0, 0},  {3840, 2160, 11, 0, 0}, {4096, 2304, 4, 0, 0},
+    {4096, 2304, 8, 0, 0},  {4096, 2304, 9, 0, 0},  {4096, 2304, 11, 0, 0}, {640, 480, 5, 0, 0},
+    {800, 600, 5, 0, 0},    {1024, 768, 5, 0, 0},   {1280, 1024, 5, 0, 0},  {0, 0, -1, 0, 0}};
+
+namespace {
+
+constexpr int32_t dialogWidth = 458, dialogHeight = 280;
+enum : int32_t {
+  idOk = 100, idCancel = 101, idTitle = 102, idTemplate = 103, idCaption = 104, idWidth = 105,
+  idHeight = 106, idRate = 107, idFieldOrder = 108, idAspect = 109, idTemplateLabel = 1103,
+  idWidthLabel = 1105, idHeightLabel = 1106, idRateLabel = 1107, idFieldLabel = 1108,
+  idAspectLabel = 1109
+};
+
+// The leading digits of the text as a number (0 when there are none), as _wtoi reads it.
+int32_t leadingNumber(const char16_t* text) {
+  int64_t v = 0;
+  for (const char16_t* p = text; *p >= u'0' && *p <= u'9'; ++p) {
+    v = v * 10 + (*p - u'0');
+    if (v > 1000000) break;
+  }
+  return int32_t(v);
+}
+
+void setNumberText(char16_t* text, int32_t value) {
+  const std::string digits = std::to_string(value).substr(0, 4);
+  size_t n = 0;
+  for (; n < digits.size(); ++n) text[n] = char16_t(digits[n]);
+  text[n] = 0;
+}
+
+// Keeps a field's number inside its range; true when the text changed.
+bool clampField(char16_t* text, int32_t minimum, int32_t maximum) {
+  const int32_t v = leadingNumber(text);
+  if (v < minimum) setNumberText(text, minimum);
+  else if (v > maximum) setNumberText(text, maximum);
+  else return false;
+  return true;
+}
+
+void redrawField(ControlList* list, int32_t id) {
+  const int32_t index = findControl(list, id);
+  if (index < 0) return;
+  eraseControl(mainWindow, list->items, index);
+  drawControl(mainWindow, list->items, index);
+}
+
+}  // namespace
+
+int32_t frameRateIndexOf(double rate) {
+  for (int32_t i = 0; i < frameRateChoiceCount; ++i)
+    if (frameRateChoices[i] == rate) return i;
+  int32_t best = 5;   // 25 fps for a rate that is not a number
+  double bestGap = INFINITY;
+  for (int32_t i = 0; i < frameRateChoiceCount; ++i) {
+    const double gap = std::fabs(frameRateChoices[i] - rate);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = i;
+    }
+  }
+  return best;
+}
+
+int32_t findVideoPreset() {
+  const ProjectSettings& s = projectSettings;
+  int32_t found = ownFormatPreset;
+  for (int32_t i = 0; i < ownFormatPreset; ++i) {
+    const VideoPreset& p = videoPresets[i];
+    if (p.width == s.frameWidth && p.height == s.frameHeight &&
+        frameRateChoices[p.frameRateIndex] == s.frameRate && p.fieldOrder == s.fieldOrder &&
+        p.pixelAspectKind == s.pixelAspectKind) {
+      found = i;
+      break;
+    }
+  }
+  const int32_t output = preferences.videoOutputFormat;
+  if (output >= 0 && output <= 2 && found > 3) found = ownFormatPreset;
+  return found;
+}
+
+int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32_t areaWidth,
+                            int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  links.pushOverlay();
+  links.hidePreviewWindow();
+  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
+  const double rateAtEntry = settings.frameRate;
+  char16_t widthText[5], heightText[5];
+  setNumberText(widthText, settings.frameWidth);
+  setNumberText(heightText, settings.frameHeight);
+  const int32_t preset = findVideoPreset();
+  const int32_t rateIndex = frameRateIndexOf(settings.frameRate);
+  const int32_t fieldOrder = settings.fieldOrder >= 0 && settings.fieldOrder <= 2 ? settings.fieldOrder : 0;
+  const int32_t aspect = settings.pixelAspectKind >= 0 && settings.pixelAspectKind <= 5 ? settings.pixelAspectKind : 0;
+
+  ControlList* list = mainWindow ? newControlList(100) : nullptr;
+  auto close = [&](int32_t result) {
+    freeDialogList(list);
+    *links.modalDialogOpen = savedModal;
+    if (mainWindow) mainWindow->fullRepaint = 1;
+    links.showPreviewWindow();
+    links.popOverlay(0);
+    return result;
+  };
+  if (!list) {
+    showButtonInitError();
+    return close(-1);
+  }
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
+  addLabel(list, x + 20, y + 45, 262, 19, TextLeft, idCaption);
+  addRowLabel(list, x + 20, y + 67, idTemplateLabel);
+  addItemCombo(list, x + 200, y + 65, 239, idTemplate, preset, textOf(530), videoPresetCount);
+  addRowLabel(list, x + 20, y + 95, idWidthLabel);
+  const uint8_t* pieces[8];
+  box8.clockwise(pieces);
+  const uint32_t fieldColour = uint32_t(listFillColour[0]) << 16 | uint32_t(listFillColour[1]) << 8 | listFillColour[2];
+  // Light digits: the skin's field colour is dark.
+  constexpr uint32_t fieldText = 0xE8E8E8;
+  addTextField(list, x + 208, y + 99, 231, 16, DigitsOnly | TextLeft, idWidth, widthText, 5,
+               &valueFont, fieldText, fieldColour, pieces, 8);
+  addRowLabel(list, x + 20, y + 123, idHeightLabel);
+  addTextField(list, x + 208, y + 127, 231, 16, DigitsOnly | TextLeft, idHeight, heightText, 5,
+               &valueFont, fieldText, fieldColour, pieces, 8);
+  addRowLabel(list, x + 20, y + 151, idRateLabel);
+  addItemCombo(list, x + 200, y + 149, 239, idRate, rateIndex, textOf(541), frameRateChoiceCount);
+  addRowLabel(list, x + 20, y + 179, idFieldLabel);
+  addItemCombo(list, x + 200, y + 177, 239, idFieldOrder, fieldOrder, textOf(534), 3);
+  addRowLabel(list, x + 20, y + 207, idAspectLabel);
+  addItemCombo(list, x + 200, y + 205, 239, idAspect, aspect, textOf(536), 6);
+  addCaptionButton(list, x + 252, y + 241, idOk, textOf(64));
+  addCaptionButton(list, x + 346, y + 241, idCancel, textOf(65));
+  for (int32_t id : {idTemplate, idWidth, idHeight, idRate, idFieldOrder, idAspect, idOk, idCancel})
+    showControl(list, id, 1);
+
+  drawDialogPanel(x, y, dialogWidth, dialogHeight);
+  drawInnerPanel(x + 10, y + 41, 436, 192);
+  drawSeparator(mainWindow, x + 11, y + 62, 434);
+  drawInnerPanel(x + 247, y + 237, 199, 32);
+  drawCaption(mainWindow, list, idTitle, textOf(528), titleFont);
+  drawCaption(mainWindow, list, idCaption, textOf(532), captionFont);
+  drawRowLabel(list, idTemplateLabel, textOf(529));
+  drawRowLabel(list, idWidthLabel, textOf(538));
+  drawRowLabel(list, idHeightLabel, textOf(539));
+  drawRowLabel(list, idRateLabel, textOf(540));
+  drawRowLabel(list, idFieldLabel, textOf(533));
+  drawRowLabel(list, idAspectLabel, textOf(535));
+  *links.modalDialogOpen = 1;
+  drawControls(list);
+  flushWindow(mainWindow);
+  if (projectSettingsShownHook) projectSettingsShownHook(list);
+
+  int32_t result = -2;
+  GuiEvent event;
+  while (result == -2) {
+    // Only Ok and Cancel end this dialog; a quit request of the toolkit itself still must,
+    // or a closed display would leave it waiting for ever.
+    if (toolkitQuitRequested()) {
+      result = 1;
+      break;
+    }
+    nextEvent(event, mainWindow, list, 0);
+    if (event.kind == EventTimer) {
+      links.renderViewFrame();
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (event.index < 0 || event.index >= list->count) continue;
+    const Control& c = list->items[event.index];
+    if (event.kind == EventLeftDown && c.kind == Combo && c.id == idTemplate) {
+      const int32_t chosen = selectedValueOf(list, idTemplate);
+      if (chosen >= 0 && chosen < ownFormatPreset) {
+        const VideoPreset& p = videoPresets[chosen];
+        setNumberText(widthText, p.width);
+        setNumberText(heightText, p.height);
+        selectComboValue(list, idRate, p.frameRateIndex);
+        selectComboValue(list, idFieldOrder, p.fieldOrder);
+        selectComboValue(list, idAspect, p.pixelAspectKind);
+        redrawField(list, idWidth);
+        redrawField(list, idHeight);
+        drawControls(list);
+      }
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (event.kind != EventLeftUp) continue;
+    if (c.kind == TextField) {
+      if (c.id == idWidth && clampField(widthText, 320, 4096)) redrawField(list, idWidth);
+      if (c.id == idHeight && clampField(heightText, 240, 3072)) redrawField(list, idHeight);
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (c.kind != Button) continue;
+    if (c.id == idOk) {
+      // A field still being edited when Ok is pressed is held to its range all the same.
+      clampField(widthText, 320, 4096);
+      clampField(heightText, 240, 3072);
+      settings.frameWidth = leadingNumber(widthText);
+      settings.frameHeight = leadingNumber(heightText);
+      settings.fieldOrder = selectedValueOf(list, idFieldOrder);
+      settings.pixelAspectKind = selectedValueOf(list, idAspect);
+      const int32_t rate = selectedValueOf(list, idRate);
+      if (rate >= 0 && rate < frameRateChoiceCount) settings.frameRate = frameRateChoices[rate];
+      if (keepTiming == 0 && rateAtEntry != settings.frameRate)
+        rescaleForFrameRate(rateAtEntry, settings.frameRate);
+      result = 0;
+    } else if (c.id == idCancel) {
+      result = 1;
+    }
+  }
+  return close(result);
+}

@@ -1,0 +1,310 @@
+// The video output settings dialog.
+#include "dialogs/video_output_dialog.h"
+
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialog_frame.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/panel_drawing.h"
+#include "gui/pixel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+
+void (*videoOutputShownHook)(ControlList* list) = nullptr;
+
+namespace {
+
+constexpr int32_t dialogWidth = 436, dialogHeight = 448;
+
+enum : int32_t {
+  idOk = 100, idCancel = 101, idDeinterlace = 102, idThreshold = 103, idThresholdMinus = 104,
+  idThresholdPlus = 105, idPower = 106, idPowerMinus = 107, idPowerPlus = 108, idKind = 203,
+  idImageFormat = 210, idImageFrames = 211, idJpeg = 212, idJpegMinus = 213, idJpegPlus = 214,
+  idOptionsCaption = 215, idWmvQuality = 220, idMovieCodec = 221, idMovieQuality = 222,
+  idStereo = 300, idEye = 301, idEyeMinus = 302, idEyePlus = 303, idTitle = 1100,
+  idDeinterlaceLabel = 1101, idThresholdLabel = 1102, idThresholdValue = 1103,
+  idPowerLabel = 1104, idPowerValue = 1105, idDeinterlaceCaption = 1106, idFurtherCaption = 1202,
+  idKindLabel = 1203, idOption1 = 1210, idOption2 = 1211, idOption3 = 1212, idJpegValue = 1213,
+  idStereoLabel = 1300, idEyeLabel = 1301, idEyeValue = 1302, idStereoCaption = 1303
+};
+
+// The working copies while the dialog is open.
+struct Working {
+  int32_t kind, imageFormat, fullFrames, jpegQuality;
+  int16_t wmvQuality, movieCodec, movieQuality, deinterlaceOn, threshold, power, stereo;
+  int32_t eyeDistance;
+};
+Working work;
+ControlList* openList = nullptr;
+int32_t originX = 0, originY = 0;
+
+void redrawKnobLabel(int32_t labelId, int32_t textNumber, int32_t value) {
+  if (openList) drawValueNumber(openList, labelId, textNumber, value);
+}
+
+// Shows the option controls of the output kind and their captions.
+void buildOptionArea(bool dvCapable) {
+  ControlList* list = openList;
+  for (int32_t id : {idImageFormat, idImageFrames, idJpeg, idJpegMinus, idJpegPlus, idJpegValue,
+                     idWmvQuality, idMovieCodec, idMovieQuality})
+    showControl(list, id, 0);
+  (void)dvCapable;
+  // Back to the group box as drawn (the background image holds it), captions included.
+  tintRect(mainWindow, originX + 20, originY + 120, 396, 84, 0, 0, 0, 0);
+  for (int32_t id : {idOption1, idOption2, idOption3}) drawRowLabel(list, id, u"");
+  const int32_t x = originX, y = originY;
+  if (work.kind == 7) {
+    for (int32_t id : {idImageFormat, idImageFrames, idJpeg, idJpegMinus, idJpegPlus, idJpegValue})
+      showControl(list, id, 1);
+    drawRowLabel(list, idOption1, textOf(623));
+    drawRowLabel(list, idOption2, textOf(625));
+    drawRowLabel(list, idOption3, textOf(627));
+    redrawKnobLabel(idJpegValue, 463, work.jpegQuality);
+    const int32_t off = work.imageFormat == 1 ? 0 : 1;
+    for (int32_t id : {idJpeg, idJpegMinus, idJpegPlus}) setControlDisabled(list, id, off);
+  } else if (work.kind == 5) {
+    showControl(list, idMovieCodec, 1);
+    showControl(list, idMovieQuality, 1);
+    drawRowLabel(list, idOption1, textOf(669));
+    drawRowLabel(list, idOption2, textOf(671));
+  } else if (work.kind == 6) {
+    showControl(list, idWmvQuality, 1);
+    drawRowLabel(list, idOption1, textOf(667));
+  } else {
+    drawText(mainWindow, textOf(672), valueFont, x + 20, y + 129);
+  }
+  drawControls(list);
+}
+
+void applyEnabling() {
+  const int32_t deinterlaceOff = work.deinterlaceOn == 1 ? 0 : 1;
+  for (int32_t id = idThreshold; id <= idPowerPlus; ++id)
+    setControlDisabled(openList, id, deinterlaceOff);
+  const int32_t stereoOff = work.stereo == 0 ? 1 : 0;
+  for (int32_t id : {idEye, idEyeMinus, idEyePlus}) setControlDisabled(openList, id, stereoOff);
+}
+
+}  // namespace
+
+bool projectIsDvCapable(const ProjectSettings& s) {
+  return s.frameWidth == 720 &&
+         ((s.frameHeight == 576 && s.frameRate == 25.0) || (s.frameHeight == 480 && s.frameRate == 29.97));
+}
+
+void onJpegQualityKnob(Control*, int32_t, int32_t value) {
+  work.jpegQuality = value;
+  redrawKnobLabel(idJpegValue, 463, value);
+}
+
+void onDeinterlaceThresholdKnob(Control*, int32_t, int32_t value) {
+  work.threshold = int16_t(value);
+  redrawKnobLabel(idThresholdValue, 463, value);
+}
+
+void onDeinterlacePowerKnob(Control*, int32_t, int32_t value) {
+  work.power = int16_t(value);
+  redrawKnobLabel(idPowerValue, 463, value);
+}
+
+void onEyeDistanceKnob(Control*, int32_t, int32_t value) {
+  work.eyeDistance = value;
+  redrawKnobLabel(idEyeValue, 468, value);
+}
+
+int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  links.pushOverlay();
+  links.hidePreviewWindow();
+  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
+  originX = x;
+  originY = y;
+  if (prefs.movieCodec >= 4 || prefs.movieCodec < 0) prefs.movieCodec = 0;
+  const bool dv = projectIsDvCapable(projectSettings);
+  // Working copies, kept inside the ranges the controls can show.
+  auto clampTo = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; };
+  work.kind = clampTo(prefs.videoOutputFormat, 0, 7);
+  if (!dv && work.kind <= 2) work.kind = 4;
+  work.imageFormat = clampTo(prefs.imageFormat, 0, 6);
+  work.fullFrames = clampTo(prefs.fullFrameImages, 0, 1);
+  work.jpegQuality = clampTo(prefs.jpegQuality, 1, 100);
+  work.wmvQuality = int16_t(clampTo(prefs.wmvQuality, 0, 5));
+  work.movieCodec = prefs.movieCodec;
+  work.movieQuality = int16_t(clampTo(prefs.movieBitRate, 0, 5));
+  work.deinterlaceOn = prefs.deinterlaceEnabled[1] ? 1 : 0;
+  work.threshold = int16_t(clampTo(prefs.deinterlaceThreshold, 1, 100));
+  work.power = int16_t(clampTo(prefs.deinterlaceStrength, 1, 100));
+  work.stereo = int16_t(clampTo(prefs.stereoMode, 0, 4));
+  work.eyeDistance = clampTo(prefs.eyeDistance, 0, 1000);
+
+  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  auto close = [&](int32_t result) {
+    freeDialogList(list);
+    openList = nullptr;
+    *links.modalDialogOpen = savedModal;
+    if (mainWindow) mainWindow->fullRepaint = 1;
+    links.showPreviewWindow();
+    links.popOverlay(0);
+    return result;
+  };
+  if (!list) {
+    showButtonInitError();
+    return close(-1);
+  }
+  openList = list;
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
+  addGroupCaption(list, x + 20, y + 45, idOptionsCaption);
+  addRowLabel(list, x + 20, y + 67, idKindLabel);
+  if (dv)
+    addItemCombo(list, x + 200, y + 65, 215, idKind, work.kind, textOf(607), 8);
+  else
+    addItemCombo(list, x + 200, y + 65, 215, idKind, work.kind - 3, textOf(608), 5);
+  addGroupCaption(list, x + 20, y + 101, idFurtherCaption);
+  addRowLabel(list, x + 20, y + 123, idOption1);
+  addRowLabel(list, x + 20, y + 151, idOption2);
+  addRowLabel(list, x + 20, y + 179, idOption3);
+  addItemCombo(list, x + 200, y + 121, 215, idImageFormat, work.imageFormat, textOf(624), 7);
+  addItemCombo(list, x + 200, y + 149, 215, idImageFrames, work.fullFrames, textOf(626), 2);
+  addStepKnob(list, x + 200, y + 177, idJpeg, idJpegMinus, idJpegPlus, 1, 100, work.jpegQuality,
+              onJpegQualityKnob);
+  addValueLabel(list, x + 320, y + 179, idJpegValue);
+  addItemCombo(list, x + 200, y + 121, 215, idWmvQuality, work.wmvQuality, textOf(668), 6);
+  addItemCombo(list, x + 200, y + 121, 215, idMovieCodec, work.movieCodec, textOf(670), 4);
+  addItemCombo(list, x + 200, y + 149, 215, idMovieQuality, work.movieQuality, textOf(668), 6);
+  addGroupCaption(list, x + 20, y + 213, idDeinterlaceCaption);
+  addRowLabel(list, x + 20, y + 235, idDeinterlaceLabel);
+  addCaptionToggle(list, x + 200, y + 233, 215, idDeinterlace, work.deinterlaceOn, textOf(83),
+                   textOf(82));
+  addRowLabel(list, x + 20, y + 263, idThresholdLabel);
+  addStepKnob(list, x + 200, y + 261, idThreshold, idThresholdMinus, idThresholdPlus, 1, 100,
+              work.threshold, onDeinterlaceThresholdKnob);
+  addValueLabel(list, x + 320, y + 263, idThresholdValue);
+  addRowLabel(list, x + 20, y + 291, idPowerLabel);
+  addStepKnob(list, x + 200, y + 289, idPower, idPowerMinus, idPowerPlus, 1, 100, work.power,
+              onDeinterlacePowerKnob);
+  addValueLabel(list, x + 320, y + 291, idPowerValue);
+  addGroupCaption(list, x + 20, y + 325, idStereoCaption);
+  addRowLabel(list, x + 20, y + 347, idStereoLabel);
+  addItemCombo(list, x + 200, y + 345, 215, idStereo, work.stereo, textOf(664), 5);
+  addRowLabel(list, x + 20, y + 375, idEyeLabel);
+  addStepKnob(list, x + 200, y + 373, idEye, idEyeMinus, idEyePlus, 0, 1000, work.eyeDistance,
+              onEyeDistanceKnob);
+  addValueLabel(list, x + 320, y + 375, idEyeValue);
+  addCaptionButton(list, x + 230, y + 409, idOk, textOf(64));
+  addCaptionButton(list, x + 324, y + 409, idCancel, textOf(65));
+  for (int32_t id : {idKind, idOk, idCancel, idDeinterlace, idThreshold, idThresholdMinus,
+                     idThresholdPlus, idPower, idPowerMinus, idPowerPlus, idStereo, idEye,
+                     idEyeMinus, idEyePlus, idThresholdValue, idPowerValue, idEyeValue})
+    showControl(list, id, 1);
+
+  drawDialogPanel(x, y, dialogWidth, dialogHeight);
+  const uint8_t* panel = panelColour();
+  drawGroupBox(x + 10, y + 41, 414, 52, panel[0], panel[1], panel[2]);
+  drawGroupBox(x + 10, y + 97, 414, 108, panel[0], panel[1], panel[2]);
+  drawGroupBox(x + 10, y + 209, 414, 108, panel[0], panel[1], panel[2]);
+  drawGroupBox(x + 10, y + 321, 414, 80, panel[0], panel[1], panel[2]);
+  drawInnerPanel(x + 225, y + 405, 199, 32);
+  drawCaption(mainWindow, list, idTitle, textOf(656), titleFont);
+  drawGroupCaption(list, idOptionsCaption, textOf(605));
+  drawGroupCaption(list, idFurtherCaption, textOf(666));
+  drawGroupCaption(list, idDeinterlaceCaption, textOf(657));
+  drawGroupCaption(list, idStereoCaption, textOf(658));
+  drawRowLabel(list, idKindLabel, textOf(606));
+  drawRowLabel(list, idDeinterlaceLabel, textOf(659));
+  drawRowLabel(list, idThresholdLabel, textOf(661));
+  drawRowLabel(list, idPowerLabel, textOf(662));
+  drawRowLabel(list, idStereoLabel, textOf(663));
+  drawRowLabel(list, idEyeLabel, textOf(665));
+  redrawKnobLabel(idThresholdValue, 463, work.threshold);
+  redrawKnobLabel(idPowerValue, 463, work.power);
+  redrawKnobLabel(idEyeValue, 468, work.eyeDistance);
+  buildOptionArea(dv);
+  applyEnabling();
+  *links.modalDialogOpen = 1;
+  drawControls(list);
+  flushWindow(mainWindow);
+  if (videoOutputShownHook) videoOutputShownHook(list);
+
+  int32_t result = -2;
+  GuiEvent event;
+  while (result == -2) {
+    if (dialogQuitRequested()) {
+      result = -1;
+      break;
+    }
+    nextEvent(event, mainWindow, list, 0);
+    if (event.kind == EventTimer) {
+      links.renderViewFrame();
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (event.index < 0 || event.index >= list->count) continue;
+    const Control& c = list->items[event.index];
+    if (event.kind == EventLeftDown && c.kind == Combo) {
+      const int32_t value = selectedValueOf(list, c.id);
+      switch (c.id) {
+        case idKind:
+          work.kind = dv ? value : value + 3;
+          buildOptionArea(dv);
+          flushWindow(mainWindow);
+          break;
+        case idImageFormat:
+          work.imageFormat = value;
+          for (int32_t id : {idJpeg, idJpegMinus, idJpegPlus})
+            setControlDisabled(list, id, value == 1 ? 0 : 1);
+          break;
+        case idImageFrames: work.fullFrames = value; break;
+        case idWmvQuality: work.wmvQuality = int16_t(value); break;
+        case idMovieCodec: work.movieCodec = int16_t(value); break;
+        case idMovieQuality: work.movieQuality = int16_t(value); break;
+        case idStereo:
+          work.stereo = int16_t(value);
+          applyEnabling();
+          break;
+        default: break;
+      }
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (event.kind != EventLeftUp) continue;
+    if (c.kind == Toggle && c.id == idDeinterlace) {
+      work.deinterlaceOn = int16_t(controlValueOf(list, idDeinterlace));
+      applyEnabling();
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (c.kind != Button) continue;
+    switch (c.id) {
+      case idOk:
+        prefs.videoOutputFormat = work.kind;
+        prefs.imageFormat = work.imageFormat;
+        prefs.fullFrameImages = work.fullFrames;
+        prefs.jpegQuality = work.jpegQuality;
+        prefs.wmvQuality = work.wmvQuality;
+        prefs.movieCodec = work.movieCodec;
+        prefs.movieBitRate = work.movieQuality;
+        prefs.deinterlaceEnabled[1] = work.deinterlaceOn;
+        prefs.deinterlaceThreshold = work.threshold;
+        prefs.deinterlaceStrength = work.power;
+        prefs.stereoMode = work.stereo;
+        prefs.eyeDistance = work.eyeDistance;
+        result = 0;
+        break;
+      case idCancel: result = 1; break;
+      case idJpegMinus: stepKnob(list, idJpeg, -1); break;
+      case idJpegPlus: stepKnob(list, idJpeg, 1); break;
+      case idThresholdMinus: stepKnob(list, idThreshold, -1); break;
+      case idThresholdPlus: stepKnob(list, idThreshold, 1); break;
+      case idPowerMinus: stepKnob(list, idPower, -1); break;
+      case idPowerPlus: stepKnob(list, idPower, 1); break;
+      case idEyeMinus: stepKnob(list, idEye, -1); break;
+      case idEyePlus: stepKnob(list, idEye, 1); break;
+      default: break;
+    }
+    flushWindow(mainWindow);
+  }
+  return close(result);
+}
