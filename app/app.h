@@ -45,6 +45,10 @@ extern double editorViewBeforeCameraView[6];
 // The whole program: start-up, main loop, shut-down. Returns (or exits with) the exit code.
 int trelvanaMain();
 
+// Called once, when the main window first shows the globe with every tile arrived (for
+// measurements; null by default).
+extern void (*firstCompleteFrameHook)();
+
 // --- start-up and shut-down ---------------------------------------------------------------------
 
 // Ends the process with the exit code (through the C runtime's exit).

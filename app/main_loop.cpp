@@ -22,6 +22,8 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 
+void (*firstCompleteFrameHook)() = nullptr;
+
 namespace {
 
 constexpr int32_t stateNormal = 0x1, stateMinimised = 0x8, stateInactive = 0x10;
@@ -161,6 +163,15 @@ void clampFlatMapView() {
   setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
 }
 
+// Tells the measurement hook once that the view showed a frame with every tile in it.
+void noteCompleteFrame() {
+  static bool reported = false;
+  if (reported || !firstCompleteFrameHook || !viewUpToDate || !mainLoopRunning) return;
+  if (!globeScene || globeScene->pendingTileRequests() != 0) return;
+  reported = true;
+  firstCompleteFrameHook();
+}
+
 void loopTail() {
   const int32_t state = preferences.windowState;
   if (!(state & stateMinimised) && !(state & stateInactive)) {
@@ -177,6 +188,7 @@ void loopTail() {
       }
     }
     refreshView(0);
+    noteCompleteFrame();
   }
   if (secondsSince(loopState.redrawStopwatchStart) >= 0.1) {
     flushWindow(mainWindow);

@@ -2,7 +2,10 @@
 // options the product does not have: "--settings FILE" replaces the machine settings file and
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
 // so that the tests can click the right places.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "dialogs/dialogs.h"
 #include "gui/toolkit.h"
 #include "platform/settings.h"
+#include "platform/x11_event_injection.h"
 #include "platform/x11_window.h"
 
 namespace {
@@ -43,12 +47,43 @@ void reportWindow(const char* kind, GuiWindow* window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int startAnswer = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--settings") == 0) platform::setSettingsFile(argv[i + 1]);
     if (std::strcmp(argv[i], "--report") == 0) reportPath = argv[i + 1];
+    // Answers the start screen itself as soon as it may be answered (measurements).
+    if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
   }
+  if (startAnswer == 1) {
+    // Presses "New project" as soon as the start screen takes it, then Ok in the mode choice.
+    std::thread([] {
+      while (startChoice.load() == 0) {
+        GuiWindow* start = startScreenWindow.load();
+        if (startScreenReady.load() && start) {
+          platform::sendMotionEvent(start->nativeWindow, 480, 550);
+          platform::sendButtonEvent(start->nativeWindow, 1, true, 480, 550);
+          platform::sendButtonEvent(start->nativeWindow, 1, false, 480, 550);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }).detach();
+    modeChoiceShownHook = [](ControlList* list) {
+      reportControls("modechoice", list);
+      const Control* ok = controlById(list, 100);
+      if (!ok || !mainWindow) return;
+      const int x = ok->x + ok->width / 2, y = ok->y + ok->height / 2;
+      platform::NativeWindow* window = mainWindow->nativeWindow;
+      std::thread([window, x, y] {
+        platform::sendMotionEvent(window, x, y);
+        platform::sendButtonEvent(window, 1, true, x, y);
+        platform::sendButtonEvent(window, 1, false, x, y);
+      }).detach();
+    };
+  }
+  firstCompleteFrameHook = [] { report("firstframe"); };
   messageBoxShownHook = [](ControlList* list) { reportControls("messagebox", list); };
-  modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };
+  if (!modeChoiceShownHook)
+    modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };
   startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
   errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
   fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
