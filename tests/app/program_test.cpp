@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+#include "platform/text.h"
 #include "tests/app/program_driver.h"
 
 using namespace program_test;
@@ -339,4 +341,63 @@ TEST(Program, LostDisplayEndsTheProgramWithThePreferencesSaved) {
   EXPECT_NE(code, 0);
   EXPECT_NE(code, -1) << "the program ended";
   EXPECT_EQ(fileBytes(program.preferencesPath()).size(), 8352u) << program.output();
+}
+
+TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
+  Program program("reopened");
+  // A first run writes the preferences.
+  program.start();
+  ReportedDialog start, mode, box;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
+  unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 101);
+  ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
+  requestClose(window);
+  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
+  clickControl(window, box, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
+
+  // A project saved on the Texts tab with every page selector away from its first page.
+  resetProjectDefaults();
+  ProjectSettings& p = projectSettings;
+  p.mainTab = 2;
+  p.routePage = 1;
+  p.objectsPage = 2;
+  p.opticalFxPage = 3;
+  p.cameraPage = 1;
+  p.textsPage = 2;
+  p.toolsPage = 1;
+  const std::string project = program.dataFolder() + "/Texts tab.prj";
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(project)), 0);
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  ASSERT_EQ(prefs.size(), 8352u);
+  const std::u16string wide = platform::utf8ToUtf16(project);
+  std::memset(prefs.data() + 0x418, 0, 1024);
+  std::memcpy(prefs.data() + 0x418, wide.data(), wide.size() * 2);
+  {
+    FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
+    std::fwrite(prefs.data(), 1, prefs.size(), f);
+    std::fclose(f);
+  }
+
+  // "Open last project", then save it again as it is.
+  program.start();
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
+  window = 0;
+  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
+    clickAt(start.window, 16 + 40, 540 + 10);
+    window = waitForWindow("Project: Texts tab", 1000);
+  }
+  ASSERT_NE(window, 0u) << program.output();
+  sleepMs(1000);
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  sleepMs(1500);
+  const std::vector<unsigned char> saved = fileBytes(project);
+  ASSERT_GT(saved.size(), 151936u);
+  for (size_t offset : {0x94, 0x9c, 0x9e, 0xa0, 0xe78, 0xe7e})
+    EXPECT_EQ(valueAt<int16_t>(saved, offset), 0) << std::hex << offset;
+  EXPECT_EQ(valueAt<int32_t>(saved, 0xea4), 0);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
 }
