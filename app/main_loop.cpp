@@ -102,11 +102,14 @@ bool resizeWanted() {
          w->outerHeight - frameExtraHeight != w->clientHeight;
 }
 
-// Repaints the tooltip strip in the bottom bar and puts the logo back over it.
+// The tooltip strip over the logo in the bottom bar.
+int32_t tooltipStripX() { return bottomBarX + 349; }
+
+// Puts the bottom bar back under a tooltip: the strip, then the logo over it.
 void restoreTooltipStrip() {
   loopState.tooltipShown = false;
-  drawShadedStrip(349, areaHeight() - 42, areaWidth() - 565, 42);
-  repaintMainWindow();
+  drawShadedStrip(tooltipStripX(), areaHeight() - 42, areaWidth() - 565, 42);
+  blitImage(mainWindow, bottomBarPicture, logoX(), logoY(), 269, 38, BlitRgb, nullptr);
 }
 
 void showTooltipOf(int32_t index) {
@@ -114,8 +117,8 @@ void showTooltipOf(int32_t index) {
   const Control& c = mainControls->items[index];
   if (c.tooltip < 0 || !preferences.quickHelpOn) return;
   loopState.tooltipShown = true;
-  drawShadedStrip(349, areaHeight() - 42, areaWidth() - 565, 42);
-  drawText(mainWindow, textOf(c.tooltip), captionFont, 354, areaHeight() - 26);
+  drawShadedStrip(tooltipStripX(), areaHeight() - 42, areaWidth() - 565, 42);
+  drawText(mainWindow, textOf(c.tooltip), captionFont, tooltipStripX() + 5, areaHeight() - 26);
 }
 
 // Dispatch of a left press or release on a control by its kind and id.

@@ -158,6 +158,25 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
 
   screenshotEveryTab(program, window, 1024, "1024x720");
 
+  // A tooltip shows in the shaded strip over the logo of the bottom bar.
+  xdotool("mousemove --window " + std::to_string(window) + " 30 692");
+  sleepMs(300);
+  xdotool("mousemove --window " + std::to_string(window) + " 32 694");
+  sleepMs(800);
+  const std::string tip = screenshot(window, "tooltip_1024x720.png");
+  const struct {
+    int y, grey;
+  } strip[] = {{720 - 42, 118}, {720 - 41, 77}, {720 - 21, 31}, {720 - 1, 24}};
+  for (const auto& row : strip) {
+    int rgb[3];
+    ASSERT_TRUE(pixelOf(tip, 349, row.y, rgb));
+    EXPECT_EQ(rgb[0], row.grey) << "row " << row.y;
+    EXPECT_EQ(rgb[1], row.grey) << "row " << row.y;
+    EXPECT_EQ(rgb[2], row.grey) << "row " << row.y;
+  }
+  xdotool("mousemove --window " + std::to_string(window) + " 500 300");
+  sleepMs(300);
+
   // Dragged smaller than 1024 x 720, the client area snaps back.
   xdotool("windowsize " + std::to_string(window) + " 800 600");
   sleepMs(1500);
