@@ -77,6 +77,10 @@ void onTimerEvent();
 // confirms the quit, and sets quitRequested when the program is to end.
 void askToQuit();
 
+// The angle that names the same direction as `value` within half a turn of `previous`
+// (degrees): 170 then -179 gives 181.
+double unwrapDegrees(double value, double previous);
+
 // Starts a flight from the current view to `to`, leaving the play position where it is.
 void startAttitudeFlight(const double to[6]);
 

@@ -175,6 +175,19 @@ void noteCompleteFrame() {
   firstCompleteFrameHook();
 }
 
+// On the Camera tab the view is the camera: its values go to the tab's knobs, the longitude and
+// the heading kept within half a turn of their previous values so that they never jump.
+void readCameraValuesFromView() {
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  cameraLatitude = v[0];
+  cameraLongitude = unwrapDegrees(v[1], cameraLongitude);
+  cameraDistance = v[2];
+  cameraHeading = unwrapDegrees(v[3], cameraHeading);
+  cameraPitch = v[4];
+  cameraRoll = v[5];
+}
+
 void loopTail() {
   const int32_t state = preferences.windowState;
   if (!(state & stateMinimised) && !(state & stateInactive)) {
@@ -186,8 +199,9 @@ void loopTail() {
           loopState.zoomStopwatchStart = platform::highResolutionTicks();
         }
       } else if (slotPointCount(cameraTrackSlot) >= 1) {
-        refreshCameraPanel();
+        readCameraValuesFromView();
         drawOverviewMap();
+        refreshCameraPanel();
       }
     }
     refreshView(0);
@@ -200,6 +214,10 @@ void loopTail() {
 }
 
 }  // namespace
+
+double unwrapDegrees(double value, double previous) {
+  return value + 360.0 * std::round((previous - value) / 360.0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Camera flight

@@ -102,6 +102,13 @@ TEST_F(AppCommands, FinishedFlightEndsExactlyOnItsTargetFrame) {
   EXPECT_EQ(cameraFlight.active, 0);
 }
 
+TEST_F(AppCommands, CameraAnglesStayWithinHalfATurnOfTheirPreviousValue) {
+  const struct {
+    double previous, value, stored;
+  } cases[] = {{170, -179, 181}, {370, 20, 380}, {-170, 179, -181}, {10, 20, 20}, {0, 90, 90}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(unwrapDegrees(c.value, c.previous), c.stored) << c.previous;
+}
+
 TEST_F(AppCommands, ZoomReadOutFollowsTheDocumentedMapping) {
   struct Case {
     double distance, factor;
