@@ -5,14 +5,19 @@
 // Sections: creation helpers; bars and view area; Route; Objects; Texts; Camera; effect
 // groups; Optical FX; Tools; Rovi Zidizo; the whole set in creation order; freeing.
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "animation/route_timing.h"
+#include "catalogues/object_packs.h"
+#include "catalogues/pack_objects.h"
 #include "mainwindow/mainwindow.h"
 
-MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr, nullptr,
+MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr};
 
 namespace {
@@ -250,7 +255,9 @@ void createBars() {
   pictureButton(234, 4);
   pictureButton(236, 8);
   knob(222, 1, 200, projectSettings.routeMarkerSizeEditor, 223, 224);
+  label(1200, 61, 26);
   knob(229, 0, 4645, 1000, 230, 231);
+  label(1201, 61, 26);
   pictureButton(391, 8);
   pictureButton(390, 8);
   pictureButton(392, 8);
@@ -266,8 +273,6 @@ void createBars() {
   pictureButton(157, 8);
   combo(151, 198, 10, projectSettings.currentSlot);
   pictureButton(152, 8);
-  label(1200, 61, 26);
-  label(1201, 61, 26);
 
   // Bottom tool bar.
   const ControlId tools[10] = {450, 451, 452, 453, 458, 460, 464, 461, 462, 457};
@@ -280,6 +285,9 @@ void createBars() {
     else
       buildToolbarIconImages(tools[i], icon36Pictures(tools[i]), toolStyles[i]);
   }
+
+  // A play position beyond the film (a project loaded before) comes back to its end.
+  if (uint32_t(playPosition) > uint32_t(animationLength())) playPosition = animationLength();
 
   // Time bar, its label, the overview map and the two wide buttons of the navigation box.
   addMouseArea(mainControls, belowViewX + 12, t - 2, belowViewWidth - 95, 8, 0, 400, onTimeBarDrag,
@@ -392,6 +400,38 @@ void createLineGlobalPage() {
 
 // ---- Objects ------------------------------------------------------------------------------
 
+// Appends one item to choiceListBuffer, cut to 255 characters and to the buffer; a "|" inside
+// a pack's name would split it into two rows, so it is shown as "/".
+void appendChoice(int32_t& length, const std::u16string& item, bool first) {
+  if (!first && length < choiceListBufferSize - 1) choiceListBuffer[length++] = u'|';
+  const size_t n = std::min<size_t>(item.size(), 255);
+  for (size_t i = 0; i < n && length < choiceListBufferSize - 1; ++i)
+    choiceListBuffer[length++] = item[i] == u'|' ? u'/' : item[i];
+  choiceListBuffer[length] = 0;
+}
+
+// The object-pack chooser: the packs' titles and the favourites and last-used lists, sorted,
+// with a table from shown row to pack index (objectPackCount: favourites, + 1: last used).
+void buildPackChooser() {
+  int32_t length = 0;
+  choiceListBuffer[0] = 0;
+  const int32_t packs = std::clamp(objectPackCount, 0, int32_t(objectPackCapacity));
+  for (int32_t i = 0; i < packs; ++i)
+    appendChoice(length, packLocaleText(objectPacks[i], objectPacks[i].titleIndex), i == 0);
+  // UI text 506 starts with its own separator: "|• Favorite|• Last used".
+  const char16_t* lists = textOf(506);
+  if (packs == 0 && lists[0] == u'|') ++lists;
+  for (; *lists && length < choiceListBufferSize - 1; ++lists) choiceListBuffer[length++] = *lists;
+  choiceListBuffer[length] = 0;
+  const int32_t rows = packs + 2;
+  int32_t* table = sortChoiceList(rows, 0);
+  if (!table) return;
+  resetCombo(mainControls, -1, -1, -1, -1, -1, 3700, currentPackIndex, rows, -1,
+             keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
+             keepSetting<uint8_t>(), keepSetting<const uint8_t* const>(), -1, table);
+  buildComboImages(mainControls, 3700, choiceListBuffer, rows);
+}
+
 // A fade section: fade-in combo and knob, fade-out combo and knob, optionally a stop knob.
 void fadeControls(ControlId fadeIn, ControlId fadeInKnob, ControlId fadeOut, ControlId fadeOutKnob,
                   ControlId stopKnob, int32_t stopMaximum) {
@@ -480,14 +520,8 @@ void createDragAndDropPage() {
   buildSideIconButtonImages(mainControls, 3711, textOf(260));
   captionToggle(3705);
   buildTwoCaptionToggleImages(mainControls, 3705, textOf(489), textOf(489), nullptr);
-  {
-    int32_t rows = 2;
-    const char16_t* items = mainControlCallbacks.packChooserItems
-                                ? mainControlCallbacks.packChooserItems(rows)
-                                : nullptr;
-    combo(3700, 212, rows > 0 ? rows : 2);
-    buildComboImages(mainControls, 3700, items ? items : textOf(187), rows > 0 ? rows : 1);
-  }
+  combo(3700, 212, 2);
+  buildPackChooser();
   combo(3701, 212, 2);
   pictureButton(3706, 1);
   pictureButton(3712, 1);

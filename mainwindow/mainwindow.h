@@ -120,8 +120,6 @@ struct MainControlCallbacks {
   AreaCallback overviewMapClick;                 // release on the overview map 880
   DropCallback galleryIdle;                      // drag callback of the object gallery 3704
   DragAreaCallback galleryPress;                 // press callback of the object gallery 3704
-  // The object-pack chooser's items ("|"-separated, shown order) and its row count.
-  const char16_t* (*packChooserItems)(int32_t& rows);
 };
 extern MainControlCallbacks mainControlCallbacks;
 
@@ -173,6 +171,8 @@ void formatLabelDouble(int textNumber, double value);
 
 // ---- the band below the 3D view, the time bar and the bar button states -------------------
 
+// Lays out, fills and draws the band below the 3D view for the panel mode and page (the
+// side panel's last-but-one step); shows, moves and sets its controls. Never fails.
 void refreshViewControls();
 
 // Draws the time bar at a percentage (the fill rule in single precision), then the timecode.

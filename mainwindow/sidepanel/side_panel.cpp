@@ -81,7 +81,15 @@ void drawPageStrip(int32_t tab) {
   for (int32_t i = 0; i < s.frameCount; ++i)
     panelFrame(panelX + s.frames[i][0], panelY + s.frames[i][1], s.frames[i][2], s.frames[i][3]);
   const int32_t page = pageOf(tab);
-  if (page >= 0 && page < s.selectorPages) selectOption(mainWindow, mainControls, s.selected[page]);
+  if (page >= 0 && page < s.selectorPages) {
+    selectOption(mainWindow, mainControls, s.selected[page]);
+  } else {
+    // A page the tab does not have: no button of the strip is selected.
+    for (int32_t i = 0; i < s.selectorPages; ++i) {
+      Control* c = controlById(mainControls, s.selected[i]);
+      if (c) c->value = 0;
+    }
+  }
   if (tab == TabCamera) selectComboValue(mainControls, 750, projectSettings.cameraMode);
   setFontColour(titleFont, uint32_t(captionColour()[0]) << 16 | uint32_t(captionColour()[1]) << 8 |
                                captionColour()[2]);

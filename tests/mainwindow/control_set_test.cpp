@@ -234,3 +234,40 @@ TEST_F(ControlSetTest, TheTabOfTheProjectIsSelectedAtCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without installed packs the chooser offers the favourites and the last-used list, whose
+// table values follow the pack count (favourites = objectPackCount, last used = + 1).
+TEST_F(ControlSetTest, PackChooserEndsWithFavouritesAndLastUsed) {
+  const Control& chooser = control(3700);
+  ASSERT_EQ(chooser.rows, 2);
+  ASSERT_NE(chooser.valueTable, nullptr);
+  EXPECT_EQ(chooser.valueTable[0], 0);
+  EXPECT_EQ(chooser.valueTable[1], 1);
+  EXPECT_NE(chooser.normalOn, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlSetTest, CensusOfKinds) {
+  std::map<int32_t, int32_t> kinds;
+  for (int32_t i = 0; i < mainControls->count; ++i) ++kinds[mainControls->items[i].kind];
+  EXPECT_EQ(kinds[Label], 438);
+  EXPECT_EQ(kinds[Button], expertModeAvailable ? 387 : 386);
+  EXPECT_EQ(kinds[RotaryKnob], 150);
+  EXPECT_EQ(kinds[Combo], 108);
+  EXPECT_EQ(kinds[OptionButton], 66);
+  EXPECT_EQ(kinds[Toggle], 50);
+  EXPECT_EQ(kinds[TextField], 13);
+  EXPECT_EQ(kinds[Tab], 7);
+  EXPECT_EQ(kinds[ScrollBar], 2);
+  EXPECT_EQ(kinds[MouseArea], 2);
+  EXPECT_EQ(kinds[Area], 1);
+  EXPECT_EQ(kinds[DragArea], 1);
+  EXPECT_EQ(findControl(mainControls, 417) >= 0, expertModeAvailable);
+}
+
+}  // namespace

@@ -97,9 +97,11 @@ TEST_F(SidePanel, OutOfRangeRoutePageShowsTheStripWithNothingSelected) {
   show(TabRoute, PageWaypoint);
   EXPECT_EQ(control(420).value, 1);
   show(TabRoute, 3);
-  for (ControlId id : {419, 420, 421}) EXPECT_TRUE(shown(id)) << id;
+  for (ControlId id : {419, 420, 421}) {
+    EXPECT_TRUE(shown(id)) << id;
+    EXPECT_EQ(control(id).value, 0) << id;
+  }
   EXPECT_FALSE(shown(398));
-  // The strip keeps the last selection of its group: the builder selects nothing new.
   EXPECT_TRUE(shown(400));
 }
 
