@@ -16,6 +16,7 @@ int32_t standInModal = 0;
 const int32_t standInQuit = 0;
 const int32_t standInOrigin = 0;
 int32_t standInResizePending = 0;
+const uint8_t standInMainLoopRunning = 0;
 #if defined(TLV_EDITION_Basinor)
 const uint8_t standInExpert = 0;
 #else
@@ -32,7 +33,8 @@ void nothing() {}
 
 DialogLinks dialogLinks = {standInPush, standInPop,     nothing,       nothing,
                            nothing,     &standInOverlayLevel, &standInModal, &standInQuit,
-                           &standInOrigin, &standInExpert, &standInResizePending};
+                           &standInOrigin, &standInExpert, &standInResizePending,
+                           &standInMainLoopRunning};
 
 bool dialogQuitRequested() {
   return (dialogLinks.quitRequested && *dialogLinks.quitRequested == 1) || toolkitQuitRequested();

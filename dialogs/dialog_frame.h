@@ -25,6 +25,9 @@ struct DialogLinks {
   const uint8_t* expertModeAvailable;
   // Set to 1 after a language change: the next overlay pop lays the main window out anew.
   int32_t* resizePending;
+  // 1 while the main loop runs: the project settings dialog renders the view only then (it
+  // also opens during the start-up, before the view exists).
+  const uint8_t* mainLoopRunning;
 };
 extern DialogLinks dialogLinks;
 

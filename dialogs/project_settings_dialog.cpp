@@ -194,7 +194,7 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
     }
     nextEvent(event, mainWindow, list, 0);
     if (event.kind == EventTimer) {
-      links.renderViewFrame();
+      if (links.mainLoopRunning && *links.mainLoopRunning) links.renderViewFrame();
       flushWindow(mainWindow);
       continue;
     }

@@ -11,6 +11,7 @@
 
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_pictures.h"
+#include "dialogs/promotion.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -277,6 +278,7 @@ int32_t launchStartScreen() {
   startChoice = 0;
   promoStop = 0;
   startStatusPending = 0;
+  connectPromotionToStartScreen();
   startScreenRunning = 1;
   std::thread(runStartScreen).detach();
   return 0;

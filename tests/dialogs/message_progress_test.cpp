@@ -262,6 +262,28 @@ TEST_F(Dialogs, ProgressWithoutCancelIsShorter) {
   EXPECT_EQ(w, 0);
 }
 
+TEST_F(Dialogs, ProgressThatCannotOpenLeavesTheOverlayAsItWas) {
+  GuiWindow* saved = mainWindow;
+  mainWindow = nullptr;   // no window to draw into: no control list either
+  EXPECT_EQ(openProgress(u"Loading", 1, 1024, 720), -1);
+  mainWindow = saved;
+  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(hideDepth, 0);
+  EXPECT_EQ(updateProgress(50.0f), 0);   // harmless even if a caller ignores the -1
+  closeProgress(0);
+  EXPECT_EQ(overlayLevel, 0);
+}
+
+TEST_F(Dialogs, BoxOverAnOpenProgressKeepsThePreviewHidden) {
+  ASSERT_EQ(openProgress(u"Exporting video", 1, 1024, 720), 0);
+  EXPECT_EQ(box(u"The disk is full.", 0xa, {"click 100"}), 1);
+  EXPECT_EQ(overlayLevel, 1);
+  EXPECT_EQ(hideDepth, 1);
+  closeProgress(0);
+  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(hideDepth, 0);
+}
+
 TEST_F(Dialogs, CancelClickIsSeenByTheNextRedraw) {
   ASSERT_EQ(openProgress(u"Thinning points", 1, 1024, 720), 0);
   saveMainWindow("progress_cancel.png");

@@ -176,12 +176,9 @@ TEST_F(SettingsDialogs, StepButtonsStopAtTheirLimits) {
 TEST_F(SettingsDialogs, DeinterlaceOffDisablesItsKnobsButKeepsTheirValues) {
   preferences.deinterlaceEnabled[1] = 1;
   preferences.deinterlaceThreshold = 40;
-  int disabled = -1;
-  inspect = nullptr;
   EXPECT_EQ(output({"click 102", "click 105", "click 100"}), 0);
   EXPECT_EQ(preferences.deinterlaceEnabled[1], 0);
   EXPECT_EQ(preferences.deinterlaceThreshold, 40);   // the disabled plus step did nothing
-  (void)disabled;
 }
 
 TEST_F(SettingsDialogs, SwitchingTheKindRebuildsTheOptionArea) {
@@ -290,7 +287,6 @@ TEST_F(SettingsDialogs, SafeAreaStepsStopAtFiveAndTwentyFive) {
   EXPECT_EQ(program({"click 120", "click 100"}), 0);
   EXPECT_EQ(preferences.videoSafeAreaPercent, 5);
   preferences.videoSafeAreaPercent = 25;
-  std::string label;
   EXPECT_EQ(program({"click 121", "click 100"}), 0);
   EXPECT_EQ(preferences.videoSafeAreaPercent, 25);
   preferences.videoSafeAreaPercent = 24;
