@@ -45,6 +45,10 @@ extern double editorViewBeforeCameraView[6];
 // The whole program: start-up, main loop, shut-down. Returns (or exits with) the exit code.
 int trelvanaMain();
 
+// Called once, when the main window first shows the globe with every tile arrived (for
+// measurements; null by default).
+extern void (*firstCompleteFrameHook)();
+
 // --- start-up and shut-down ---------------------------------------------------------------------
 
 // Ends the process with the exit code (through the C runtime's exit).
@@ -72,6 +76,10 @@ void onTimerEvent();
 // The close question (window close and the exit button): asks to save a modified project or
 // confirms the quit, and sets quitRequested when the program is to end.
 void askToQuit();
+
+// The angle that names the same direction as `value` within half a turn of `previous`
+// (degrees): 170 then -179 gives 181.
+double unwrapDegrees(double value, double previous);
 
 // Starts a flight from the current view to `to`, leaving the play position where it is.
 void startAttitudeFlight(const double to[6]);

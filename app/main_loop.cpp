@@ -22,6 +22,8 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 
+void (*firstCompleteFrameHook)() = nullptr;
+
 namespace {
 
 constexpr int32_t stateNormal = 0x1, stateMinimised = 0x8, stateInactive = 0x10;
@@ -100,11 +102,14 @@ bool resizeWanted() {
          w->outerHeight - frameExtraHeight != w->clientHeight;
 }
 
-// Repaints the tooltip strip in the bottom bar and puts the logo back over it.
+// The tooltip strip over the logo in the bottom bar.
+int32_t tooltipStripX() { return bottomBarX + 349; }
+
+// Puts the bottom bar back under a tooltip: the strip, then the logo over it.
 void restoreTooltipStrip() {
   loopState.tooltipShown = false;
-  drawShadedStrip(349, areaHeight() - 42, areaWidth() - 565, 42);
-  repaintMainWindow();
+  drawShadedStrip(tooltipStripX(), areaHeight() - 42, areaWidth() - 565, 42);
+  blitImage(mainWindow, bottomBarPicture, logoX(), logoY(), 269, 38, BlitRgb, nullptr);
 }
 
 void showTooltipOf(int32_t index) {
@@ -112,8 +117,8 @@ void showTooltipOf(int32_t index) {
   const Control& c = mainControls->items[index];
   if (c.tooltip < 0 || !preferences.quickHelpOn) return;
   loopState.tooltipShown = true;
-  drawShadedStrip(349, areaHeight() - 42, areaWidth() - 565, 42);
-  drawText(mainWindow, textOf(c.tooltip), captionFont, 354, areaHeight() - 26);
+  drawShadedStrip(tooltipStripX(), areaHeight() - 42, areaWidth() - 565, 42);
+  drawText(mainWindow, textOf(c.tooltip), captionFont, tooltipStripX() + 5, areaHeight() - 26);
 }
 
 // Dispatch of a left press or release on a control by its kind and id.
@@ -161,6 +166,28 @@ void clampFlatMapView() {
   setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
 }
 
+// Tells the measurement hook once that the view showed a frame with every tile in it.
+void noteCompleteFrame() {
+  static bool reported = false;
+  if (reported || !firstCompleteFrameHook || !viewUpToDate || !mainLoopRunning) return;
+  if (!globeScene || globeScene->pendingTileRequests() != 0) return;
+  reported = true;
+  firstCompleteFrameHook();
+}
+
+// On the Camera tab the view is the camera: its values go to the tab's knobs, the longitude and
+// the heading kept within half a turn of their previous values so that they never jump.
+void readCameraValuesFromView() {
+  double v[6];
+  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
+  cameraLatitude = v[0];
+  cameraLongitude = unwrapDegrees(v[1], cameraLongitude);
+  cameraDistance = v[2];
+  cameraHeading = unwrapDegrees(v[3], cameraHeading);
+  cameraPitch = v[4];
+  cameraRoll = v[5];
+}
+
 void loopTail() {
   const int32_t state = preferences.windowState;
   if (!(state & stateMinimised) && !(state & stateInactive)) {
@@ -172,11 +199,13 @@ void loopTail() {
           loopState.zoomStopwatchStart = platform::highResolutionTicks();
         }
       } else if (slotPointCount(cameraTrackSlot) >= 1) {
-        refreshCameraPanel();
+        readCameraValuesFromView();
         drawOverviewMap();
+        refreshCameraPanel();
       }
     }
     refreshView(0);
+    noteCompleteFrame();
   }
   if (secondsSince(loopState.redrawStopwatchStart) >= 0.1) {
     flushWindow(mainWindow);
@@ -185,6 +214,10 @@ void loopTail() {
 }
 
 }  // namespace
+
+double unwrapDegrees(double value, double previous) {
+  return value + 360.0 * std::round((previous - value) / 360.0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Camera flight

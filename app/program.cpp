@@ -470,6 +470,8 @@ int trelvanaMain() {
   setFontColour(valueFont, 0xAAA7A8);
 
   readDataFolder();
+  // The project dialogs start in the program's project folder: make sure it exists.
+  platform::makeFolders(programDataFolder() + "Projects");
   emptyElevationCache();
   openElevationDatabase();
 

@@ -2,6 +2,7 @@
 // scene objects, the undo history, the animation of a field, the real-time preview, export).
 // Each keeps the program consistent and does nothing visible; the commands that reach them
 // therefore change nothing on the screen and never fail.
+#include <algorithm>
 #include <cstdint>
 
 #include "app/ui_services.h"
@@ -15,10 +16,13 @@ int32_t editProgramSettings(int32_t, int32_t) { return 1; }
 int32_t editCameraPasteOptions(int32_t, int32_t) { return 1; }
 int32_t mapsDialog(int32_t, int32_t) { return 1; }
 
-// --- undo: the history records the modification and the state of the undo button ------------------
+// --- undo: until the history exists, the steps are only counted (for the undo button) ----------------
+int32_t undoStepCount = 0;
 void pushUndo(int32_t actionCode) {
   projectModified = 1;
-  if (mainControls) setControlDisabled(mainControls, 464, actionCode == 313 ? 1 : 0);
+  // Code 313 empties the history; every other code adds a step (at most 1,000 are kept).
+  undoStepCount = actionCode == 313 ? 0 : std::min(undoStepCount + 1, 1000);
+  if (mainControls) setControlDisabled(mainControls, 464, undoStepCount == 0 ? 1 : 0);
 }
 void undoLastStep() {}
 

@@ -328,6 +328,11 @@ int32_t currentWaypointIsStopover() {
   return waypoints[slot][index]->stopover ? 1 : 0;
 }
 void exitAfterFatalError(int32_t code) { endProgram(code); }
+int32_t undoSteps() { return undoStepCount; }
+void selectOnlyCameraPoint(int32_t point) {
+  for (uint8_t& selected : cameraPointSelection) selected = 0;
+  if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
+}
 
 // The zoom knob 229: the distance of its step, applied to the editor view at once.
 void setViewZoom(Control*, int32_t, int32_t value) {
@@ -378,6 +383,8 @@ void wireMainWindow() {
   mainWindowLinks.pointClipboardHoldsCameraPoint = clipboardHoldsCameraPoint;
   mainWindowLinks.currentWaypointIsStopover = currentWaypointIsStopover;
   mainWindowLinks.exitProgram = exitAfterFatalError;
+  mainWindowLinks.undoCount = undoSteps;
+  mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = knobHandlerOf;
 }
 

@@ -20,6 +20,7 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
 int32_t mapsDialog(int32_t areaWidth, int32_t areaHeight);
 
 // --- undo ------------------------------------------------------------------------------------------
+extern int32_t undoStepCount;
 void pushUndo(int32_t actionCode);
 void undoLastStep();
 

@@ -102,6 +102,13 @@ TEST_F(AppCommands, FinishedFlightEndsExactlyOnItsTargetFrame) {
   EXPECT_EQ(cameraFlight.active, 0);
 }
 
+TEST_F(AppCommands, CameraAnglesStayWithinHalfATurnOfTheirPreviousValue) {
+  const struct {
+    double previous, value, stored;
+  } cases[] = {{170, -179, 181}, {370, 20, 380}, {-170, 179, -181}, {10, 20, 20}, {0, 90, 90}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(unwrapDegrees(c.value, c.previous), c.stored) << c.previous;
+}
+
 TEST_F(AppCommands, ZoomReadOutFollowsTheDocumentedMapping) {
   struct Case {
     double distance, factor;
@@ -341,6 +348,49 @@ TEST_F(AppCommands, HelpOpensTheManualOfTheLanguageWithoutAShell) {
   setenv("PATH", oldPath.c_str(), 1);
   activeLanguage = 0;
   systemLanguageId = 0;
+}
+
+TEST_F(AppCommands, RefusedProjectFileLeavesTheOpenProjectWithTheMessage) {
+  const std::string folder = scratch("refused");
+  struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int32_t text;
+  } cases[] = {
+      {"truncated.prj", {0x35, 0x58, 0x5A, 0x4B, 0x00, 0x0B}, 33},
+      {"foreign.prj", std::vector<uint8_t>(200000, 0x41), 33},
+      {"empty.prj", {}, 33},
+  };
+  static std::u16string chosen;
+  static std::vector<int32_t> messages;
+  modelHooks.fileDialog = [](int32_t, std::u16string& path, int32_t) {
+    path = chosen;
+    return int32_t(1);
+  };
+  modelHooks.showMessageBox = [](int32_t text, int32_t) {
+    messages.push_back(text);
+    return int32_t(1);
+  };
+  preferences.suppressedQuestions = kAskLoadProject;
+  ProjectSettings& p = projectSettings;
+  p.currentSlot = 3;
+  p.mainTab = 2;
+  projectModified = 1;
+  const ProjectSettings before = p;
+  for (const auto& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    {
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    }
+    chosen = platform::utf8ToUtf16(path);
+    messages.clear();
+    ASSERT_TRUE(onProjectCommand(Button, 451));
+    EXPECT_EQ(std::memcmp(&before, &projectSettings, sizeof before), 0) << c.name;
+    EXPECT_EQ(projectModified, 1) << c.name;
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_TRUE(messages[0] == 33 || messages[0] == 34) << c.name << " " << messages[0];
+  }
 }
 
 }  // namespace

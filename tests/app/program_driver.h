@@ -1,0 +1,98 @@
+// Running the whole program in a test: a child process with its own data folder, the report of
+// the dialogs it shows, X windows found by name, clicks and keys through xdotool, screenshots,
+// and the files the program leaves behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace program_test {
+
+// One control of a reported dialog: its place in the window.
+struct Place {
+  int x = 0, y = 0, width = 0, height = 0;
+  int centreX() const { return x + width / 2; }
+  int centreY() const { return y + height / 2; }
+};
+
+// A line of the dialog report: its kind and its controls by id.
+struct ReportedDialog {
+  std::string kind;
+  std::map<int, Place> controls;
+  unsigned long window = 0;  // the window id of start screens, error boxes and file dialogs
+};
+
+class Program {
+ public:
+  // A fresh data folder (XDG_DATA_HOME) under the scratch folder named `name`.
+  explicit Program(const std::string& name);
+  ~Program();
+
+  // Starts the test runner (the program with its test options) or the product binary; extra
+  // arguments follow. `display` empty keeps the test's own display.
+  void start(const std::vector<std::string>& arguments = {}, const std::string& display = "",
+             bool product = false);
+  // Waits for the end of the process; its exit code, 128 + signal, or -1 on time-out.
+  int waitForExit(int timeoutMs);
+  bool running();
+  void kill(int signal);
+  pid_t pid() const { return pid_; }
+
+  // Waits until the report holds its `index`-th line (from 0) of this kind.
+  bool waitForDialog(const std::string& kind, int index, ReportedDialog& dialog, int timeoutMs);
+  int dialogCount(const std::string& kind);
+
+  std::string dataFolder() const { return data_; }
+  std::string programFolder() const;  // <data>/Qorvane/Trelvana 15
+  std::string preferencesPath() const { return programFolder() + "/Trelvana 15.prf"; }
+  std::string backupPath() const { return programFolder() + "/TlvTempProjectBackup.prj"; }
+  std::string output() const;  // stdout and stderr so far
+
+ private:
+  std::string folder_, data_, report_, log_;
+  pid_t pid_ = -1;
+  int exitCode_ = -1;
+};
+
+// xdotool with the arguments; its standard output.
+std::string xdotool(const std::string& arguments);
+// The first window whose name contains the text, 0 when none within the time-out.
+unsigned long waitForWindow(const std::string& name, int timeoutMs);
+// The window's name ("" when it does not exist).
+std::string windowName(unsigned long window);
+// Waits until a window's name contains the text.
+bool waitForWindowName(unsigned long window, const std::string& text, int timeoutMs);
+// Left click at (x, y) of the window's client area.
+void clickAt(unsigned long window, int x, int y);
+// Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW).
+void requestClose(unsigned long window);
+// Client size and position (relative to the parent) of a window; false when it is gone.
+bool windowGeometry(unsigned long window, int& x, int& y, int& width, int& height);
+// The child windows of a window (ids).
+std::vector<unsigned long> childWindows(unsigned long window);
+// Saves a screenshot of the window as PNG under TLV_TEST_OUTPUT_DIR/app/ and returns its path.
+std::string screenshot(unsigned long window, const std::string& fileName);
+// The colour of one pixel of a PNG (red, green, blue).
+bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
+// The bytes of a file (empty when it is missing).
+std::vector<unsigned char> fileBytes(const std::string& path);
+bool fileExists(const std::string& path);
+void sleepMs(int ms);
+
+// A private X server for one test (its own screen size and depth); stops with the object.
+class PrivateDisplay {
+ public:
+  PrivateDisplay(int width, int height, int depth);
+  ~PrivateDisplay();
+  const std::string& name() const { return name_; }
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+}  // namespace program_test

@@ -1,0 +1,91 @@
+// The program for the window tests: the same start-up, loop and shut-down as tlv, with two test
+// options the product does not have: "--settings FILE" replaces the machine settings file and
+// "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
+// so that the tests can click the right places.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "dialogs/dialogs.h"
+#include "gui/toolkit.h"
+#include "platform/settings.h"
+#include "platform/x11_event_injection.h"
+#include "platform/x11_window.h"
+
+namespace {
+
+std::string reportPath;
+
+void report(const std::string& line) {
+  if (reportPath.empty()) return;
+  if (FILE* f = std::fopen(reportPath.c_str(), "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+// "<kind> id:x,y,w,h ..." for every control of the dialog (main window coordinates).
+void reportControls(const char* kind, ControlList* list) {
+  std::string line = kind;
+  for (int32_t i = 0; list && i < list->count; ++i) {
+    const Control& c = list->items[i];
+    line += " " + std::to_string(c.id) + ":" + std::to_string(c.x) + "," + std::to_string(c.y) +
+            "," + std::to_string(c.width) + "," + std::to_string(c.height);
+  }
+  report(line);
+}
+
+void reportWindow(const char* kind, GuiWindow* window) {
+  report(std::string(kind) + " " +
+         std::to_string(window ? platform::nativeWindowId(window->nativeWindow) : 0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int startAnswer = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--settings") == 0) platform::setSettingsFile(argv[i + 1]);
+    if (std::strcmp(argv[i], "--report") == 0) reportPath = argv[i + 1];
+    // Answers the start screen itself as soon as it may be answered (measurements).
+    if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
+  }
+  if (startAnswer == 1) {
+    // Presses "New project" as soon as the start screen takes it, then Ok in the mode choice.
+    std::thread([] {
+      while (startChoice.load() == 0) {
+        GuiWindow* start = startScreenWindow.load();
+        if (startScreenReady.load() && start) {
+          platform::sendMotionEvent(start->nativeWindow, 480, 550);
+          platform::sendButtonEvent(start->nativeWindow, 1, true, 480, 550);
+          platform::sendButtonEvent(start->nativeWindow, 1, false, 480, 550);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }).detach();
+    modeChoiceShownHook = [](ControlList* list) {
+      reportControls("modechoice", list);
+      const Control* ok = controlById(list, 100);
+      if (!ok || !mainWindow) return;
+      const int x = ok->x + ok->width / 2, y = ok->y + ok->height / 2;
+      platform::NativeWindow* window = mainWindow->nativeWindow;
+      std::thread([window, x, y] {
+        platform::sendMotionEvent(window, x, y);
+        platform::sendButtonEvent(window, 1, true, x, y);
+        platform::sendButtonEvent(window, 1, false, x, y);
+      }).detach();
+    };
+  }
+  firstCompleteFrameHook = [] { report("firstframe"); };
+  messageBoxShownHook = [](ControlList* list) { reportControls("messagebox", list); };
+  if (!modeChoiceShownHook)
+    modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };
+  startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
+  errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
+  fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
+  return trelvanaMain();
+}
