@@ -63,16 +63,6 @@ osg::Quat attitude(double h, double p, double r) {
 
 double clampedAsin(double v) { return std::asin(std::clamp(v, -1.0, 1.0)); }
 
-osg::Program* shaderProgram(const char* vertex, const char* fragment) {
-  auto* program = new osg::Program;
-  for (auto [type, name] : {std::pair<osg::Shader::Type, const char*>{osg::Shader::FRAGMENT, fragment},
-                            {osg::Shader::VERTEX, vertex}}) {
-    osg::ref_ptr<osg::Shader> sh = osgDB::readShaderFile(type, sceneDataPath + name);
-    if (sh.valid()) program->addShader(sh.get());
-  }
-  return program;
-}
-
 // Sets the double-pass rendering and the particle shaders of every particle system.
 class ParticleSystemVisitor : public osg::NodeVisitor {
  public:
@@ -87,7 +77,7 @@ class ParticleSystemVisitor : public osg::NodeVisitor {
       osg::StateSet* ss = ps->getOrCreateStateSet();
       ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
       ss->setMode(GL_ALPHA_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
-      ss->setAttribute(shaderProgram("/object/particles_vert.glsl", "/object/particles_frag.glsl"));
+      ss->setAttribute(sharedObjectProgram("/object/particles_vert.glsl", "/object/particles_frag.glsl"));
     }
     traverse(geode);
   }
@@ -220,7 +210,7 @@ Object3D::Object3D(Earth* g, bool centred, bool recolour, int16_t fromRed, int16
   ss->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), osg::StateAttribute::ON);
   ss->setRenderBinDetails(300, "DepthSortedBin");
-  ss->setAttributeAndModes(shaderProgram("/object/object_vert.glsl", "/object/object_frag.glsl"),
+  ss->setAttributeAndModes(sharedObjectProgram("/object/object_vert.glsl", "/object/object_frag.glsl"),
                            osg::StateAttribute::ON);
   ss->setTextureAttributeAndModes(0, whiteTexture(), osg::StateAttribute::ON);
   ss->addUniform(new osg::Uniform("diffuseTexture", 0));
