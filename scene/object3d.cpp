@@ -177,7 +177,18 @@ Object3D::Object3D(Earth* g, bool centred, bool recolour, int16_t fromRed, int16
     }
     holder = new osg::MatrixTransform;
     textureFolder = currentDirectory();
-    model = buildClwModelScene(modelPath, textureFolder, clw, holder.get());
+    bool textured = false;
+    for (const ClwPolygon& p : clw.polygons)
+      textured = textured || (p.textureIndex >= 0 && std::size_t(p.textureIndex) < clw.textures.size());
+    osg::ref_ptr<osg::MatrixTransform> scene = buildClwModelScene(modelPath, textureFolder, clw, holder.get());
+    model = scene;
+    if (!textured) {
+      for (unsigned i = 0; i < scene->getNumChildren(); ++i) {
+        osg::Group* g = scene->getChild(i)->asGroup();
+        if (g && g->getName() == clwOpaquePassName) opaquePass = g;
+        if (g && g->getName() == clwBlendedPassName) blendedPass = g;
+      }
+    }
   }
   modelBound = model->getBound();
   osg::ComputeBoundsVisitor cbv;
@@ -298,6 +309,7 @@ void Object3D::update() {
   float hr = 0, hg = 0, hb = 0;
   if (lit) highlightColour(hr, hg, hb);
   if (osg::Uniform* u = ss->getUniform("alpha")) u->set(lit ? 1.0f : float(alpha));
+  choosePass(lit ? 1.0f : float(alpha));
   if (osg::Uniform* u = ss->getUniform("mult"))
     u->set(lit ? osg::Vec3(hr, hg, hb) : osg::Vec3(float(red), float(green), float(blue)));
   if (osg::Uniform* u = ss->getUniform("add"))
@@ -406,6 +418,15 @@ void Object3D::update() {
   }
   if (!globe)
     if (auto* sec = dynamic_cast<osg::MatrixTransform*>(secondaryNode.get())) sec->setMatrix(mt->getMatrix());
+}
+
+void Object3D::choosePass(float effectiveAlpha) {
+  osg::ref_ptr<osg::Group> opaque, blended;
+  if (!opaquePass.lock(opaque) || !blendedPass.lock(blended)) return;
+  // Vertex colours of these models are opaque, so a fragment's alpha is the object's alpha.
+  bool solid = effectiveAlpha >= 0.85f;
+  opaque->setNodeMask(solid ? 0xffffffffu : 0u);
+  blended->setNodeMask(solid ? 0u : 0xffffffffu);
 }
 
 bool Object3D::isAnimationPlaying() {
