@@ -90,6 +90,7 @@ void Itinerary::placeMarker(uint32_t index, osg::MatrixTransform* node) {
     cc->setControlPoint(osg::Vec3(p));
     cc->setNormal(osg::Vec3(up));
     cc->setDeviation(static_cast<float>(-std::sqrt(2 * c * 6356752.3142 + c * c) / (c + 6378137)));
+    cc->setWorldFrame(p, up);
     cc->transform(osg::Matrixd::inverse(m));
   }
 }

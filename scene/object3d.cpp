@@ -411,6 +411,7 @@ void Object3D::update() {
         clusterCulling->setDeviation(
             static_cast<float>(-std::sqrt(2 * d * 6356752.3142 + d * d) / (d + 6378137)));
       }
+      clusterCulling->setWorldFrame(g, up);
       clusterCulling->transform(osg::Matrixd::inverse(placed));
     }
   } else {

@@ -328,6 +328,7 @@ void Object::placeOnGlobeOrScreen(double s, bool needTerrain, bool textMirror) {
       clusterCulling->setDeviation(horizonDeviation(d));
     }
     clusterCulling->setNormal(osg::Vec3(up));
+    clusterCulling->setWorldFrame(p, up);
     clusterCulling->transform(osg::Matrixd::inverse(m));
   }
 }
@@ -351,8 +352,17 @@ void StaticObjectVisibleCullingCallback::operator()(osg::Node* node, osg::NodeVi
   if (node && nv && (node->getNodeMask() & node_mask::visible)) traverse(node, nv);
 }
 
-bool ObjectClusterCullingCallback::horizonCulls(osg::NodeVisitor* nv) const {
+bool ObjectClusterCullingCallback::horizonCulls(osg::Node* node, osg::NodeVisitor* nv) const {
   if (_deviation <= -1.0f) return false;
+  auto* mt = dynamic_cast<osg::MatrixTransform*>(node);
+  if (worldFrameValid && mt) {
+    osg::Vec3d eyeWorld = osg::Vec3d(nv->getEyePoint()) * mt->getMatrix();
+    osg::Vec3d eyeCp = eyeWorld - worldControlPoint;
+    double r = eyeCp.length();
+    // The radius is in the object's own units; the node's scale takes it to world units.
+    if (r < _radius * mt->getMatrix().getScale().x() || r == 0) return false;
+    return (eyeCp * worldNormal) / r < _deviation;
+  }
   osg::Vec3 eyeCp = nv->getEyePoint() - _controlPoint;
   float r = eyeCp.length();
   if (r < _radius) return false;
@@ -379,10 +389,10 @@ void ObjectClusterCullingCallback::operator()(osg::Node* node, osg::NodeVisitor*
     traverse(node, nv);
     return;
   }
-  if (horizonCulls(nv)) return;
+  if (horizonCulls(node, nv)) return;
   float saved = _deviation;
   _deviation = 0;
-  bool belowOwnPlane = horizonCulls(nv);
+  bool belowOwnPlane = horizonCulls(node, nv);
   _deviation = saved;
   if (belowOwnPlane) {
     traverse(node, nv);

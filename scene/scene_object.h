@@ -171,8 +171,19 @@ class ObjectClusterCullingCallback : public osg::ClusterCullingCallback {
  public:
   ObjectClusterCullingCallback() { _radius = -1.0f; _deviation = -1.0f; }
   void operator()(osg::Node* node, osg::NodeVisitor* nv) override;
-  // The horizon test of the base with the stored values: true when culled.
-  bool horizonCulls(osg::NodeVisitor* nv) const;
+  // The horizon test of the base with the stored values: true when culled. A node that turns
+  // towards the screen changes its own matrix while it is culled, so its local frame is not the
+  // one the values were transformed into; with a world frame stored, the test is made in world
+  // coordinates (the eye taken through the node's current matrix) and holds for every node.
+  bool horizonCulls(osg::Node* node, osg::NodeVisitor* nv) const;
+  // Control point and normal in world coordinates, stored beside the local ones.
+  void setWorldFrame(const osg::Vec3d& controlPoint, const osg::Vec3d& normal) {
+    worldControlPoint = controlPoint;
+    worldNormal = normal;
+    worldFrameValid = true;
+  }
+  osg::Vec3d worldControlPoint, worldNormal;
+  bool worldFrameValid = false;
 };
 
 // A transform that turns its subtree towards the screen (mode 1), keeping the globe's local
