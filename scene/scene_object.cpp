@@ -11,10 +11,12 @@
 #include <osg/Material>
 #include <osg/Polytope>
 #include <osg/View>
+#include <osgDB/ReadFile>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "globe/earth.h"
 #include "platform/text.h"
@@ -326,6 +328,7 @@ void Object::placeOnGlobeOrScreen(double s, bool needTerrain, bool textMirror) {
       clusterCulling->setDeviation(horizonDeviation(d));
     }
     clusterCulling->setNormal(osg::Vec3(up));
+    clusterCulling->setWorldFrame(p, up);
     clusterCulling->transform(osg::Matrixd::inverse(m));
   }
 }
@@ -349,8 +352,17 @@ void StaticObjectVisibleCullingCallback::operator()(osg::Node* node, osg::NodeVi
   if (node && nv && (node->getNodeMask() & node_mask::visible)) traverse(node, nv);
 }
 
-bool ObjectClusterCullingCallback::horizonCulls(osg::NodeVisitor* nv) const {
+bool ObjectClusterCullingCallback::horizonCulls(osg::Node* node, osg::NodeVisitor* nv) const {
   if (_deviation <= -1.0f) return false;
+  auto* mt = dynamic_cast<osg::MatrixTransform*>(node);
+  if (worldFrameValid && mt) {
+    osg::Vec3d eyeWorld = osg::Vec3d(nv->getEyePoint()) * mt->getMatrix();
+    osg::Vec3d eyeCp = eyeWorld - worldControlPoint;
+    double r = eyeCp.length();
+    // The radius is in the object's own units; the node's scale takes it to world units.
+    if (r < _radius * mt->getMatrix().getScale().x() || r == 0) return false;
+    return (eyeCp * worldNormal) / r < _deviation;
+  }
   osg::Vec3 eyeCp = nv->getEyePoint() - _controlPoint;
   float r = eyeCp.length();
   if (r < _radius) return false;
@@ -377,10 +389,10 @@ void ObjectClusterCullingCallback::operator()(osg::Node* node, osg::NodeVisitor*
     traverse(node, nv);
     return;
   }
-  if (horizonCulls(nv)) return;
+  if (horizonCulls(node, nv)) return;
   float saved = _deviation;
   _deviation = 0;
-  bool belowOwnPlane = horizonCulls(nv);
+  bool belowOwnPlane = horizonCulls(node, nv);
   _deviation = saved;
   if (belowOwnPlane) {
     traverse(node, nv);
@@ -563,6 +575,19 @@ bool setObjectSpecular(TLV::Object* object, float r, float g, float b) {
   if (!m) return false;
   m->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(r, g, b, 1));
   return true;
+}
+
+osg::Program* sharedObjectProgram(const std::string& vertexFile, const std::string& fragmentFile) {
+  static std::map<std::pair<std::string, std::string>, osg::ref_ptr<osg::Program>> programs;
+  osg::ref_ptr<osg::Program>& program = programs[{sceneDataPath + vertexFile, sceneDataPath + fragmentFile}];
+  if (program.valid()) return program.get();
+  program = new osg::Program;
+  for (auto [type, name] : {std::pair<osg::Shader::Type, std::string>{osg::Shader::FRAGMENT, fragmentFile},
+                            {osg::Shader::VERTEX, vertexFile}}) {
+    osg::ref_ptr<osg::Shader> sh = osgDB::readShaderFile(type, sceneDataPath + name);
+    if (sh.valid()) program->addShader(sh.get());
+  }
+  return program.get();
 }
 
 std::string wideToAnsi(const std::u16string& wide) {

@@ -10,6 +10,7 @@
 #include <osg/Node>
 #include <osg/NodeCallback>
 #include <osg/NodeVisitor>
+#include <osg/Program>
 #include <osg/StateSet>
 #include <osg/Vec3d>
 #include <osg/ref_ptr>
@@ -170,8 +171,19 @@ class ObjectClusterCullingCallback : public osg::ClusterCullingCallback {
  public:
   ObjectClusterCullingCallback() { _radius = -1.0f; _deviation = -1.0f; }
   void operator()(osg::Node* node, osg::NodeVisitor* nv) override;
-  // The horizon test of the base with the stored values: true when culled.
-  bool horizonCulls(osg::NodeVisitor* nv) const;
+  // The horizon test of the base with the stored values: true when culled. A node that turns
+  // towards the screen changes its own matrix while it is culled, so its local frame is not the
+  // one the values were transformed into; with a world frame stored, the test is made in world
+  // coordinates (the eye taken through the node's current matrix) and holds for every node.
+  bool horizonCulls(osg::Node* node, osg::NodeVisitor* nv) const;
+  // Control point and normal in world coordinates, stored beside the local ones.
+  void setWorldFrame(const osg::Vec3d& controlPoint, const osg::Vec3d& normal) {
+    worldControlPoint = controlPoint;
+    worldNormal = normal;
+    worldFrameValid = true;
+  }
+  osg::Vec3d worldControlPoint, worldNormal;
+  bool worldFrameValid = false;
 };
 
 // A transform that turns its subtree towards the screen (mode 1), keeping the globe's local
@@ -206,6 +218,10 @@ class StripTexturesVisitor : public osg::NodeVisitor {
   StripTexturesVisitor() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
   void apply(osg::Geode& geode) override;
 };
+
+// The shader program of a vertex and a fragment file under sceneDataPath, read once and shared
+// by every object that uses the pair; a file that cannot be read is left out (reported once).
+osg::Program* sharedObjectProgram(const std::string& vertexFile, const std::string& fragmentFile);
 
 // Specular shininess and colour of the root's material; false without root or Material.
 bool setObjectShininess(TLV::Object* object, float shininess);

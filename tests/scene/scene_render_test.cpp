@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <unistd.h>
 
 #include "globe/earth.h"
@@ -290,6 +291,73 @@ TEST_F(SceneRender, StarterPackShipWithSmokeAndAModelTheLoadersRead) {
   EXPECT_TRUE(earth->removeObject(quad));
   delete ship;
   delete quad;
+}
+
+TEST_F(SceneRender, WavefrontModelStandsWhereItIsPlaced) {
+  std::string folder = globe_test::scratchFolder("scene_models");
+  std::string path = folder + "/pyramid.obj";
+  {
+    std::ofstream obj(path);
+    obj << "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nv 0 0 1.5\n"
+           "f 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\nf 4 3 2 1\n";
+  }
+  currentModelPath = platform::utf8ToUtf16(path);
+  Object3D* pyramid = createObject3D(earth);
+  ASSERT_NE(pyramid, nullptr);
+  pyramid->setColor(0.1, 0.9, 0.1, 1);
+  pyramid->setLatitude(30);
+  pyramid->setLongitude(31);
+  pyramid->setScale(30000);
+  earth->addObject(pyramid);
+  globe_test::lookAt(earth, 30, 31, 600000, 0, -90);
+  std::vector<uint8_t> img = settleAndRender();
+  scene_test::writePng("wavefront_model.png", img, W, H);
+  double x, row;
+  ASSERT_TRUE(pixelOf(30, 31, 0, x, row));
+  auto green = [](int r, int g, int b) { return g > 100 && g > 2 * r && g > 2 * b; };
+  EXPECT_GT(countPixels(img, W, H, x, row, 20, green), 300);
+  earth->removeObject(pyramid);
+  delete pyramid;
+}
+
+TEST_F(SceneRender, GlobeTextsBehindTheHorizonAreCulledUnlessTheyCastNoShadow) {
+  globe_test::lookAt(earth, 0, 0, 20000000, 0, -90);
+  // Texts draw without depth test, so only the horizon test keeps a far-side text away.
+  Text* far = createText(earth);
+  far->setText(u"Far side");
+  far->setCharacterSize(30);
+  far->setScale(30000);
+  far->setLatitude(0);
+  far->setLongitude(180);
+  far->setAutoRotateMode(AutoRotateToScreen);
+  earth->addObject(far);
+  Text* near = createText(earth);
+  near->setText(u"Sahara");
+  near->setCharacterSize(30);
+  near->setScale(25000);
+  near->setLatitude(20);
+  near->setLongitude(0);
+  near->setAutoRotateMode(AutoRotateUpright);
+  earth->addObject(near);
+  std::vector<uint8_t> img = settleAndRender();
+  scene_test::writePng("horizon_culling.png", img, W, H);
+  EXPECT_LT(countPixels(img, W, H, W / 2, H / 2, 60, isWhite), 20) << "the far-side text is culled";
+  double x, row;
+  ASSERT_TRUE(pixelOf(20, 0, 0, x, row));
+  EXPECT_GT(countPixels(img, W, H, x, row, 60, isWhite), 100) << "the near text faces the screen";
+  EXPECT_TRUE(far->isInView() == false);
+  EXPECT_TRUE(near->isInView());
+  far->setCastsShadow(false);  // no cast bit under the globe's cast mask: never horizon-culled
+  img = render(true);
+  scene_test::writePng("horizon_not_culled.png", img, W, H);
+  EXPECT_GT(countPixels(img, W, H, W / 2, H / 2, 60, isWhite), 100);
+  far->setVisible(false);
+  img = render(true);
+  EXPECT_LT(countPixels(img, W, H, W / 2, H / 2, 60, isWhite), 20) << "a hidden auto-rotated text is skipped";
+  for (Text* t : {far, near}) {
+    earth->removeObject(t);
+    delete t;
+  }
 }
 
 TEST_F(SceneRender, RoutesAsTubeFlatLineAndShapesDrawTheirWholeLength) {
