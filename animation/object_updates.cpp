@@ -321,6 +321,9 @@ struct Placement {
 // Position and heading without smoothing: the route point at t and the direction of travel.
 Placement directPlacement(int32_t s, int32_t i, double t, bool departing) {
   Placement p{};
+  // The great-circle table of the route is built with its samples; a route not sampled since
+  // its last edit gets its table now.
+  if (ps().lineCalculation == 1 && routeSamplesBuilt[s] == 0) buildRoutePointTable();
   auto at = [s](double time, double& lon, double& lat) {
     const double kept = routeTimes[s];
     routeTimes[s] = time;
