@@ -66,6 +66,9 @@ void positionAt(int32_t s, double t, double& lon, double& lat) {
     lon = evaluateRouteTrack(0);
     lat = evaluateRouteTrack(1);
   }
+  // A damaged key (a value or time that is not a number) must not spread into the line.
+  if (!std::isfinite(lon)) lon = 0.0;
+  if (!std::isfinite(lat)) lat = 0.0;
 }
 
 double headingOf(double lonA, double latA, double lonB, double latB) {
