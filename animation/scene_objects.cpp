@@ -181,7 +181,9 @@ TLV::Object* createTextObject(const char16_t (*lines)[41], int32_t fontStyle, in
   text->setFont(fontFileOfStyle(fontStyle));
   text->setText(joinedTextLines(lines));
   text->setDepthTest(true);
-  text->setCharacterSize(2400.0f);
+  // The drawable's character size is 2400 (the text object multiplies by 100), so that a text
+  // of object scale k has glyphs 24 x k units high.
+  text->setCharacterSize(24.0f);
   registerWithGlobe(text);
   return text;
 }
