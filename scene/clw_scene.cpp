@@ -26,6 +26,8 @@
 namespace TLV {
 
 std::map<std::string, osg::ref_ptr<osg::Texture2D>> clwModelCache;
+const char* const clwOpaquePassName = "ClwOpaquePass";
+const char* const clwBlendedPassName = "ClwBlendedPass";
 
 // Columns P0 ... P5 (x, y, z, w) of the 15 presets; components the builder does not read are 0.
 const ClwParticlePreset clwParticlePresets[15] = {
@@ -263,6 +265,7 @@ osg::ref_ptr<osg::MatrixTransform> buildClwModelScene(const std::string& modelPa
   // Opaque pass, then the blended pass of the same geometry.
   for (int pass = 0; pass < 2; ++pass) {
     osg::ref_ptr<osg::Group> g = new osg::Group;
+    g->setName(pass == 0 ? clwOpaquePassName : clwBlendedPassName);
     g->addChild(modelGeode.get());
     osg::StateSet* ss = g->getOrCreateStateSet();
     ss->setAttributeAndModes(new osg::AlphaFunc(pass == 0 ? osg::AlphaFunc::GEQUAL : osg::AlphaFunc::LESS, 0.85f),

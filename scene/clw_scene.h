@@ -21,6 +21,11 @@ osg::ref_ptr<osg::MatrixTransform> buildClwModelScene(const std::string& modelPa
                                                       const std::string& textureFolder,
                                                       ClwModel& model, osg::Group* particleHolder);
 
+// Names of the two groups that draw a .clw model: the opaque pass (alpha at least 0.85) and the
+// blended pass (alpha below 0.85).
+extern const char* const clwOpaquePassName;
+extern const char* const clwBlendedPassName;
+
 // Textures of .clw models by "texture folder*file name".
 extern std::map<std::string, osg::ref_ptr<osg::Texture2D>> clwModelCache;
 void clearClwModelCache();

@@ -251,12 +251,7 @@ bool Image::build() {
     ss->removeAttribute(osg::StateAttribute::PROGRAM);
     ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
   } else {
-    auto* program = new osg::Program;
-    for (auto [type, name] : {std::pair<osg::Shader::Type, const char*>{osg::Shader::FRAGMENT, "/object/object_frag.glsl"},
-                              {osg::Shader::VERTEX, "/object/image_vert.glsl"}}) {
-      osg::ref_ptr<osg::Shader> sh = osgDB::readShaderFile(type, sceneDataPath + name);
-      if (sh.valid()) program->addShader(sh.get());
-    }
+    osg::Program* program = sharedObjectProgram("/object/image_vert.glsl", "/object/object_frag.glsl");
     ss->setAttributeAndModes(program, osg::StateAttribute::ON);
     ss->addUniform(new osg::Uniform("diffuseTexture", 0));
     ss->addUniform(new osg::Uniform("alpha", float(alpha)));

@@ -148,13 +148,10 @@ void rebuildLine(Itinerary* route) {
   double b = em ? em->getRadiusPolar() : osg::WGS_84_RADIUS_POLAR;
   double e2 = (a * a - b * b) / (a * a);
 
-  auto surfacePoint = [&](std::size_t i) {
-    double lat = osg::DegreesToRadians(route->curvePositions[i].latitude);
-    double lon = osg::DegreesToRadians(route->curvePositions[i].longitude);
-    double sl = std::sin(lat);
-    double nn = a / std::sqrt(1 - e2 * sl * sl);
-    return osg::Vec3d(nn * std::cos(lat) * std::cos(lon), nn * std::cos(lat) * std::sin(lon), (1 - e2) * nn * sl);
-  };
+  // Surface points (height 0) of the curve, kept between rebuilds so a refilled curve of the
+  // same length allocates nothing; each point's sines and cosines are computed once.
+  static thread_local std::vector<osg::Vec3d> surface;
+  if (surface.size() < n) surface.resize(n);
 
   int32_t sortCounter = 0;
   Itinerary::StyleImplementation* lastTube = nullptr;
@@ -163,13 +160,14 @@ void rebuildLine(Itinerary* route) {
   for (std::size_t i = 0; i < n; ++i) {
     const Itinerary::CurvePosition& cp = route->curvePositions[i];
     double lat = osg::DegreesToRadians(cp.latitude), lon = osg::DegreesToRadians(cp.longitude);
-    double sl = std::sin(lat);
+    double sl, cl, so, co;
+    sincos(lat, &sl, &cl);
+    sincos(lon, &so, &co);
     double nn = a / std::sqrt(1 - e2 * sl * sl);
     double h = k * cp.altitude;
-    route->worldPositions[i] = osg::Vec3d((nn + h) * std::cos(lat) * std::cos(lon),
-                                          (nn + h) * std::cos(lat) * std::sin(lon), ((1 - e2) * nn + h) * sl);
-    route->upVectors[i] = osg::Vec3f(float(std::cos(lat) * std::cos(lon)), float(std::cos(lat) * std::sin(lon)),
-                                     float(std::sin(lat)));
+    route->worldPositions[i] = osg::Vec3d((nn + h) * cl * co, (nn + h) * cl * so, ((1 - e2) * nn + h) * sl);
+    surface[i] = osg::Vec3d(nn * cl * co, nn * cl * so, (1 - e2) * nn * sl);
+    route->upVectors[i] = osg::Vec3f(float(cl * co), float(cl * so), float(sl));
 
     if (Itinerary::StyleImplementation* s = route->curveStyles[i]) {
       Itinerary::StyleRun& run = route->styleRuns[s];
@@ -193,7 +191,7 @@ void rebuildLine(Itinerary* route) {
       route->pathDistances[0] = 0;
       continue;
     }
-    osg::Vec3f d = osg::Vec3f(surfacePoint(i) - surfacePoint(prev));
+    osg::Vec3f d = osg::Vec3f(surface[i] - surface[prev]);
     float len = d.length();
     route->pathDistances[i] = len + route->pathDistances[prev];
     if (len < 0.01f) {
@@ -293,6 +291,8 @@ void fillStyleRunInstances(Itinerary* route, Itinerary::StyleImplementation* s, 
   if (!image) return;
   image->allocateImage(5, static_cast<int>(c), 1, GL_RGBA, GL_FLOAT, 1);
   image->setInternalTextureFormat(GL_RGBA32F_ARB);
+  // Rows of 5 RGBA float texels, packed: one record of 20 floats per instance.
+  float* records = reinterpret_cast<float*>(image->data());
   osg::BoundingBox box;
   int m = 0;
   // Positions of the run in `pointIndices` where each tube run starts and ends.
@@ -320,7 +320,7 @@ void fillStyleRunInstances(Itinerary* route, Itinerary::StyleImplementation* s, 
     const osg::Vec3f& t = route->tangents[p];
     const osg::Vec3f& up = route->upVectors[p];
     osg::Vec3f side = t ^ up;
-    float* row = reinterpret_cast<float*>(image->data(0, m));
+    float* row = records + std::size_t(m) * 20;
     const float record[20] = {side.x(), side.y(), side.z(), colour.r,
                               t.x(),    t.y(),    t.z(),    colour.g,
                               up.x(),   up.y(),   up.z(),   colour.b,

@@ -63,16 +63,6 @@ osg::Quat attitude(double h, double p, double r) {
 
 double clampedAsin(double v) { return std::asin(std::clamp(v, -1.0, 1.0)); }
 
-osg::Program* shaderProgram(const char* vertex, const char* fragment) {
-  auto* program = new osg::Program;
-  for (auto [type, name] : {std::pair<osg::Shader::Type, const char*>{osg::Shader::FRAGMENT, fragment},
-                            {osg::Shader::VERTEX, vertex}}) {
-    osg::ref_ptr<osg::Shader> sh = osgDB::readShaderFile(type, sceneDataPath + name);
-    if (sh.valid()) program->addShader(sh.get());
-  }
-  return program;
-}
-
 // Sets the double-pass rendering and the particle shaders of every particle system.
 class ParticleSystemVisitor : public osg::NodeVisitor {
  public:
@@ -87,7 +77,7 @@ class ParticleSystemVisitor : public osg::NodeVisitor {
       osg::StateSet* ss = ps->getOrCreateStateSet();
       ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
       ss->setMode(GL_ALPHA_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
-      ss->setAttribute(shaderProgram("/object/particles_vert.glsl", "/object/particles_frag.glsl"));
+      ss->setAttribute(sharedObjectProgram("/object/particles_vert.glsl", "/object/particles_frag.glsl"));
     }
     traverse(geode);
   }
@@ -187,7 +177,18 @@ Object3D::Object3D(Earth* g, bool centred, bool recolour, int16_t fromRed, int16
     }
     holder = new osg::MatrixTransform;
     textureFolder = currentDirectory();
-    model = buildClwModelScene(modelPath, textureFolder, clw, holder.get());
+    bool textured = false;
+    for (const ClwPolygon& p : clw.polygons)
+      textured = textured || (p.textureIndex >= 0 && std::size_t(p.textureIndex) < clw.textures.size());
+    osg::ref_ptr<osg::MatrixTransform> scene = buildClwModelScene(modelPath, textureFolder, clw, holder.get());
+    model = scene;
+    if (!textured) {
+      for (unsigned i = 0; i < scene->getNumChildren(); ++i) {
+        osg::Group* g = scene->getChild(i)->asGroup();
+        if (g && g->getName() == clwOpaquePassName) opaquePass = g;
+        if (g && g->getName() == clwBlendedPassName) blendedPass = g;
+      }
+    }
   }
   modelBound = model->getBound();
   osg::ComputeBoundsVisitor cbv;
@@ -220,7 +221,7 @@ Object3D::Object3D(Earth* g, bool centred, bool recolour, int16_t fromRed, int16
   ss->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), osg::StateAttribute::ON);
   ss->setRenderBinDetails(300, "DepthSortedBin");
-  ss->setAttributeAndModes(shaderProgram("/object/object_vert.glsl", "/object/object_frag.glsl"),
+  ss->setAttributeAndModes(sharedObjectProgram("/object/object_vert.glsl", "/object/object_frag.glsl"),
                            osg::StateAttribute::ON);
   ss->setTextureAttributeAndModes(0, whiteTexture(), osg::StateAttribute::ON);
   ss->addUniform(new osg::Uniform("diffuseTexture", 0));
@@ -308,6 +309,7 @@ void Object3D::update() {
   float hr = 0, hg = 0, hb = 0;
   if (lit) highlightColour(hr, hg, hb);
   if (osg::Uniform* u = ss->getUniform("alpha")) u->set(lit ? 1.0f : float(alpha));
+  choosePass(lit ? 1.0f : float(alpha));
   if (osg::Uniform* u = ss->getUniform("mult"))
     u->set(lit ? osg::Vec3(hr, hg, hb) : osg::Vec3(float(red), float(green), float(blue)));
   if (osg::Uniform* u = ss->getUniform("add"))
@@ -416,6 +418,15 @@ void Object3D::update() {
   }
   if (!globe)
     if (auto* sec = dynamic_cast<osg::MatrixTransform*>(secondaryNode.get())) sec->setMatrix(mt->getMatrix());
+}
+
+void Object3D::choosePass(float effectiveAlpha) {
+  osg::ref_ptr<osg::Group> opaque, blended;
+  if (!opaquePass.lock(opaque) || !blendedPass.lock(blended)) return;
+  // Vertex colours of these models are opaque, so a fragment's alpha is the object's alpha.
+  bool solid = effectiveAlpha >= 0.85f;
+  opaque->setNodeMask(solid ? 0xffffffffu : 0u);
+  blended->setNodeMask(solid ? 0u : 0xffffffffu);
 }
 
 bool Object3D::isAnimationPlaying() {

@@ -5,6 +5,7 @@
 #include <osg/BoundingBox>
 #include <osg/BoundingSphere>
 #include <osg/Texture2D>
+#include <osg/observer_ptr>
 #include <osgAnimation/BasicAnimationManager>
 
 #include <map>
@@ -52,6 +53,13 @@ class Object3D : public Object {
   bool alignToSlope = false;
   // The current directory at load time: the folder the .clw textures were read from and keyed by.
   std::string textureFolder;
+
+ private:
+  // The two passes of an untextured .clw model, whose every fragment has the object's alpha:
+  // only one of them can draw anything, so the other is switched off (same picture, half the
+  // draw calls). Null for other models.
+  osg::observer_ptr<osg::Group> opaquePass, blendedPass;
+  void choosePass(float effectiveAlpha);
 };
 
 // The model the next 3D-model factory call loads (set by the caller with the current directory).

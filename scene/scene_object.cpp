@@ -11,10 +11,12 @@
 #include <osg/Material>
 #include <osg/Polytope>
 #include <osg/View>
+#include <osgDB/ReadFile>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "globe/earth.h"
 #include "platform/text.h"
@@ -563,6 +565,19 @@ bool setObjectSpecular(TLV::Object* object, float r, float g, float b) {
   if (!m) return false;
   m->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(r, g, b, 1));
   return true;
+}
+
+osg::Program* sharedObjectProgram(const std::string& vertexFile, const std::string& fragmentFile) {
+  static std::map<std::pair<std::string, std::string>, osg::ref_ptr<osg::Program>> programs;
+  osg::ref_ptr<osg::Program>& program = programs[{sceneDataPath + vertexFile, sceneDataPath + fragmentFile}];
+  if (program.valid()) return program.get();
+  program = new osg::Program;
+  for (auto [type, name] : {std::pair<osg::Shader::Type, std::string>{osg::Shader::FRAGMENT, fragmentFile},
+                            {osg::Shader::VERTEX, vertexFile}}) {
+    osg::ref_ptr<osg::Shader> sh = osgDB::readShaderFile(type, sceneDataPath + name);
+    if (sh.valid()) program->addShader(sh.get());
+  }
+  return program.get();
 }
 
 std::string wideToAnsi(const std::u16string& wide) {

@@ -10,6 +10,7 @@
 #include <osg/Node>
 #include <osg/NodeCallback>
 #include <osg/NodeVisitor>
+#include <osg/Program>
 #include <osg/StateSet>
 #include <osg/Vec3d>
 #include <osg/ref_ptr>
@@ -206,6 +207,10 @@ class StripTexturesVisitor : public osg::NodeVisitor {
   StripTexturesVisitor() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
   void apply(osg::Geode& geode) override;
 };
+
+// The shader program of a vertex and a fragment file under sceneDataPath, read once and shared
+// by every object that uses the pair; a file that cannot be read is left out (reported once).
+osg::Program* sharedObjectProgram(const std::string& vertexFile, const std::string& fragmentFile);
 
 // Specular shininess and colour of the root's material; false without root or Material.
 bool setObjectShininess(TLV::Object* object, float shininess);
