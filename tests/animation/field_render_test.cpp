@@ -20,20 +20,13 @@
 #include "platform/text.h"
 #include "scene/object_factories.h"
 #include "scene/scene_hooks.h"
-#include "tests/globe/globe_test_support.h"
+#include "tests/scene/scene_render_support.h"
 
 namespace {
 
 using globe_test::RenderedScene;
 
 constexpr int kWidth = 480, kHeight = 384;
-
-void oceanAndLand(double lon, double lat, int, uint8_t rgb[3]) {
-  const bool land = (lon > -10 && lon < 40 && lat > 35 && lat < 70) || (lon > -20 && lon < 50 && lat < 35 && lat > -35);
-  rgb[0] = land ? 70 : 20;
-  rgb[1] = land ? 120 : 40;
-  rgb[2] = land ? 60 : 110;
-}
 
 std::string writePng(const std::string& name, const std::vector<uint8_t>& bgr) {
   const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/animation";
@@ -88,15 +81,11 @@ Waypoint* addPoint(int slot, double lon, double lat, int16_t stopover, uint8_t s
 }
 
 TEST(FieldRender, TheFixtureFilmAtItsFields) {
-  const std::string folder = globe_test::scratchFolder("field_render");
-  const std::string map = platform::joinPath(folder, "map.mbtiles");
-  ASSERT_TRUE(globe_test::writeGeodeticMbTiles(map, 2, 64, oceanAndLand));
   RenderedScene scene;
-  globe_test::makeScene(scene, kWidth, kHeight);
+  scene_test::makeSceneWithResources(scene, kWidth, kHeight);
   if (!scene.earth || !scene.viewClass) GTEST_SKIP() << "no OpenGL context";
-  osg::ref_ptr<geo::MbTilesSource> source = new geo::MbTilesSource(map, "png");
-  scene.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, "map", source.get()));
-  TLV::registerSceneHooks();
+  scene.earth->clockRunning = false;
+  drawInstancedSupported = true;
   registerAnimationHooks();
   animationHooks.getViewpoint = hookViewpoint;
   animationHooks.setViewpoint = hookSetViewpoint;
@@ -140,15 +129,16 @@ TEST(FieldRender, TheFixtureFilmAtItsFields) {
   ASSERT_NE(route, nullptr);
   for (int i = 0; i < 3; ++i)
     route->addControlPoint(keyTracks[0].tracks[1].keys[i].value, keyTracks[0].tracks[0].keys[i].value, 6);
-  route->setRadius(40000.0);
+  route->radius = 40000.0;
+  route->setColor(1, 1, 1, 1);
   scene.earth->addObject(route);
   TLV::itineraries[0] = route;
   TLV::Itinerary::Style tube;
   tube.curveSegments = 8;
-  tube.diffuseColor[0] = 1.0f;
-  tube.diffuseColor[1] = tube.diffuseColor[2] = 0.1f;
-  tube.ambientColor[0] = 0.8f;
-  tube.ambientColor[1] = tube.ambientColor[2] = 0.05f;
+  tube.flatShading = 0;
+  tube.diffuseColor[0] = tube.diffuseColor[1] = tube.diffuseColor[2] = 0.8f;
+  tube.patternColorA = 0xffffffffu;
+  tube.plainWhite = 1;
   TLV::Itinerary::StyleImplementation* body = TLV::getStyleImplementation(tube, 0);
   for (int set = 0; set < 4; ++set) lineBodies[set][0] = body;
   defaultLineBodies[0] = body;
@@ -160,7 +150,7 @@ TEST(FieldRender, TheFixtureFilmAtItsFields) {
   ASSERT_NE(stopoverTexts[0][1], nullptr);
   ASSERT_NE(freeTextNodes[0], nullptr);
 
-  globe_test::lookAt(scene.earth, 44, 10, 4.5e6, 0, -90);
+  globe_test::lookAt(scene.earth, 44, 10, 3.5e6, 0, -90);
   outputRenderActive = 1;
   renderFromCameraTrack = 0;
   struct Shot {
@@ -175,6 +165,7 @@ TEST(FieldRender, TheFixtureFilmAtItsFields) {
     setAnimationFrame(shot.field, 0);
     // Travelled points carry the style's red; the preview of the route ahead is white.
     for (const auto& c : route->curveColors) shot.curve += (c.r > 0.9f && c.g < 0.5f) ? 1 : 0;
+    globe_test::render(scene, true);  // the line is rebuilt by the frame's update pass
     std::vector<uint8_t> frame = globe_test::render(scene, true);
     shot.red = redPixels(frame);
     writePng("field_" + std::to_string(shot.field) + ".png", frame);
