@@ -103,6 +103,7 @@ void routePosition(double t, double& longitude, double& latitude) {
   const double keptTime = routeTimes[0];
   ps().currentSlot = 0;
   routeTimes[0] = t;
+  if (ps().lineCalculation == 1 && routeSamplesBuilt[0] == 0) buildRoutePointTable();
   if (ps().lineCalculation == 1) {
     double h;
     routeGreatCirclePosition(longitude, latitude, h);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 
 #include "animation/animation_hooks.h"
@@ -30,6 +31,8 @@ double unitsPerField = 0.0;
 double rawRouteTimes[kSlotCount] = {};
 double fieldMilliseconds[kSlotCount] = {};
 int32_t savedCurrentSlot = 0;
+uint32_t fieldGeneration = 1;
+int32_t fieldInProgress = 0;
 int32_t outputRenderActive = 0;
 int32_t previewRenderActive = 0;
 
@@ -46,27 +49,26 @@ void sphereDistanceToCamera(double lat, double lon, double alt, double& distance
     globeScene->distanceToCamera(lat, lon, alt, distance, cosine);
     return;
   }
+  constexpr double R = 6378137.0, d2r = 3.14159265358979323846 / 180.0;
+  // The camera stands straight above the stand-in viewpoint's focal point.
+  static double cachedLat = NAN, cachedLon = NAN, cachedDist = NAN, camera[3];
   double vLat, vLon, vDist, heading, pitch, roll;
   animationHooks.getViewpoint(vLat, vLon, vDist, heading, pitch, roll);
-  const double range = internalDistanceToRange(vDist);
-  constexpr double R = 6378137.0, d2r = 3.14159265358979323846 / 180.0;
-  auto xyz = [&](double la, double lo, double h, double* p) {
-    p[0] = (R + h) * std::cos(la * d2r) * std::cos(lo * d2r);
-    p[1] = (R + h) * std::cos(la * d2r) * std::sin(lo * d2r);
-    p[2] = (R + h) * std::sin(la * d2r);
-  };
-  double c[3], p[3], up[3];
-  xyz(vLat, vLon, range, c);
-  xyz(lat, lon, alt, p);
-  xyz(lat, lon, 0.0, up);
-  const double dx = c[0] - p[0], dy = c[1] - p[1], dz = c[2] - p[2];
-  distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-  if (distance <= 0.0) {
-    cosine = 1.0;
-    return;
+  if (vLat != cachedLat || vLon != cachedLon || vDist != cachedDist) {
+    const double range = internalDistanceToRange(vDist);
+    camera[0] = (R + range) * std::cos(vLat * d2r) * std::cos(vLon * d2r);
+    camera[1] = (R + range) * std::cos(vLat * d2r) * std::sin(vLon * d2r);
+    camera[2] = (R + range) * std::sin(vLat * d2r);
+    cachedLat = vLat;
+    cachedLon = vLon;
+    cachedDist = vDist;
   }
-  const double u = std::sqrt(up[0] * up[0] + up[1] * up[1] + up[2] * up[2]);
-  cosine = (dx * up[0] + dy * up[1] + dz * up[2]) / (distance * u);
+  const double up[3] = {std::cos(lat * d2r) * std::cos(lon * d2r),
+                        std::cos(lat * d2r) * std::sin(lon * d2r), std::sin(lat * d2r)};
+  const double dx = camera[0] - (R + alt) * up[0], dy = camera[1] - (R + alt) * up[1],
+               dz = camera[2] - (R + alt) * up[2];
+  distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  cosine = distance > 0.0 ? (dx * up[0] + dy * up[1] + dz * up[2]) / distance : 1.0;
 }
 void standInViewSize(int32_t& w, int32_t& h) {
   w = 720;
@@ -143,6 +145,34 @@ int32_t stopFlagAt(int32_t s, int32_t i, double departure) {
 }
 
 bool finiteLevel(double v) { return std::isfinite(v); }
+
+// The stage frames S and the field count F of a slot, summed once per field.
+uint32_t sumsGeneration[kSlotCount] = {};
+int32_t stageSums[kSlotCount], fieldSums[kSlotCount];
+void slotSums(int32_t s, int32_t& S, int32_t& F) {
+  if (fieldInProgress == 1 && sumsGeneration[s] == fieldGeneration) {
+    S = stageSums[s];
+    F = fieldSums[s];
+    return;
+  }
+  // One walk gives the three sums (the same rules as sumStageDurations, sumPauses, sumStops).
+  const int32_t n = slotCount(s);
+  int64_t stages = 0, rest = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const Waypoint* w = waypoints[s][i];
+    if (!w) continue;
+    if (w->stageEnd == 1 || i == n - 1) stages += w->stageFrames;
+    if (w->stopover != 1) continue;
+    if (w->departureEffect != 0) rest += w->departurePause;
+    if (w->arrivalEffect != 0) rest += w->arrivalPause;
+    rest += w->stopFrames;
+  }
+  S = static_cast<int32_t>(std::clamp<int64_t>(stages, INT32_MIN / 4, INT32_MAX / 4));
+  F = static_cast<int32_t>(std::clamp<int64_t>(2 * (stages + rest), INT32_MIN / 2, INT32_MAX / 2));
+  stageSums[s] = S;
+  fieldSums[s] = F;
+  sumsGeneration[s] = fieldInProgress == 1 ? fieldGeneration : 0;
+}
 }  // namespace
 
 double currentCameraRange() {
@@ -166,8 +196,8 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
   departureFadeKind = 0;
   stopPastHalf = 0;
   routePhase = phaseMoving;
-  const int32_t S = sumStageDurations();
-  const int32_t F = 2 * (S + sumPauses() + sumStops());
+  int32_t S, F;
+  slotSums(s, S, F);
   unitsPerField = (F != 0 && S != 0) ? routeTimeUnits / (2.0 * S) : double(routeTimeUnits);
   const double x0 = g * unitsPerField;
   rawRouteTimes[s] = x0;
@@ -287,6 +317,8 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
 }
 
 void setAnimationFrame(int32_t field, int32_t exact) {
+  ++fieldGeneration;
+  fieldInProgress = 1;
   savedCurrentSlot = projectSettings.currentSlot;
   double fps = projectSettings.frameRate;
   if (!(fps > 0.0) || !std::isfinite(fps)) fps = 25.0;
@@ -304,7 +336,8 @@ void setAnimationFrame(int32_t field, int32_t exact) {
   for (int32_t s = 0; s < kSlotCount; ++s) {
     projectSettings.currentSlot = s;
     fieldMilliseconds[s] = field * 1000.0 / (2.0 * fps);
-    const int32_t F = 2 * (sumStageDurations() + sumPauses() + sumStops());
+    int32_t S, F;
+    slotSums(s, S, F);
     const bool evaluated = s == cameraTrackSlot || s == 0 ||
                            (projectSettings.routeExists[s] == 1 && routeObjectOf(s) != nullptr);
     if (!evaluated) continue;
@@ -312,4 +345,5 @@ void setAnimationFrame(int32_t field, int32_t exact) {
     updateRouteAtField(F == 0 ? 0 : (field > F ? F : field), exact, cameraPoint);
   }
   projectSettings.currentSlot = savedCurrentSlot;
+  fieldInProgress = 0;
 }

@@ -32,6 +32,11 @@ extern double rawRouteTimes[kSlotCount];
 extern double fieldMilliseconds[kSlotCount];
 // currentSlot at the start of setAnimationFrame.
 extern int32_t savedCurrentSlot;
+// Counts the calls of setAnimationFrame; work that gives the same result for every slot of one
+// field (unlinked free objects, the waypoint-id index, the camera height) is done once per count.
+extern uint32_t fieldGeneration;
+// 1 while setAnimationFrame runs (the per-field caches are used only then).
+extern int32_t fieldInProgress;
 
 // 1 while frames are rendered for output (exporters, previews, players, the editor's refresh);
 // the output rules of the route line and the object updates apply only then.

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
@@ -321,6 +323,9 @@ struct Placement {
 // Position and heading without smoothing: the route point at t and the direction of travel.
 Placement directPlacement(int32_t s, int32_t i, double t, bool departing) {
   Placement p{};
+  // The great-circle table of the route is built with its samples; a route not sampled since
+  // its last edit gets its table now.
+  if (ps().lineCalculation == 1 && routeSamplesBuilt[s] == 0) buildRoutePointTable();
   auto at = [s](double time, double& lon, double& lat) {
     const double kept = routeTimes[s];
     routeTimes[s] = time;
@@ -546,10 +551,15 @@ void updateHeadObject() {
   const bool visible = objectWithinHorizon(o);
   o->setVisible(visible);
   o->setPickable(visible);
-  const int32_t stages = sumStageDurations();
   double fps = ps().frameRate;
   if (!(fps > 0) || !std::isfinite(fps)) fps = 25.0;
-  const double u = (stages != 0 ? routeTimeUnits / (2.0 * stages) : double(routeTimeUnits)) * 2.0 * fps;
+  // Within a field the slot's rate is already known; the editor's calls compute it.
+  double perField = unitsPerField;
+  if (fieldInProgress != 1) {
+    const int32_t stages = sumStageDurations();
+    perField = stages != 0 ? routeTimeUnits / (2.0 * stages) : double(routeTimeUnits);
+  }
+  const double u = perField * 2.0 * fps;
   const TrackKey* keys = keyTracks[s].tracks[0].keys;
   const int32_t n = pointCount(s);
   int32_t j = 0;
@@ -821,24 +831,91 @@ struct Link {
   int32_t route = -1, index = -1;
 };
 
-// Route and index of a waypoint by its id among the shown routes.
+// Waypoint ids of the shown routes, looked up once per field. Ids grow along a route as points
+// are added, so a route whose ids ascend is searched in place; any other route gets a sorted
+// copy of its ids.
+struct PointIdEntry {
+  int32_t id, index;
+  bool operator<(const PointIdEntry& o) const { return id != o.id ? id < o.id : index < o.index; }
+};
+struct RouteIds {
+  bool shown = false;
+  bool ascending = true;
+  std::vector<PointIdEntry> sorted;
+};
+RouteIds routeIds[kRouteCount];
+uint32_t pointIdIndexGeneration = 0;
+
+void buildPointIdIndex() {
+  for (int32_t r = 0; r < kRouteCount; ++r) {
+    RouteIds& ids = routeIds[r];
+    ids.sorted.clear();
+    ids.shown = projectSettings.routeExists[r] == 1 && routeObjectOf(r) != nullptr;
+    ids.ascending = true;
+    if (!ids.shown) continue;
+    const int32_t n = pointCount(r);
+    int32_t previous = INT32_MIN;
+    for (int32_t i = 0; i < n && ids.ascending; ++i) {
+      const Waypoint* w = waypoints[r][i];
+      if (!w || w->pointId <= previous) ids.ascending = false;
+      else previous = w->pointId;
+    }
+    if (ids.ascending) continue;
+    for (int32_t i = 0; i < n; ++i)
+      if (waypoints[r][i]) ids.sorted.push_back({waypoints[r][i]->pointId, i});
+    std::sort(ids.sorted.begin(), ids.sorted.end());
+  }
+}
+
+// Route and index of a waypoint by its id among the shown routes (the first route and the
+// first index that hold it).
 void findPoint(int32_t id, int32_t& route, int32_t& index) {
   route = index = -1;
+  if (fieldInProgress != 1 || pointIdIndexGeneration != fieldGeneration) {
+    buildPointIdIndex();
+    pointIdIndexGeneration = fieldInProgress == 1 ? fieldGeneration : 0;
+  }
   for (int32_t r = 0; r < kRouteCount; ++r) {
-    if (projectSettings.routeExists[r] != 1 || !routeObjectOf(r)) continue;
-    for (int32_t i = 0; i < pointCount(r); ++i) {
-      if (waypoints[r][i] && waypoints[r][i]->pointId == id) {
+    const RouteIds& ids = routeIds[r];
+    if (!ids.shown) continue;
+    if (ids.ascending) {
+      int32_t lo = 0, hi = pointCount(r);
+      while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (waypoints[r][mid]->pointId < id) lo = mid + 1;
+        else hi = mid;
+      }
+      if (lo < pointCount(r) && waypoints[r][lo]->pointId == id) {
         route = r;
-        index = i;
+        index = lo;
+        return;
+      }
+    } else {
+      auto it = std::lower_bound(ids.sorted.begin(), ids.sorted.end(), PointIdEntry{id, -1});
+      if (it != ids.sorted.end() && it->id == id) {
+        route = r;
+        index = it->index;
         return;
       }
     }
   }
 }
 
-Link linkOf(int32_t id, bool hasObject) {
+// The link of each free object and free text found once per field (route, index; -1 none).
+int8_t freeObjectRoute[kMaxFreeObjects];
+int16_t freeObjectIndex[kMaxFreeObjects];
+int8_t freeTextRoute[kMaxFreeTexts];
+int16_t freeTextIndex[kMaxFreeTexts];
+bool linksCached = false;
+
+Link linkOf(int32_t id, bool hasObject, const int8_t* cachedRoute, const int16_t* cachedIndex) {
   Link l;
-  if (id != -1) findPoint(id, l.route, l.index);
+  if (id != -1 && linksCached) {
+    l.route = *cachedRoute;
+    l.index = *cachedIndex;
+  } else if (id != -1) {
+    findPoint(id, l.route, l.index);
+  }
   l.here = id != -1 && l.route == currentSlotIndex() && l.index != -1;
   l.update = hasObject && (id == -1 || l.here || outputRenderActive == 0);
   return l;
@@ -867,7 +944,7 @@ bool freeWindow(const Link& l, int32_t inKind, int32_t inTime, int32_t stop, int
 void updateFreeObject(int32_t index, double R, double E) {
   FreeObject& F = freeObjects[index];
   TLV::Object* o = freeObjectNodes[index];
-  const Link l = linkOf(F.linkedPointId, o != nullptr);
+  const Link l = linkOf(F.linkedPointId, o != nullptr, &freeObjectRoute[index], &freeObjectIndex[index]);
   if (!l.update) return;
   auto* model = F.kind == 0 ? dynamic_cast<TLV::Object3D*>(o) : nullptr;
   bool shown = freeWindow(l, F.fadeInKind, F.fadeInTime, F.stopTime, F.fadeOutKind, F.fadeOutTime);
@@ -938,7 +1015,7 @@ void updateFreeObject(int32_t index, double R, double E) {
 void updateFreeText(int32_t index, double R, double E) {
   FreeText& F = freeTexts[index];
   TLV::Object* o = freeTextNodes[index];
-  const Link l = linkOf(F.linkedPointId, o != nullptr);
+  const Link l = linkOf(F.linkedPointId, o != nullptr, &freeTextRoute[index], &freeTextIndex[index]);
   if (!l.update) return;
   if (!freeWindow(l, F.fadeInKind, F.fadeInTime, F.stopTime, F.fadeOutKind, F.fadeOutTime) ||
       !(ps().displayToggles[3] == 1 || outputFromCamera())) {
@@ -993,11 +1070,43 @@ void updateFreeText(int32_t index, double R, double E) {
 }
 }  // namespace
 
+namespace {
+uint32_t unlinkedUpdateGeneration = 0;
+
+void cacheLink(int32_t id, int8_t& route, int16_t& index) {
+  int32_t r = -1, i = -1;
+  if (id != -1) findPoint(id, r, i);
+  route = static_cast<int8_t>(i == -1 ? -1 : r);
+  index = static_cast<int16_t>(i);
+}
+}  // namespace
+
 void updateFreeObjectsAndTexts() {
   const double R = currentCameraRange();
   const double E = effectClock();
   const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
-  for (int32_t j = 0; j < objects; ++j) updateFreeObject(j, R, E);
   const int32_t texts = std::clamp<int32_t>(ps().freeTextCount, 0, kMaxFreeTexts);
-  for (int32_t j = 0; j < texts; ++j) updateFreeText(j, R, E);
+  // A record that is not linked here gives the same result in every slot of a field: within
+  // one field it is placed once, by the first slot that updates objects; later slots update
+  // only the records linked to their own route. The links are looked up once per field.
+  if (fieldInProgress != 1 || unlinkedUpdateGeneration != fieldGeneration) {
+    linksCached = false;
+    if (fieldInProgress == 1) {
+      unlinkedUpdateGeneration = fieldGeneration;
+      for (int32_t j = 0; j < objects; ++j)
+        cacheLink(freeObjects[j].linkedPointId, freeObjectRoute[j], freeObjectIndex[j]);
+      for (int32_t j = 0; j < texts; ++j)
+        cacheLink(freeTexts[j].linkedPointId, freeTextRoute[j], freeTextIndex[j]);
+      linksCached = true;
+    }
+    for (int32_t j = 0; j < objects; ++j) updateFreeObject(j, R, E);
+    for (int32_t j = 0; j < texts; ++j) updateFreeText(j, R, E);
+    return;
+  }
+  if (outputRenderActive != 1) return;
+  const int32_t s = currentSlotIndex();
+  for (int32_t j = 0; j < objects; ++j)
+    if (freeObjectRoute[j] == s) updateFreeObject(j, R, E);
+  for (int32_t j = 0; j < texts; ++j)
+    if (freeTextRoute[j] == s) updateFreeText(j, R, E);
 }

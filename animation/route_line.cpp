@@ -43,6 +43,8 @@ struct SlotLine {
   std::vector<double> steps;
   std::vector<double> headings;
   std::vector<LinePoint> points;
+  // For each line point, the index of the first point after it with another style.
+  std::vector<int32_t> styleRunEnd;
   int32_t fillPosition = 0;
 };
 SlotLine lines[10];
@@ -64,6 +66,9 @@ void positionAt(int32_t s, double t, double& lon, double& lat) {
     lon = evaluateRouteTrack(0);
     lat = evaluateRouteTrack(1);
   }
+  // A damaged key (a value or time that is not a number) must not spread into the line.
+  if (!std::isfinite(lon)) lon = 0.0;
+  if (!std::isfinite(lat)) lat = 0.0;
 }
 
 double headingOf(double lonA, double latA, double lonB, double latB) {
@@ -159,6 +164,7 @@ void buildLinePoints() {
   const int32_t s = slotIndex();
   SlotLine& L = lines[s];
   L.points.clear();
+  L.styleRunEnd.clear();
   L.fillPosition = 0;
   if (ps().lineProgressionFlags == 0) return;
   const double kept = routeTimes[s];
@@ -199,6 +205,12 @@ void buildLinePoints() {
     lonA = lonB;
     latA = latB;
   }
+  const int32_t count = static_cast<int32_t>(L.points.size());
+  L.styleRunEnd.resize(count);
+  for (int32_t i = count - 1; i >= 0; --i)
+    L.styleRunEnd[i] = (i + 1 < count && L.points[i + 1].style == L.points[i].style)
+                           ? L.styleRunEnd[i + 1]
+                           : i + 1;
   routeTimes[s] = kept;
 }
 
@@ -274,11 +286,13 @@ struct Drawing {
   TLV::Itinerary* route;
   int32_t slot;
   const std::vector<LinePoint>& points;
+  const std::vector<int32_t>& runEnd;
   Thinning thin;
   int32_t added[4][50] = {};
   int32_t defaultAdded = 0;
 
-  Drawing(TLV::Itinerary* r, int32_t s) : route(r), slot(s), points(lines[s].points) {}
+  Drawing(TLV::Itinerary* r, int32_t s)
+      : route(r), slot(s), points(lines[s].points), runEnd(lines[s].styleRunEnd) {}
 
   double elevationOf(const LinePoint& p) const {
     if (ps().mountainsOn == 0 || p.elevation == kNoElevation) return 0.0;
@@ -395,9 +409,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       step = newStep;
       ++parity;
       // A change of style inside the step is not skipped.
-      int32_t k = i + 1;
-      while (k < next && k < count && pts[k].style == style) ++k;
-      i = k;
+      i = std::min(next, i < static_cast<int32_t>(d.runEnd.size()) ? d.runEnd[i] : i + 1);
       continue;
     }
     // A run of an object style: one object per spacing, at half of each phase.

@@ -181,7 +181,9 @@ TLV::Object* createTextObject(const char16_t (*lines)[41], int32_t fontStyle, in
   text->setFont(fontFileOfStyle(fontStyle));
   text->setText(joinedTextLines(lines));
   text->setDepthTest(true);
-  text->setCharacterSize(2400.0f);
+  // The drawable's character size is 2400 (the text object multiplies by 100), so that a text
+  // of object scale k has glyphs 24 x k units high.
+  text->setCharacterSize(24.0f);
   registerWithGlobe(text);
   return text;
 }
@@ -282,16 +284,33 @@ void restartObjectAnimations() {
   });
 }
 
-bool objectWithinHorizon(TLV::Object* object) {
-  if (!object) return false;
+namespace {
+// The camera's height above the focal point, kept while the viewpoint stays the same.
+double cameraHeight() {
   constexpr double R = 6378137.0;
+  static double cachedLat = NAN, cachedLon = NAN, cachedDist = NAN, cachedHeight = 0;
+  static uint32_t cachedGeneration = 0;
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera nearer than range 500 back to 500.
   animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  if (lat == cachedLat && lon == cachedLon && dist == cachedDist &&
+      cachedGeneration == fieldGeneration && fieldInProgress == 1)
+    return cachedHeight;
   double d, c;
   fieldHooks.distanceToCamera(lat, lon, 0.0, d, c);
   const double h = d * c;
-  const double H = h + std::sqrt(h * h + d * d + R * R) - R;
+  cachedHeight = h + std::sqrt(h * h + d * d + R * R) - R;
+  cachedLat = lat;
+  cachedLon = lon;
+  cachedDist = dist;
+  cachedGeneration = fieldGeneration;
+  return cachedHeight;
+}
+}  // namespace
+
+bool objectWithinHorizon(TLV::Object* object) {
+  if (!object) return false;
+  const double H = cameraHeight();
   double e, unused;
   fieldHooks.distanceToCamera(object->getLatitude(), object->getLongitude(), 0.0, e, unused);
   return e < 113000.0 * std::sqrt(std::max(H, 0.0) / 1000.0);

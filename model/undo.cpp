@@ -25,6 +25,7 @@ UndoStep undoHistory[kUndoCapacity];
 int32_t undoCount = 0;
 char16_t textFieldOriginal[41] = {};
 int32_t pickedWaypoint = 0;
+int32_t undoRestoredPointSunTime = 0;
 UndoHooks undoHooks;
 
 namespace {
@@ -1264,6 +1265,7 @@ void restoreCameraPointSun(const UndoStep& step, Waypoint* w) {
       w->timeOfDaySet != saved.timeOfDaySet ||
       (w->timeOfDaySet == 1 && (w->sunDay != saved.sunDay || w->sunMinute != saved.sunMinute ||
                                 w->sunYear != saved.sunYear));
+  undoRestoredPointSunTime = differs ? 1 : 0;
   if (differs) {
     w->sunDay = saved.sunDay;
     w->sunMinute = saved.sunMinute;
@@ -1614,7 +1616,7 @@ void undoLastStep() {
       if (info.group == gCamera) ps().cameraPointSection = step.shortValue;
       // A style step writes the style index back into the text that uses it.
       const int32_t s = ps().currentSlot;
-      if (info.group == gStyleOfPoint && pointExists(s, ps().currentPoint[s]) &&
+      if (info.group == gStyleOfPoint && pointExists(s, currentPointOf(s)) &&
           step.shortValue >= 0 && step.shortValue < 10)
         waypoints[s][ps().currentPoint[s]]->stopoverTextStyle = static_cast<int8_t>(step.shortValue);
       if (info.group == gStyleOfText && ps().currentFreeText >= 0 &&
@@ -1625,7 +1627,8 @@ void undoLastStep() {
           (a == 299 && ps().navigationGlobeMarker != step.shortValue))
         undoHooks.releaseNavigationGlobe();
       const Target t = resolve(info, step);
-      if (a != 20 && a != 141 && a != 219) writeBack(info, t, step);
+      // Codes that put whole elements back, or take them away, write their own fields.
+      if (a != 20 && a != 141 && a != 219 && a != 11 && a != 12) writeBack(info, t, step);
       setSection(a, info.section);
       restoreSpecial(step, t);
       if (info.group == gCamera || info.group == gCamera0 || (a >= 1 && a <= 13)) {
