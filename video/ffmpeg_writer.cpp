@@ -10,6 +10,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -113,6 +114,9 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
   close();
   release();
   clearFailure();
+  // The encoders' progress notes (libx264 prints several lines per film) are no use to the
+  // user; warnings and errors still reach the standard error stream.
+  if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_WARNING);
   path_ = platform::utf16ToUtf8(fileName);
   width_ = width;
   height_ = height;
