@@ -41,7 +41,7 @@ struct Figures {
   double total = 0, renderHook = 0, conversion = 0, encoding = 0;
   double readBackPerRender = 0;
   double ffmpegH264 = 0;  // per frame
-  double ourPng = 0, ffmpegPng = 0;
+  double ourPng = 0, ffmpegPng = 0, ffmpegPng9 = 0;
 } figures;
 
 std::string folder;
@@ -165,21 +165,24 @@ void BM_ImageSequencePng(benchmark::State& state) {
   }
 }
 
+// Argument: FFmpeg's compression level (-1: its default; 9: the level the program writes).
 void BM_FfmpegPng_SameFrames(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const auto start = Clock::now();
     const std::string cmd = "ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt bgr24 -s 1920x1080 -r 25 -i '" + folder +
-                            "/frames.bgr' -frames:v " + std::to_string(pngFrames) + " -c:v png '" + folder +
+                            "/frames.bgr' -frames:v " + std::to_string(pngFrames) + " -c:v png " +
+                            (level >= 0 ? "-compression_level " + std::to_string(level) + " " : "") + "'" + folder +
                             "/reference_%05d.png'";
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("ffmpeg failed");
-    figures.ffmpegPng = secondsSince(start) / pngFrames;
+    (level >= 0 ? figures.ffmpegPng9 : figures.ffmpegPng) = secondsSince(start) / pngFrames;
   }
 }
 
 BENCHMARK(BM_ExportH264_1920x1080_250Fields)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FfmpegLibx264_SameFrames)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ImageSequencePng)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_FfmpegPng_SameFrames)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FfmpegPng_SameFrames)->Arg(-1)->Arg(9)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -202,7 +205,9 @@ int main(int argc, char** argv) {
                 "s/frame: ratio %.2f\n",
                 f.conversion + f.encoding, f.ffmpegH264, (f.conversion + f.encoding) / f.ffmpegH264);
   if (f.ffmpegPng > 0)
-    std::printf("Image sequence PNG (level 9): %.3f s/frame beside ffmpeg -c:v png %.3f s/frame: ratio %.2f\n", f.ourPng,
-                f.ffmpegPng, f.ourPng / f.ffmpegPng);
+    std::printf("Image sequence PNG (level 9): %.3f s/frame beside ffmpeg -c:v png %.3f s/frame (ratio %.2f), "
+                "at its level 9 %.3f s/frame (ratio %.2f)\n",
+                f.ourPng, f.ffmpegPng, f.ourPng / f.ffmpegPng, f.ffmpegPng9,
+                f.ffmpegPng9 > 0 ? f.ourPng / f.ffmpegPng9 : 0.0);
   return 0;
 }
