@@ -41,7 +41,7 @@ struct Figures {
   double total = 0, renderHook = 0, conversion = 0, encoding = 0;
   double readBackPerRender = 0;
   double ffmpegH264 = 0;  // per frame
-  double ourPng = 0, ffmpegPng = 0, ffmpegPng9 = 0;
+  double ourPng = 0, ffmpegPng[3] = {0, 0, 0};
 } figures;
 
 std::string folder;
@@ -165,24 +165,26 @@ void BM_ImageSequencePng(benchmark::State& state) {
   }
 }
 
-// Argument: FFmpeg's compression level (-1: its default; 9: the level the program writes).
+// Argument: 0 FFmpeg's defaults (no row filter, its own level, frame threads); 1 level 9;
+// 2 level 9 with the adaptive row filters libpng uses (what the program's files carry), one
+// thread like the program.
 void BM_FfmpegPng_SameFrames(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
+  const int variant = static_cast<int>(state.range(0));
+  const char* options[] = {"", "-compression_level 9 ", "-compression_level 9 -pred mixed -threads 1 "};
   for (auto _ : state) {
     const auto start = Clock::now();
     const std::string cmd = "ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt bgr24 -s 1920x1080 -r 25 -i '" + folder +
-                            "/frames.bgr' -frames:v " + std::to_string(pngFrames) + " -c:v png " +
-                            (level >= 0 ? "-compression_level " + std::to_string(level) + " " : "") + "'" + folder +
-                            "/reference_%05d.png'";
+                            "/frames.bgr' -frames:v " + std::to_string(pngFrames) + " -c:v png " + options[variant] +
+                            "'" + folder + "/reference_%05d.png'";
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("ffmpeg failed");
-    (level >= 0 ? figures.ffmpegPng9 : figures.ffmpegPng) = secondsSince(start) / pngFrames;
+    figures.ffmpegPng[variant] = secondsSince(start) / pngFrames;
   }
 }
 
 BENCHMARK(BM_ExportH264_1920x1080_250Fields)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FfmpegLibx264_SameFrames)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ImageSequencePng)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_FfmpegPng_SameFrames)->Arg(-1)->Arg(9)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FfmpegPng_SameFrames)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -204,10 +206,12 @@ int main(int argc, char** argv) {
     std::printf("  our conversion + encoding %.4f s/frame beside ffmpeg -c:v libx264 on the same raw frames %.4f "
                 "s/frame: ratio %.2f\n",
                 f.conversion + f.encoding, f.ffmpegH264, (f.conversion + f.encoding) / f.ffmpegH264);
-  if (f.ffmpegPng > 0)
-    std::printf("Image sequence PNG (level 9): %.3f s/frame beside ffmpeg -c:v png %.3f s/frame (ratio %.2f), "
-                "at its level 9 %.3f s/frame (ratio %.2f)\n",
-                f.ourPng, f.ffmpegPng, f.ourPng / f.ffmpegPng, f.ffmpegPng9,
-                f.ffmpegPng9 > 0 ? f.ourPng / f.ffmpegPng9 : 0.0);
+  const char* pngReferences[] = {"ffmpeg -c:v png (defaults: no row filter, frame threads)",
+                                  "ffmpeg -c:v png at level 9 (no row filter)",
+                                  "ffmpeg -c:v png at level 9 with adaptive row filters, one thread"};
+  std::printf("Image sequence PNG (FreeImage, level 9, adaptive row filters): %.3f s/frame\n", f.ourPng);
+  for (int k = 0; k < 3; ++k)
+    if (f.ffmpegPng[k] > 0)
+      std::printf("  beside %s: %.3f s/frame, ratio %.2f\n", pngReferences[k], f.ffmpegPng[k], f.ourPng / f.ffmpegPng[k]);
   return 0;
 }
