@@ -23,7 +23,7 @@ namespace {
 
 // The profile text of a Windows Media film; its nine numbers are the bit rate (twice), the
 // frame duration in 100 ns units and the output size (three times).
-const char* const wmvProfileTemplate =
+const char* const wmvProfileXml =
     "<profile version=\"589824\" storageformat=\"1\" name=\"Qorvane profile\" description=\"Qorvane profile\">\n"
     "  <streamconfig majortype=\"{73646976-0000-0010-8000-00AA00389B71}\" streamnumber=\"1\" "
     "streamname=\"Video Stream\" inputname=\"Video409\" bitrate=\"%d\" bufferwindow=\"3000\" "
@@ -76,7 +76,7 @@ int64_t wmvFrameDuration(double frameRate) {
 std::u16string wmvProfileText(int64_t bitRate, double frameRate, int32_t width, int32_t height) {
   const int b = static_cast<int>(bitRate), d = static_cast<int>(wmvFrameDuration(frameRate));
   char text[2048];
-  std::snprintf(text, sizeof text, wmvProfileTemplate, b, b, d, width, height, width, height, width, height);
+  std::snprintf(text, sizeof text, wmvProfileXml, b, b, d, width, height, width, height, width, height);
   return platform::utf8ToUtf16(text);
 }
 

@@ -322,6 +322,18 @@ TEST(ExportHelpersTest, AviResultCodesNameTheirTexts) {
   EXPECT_STREQ(english, "unknown avi result code");
 }
 
+TEST(ExportHelpersTest, VideoForWindowsFailuresKeepTheirResultCode) {
+  video::VfwAviWriter writer;
+  EXPECT_EQ(writer.aviLastError(), 0);
+  EXPECT_FALSE(writer.open(platform::utf8ToUtf16(videotest::outputFolder() + "/missing/x.avi"), 64, 48, 25.0));
+  EXPECT_EQ(writer.aviLastError(), video::avierrFileOpen);
+  EXPECT_EQ(writer.failure().text, 707);
+  EXPECT_FALSE(writer.addFrame(nullptr));
+  EXPECT_EQ(writer.aviLastError(), video::avierrBadHandle);
+  EXPECT_FALSE(writer.open(u"x.avi", 0, 48, 25.0));
+  EXPECT_EQ(writer.aviLastError(), video::avierrBadParam);
+}
+
 TEST(ExportHelpersTest, PixelAspectFactorsAreTheDocumentedFloats) {
   const float expected[] = {1.0f, 0.9375f, 0.703125f, 1.125f, 0.84375f};
   float f = 0;
