@@ -252,12 +252,15 @@ bool FfmpegWriter::close() {
   // The encoder hands out the frames it still holds only when it is drained.
   bool ok = avcodec_send_frame(encoder_, nullptr) >= 0 && writePackets();
   encodingSeconds_ += secondsSince(start);
-  if (av_write_trailer(output_) < 0) ok = false;
-  if (output_->pb && (output_->pb->error < 0 || avio_closep(&output_->pb) < 0)) ok = false;
+  bool finished = av_write_trailer(output_) >= 0;
+  if (output_->pb && (output_->pb->error < 0 || avio_closep(&output_->pb) < 0)) finished = false;
   headerWritten_ = false;
   release();
-  if (!ok) fail(textErrorWritingFile, "Error writing file!");
-  return ok;
+  // A container whose index could not be written (a MOV without its movie atom) is no film
+  // players read; it is removed rather than left looking like one.
+  if (!finished) platform::removeFile(path_);
+  if (!ok || !finished) fail(textErrorWritingFile, "Error writing file!");
+  return ok && finished;
 }
 
 }  // namespace video

@@ -212,6 +212,16 @@ TEST_F(ExportFilmsTest, AFailedWriteIsReportedOnceAndLeavesTheFramesBeforeItFini
   }
 }
 
+TEST_F(ExportFilmsTest, AMovieWhoseIndexCannotBeWrittenIsReportedOnceAndRemoved) {
+  setUpSyntheticFilm(320, 240);
+  preferences.movieCodec = 1;  // MJPEG: large frames fill the room quickly
+  const std::string path = filmPath("full.mov");
+  const LimitedExport run = runLimitedExport(video::QuickTime, path, 200000);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.texts, std::vector<int32_t>{video::textErrorWritingFile});
+  EXPECT_FALSE(platform::fileExists(path));
+}
+
 TEST_F(ExportFilmsTest, AnOutputThatCannotBeOpenedIsReportedAtOnceWithoutRendering) {
   const struct {
     int32_t kind;
