@@ -30,7 +30,7 @@ class VfwAviWriter : public VideoWriter {
   bool addFrame(const uint8_t* frame) override;
   bool close() override;
   // The last AVIFile result of the writer (0 at start; kept across exports).
-  int32_t lastError() const { return lastError_; }
+  int32_t aviLastError() const { return lastError_; }
 
  private:
   void failWith(int32_t result);

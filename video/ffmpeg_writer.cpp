@@ -10,6 +10,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -22,7 +23,7 @@ namespace {
 
 // The profile text of a Windows Media film; its nine numbers are the bit rate (twice), the
 // frame duration in 100 ns units and the output size (three times).
-const char* const wmvProfileTemplate =
+const char* const wmvProfileXml =
     "<profile version=\"589824\" storageformat=\"1\" name=\"Qorvane profile\" description=\"Qorvane profile\">\n"
     "  <streamconfig majortype=\"{73646976-0000-0010-8000-00AA00389B71}\" streamnumber=\"1\" "
     "streamname=\"Video Stream\" inputname=\"Video409\" bitrate=\"%d\" bufferwindow=\"3000\" "
@@ -75,7 +76,7 @@ int64_t wmvFrameDuration(double frameRate) {
 std::u16string wmvProfileText(int64_t bitRate, double frameRate, int32_t width, int32_t height) {
   const int b = static_cast<int>(bitRate), d = static_cast<int>(wmvFrameDuration(frameRate));
   char text[2048];
-  std::snprintf(text, sizeof text, wmvProfileTemplate, b, b, d, width, height, width, height, width, height);
+  std::snprintf(text, sizeof text, wmvProfileXml, b, b, d, width, height, width, height, width, height);
   return platform::utf8ToUtf16(text);
 }
 
@@ -113,6 +114,9 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
   close();
   release();
   clearFailure();
+  // The encoders' progress notes (libx264 prints several lines per film) are no use to the
+  // user; warnings and errors still reach the standard error stream.
+  if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_WARNING);
   path_ = platform::utf16ToUtf8(fileName);
   width_ = width;
   height_ = height;
@@ -248,12 +252,15 @@ bool FfmpegWriter::close() {
   // The encoder hands out the frames it still holds only when it is drained.
   bool ok = avcodec_send_frame(encoder_, nullptr) >= 0 && writePackets();
   encodingSeconds_ += secondsSince(start);
-  if (av_write_trailer(output_) < 0) ok = false;
-  if (output_->pb && (output_->pb->error < 0 || avio_closep(&output_->pb) < 0)) ok = false;
+  bool finished = av_write_trailer(output_) >= 0;
+  if (output_->pb && (output_->pb->error < 0 || avio_closep(&output_->pb) < 0)) finished = false;
   headerWritten_ = false;
   release();
-  if (!ok) fail(textErrorWritingFile, "Error writing file!");
-  return ok;
+  // A container whose index could not be written (a MOV without its movie atom) is no film
+  // players read; it is removed rather than left looking like one.
+  if (!finished) platform::removeFile(path_);
+  if (!ok || !finished) fail(textErrorWritingFile, "Error writing file!");
+  return ok && finished;
 }
 
 }  // namespace video

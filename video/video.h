@@ -7,6 +7,7 @@
 #include "video/colour_conversion.h"
 #include "video/dv_encoder.h"
 #include "video/dv_writers.h"
+#include "video/export_commands.h"
 #include "video/export_hooks.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"

@@ -66,13 +66,17 @@ struct FilmCase {
   const char* codec;
   const char* rate;
   int32_t frames;
+  const char* displayAspect = nullptr;  // checked when given
+  int32_t fieldOrder = 0;
+  bool deinterlace = false;
 };
 
 TEST_F(ExportFilmsTest, EveryKindWritesAThreeSecondFilmThatFfmpegReadsWhole) {
   const FilmCase cases[] = {
-      {"raw.dv", video::DvRaw, 0, 720, 576, 25.0, 1, "dvvideo", "25/1", 75},
-      {"type1.avi", video::AviDvType1, 0, 720, 480, 29.97, 4, "dvvideo", "30000/1001", 90},
-      {"type2.avi", video::AviDvType2, 0, 720, 576, 25.0, 2, "dvvideo", "25/1", 75},
+      {"raw.dv", video::DvRaw, 0, 720, 576, 25.0, 1, "dvvideo", "25/1", 75, "4:3"},
+      {"type1.avi", video::AviDvType1, 0, 720, 480, 29.97, 4, "dvvideo", "30000/1001", 90, "16:9"},
+      {"type2.avi", video::AviDvType2, 0, 720, 576, 25.0, 2, "dvvideo", "25/1", 75, "16:9"},
+      {"interlaced.avi", video::AviDvType2, 0, 720, 576, 25.0, 1, "dvvideo", "25/1", 75, "4:3", 2, true},
       {"vfw.avi", video::AviVfw, 0, 320, 240, 29.97, 0, "rawvideo", "30000/1001", 90},
       {"vfw_odd.avi", video::AviVfw, 0, 323, 240, 25.0, 0, "rawvideo", "25/1", 75},
       {"library.avi", video::AviDirectShow, 0, 320, 240, 25.0, 0, "mjpeg", "25/1", 75},
@@ -86,6 +90,8 @@ TEST_F(ExportFilmsTest, EveryKindWritesAThreeSecondFilmThatFfmpegReadsWhole) {
     SCOPED_TRACE(c.name);
     setUpSyntheticFilm(c.width, c.height, c.fps, c.frames);
     projectSettings.pixelAspectKind = c.pixelAspectKind;
+    projectSettings.fieldOrder = c.fieldOrder;
+    preferences.deinterlaceEnabled[0] = preferences.deinterlaceEnabled[1] = c.deinterlace ? 1 : 0;
     preferences.movieCodec = c.movieCodec;
     const std::string path = filmPath(c.name);
     exportAs(c.kind, path);
@@ -96,8 +102,12 @@ TEST_F(ExportFilmsTest, EveryKindWritesAThreeSecondFilmThatFfmpegReadsWhole) {
     EXPECT_EQ(p.height, c.height);
     EXPECT_EQ(p.frameRate, c.rate);
     EXPECT_EQ(p.frames, c.frames);
+    if (c.displayAspect) {
+      EXPECT_EQ(p.displayAspect, c.displayAspect);
+    }
     EXPECT_EQ(decodeErrors(path), "");
     EXPECT_EQ(lastFrameNumber(path, c.width, c.height), c.frames - 1);
+    EXPECT_EQ(hookLog.fields.size(), static_cast<size_t>(c.fieldOrder ? 2 * c.frames : c.frames));
     EXPECT_EQ(hookLog.renderFlags, 0);
     EXPECT_EQ(projectSettings.mainTab, 1);
   }
@@ -200,6 +210,16 @@ TEST_F(ExportFilmsTest, AFailedWriteIsReportedOnceAndLeavesTheFramesBeforeItFini
     EXPECT_EQ(decodeErrors(path), "");
     EXPECT_EQ(lastFrameNumber(path, c.width, c.height), p.frames - 1);
   }
+}
+
+TEST_F(ExportFilmsTest, AMovieWhoseIndexCannotBeWrittenIsReportedOnceAndRemoved) {
+  setUpSyntheticFilm(320, 240);
+  preferences.movieCodec = 1;  // MJPEG: large frames fill the room quickly
+  const std::string path = filmPath("full.mov");
+  const LimitedExport run = runLimitedExport(video::QuickTime, path, 200000);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.texts, std::vector<int32_t>{video::textErrorWritingFile});
+  EXPECT_FALSE(platform::fileExists(path));
 }
 
 TEST_F(ExportFilmsTest, AnOutputThatCannotBeOpenedIsReportedAtOnceWithoutRendering) {

@@ -11,6 +11,7 @@
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
+#include "video/export_commands.h"
 #include "video/export_hooks.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"
@@ -321,6 +322,18 @@ TEST(ExportHelpersTest, AviResultCodesNameTheirTexts) {
   EXPECT_STREQ(english, "unknown avi result code");
 }
 
+TEST(ExportHelpersTest, VideoForWindowsFailuresKeepTheirResultCode) {
+  video::VfwAviWriter writer;
+  EXPECT_EQ(writer.aviLastError(), 0);
+  EXPECT_FALSE(writer.open(platform::utf8ToUtf16(videotest::outputFolder() + "/missing/x.avi"), 64, 48, 25.0));
+  EXPECT_EQ(writer.aviLastError(), video::avierrFileOpen);
+  EXPECT_EQ(writer.failure().text, 707);
+  EXPECT_FALSE(writer.addFrame(nullptr));
+  EXPECT_EQ(writer.aviLastError(), video::avierrBadHandle);
+  EXPECT_FALSE(writer.open(u"x.avi", 0, 48, 25.0));
+  EXPECT_EQ(writer.aviLastError(), video::avierrBadParam);
+}
+
 TEST(ExportHelpersTest, PixelAspectFactorsAreTheDocumentedFloats) {
   const float expected[] = {1.0f, 0.9375f, 0.703125f, 1.125f, 0.84375f};
   float f = 0;
@@ -415,6 +428,97 @@ TEST(CameraPreviewTest, APreviewIsTwoRendersAtThePlayPositionWithOpaquePixels) {
     ASSERT_EQ(std::memcmp(&preview[4 * p], &expected[3 * p], 3), 0);
   }
   tearDownSyntheticFilm();
+}
+
+struct CommandLog {
+  std::vector<std::string> steps;
+  int32_t cameraPoints = 3, settingsResult = 0, filterIndexOut = 0;
+  std::u16string chosen;
+} commandLog;
+
+void setUpCommandHooks() {
+  commandLog = CommandLog{};
+  video::exportCommandHooks.recomputeTiming = [] { commandLog.steps.push_back("timing"); };
+  video::exportCommandHooks.cameraPointCount = [] { return commandLog.cameraPoints; };
+  video::exportCommandHooks.showInformation = [](int32_t text, const char*) {
+    commandLog.steps.push_back("info " + std::to_string(text));
+  };
+  video::exportCommandHooks.editVideoOutputSettings = [] {
+    commandLog.steps.push_back("settings");
+    return commandLog.settingsResult;
+  };
+  video::exportCommandHooks.chooseSaveFile = [](std::u16string& path, int32_t filter, int32_t* index) {
+    commandLog.steps.push_back("file " + std::to_string(filter) + " " + platform::utf16ToUtf8(path) +
+                               (index ? " " + std::to_string(*index) : ""));
+    if (commandLog.chosen.empty()) return false;
+    path = commandLog.chosen;
+    if (index) *index = commandLog.filterIndexOut;
+    return true;
+  };
+  video::exportCommandHooks.stopSceneClock = [] { commandLog.steps.push_back("stop"); };
+  video::exportCommandHooks.startSceneClock = [] { commandLog.steps.push_back("start"); };
+  video::exportCommandHooks.returnToEditor = [] { commandLog.steps.push_back("editor"); };
+}
+
+TEST_F(ExportLoopTest, TheExportCommandChecksTheCameraAndAsksBeforeTheWriterRuns) {
+  setUpCommandHooks();
+  commandLog.cameraPoints = 0;
+  video::exportVideoCommand();
+  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"timing", "info 429"}));
+
+  setUpCommandHooks();
+  commandLog.settingsResult = 1;
+  video::exportVideoCommand();
+  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"timing", "settings", "editor"}));
+
+  setUpCommandHooks();
+  platform::u16ToArray(preferences.videosFolder, u"/videos/last.avi");
+  video::exportVideoCommand();  // the save dialog is cancelled
+  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"timing", "settings", "file 524 /videos/last.avi", "editor"}));
+  video::resetExportCommandHooks();
+}
+
+TEST_F(ExportLoopTest, ADvExportKeepsItsNameAndHalfWidthStereoInThePreferences) {
+  setUpSyntheticFilm(720, 576, 25.0, 2);
+  projectSettings.pixelAspectKind = 1;
+  setUpCommandHooks();
+  preferences.videoOutputFormat = video::DvRaw;
+  preferences.stereoMode = video::SideBySideFull;
+  const std::string name = videotest::outputFolder() + "/command";
+  commandLog.chosen = platform::utf8ToUtf16(name);
+  video::exportVideoCommand();
+  EXPECT_EQ(commandLog.steps.back(), "editor");
+  EXPECT_EQ(commandLog.steps[commandLog.steps.size() - 3], "stop");
+  EXPECT_EQ(commandLog.steps[commandLog.steps.size() - 2], "start");
+  // The preferences file keeps the record raw: the stereo mode at 0x1C46, the path at 0x18.
+  const uint8_t* raw = reinterpret_cast<const uint8_t*>(&preferences);
+  int16_t stereo = 0;
+  std::memcpy(&stereo, raw + 0x1C46, 2);
+  EXPECT_EQ(stereo, 1);
+  const std::u16string stored = platform::u16FromArray(reinterpret_cast<const char16_t*>(raw + 0x18), 512);
+  EXPECT_EQ(stored, platform::utf8ToUtf16(name + ".dv"));
+  EXPECT_EQ(videotest::readFile(name + ".dv").size(), 2u * 144000u);
+  video::resetExportCommandHooks();
+}
+
+TEST_F(ExportLoopTest, TheSaveImageCommandTakesTheFormatFromTheChosenFilter) {
+  const struct {
+    int32_t filterIndex;
+    const char* file;
+  } cases[] = {{3, "command_view.png"}, {1, "command_view.bmp"}, {9, "command_view.bmp"}, {7, "command_view.webp"}};
+  for (const auto& c : cases) {
+    setUpCommandHooks();
+    const std::string base = videotest::outputFolder() + "/command_view";
+    commandLog.chosen = platform::utf8ToUtf16(base);
+    commandLog.filterIndexOut = c.filterIndex;
+    video::saveImageCommand();
+    const std::string expected = videotest::outputFolder() + "/" + c.file;
+    EXPECT_EQ(platform::utf16ToUtf8(platform::u16FromArray(preferences.imagesFolder)), expected);
+    EXPECT_GT(videotest::readFile(expected).size(), 100u) << c.file;
+    EXPECT_NE(commandLog.steps.at(0).find("file 523"), std::string::npos);
+    EXPECT_NE(commandLog.steps.at(0).find(" 1"), std::string::npos);  // filter index 1 going in
+  }
+  video::resetExportCommandHooks();
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ void tearDownSyntheticFilm() { video::resetExportHooks(); }
 Probe probe(const std::string& path) {
   Probe p;
   videotest::runCommand("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-                        "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of default=nw=1 '" + path + "'",
+                        "stream=codec_name,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames -of default=nw=1 '" + path + "'",
                         &p.raw);
   std::istringstream in(p.raw);
   std::string line;
@@ -135,6 +135,7 @@ Probe probe(const std::string& path) {
     if (key == "width") p.width = std::atoi(value.c_str());
     if (key == "height") p.height = std::atoi(value.c_str());
     if (key == "r_frame_rate") p.frameRate = value;
+    if (key == "display_aspect_ratio") p.displayAspect = value;
     if (key == "nb_read_frames") p.frames = std::atoll(value.c_str());
   }
   return p;

@@ -47,6 +47,7 @@ struct Probe {
   std::string codec;
   int32_t width = 0, height = 0;
   std::string frameRate;  // r_frame_rate
+  std::string displayAspect;
   int64_t frames = -1;    // decoded frames
   std::string raw;
 };
