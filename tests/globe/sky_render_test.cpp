@@ -91,6 +91,12 @@ TEST_F(SkyFixture, LowViewShowsABlueDayAndAStarryNight) {
   globe_test::lookAt(scene.earth, 46.0, 8.0, 57600, 0, -10);
   sunAt(23.0, 8.0);
   std::vector<uint8_t> day = shot("day_10km");
+  // Near the ground and looking at the horizon the atmosphere is whole.
+  float Rt = 0, Rg = 0;
+  scene.earth->RtUniform->get(Rt);
+  scene.earth->RgUniform->get(Rg);
+  EXPECT_NEAR(Rt, 6420000.0f, 2000.0f);
+  EXPECT_NEAR(Rg, 6358000.0f, 100.0f);
   sunAt(-23.0, 188.0);
   std::vector<uint8_t> night = shot("night_10km");
   Brightness daySky = measure(day, w, 0, 0, w, 60), nightSky = measure(night, w, 0, 0, w, 60);
@@ -119,6 +125,10 @@ TEST_F(SkyFixture, HighViewShowsTheHaloAndTheClouds) {
   EXPECT_NEAR(alt, 5.0e6, 1.0e5);
   sunAt(20.0, 10.0);
   std::vector<uint8_t> day = shot("day_5000km");
+  // From 4,500 km up the atmosphere is faded out completely.
+  float Rt = 0;
+  scene.earth->RtUniform->get(Rt);
+  EXPECT_EQ(Rt, 6720000.0f);
   sunAt(-20.0, 190.0);
   std::vector<uint8_t> night = shot("night_5000km");
   sunAt(20.0, 10.0);
