@@ -12,6 +12,7 @@
 #include "globe/geo/layer_sampler.h"
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
+#include "globe/sky/atmosphere.h"
 #include "globe/sky/ephemeris_model.h"
 #include "globe/sky/sky_settings.h"
 #include "globe/sky/sun_flares.h"
@@ -91,12 +92,19 @@ TEST_F(SkyFixture, LowViewShowsABlueDayAndAStarryNight) {
   globe_test::lookAt(scene.earth, 46.0, 8.0, 57600, 0, -10);
   sunAt(23.0, 8.0);
   std::vector<uint8_t> day = shot("day_10km");
-  // Near the ground and looking at the horizon the atmosphere is whole.
-  float Rt = 0, Rg = 0;
+  // Near the ground and looking almost at the horizon the atmosphere is (nearly) whole: the
+  // radii are those of the eye's height and tilt.
+  float Rt = 0, Rg = 0, wantRg, wantRt, wantRL;
   scene.earth->RtUniform->get(Rt);
   scene.earth->RgUniform->get(Rg);
-  EXPECT_NEAR(Rt, 6420000.0f, 2000.0f);
-  EXPECT_NEAR(Rg, 6358000.0f, 100.0f);
+  double lat, lon, alt, tilt, heading, roll;
+  scene.earth->getCameraEye(lat, lon, alt, tilt, heading, roll);
+  const double f = atmosphere::fadeFactor(alt, tilt);
+  atmosphere::fadedRadii(f, wantRg, wantRt, wantRL);
+  std::printf("eye at %.0f m, tilt %.2f: fade %.3f, Rt %.0f\n", alt, tilt, f, Rt);
+  EXPECT_GT(f, 0.9);
+  EXPECT_NEAR(Rt, wantRt, 1.0f);
+  EXPECT_NEAR(Rg, wantRg, 1.0f);
   sunAt(-23.0, 188.0);
   std::vector<uint8_t> night = shot("night_10km");
   Brightness daySky = measure(day, w, 0, 0, w, 60), nightSky = measure(night, w, 0, 0, w, 60);
