@@ -233,9 +233,9 @@ TEST_F(SkyFixture, LowSunInViewDrawsTheLensFlare) {
   auto* disc = dynamic_cast<osg::AutoTransform*>(scene.earth->sunTransform.get());
   ASSERT_NE(disc, nullptr);
   EXPECT_EQ(disc->getNodeMask(), 1u);
-  EXPECT_DOUBLE_EQ(disc->getScale().x(), 1.5 * 696342000.0);
+  EXPECT_NEAR(disc->getScale().x(), 1.5 * 696342000.0, 200.0);  // kept in single precision
   setSunScale(4.0);
-  EXPECT_DOUBLE_EQ(disc->getScale().x(), 2785368000.0);
+  EXPECT_NEAR(disc->getScale().x(), 2785368000.0, 200.0);
   setSunScale(1.5);
 }
 
