@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "globe/earth.h"
 #include "globe/sky/atmosphere.h"
+#include "globe/sky/sky_layers.h"
 #include "globe/sky/ephemeris_model.h"
 #include "globe/sky/ground_plane.h"
 #include "globe/sky/planets.h"
@@ -356,6 +358,95 @@ TEST(SkyFlares, BorderAndHorizonFades) {
   EXPECT_EQ(sky::flareHorizonFade(eye, away, R), 1.0);
   // Eye inside the sphere: no horizon fade.
   EXPECT_EQ(sky::flareHorizonFade(osg::Vec3d(6000000, 0, 0), behind, R), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The flare elements come from pictures that are read once each; a missing picture skips its
+// rows only; without a flare camera nothing is read or added.
+TEST(SkyFlares, ElementsShareTheirPicturesAndSkipMissingOnes) {
+  const std::string generated = std::string(TLV_BINARY_DIR) + "/app/gfx/flares/";
+  if (!platform::fileExists(generated + "star.png")) GTEST_SKIP() << "sky data not generated";
+  std::string root = platform::makePrivateTempFolder("sky-flares");
+  ASSERT_TRUE(platform::makeFolders(root + "/gfx/flares"));
+  for (const char* name : {"sun.png", "aura.png", "starring.png", "star.png", "extend.png", "ring.png"}) {
+    std::ifstream in(generated + name, std::ios::binary);
+    std::ofstream(root + "/gfx/flares/" + name, std::ios::binary) << in.rdbuf();
+  }
+  sceneDataPath = root + "/gfx/";
+  TLV::Earth earth(geo::MapNodeOptions{});
+  EXPECT_EQ(earth.addLensFlare(u"gfx/flares/star.png", 0.5, 1.0, 1, 1, 1, 1), -1) << "no flare camera yet";
+  EXPECT_TRUE(earth.flareTextures.empty());
+  earth.flareCamera = new osg::Camera;
+  testing::internal::CaptureStderr();
+  earth.addLensFlares();
+  std::string err = testing::internal::GetCapturedStderr();
+  // Rows 8 to 16 use the missing pearl picture: 23 - 9 elements, one message.
+  EXPECT_EQ(earth.flareCamera->getNumChildren(), 14u);
+  EXPECT_NE(err.find("pearl.png"), std::string::npos);
+  EXPECT_EQ(earth.flareTextures.size(), 6u);
+  EXPECT_EQ(earth.addLensFlare(u"gfx/flares/pearl.png", 0.6, 1.0, 1, 1, 1, 1), -1);
+  EXPECT_EQ(earth.addLensFlare(u"gfx/flares/star.png", 0.6, 2.0, 1, 1, 1, 1), 14);
+  // Rows 4 to 7 and the new element share one texture.
+  auto textureOf = [&](unsigned k) {
+    auto* f = dynamic_cast<FlareTransform*>(earth.flareCamera->getChild(k));
+    return f->getChild(0)->asGeode()->getDrawable(0)->getStateSet()->getTextureAttribute(0, osg::StateAttribute::TEXTURE);
+  };
+  EXPECT_EQ(textureOf(3), textureOf(14));
+  auto* last = dynamic_cast<FlareTransform*>(earth.flareCamera->getChild(14));
+  EXPECT_EQ(last->offset, 0.6);
+  EXPECT_EQ(last->size, 2.0);
+  sceneDataPath.clear();
+}
+
+TEST(SkyStaticLayer, TexelSizeFollowsTheTexture) {
+  osg::ref_ptr<osg::Group> layer = sky::buildStaticLayer(nullptr);
+  ASSERT_EQ(layer->getNumChildren(), 2u);
+  ASSERT_NE(layer->getChild(1)->asCamera(), nullptr);
+  osg::Node* quad = layer->getChild(0);
+  osg::StateSet* ss = quad->getStateSet();
+  auto* texture = dynamic_cast<osg::Texture2D*>(ss->getTextureAttribute(0, osg::StateAttribute::TEXTURE));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getTextureWidth(), 1024);
+  texture->setTextureSize(640, 360);
+  osg::NodeVisitor update(osg::NodeVisitor::UPDATE_VISITOR, osg::NodeVisitor::TRAVERSE_ALL_CHILDREN);
+  quad->getUpdateCallback()->run(quad, &update);
+  float w = 0, h = 0;
+  ss->getUniform("step_w")->get(w);
+  ss->getUniform("step_h")->get(h);
+  EXPECT_FLOAT_EQ(w, 1.0f / 640);
+  EXPECT_FLOAT_EQ(h, 1.0f / 360);
+}
+
+}  // namespace
+
+namespace {
+
+// A new map node gets a new atmosphere node and new radius uniforms, but keeps the tables
+// (read once) and the camera uniforms.
+TEST(SkyAtmosphere, MapChangeReusesTablesAndCameraUniforms) {
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+  TLV::Earth earth(geo::MapNodeOptions{});
+  ASSERT_TRUE(earth.transmittanceTexture.valid());
+  osg::Image* table = earth.inscatterTexture->getImage();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->getTotalSizeInBytes(), atmosphere::kInscatterBytes);
+  osg::ref_ptr<osg::Group> firstNode = earth.atmosphereNode;
+  osg::ref_ptr<osg::Uniform> camera = earth.cameraToWorldUniform, rt = earth.RtUniform;
+  earth.setMap(earth.mapNodeOptions, false);
+  EXPECT_EQ(earth.inscatterTexture->getImage(), table);
+  EXPECT_EQ(earth.cameraToWorldUniform, camera);
+  EXPECT_NE(earth.RtUniform, rt);
+  EXPECT_NE(earth.atmosphereNode, firstNode);
+  EXPECT_EQ(earth.atmosphereNode->getParent(0), earth.mapNode.get());
+  // The map node sees the tables and the uniforms, but not the sky pass's program.
+  osg::StateSet* ms = earth.mapNode->getStateSet();
+  EXPECT_NE(ms->getUniform("worldSunDir"), nullptr);
+  EXPECT_NE(ms->getTextureAttribute(earth.inscatterUnit, osg::StateAttribute::TEXTURE), nullptr);
+  EXPECT_EQ(ms->getAttribute(osg::StateAttribute::PROGRAM), nullptr);
+  sceneDataPath.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // written as a PNG under the test output folder.
 #include <gtest/gtest.h>
 
+#include <osg/AutoTransform>
 #include <osg/MatrixTransform>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "globe/geo/layer_sampler.h"
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
+#include "globe/sky/atmosphere.h"
 #include "globe/sky/ephemeris_model.h"
 #include "globe/sky/sky_settings.h"
 #include "globe/sky/sun_flares.h"
@@ -91,6 +93,19 @@ TEST_F(SkyFixture, LowViewShowsABlueDayAndAStarryNight) {
   globe_test::lookAt(scene.earth, 46.0, 8.0, 57600, 0, -10);
   sunAt(23.0, 8.0);
   std::vector<uint8_t> day = shot("day_10km");
+  // Near the ground and looking almost at the horizon the atmosphere is (nearly) whole: the
+  // radii are those of the eye's height and tilt.
+  float Rt = 0, Rg = 0, wantRg, wantRt, wantRL;
+  scene.earth->RtUniform->get(Rt);
+  scene.earth->RgUniform->get(Rg);
+  double lat, lon, alt, tilt, heading, roll;
+  scene.earth->getCameraEye(lat, lon, alt, tilt, heading, roll);
+  const double f = atmosphere::fadeFactor(alt, tilt);
+  atmosphere::fadedRadii(f, wantRg, wantRt, wantRL);
+  std::printf("eye at %.0f m, tilt %.2f: fade %.3f, Rt %.0f\n", alt, tilt, f, Rt);
+  EXPECT_GT(f, 0.9);
+  EXPECT_NEAR(Rt, wantRt, 1.0f);
+  EXPECT_NEAR(Rg, wantRg, 1.0f);
   sunAt(-23.0, 188.0);
   std::vector<uint8_t> night = shot("night_10km");
   Brightness daySky = measure(day, w, 0, 0, w, 60), nightSky = measure(night, w, 0, 0, w, 60);
@@ -105,6 +120,11 @@ TEST_F(SkyFixture, LowViewShowsABlueDayAndAStarryNight) {
   // ... with stars (and none of them in the day sky).
   Brightness nightStars = measure(night, w, 0, 0, w, 120);
   EXPECT_GT(nightStars.bright, 0);
+  // From below, the clouds' undersides cover part of the sky.
+  sunAt(23.0, 8.0);
+  applyCloudImage(u"gfx/clouds/clouds_storm.jpg");
+  std::vector<uint8_t> overcast = shot("day_10km_clouds");
+  EXPECT_GT(differingPixels(day, overcast), w * 20);
 }
 
 // From 5,000 km the atmosphere is a thin halo at the sunlit limb, space stays black, and the
@@ -119,6 +139,10 @@ TEST_F(SkyFixture, HighViewShowsTheHaloAndTheClouds) {
   EXPECT_NEAR(alt, 5.0e6, 1.0e5);
   sunAt(20.0, 10.0);
   std::vector<uint8_t> day = shot("day_5000km");
+  // From 4,500 km up the atmosphere is faded out completely.
+  float Rt = 0;
+  scene.earth->RtUniform->get(Rt);
+  EXPECT_EQ(Rt, 6720000.0f);
   sunAt(-20.0, 190.0);
   std::vector<uint8_t> night = shot("night_5000km");
   sunAt(20.0, 10.0);
@@ -134,6 +158,12 @@ TEST_F(SkyFixture, HighViewShowsTheHaloAndTheClouds) {
   EXPECT_GT(changed, w * h / 20);
   EXPECT_GT(differingPixels(day, night), w * h / 20);
   EXPECT_GT(differingPixels(clouds, dusk), w * h / 50);
+  // The editor's start view, the whole Earth from 20,000 km with the terminator in view.
+  globe_test::lookAt(scene.earth, 20.0, 10.0, 2.0e7, 0, -90);
+  sunAt(10.0, 70.0);
+  std::vector<uint8_t> whole = shot("earth_20000km");
+  globe_test::pixelRgb(whole, w, 2, 2, corner);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 60);
 }
 
 // The moon seen from 600 km, enlarged twentyfold: the half towards the sun is bright, the
@@ -183,6 +213,21 @@ TEST_F(SkyFixture, LowSunInViewDrawsTheLensFlare) {
   globe_test::lookAt(scene.earth, 0.0, 0.0, 57600, 90, -10);
   sunAt(0.0, 89.0);
   std::vector<uint8_t> withFlare = shot("flare_on");
+  // Every element sits on the line from the sun through the screen centre, at its offset:
+  // in normalised device coordinates at -offset times the sun's place.
+  osg::Camera* flares = scene.earth->flareCamera.get();
+  const osg::Matrixd M = flares->getViewMatrix() * flares->getProjectionMatrix();
+  const osg::Vec4& lp = scene.earth->sunLight->getLight()->getPosition();
+  const osg::Vec3d sun = osg::Vec3d(lp.x(), lp.y(), lp.z()) * M;
+  EXPECT_LT(std::fabs(sun.x()), 1.0);
+  EXPECT_LT(std::fabs(sun.y()), 1.0);
+  for (unsigned k = 0; k < flares->getNumChildren(); ++k) {
+    auto* f = dynamic_cast<FlareTransform*>(flares->getChild(k));
+    const osg::Vec3d p = f->getPosition() * M;
+    EXPECT_NEAR(p.x(), -f->offset * sun.x(), 1e-3) << "element " << k;
+    EXPECT_NEAR(p.y(), -f->offset * sun.y(), 1e-3) << "element " << k;
+    EXPECT_GT(f->getScale().x(), 0.0);
+  }
   float intensity = 0;
   osg::Uniform* u = scene.earth->flareCamera->getOrCreateStateSet()->getUniform("intensity");
   ASSERT_NE(u, nullptr);
@@ -195,6 +240,14 @@ TEST_F(SkyFixture, LowSunInViewDrawsTheLensFlare) {
   EXPECT_GT(intensity, 0.2f);
   EXPECT_GT(changed, 200);
   EXPECT_EQ(scene.earth->flareCamera->getNodeMask(), 0x800000u);
+  // The sun disc is sized like the sun times the scale.
+  auto* disc = dynamic_cast<osg::AutoTransform*>(scene.earth->sunTransform.get());
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->getNodeMask(), 1u);
+  EXPECT_NEAR(disc->getScale().x(), 1.5 * 696342000.0, 200.0);  // kept in single precision
+  setSunScale(4.0);
+  EXPECT_NEAR(disc->getScale().x(), 2785368000.0, 200.0);
+  setSunScale(1.5);
 }
 
 // The sun's disc is hidden (and reported once) when its picture is missing; the build goes on.
