@@ -11,13 +11,13 @@
 
 namespace {
 
-struct GroupSpec {
+struct GroupRanges {
   int32_t key;
   std::vector<std::pair<int32_t, int32_t>> ranges;
 };
 
-std::vector<GroupSpec> groupSpecs() {
-  std::vector<GroupSpec> specs = {
+std::vector<GroupRanges> groupRanges() {
+  std::vector<GroupRanges> groups = {
       {250, {{250, 258}}},
       {319, {{319, 320}}},
       {321, {{321, 329}}},
@@ -68,25 +68,25 @@ std::vector<GroupSpec> groupSpecs() {
   };
   // The five effect sections share one shape around their base.
   for (int32_t base : {3000, 3100, 3200, 3300, 3400}) {
-    specs.push_back({base, {{base, base}}});
-    specs.push_back({base + 1, {{base + 1, base + 4}}});
-    specs.push_back({base + 5, {{base + 5, base + 8}}});
-    specs.push_back({base + 9, {{base + 9, base + 12}}});
-    specs.push_back({base + 20, {{base + 20, base + 26}}});
-    specs.push_back({base + 30, {{base + 30, base + 37}}});
-    specs.push_back({base + 40, {{base + 40, base + 46}}});
+    groups.push_back({base, {{base, base}}});
+    groups.push_back({base + 1, {{base + 1, base + 4}}});
+    groups.push_back({base + 5, {{base + 5, base + 8}}});
+    groups.push_back({base + 9, {{base + 9, base + 12}}});
+    groups.push_back({base + 20, {{base + 20, base + 26}}});
+    groups.push_back({base + 30, {{base + 30, base + 37}}});
+    groups.push_back({base + 40, {{base + 40, base + 46}}});
   }
-  return specs;
+  return groups;
 }
 
 struct GroupTable {
   std::vector<int32_t> keys;
   std::map<int32_t, std::vector<int32_t>> members;
   GroupTable() {
-    for (const GroupSpec& spec : groupSpecs()) {
-      keys.push_back(spec.key);
-      std::vector<int32_t>& list = members[spec.key];
-      for (const auto& range : spec.ranges)
+    for (const GroupRanges& group : groupRanges()) {
+      keys.push_back(group.key);
+      std::vector<int32_t>& list = members[group.key];
+      for (const auto& range : group.ranges)
         for (int32_t id = range.first; id <= range.second; ++id) list.push_back(id);
     }
     std::sort(keys.begin(), keys.end());

@@ -71,20 +71,21 @@ class MainWindowOnScreen : public ::testing::Test {
     setFontColour(valueFont, 0xAAA7A8);
     initMainWindowArt();
   }
-  void SetUp() override {
+  void SetUp() override { open(1024, 720); }
+  void open(int32_t width, int32_t height) {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     resetProjectDefaults();
     projectSettings.frameWidth = 1920;
     projectSettings.frameHeight = 1080;
     preferences.windowState = 1;
     preferences.overlayBackdrop = 1;
-    windowWidth() = 1024;
-    windowHeight() = 720;
-    mainBackground = static_cast<uint32_t*>(std::calloc(1024 * 720, 4));
-    window = createGuiWindow(u"Trelvana", mainBackground, 1024, 720, 0, 0, WindowFramed);
+    windowWidth() = width;
+    windowHeight() = height;
+    mainBackground = static_cast<uint32_t*>(std::calloc(size_t(width) * size_t(height), 4));
+    window = createGuiWindow(u"Trelvana", mainBackground, width, height, 0, 0, WindowFramed);
     ASSERT_NE(window, nullptr);
     mainWindow = window;
-    computeLayout(1024, 720);
+    computeLayout(width, height);
     ASSERT_GT(createMainControls(), 0);
     relayoutMainWindow();
     showGuiWindow(window, true);
@@ -93,7 +94,8 @@ class MainWindowOnScreen : public ::testing::Test {
     paintWindow(window);
     settle(100);
   }
-  void TearDown() override {
+  void TearDown() override { close(); }
+  void close() {
     if (!window) return;
     freeMainControls();
     destroyGuiWindow(window);
@@ -101,23 +103,28 @@ class MainWindowOnScreen : public ::testing::Test {
     mainBackground = nullptr;
     mainWindow = nullptr;
     overlayLevel = 0;
+    window = nullptr;
   }
   GuiWindow* window = nullptr;
 };
 
-TEST_F(MainWindowOnScreen, ScreenShowsTheLaidOutWindowWithTheLogo) {
-  Screenshot shot = grab(window, "screen_route_1024");
-  ASSERT_EQ(shot.width, 1024);
-  ASSERT_EQ(shot.height, 720);
-  // The logo: the 269 x 38 piece of the sheet at (444, 681).
+// Pixels of the screenshot at (x, y) that differ from the 269 x 38 logo piece of the sheet.
+int logoDifferences(const Screenshot& shot, int x0, int y0) {
   int differing = 0;
   for (int y = 0; y < 38; ++y)
     for (int x = 0; x < 269; ++x) {
       const uint8_t* p = bottomBarPicture + (size_t(y) * 269 + size_t(x)) * 3;
       const uint32_t expected = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      differing += shot.at(444 + x, 681 + y) != expected;
+      differing += shot.at(x0 + x, y0 + y) != expected;
     }
-  EXPECT_EQ(differing, 0);
+  return differing;
+}
+
+TEST_F(MainWindowOnScreen, ScreenShowsTheLaidOutWindowWithTheLogo) {
+  Screenshot shot = grab(window, "screen_route_1024");
+  ASSERT_EQ(shot.width, 1024);
+  ASSERT_EQ(shot.height, 720);
+  EXPECT_EQ(logoDifferences(shot, 444, 681), 0);
   // The screen shows the buffer: a sample across the whole window.
   int mismatches = 0;
   for (int y = 0; y < 720; y += 7)
@@ -160,6 +167,23 @@ TEST_F(MainWindowOnScreen, DialogDimsTheWindowAndItsCloseRestoresIt) {
     }
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(black, viewWidth * viewHeight);
+}
+
+TEST_F(MainWindowOnScreen, FullHdWindowPlacesTheLogoAndShowsEveryTab) {
+  close();
+  open(1920, 1080);
+  Screenshot shot = grab(window, "screen_route_1920");
+  ASSERT_EQ(shot.width, 1920);
+  ASSERT_EQ(shot.height, 1080);
+  EXPECT_EQ(logoDifferences(shot, 892, 1041), 0);
+  const char* const names[6] = {"route", "objects", "texts", "camera", "opticalfx", "tools"};
+  for (int16_t tab = 1; tab < 6; ++tab) {
+    projectSettings.mainTab = tab;
+    relayoutMainWindow(false);
+    flushWindow(window);
+    settle(60);
+    EXPECT_EQ(grab(window, std::string("screen_") + names[tab] + "_1920").width, 1920);
+  }
 }
 
 TEST_F(MainWindowOnScreen, EveryTabIsPhotographedOnScreen) {
