@@ -139,6 +139,7 @@ void loadDataBehindStartScreen() {
 
   handOverStartStatus(textOf(913));
   systemFontFiles();
+  collectSystemFontFaces();
 
   handOverStartStatus(textOf(914));
   graphicsQuality = 2;
@@ -262,7 +263,7 @@ void keepFolderOfLastProject() {
 // The new project of the start screen: mode and settings dialogs, then a fresh project.
 void makeNewProjectAtStart() {
   if (selectProjectMode(clientWidth(), clientHeight()) == 1 &&
-      editProjectSettings(1, clientWidth(), clientHeight()) == 0) {
+      editProjectSettings(projectSettings, 1, clientWidth(), clientHeight()) == 0) {
     ProjectSettings& p = projectSettings;
     const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
     const double rate = p.frameRate;
@@ -419,7 +420,14 @@ void placeInitialCamera() {
 // ---------------------------------------------------------------------------------------------
 // 6. Shut-down
 
-void endProgram(int code) { std::exit(code); }
+void endProgram(int code) {
+  // A start screen still up (a fatal error during the start-up) is asked to end first: its
+  // threads must not outlive the program's statics.
+  quitRequested = 1;
+  promoStop = 1;
+  waitForStartScreenEnd(3000);
+  std::exit(code);
+}
 
 void shutDownProgram() {
   mainLoopRunning = 0;

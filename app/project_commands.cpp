@@ -62,7 +62,7 @@ void projectSettingsCommand() {
   ProjectSettings& p = projectSettings;
   const int32_t aspect = p.pixelAspectKind, width = p.frameWidth, height = p.frameHeight;
   const double rate = p.frameRate;
-  if (editProjectSettings(0, areaWidth(), areaHeight()) != 0) {
+  if (editProjectSettings(projectSettings, 0, areaWidth(), areaHeight()) != 0) {
     p.pixelAspectKind = aspect;
     p.frameRate = rate;
     p.frameWidth = width;
@@ -115,7 +115,7 @@ void exportCommand() {
     showMessageBox(textOf(429), 9, areaWidth(), areaHeight());
     return;
   }
-  if (editVideoOutputSettings(areaWidth(), areaHeight()) == 0) {
+  if (editVideoOutputSettings(preferences, 0, areaWidth(), areaHeight()) == 0) {
     char16_t name[fileDialogPathSize] = {};
     platform::u16ToArray(name, fileDialogPathSize, platform::u16FromArray(preferences.videosFolder));
     if (fileDialog(mainWindow, name, textOf(524), FileDialogSave, nullptr)) {
@@ -172,7 +172,7 @@ void expertModeCommand() {
 void newProjectCommand() {
   if (!confirmed(kAskNewProject, 413)) return;
   if (selectProjectMode(areaWidth(), areaHeight()) != 1) return;
-  if (editProjectSettings(1, areaWidth(), areaHeight()) != 0) return;
+  if (editProjectSettings(projectSettings, 1, areaWidth(), areaHeight()) != 0) return;
   ProjectSettings& p = projectSettings;
   const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
   const double rate = p.frameRate;
@@ -280,7 +280,7 @@ void saveViewImageCommand() {
 
 void programSettingsCommand() {
   const int32_t quality = preferences.previewQuality;
-  const int32_t result = editProgramSettings(areaWidth(), areaHeight());
+  const int32_t result = editProgramSettings(preferences, areaWidth(), areaHeight());
   releaseOverlays();
   if (result == 0) {
     if (preferences.previewQuality != quality) setManipulatorMode(preferences.previewQuality);

@@ -9,10 +9,7 @@
 #include "gui/toolkit.h"
 #include "model/model.h"
 
-// --- settings dialogs: confirmed without a change ----------------------------------------------------
-int32_t editProjectSettings(int32_t, int32_t, int32_t) { return 0; }
-int32_t editVideoOutputSettings(int32_t, int32_t) { return 1; }
-int32_t editProgramSettings(int32_t, int32_t) { return 1; }
+// --- dialogs not built yet: cancelled ---------------------------------------------------------------
 int32_t editCameraPasteOptions(int32_t, int32_t) { return 1; }
 int32_t mapsDialog(int32_t, int32_t) { return 1; }
 

@@ -402,6 +402,8 @@ void wireDialogs() {
   dialogLinks.layoutOriginX = &layoutX;
   static const uint8_t expertMode = expertModeAvailable ? 1 : 0;
   dialogLinks.expertModeAvailable = &expertMode;
+  dialogLinks.resizePending = &resizePending;
+  dialogLinks.mainLoopRunning = &mainLoopRunning;
 }
 
 // A lost connection to the X server ends the program; what the user set up is kept.

@@ -13,9 +13,6 @@ class Object;
 }
 
 // --- dialogs not part of the program yet ----------------------------------------------------------
-int32_t editProjectSettings(int32_t keepTiming, int32_t areaWidth, int32_t areaHeight);
-int32_t editVideoOutputSettings(int32_t areaWidth, int32_t areaHeight);
-int32_t editProgramSettings(int32_t areaWidth, int32_t areaHeight);
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
 int32_t mapsDialog(int32_t areaWidth, int32_t areaHeight);
 

@@ -44,6 +44,19 @@ void reportWindow(const char* kind, GuiWindow* window) {
          std::to_string(window ? platform::nativeWindowId(window->nativeWindow) : 0));
 }
 
+// Presses the dialog's Ok button (id 100) through the X server, as a click would.
+void pressOk(ControlList* list) {
+  const Control* ok = controlById(list, 100);
+  if (!ok || !mainWindow) return;
+  const int x = ok->x + ok->width / 2, y = ok->y + ok->height / 2;
+  platform::NativeWindow* window = mainWindow->nativeWindow;
+  std::thread([window, x, y] {
+    platform::sendMotionEvent(window, x, y);
+    platform::sendButtonEvent(window, 1, true, x, y);
+    platform::sendButtonEvent(window, 1, false, x, y);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,21 +82,21 @@ int main(int argc, char** argv) {
     }).detach();
     modeChoiceShownHook = [](ControlList* list) {
       reportControls("modechoice", list);
-      const Control* ok = controlById(list, 100);
-      if (!ok || !mainWindow) return;
-      const int x = ok->x + ok->width / 2, y = ok->y + ok->height / 2;
-      platform::NativeWindow* window = mainWindow->nativeWindow;
-      std::thread([window, x, y] {
-        platform::sendMotionEvent(window, x, y);
-        platform::sendButtonEvent(window, 1, true, x, y);
-        platform::sendButtonEvent(window, 1, false, x, y);
-      }).detach();
+      pressOk(list);
+    };
+    projectSettingsShownHook = [](ControlList* list) {
+      reportControls("projectsettings", list);
+      pressOk(list);
     };
   }
   firstCompleteFrameHook = [] { report("firstframe"); };
   messageBoxShownHook = [](ControlList* list) { reportControls("messagebox", list); };
   if (!modeChoiceShownHook)
     modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };
+  if (!projectSettingsShownHook)
+    projectSettingsShownHook = [](ControlList* list) { reportControls("projectsettings", list); };
+  programSettingsShownHook = [](ControlList* list) { reportControls("programsettings", list); };
+  videoOutputShownHook = [](ControlList* list) { reportControls("videooutput", list); };
   startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
   errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
   fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };

@@ -63,6 +63,9 @@ unsigned long startNewProject(Program& program, int modeId = 105) {
   const unsigned long window = waitForWindow("Trelvana 15", 10000);
   clickControl(window, mode, modeId);
   clickControl(window, mode, 100);
+  ReportedDialog settings;
+  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
+  clickControl(window, settings, 100);
   if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
   return window;
 }
