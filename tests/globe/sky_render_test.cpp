@@ -3,6 +3,7 @@
 // written as a PNG under the test output folder.
 #include <gtest/gtest.h>
 
+#include <osg/AutoTransform>
 #include <osg/MatrixTransform>
 
 #include <cmath>
@@ -201,6 +202,21 @@ TEST_F(SkyFixture, LowSunInViewDrawsTheLensFlare) {
   globe_test::lookAt(scene.earth, 0.0, 0.0, 57600, 90, -10);
   sunAt(0.0, 89.0);
   std::vector<uint8_t> withFlare = shot("flare_on");
+  // Every element sits on the line from the sun through the screen centre, at its offset:
+  // in normalised device coordinates at -offset times the sun's place.
+  osg::Camera* flares = scene.earth->flareCamera.get();
+  const osg::Matrixd M = flares->getViewMatrix() * flares->getProjectionMatrix();
+  const osg::Vec4& lp = scene.earth->sunLight->getLight()->getPosition();
+  const osg::Vec3d sun = osg::Vec3d(lp.x(), lp.y(), lp.z()) * M;
+  EXPECT_LT(std::fabs(sun.x()), 1.0);
+  EXPECT_LT(std::fabs(sun.y()), 1.0);
+  for (unsigned k = 0; k < flares->getNumChildren(); ++k) {
+    auto* f = dynamic_cast<FlareTransform*>(flares->getChild(k));
+    const osg::Vec3d p = f->getPosition() * M;
+    EXPECT_NEAR(p.x(), -f->offset * sun.x(), 1e-3) << "element " << k;
+    EXPECT_NEAR(p.y(), -f->offset * sun.y(), 1e-3) << "element " << k;
+    EXPECT_GT(f->getScale().x(), 0.0);
+  }
   float intensity = 0;
   osg::Uniform* u = scene.earth->flareCamera->getOrCreateStateSet()->getUniform("intensity");
   ASSERT_NE(u, nullptr);
@@ -213,6 +229,14 @@ TEST_F(SkyFixture, LowSunInViewDrawsTheLensFlare) {
   EXPECT_GT(intensity, 0.2f);
   EXPECT_GT(changed, 200);
   EXPECT_EQ(scene.earth->flareCamera->getNodeMask(), 0x800000u);
+  // The sun disc is sized like the sun times the scale.
+  auto* disc = dynamic_cast<osg::AutoTransform*>(scene.earth->sunTransform.get());
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->getNodeMask(), 1u);
+  EXPECT_NEAR(disc->getScale().x(), 1.5 * 696342000.0, 200.0);  // kept in single precision
+  setSunScale(4.0);
+  EXPECT_NEAR(disc->getScale().x(), 2785368000.0, 200.0);
+  setSunScale(1.5);
 }
 
 // The sun's disc is hidden (and reported once) when its picture is missing; the build goes on.
