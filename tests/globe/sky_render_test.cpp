@@ -153,6 +153,12 @@ TEST_F(SkyFixture, HighViewShowsTheHaloAndTheClouds) {
   EXPECT_GT(changed, w * h / 20);
   EXPECT_GT(differingPixels(day, night), w * h / 20);
   EXPECT_GT(differingPixels(clouds, dusk), w * h / 50);
+  // The editor's start view, the whole Earth from 20,000 km with the terminator in view.
+  globe_test::lookAt(scene.earth, 20.0, 10.0, 2.0e7, 0, -90);
+  sunAt(10.0, 70.0);
+  std::vector<uint8_t> whole = shot("earth_20000km");
+  globe_test::pixelRgb(whole, w, 2, 2, corner);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 60);
 }
 
 // The moon seen from 600 km, enlarged twentyfold: the half towards the sun is bright, the

@@ -15,7 +15,7 @@ void main() {
   vec3 n = normalize(worldNormal);
   float sunCos = dot(n, normalize(worldSunDir));
   float light = smoothstep(-0.12, 0.22, sunCos);
-  vec3 tint = mix(vec3(1.0, 0.62, 0.38), vec3(1.0), smoothstep(0.0, 0.35, sunCos));
+  vec3 tint = mix(vec3(1.0, 0.7, 0.5), vec3(1.0), smoothstep(0.0, 0.15, sunCos));
   vec3 colour = (trans ? c.rgb : vec3(1.0)) * tint * (0.03 + 0.97 * light);
   float facing = abs(dot(n, normalize(worldCameraPos - worldPos)));
   gl_FragColor = vec4(colour, cover * alpha * smoothstep(0.0, 0.25, facing));
