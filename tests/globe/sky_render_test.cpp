@@ -120,6 +120,11 @@ TEST_F(SkyFixture, LowViewShowsABlueDayAndAStarryNight) {
   // ... with stars (and none of them in the day sky).
   Brightness nightStars = measure(night, w, 0, 0, w, 120);
   EXPECT_GT(nightStars.bright, 0);
+  // From below, the clouds' undersides cover part of the sky.
+  sunAt(23.0, 8.0);
+  applyCloudImage(u"gfx/clouds/clouds_storm.jpg");
+  std::vector<uint8_t> overcast = shot("day_10km_clouds");
+  EXPECT_GT(differingPixels(day, overcast), w * 20);
 }
 
 // From 5,000 km the atmosphere is a thin halo at the sunlit limb, space stays black, and the

@@ -15,8 +15,8 @@ void main() {
   float cover = trans ? c.a : dot(c.rgb, vec3(0.3333));
   float sunCos = dot(normalize(worldPos), normalize(worldSunDir));
   float light = smoothstep(-0.12, 0.22, sunCos);
-  vec3 colour = vec3(0.78, 0.8, 0.84) * (1.0 - 0.45 * cover) * (0.04 + 0.96 * light);
-  float a = cover * alpha * 0.9;
-  if (fog) a *= exp(-length(worldPos - worldCameraPos) / 400000.0);
+  vec3 colour = mix(vec3(0.93, 0.94, 0.96), vec3(0.5, 0.52, 0.57), cover) * (0.04 + 0.96 * light);
+  float a = min(1.0, cover * 1.4) * alpha * 0.95;
+  if (fog) a *= exp(-length(worldPos - worldCameraPos) / 1500000.0);
   gl_FragColor = vec4(colour, a);
 }
