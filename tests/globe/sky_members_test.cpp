@@ -421,3 +421,32 @@ TEST(SkyStaticLayer, TexelSizeFollowsTheTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new map node gets a new atmosphere node and new radius uniforms, but keeps the tables
+// (read once) and the camera uniforms.
+TEST(SkyAtmosphere, MapChangeReusesTablesAndCameraUniforms) {
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+  TLV::Earth earth(geo::MapNodeOptions{});
+  ASSERT_TRUE(earth.transmittanceTexture.valid());
+  osg::Image* table = earth.inscatterTexture->getImage();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->getTotalSizeInBytes(), atmosphere::kInscatterBytes);
+  osg::ref_ptr<osg::Group> firstNode = earth.atmosphereNode;
+  osg::ref_ptr<osg::Uniform> camera = earth.cameraToWorldUniform, rt = earth.RtUniform;
+  earth.setMap(earth.mapNodeOptions, false);
+  EXPECT_EQ(earth.inscatterTexture->getImage(), table);
+  EXPECT_EQ(earth.cameraToWorldUniform, camera);
+  EXPECT_NE(earth.RtUniform, rt);
+  EXPECT_NE(earth.atmosphereNode, firstNode);
+  EXPECT_EQ(earth.atmosphereNode->getParent(0), earth.mapNode.get());
+  // The map node sees the tables and the uniforms, but not the sky pass's program.
+  osg::StateSet* ms = earth.mapNode->getStateSet();
+  EXPECT_NE(ms->getUniform("worldSunDir"), nullptr);
+  EXPECT_NE(ms->getTextureAttribute(earth.inscatterUnit, osg::StateAttribute::TEXTURE), nullptr);
+  EXPECT_EQ(ms->getAttribute(osg::StateAttribute::PROGRAM), nullptr);
+  sceneDataPath.clear();
+}
+
+}  // namespace
