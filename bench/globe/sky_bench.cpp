@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
 
 #include "globe/frame_render.h"
@@ -34,8 +35,9 @@ void showSky(TLV::Earth* e, bool on) {
 }
 
 // View 0: along the horizon from 10 km with the sun in the picture; view 1: the whole Earth
-// from 20,000 km (the editor's start view) with the sun behind the camera.
-void runView(benchmark::State& state, int w, int h, bool sky, int view = 0) {
+// from 20,000 km (the editor's start view). The sky is switched on and off in alternating
+// blocks of frames in one scene, so a changing load on the machine hits both alike.
+void runPair(benchmark::State& state, int w, int h, int view) {
   globe_test::RenderedScene s;
   globe_test::makeScene(s, w, h, 0);
   if (!s.viewClass) {
@@ -55,35 +57,39 @@ void runView(benchmark::State& state, int w, int h, bool sky, int view = 0) {
     globe_test::lookAt(s.earth, 20.0, 10.0, 2e7, 0, -90);
     setSunPosition(0.2, 0.3);
   }
-  showSky(s.earth, sky);
   renderFrameToBuffer(s.earth, nullptr, w, h, 0, 0, true);
-  int frames = 0;
-  auto start = Clock::now();
+  double total[2] = {0, 0};
+  int frames[2] = {0, 0};
+  int block = 0;
   for (auto _ : state) {
-    renderFrameToBuffer(s.earth, nullptr, w, h, 0, 0, false);
-    ++frames;
+    const int sky = block & 1;
+    showSky(s.earth, sky != 0);
+    renderFrameToBuffer(s.earth, nullptr, w, h, 0, 0, false);  // settles the switch
+    for (int k = 0; k < 4; ++k) {
+      auto start = Clock::now();
+      renderFrameToBuffer(s.earth, nullptr, w, h, 0, 0, false);
+      total[sky] += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      ++frames[sky];
+    }
+    ++block;
   }
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
-  msPerFrame[std::to_string(w) + (view ? " earth" : "") + (sky ? " sky" : " plain")] = ms;
-  state.counters["ms_per_frame"] = ms;
-  state.counters["fps"] = 1000.0 / ms;
+  const std::string name = std::to_string(w) + "x" + std::to_string(h) + (view ? " whole Earth" : " horizon, sun in view");
+  msPerFrame[name + " plain"] = total[0] / std::max(1, frames[0]);
+  msPerFrame[name + " sky"] = total[1] / std::max(1, frames[1]);
+  state.counters["plain_ms"] = msPerFrame[name + " plain"];
+  state.counters["sky_ms"] = msPerFrame[name + " sky"];
   detachMapLayers();
 }
 
-void BM_PlainGlobe_1024x720(benchmark::State& s) { runView(s, 1024, 720, false); }
-void BM_SkyOn_1024x720(benchmark::State& s) { runView(s, 1024, 720, true); }
-void BM_PlainGlobe_1920x1080(benchmark::State& s) { runView(s, 1920, 1080, false); }
-void BM_SkyOn_1920x1080(benchmark::State& s) { runView(s, 1920, 1080, true); }
+void BM_WholeEarth_1024x720(benchmark::State& s) { runPair(s, 1024, 720, 1); }
+void BM_Horizon_1024x720(benchmark::State& s) { runPair(s, 1024, 720, 0); }
+void BM_WholeEarth_1920x1080(benchmark::State& s) { runPair(s, 1920, 1080, 1); }
+void BM_Horizon_1920x1080(benchmark::State& s) { runPair(s, 1920, 1080, 0); }
 
-void BM_EarthPlain_1024x720(benchmark::State& s) { runView(s, 1024, 720, false, 1); }
-void BM_EarthSkyOn_1024x720(benchmark::State& s) { runView(s, 1024, 720, true, 1); }
-
-BENCHMARK(BM_EarthPlain_1024x720)->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EarthSkyOn_1024x720)->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGlobe_1024x720)->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkyOn_1024x720)->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGlobe_1920x1080)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkyOn_1920x1080)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeEarth_1024x720)->Iterations(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Horizon_1024x720)->Iterations(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeEarth_1920x1080)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Horizon_1920x1080)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -95,11 +101,14 @@ int main(int argc, char** argv) {
   };
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  for (const char* size : {"1024 earth", "1024", "1920"}) {
-    double plain = msPerFrame[std::string(size) + " plain"], sky = msPerFrame[std::string(size) + " sky"];
+  for (auto& entry : msPerFrame) {
+    const std::string& key = entry.first;
+    if (key.size() < 4 || key.compare(key.size() - 4, 4, " sky") != 0) continue;
+    const std::string name = key.substr(0, key.size() - 4);
+    const double sky = entry.second, plain = msPerFrame[name + " plain"];
     if (plain > 0 && sky > 0)
-      std::printf("%s: sky on %.1f ms (%.1f frames/s) beside the plain globe %.1f ms: ratio %.2f\n", size, sky,
-                  1000.0 / sky, plain, sky / plain);
+      std::printf("%s: sky on %.1f ms (%.1f frames/s) beside the plain globe %.1f ms (%.1f frames/s): ratio %.2f\n",
+                  name.c_str(), sky, 1000.0 / sky, plain, 1000.0 / plain, sky / plain);
   }
   return 0;
 }
