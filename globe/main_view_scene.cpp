@@ -10,6 +10,7 @@
 #include <osg/Geometry>
 #include <osg/Material>
 #include <osg/Notify>
+#include <osgDB/ReadFile>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
 
@@ -23,7 +24,6 @@
 #include "globe/sky/sky_layers.h"
 #include "globe/sky/sky_resources.h"
 #include "globe/sky/sun_flares.h"
-#include <osgDB/ReadFile>
 
 uint32_t activeShadowMask = 0xFFFFFFFF;
 uint8_t instancingSupported = 1;
