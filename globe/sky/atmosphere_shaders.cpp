@@ -229,12 +229,15 @@ void main() {
                           : vec3(0.0);
   vec3 extinction;
   vec3 sky = skyRadiance(worldCameraPos + origin, v, normalize(worldSunDir), extinction);
-  vec4 ocean = vec4(0.0);
-  ivec2 pixel = ivec2(gl_FragCoord.xy);
-  for (int k = 0; k < 8; ++k) ocean += texelFetch(oceanSampler, pixel, k);
-  ocean /= 8.0;
   vec3 colour = hdr(glare * extinction + sky);
   float alpha = length(colour);
+  // The ocean only shows through a sky that does not cover the pixel fully.
+  vec4 ocean = vec4(0.0);
+  if (alpha < 1.0) {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    for (int k = 0; k < 8; ++k) ocean += texelFetch(oceanSampler, pixel, k);
+    ocean /= 8.0;
+  }
   // Divided by the coverage it is drawn with, so blending gives the colour back; past full
   // coverage the colour itself (dividing by a length above 1 would grey out bright whites).
   vec3 n = alpha > 0.0 ? colour / min(alpha, 1.0) : vec3(0.0);
