@@ -21,10 +21,10 @@ void put(uint8_t* p, int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, uint
   d[3] = a;
 }
 
-// A 14 x 14 box in the middle, lighter when hovered, darker when pressed, with a tick when on.
+// A 14 x 14 box in the visible 28 x 24 part, lighter when hovered, darker when pressed, with a tick when on.
 void drawCheckBox(uint8_t* p, int state, bool on) {
   const uint8_t fill = state == 1 ? 250 : state == 2 ? 200 : 232;
-  const int32_t left = 7, top = 9, size = 14;
+  const int32_t left = 7, top = 5, size = 14;   // centred in the 28 x 24 control
   for (int32_t y = top; y < top + size; ++y)
     for (int32_t x = left; x < left + size; ++x) {
       const bool edge = x == left || y == top || x == left + size - 1 || y == top + size - 1;

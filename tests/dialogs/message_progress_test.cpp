@@ -149,6 +149,7 @@ TEST_F(Dialogs, EachButtonSetAnswersWithItsBits) {
       {0x110, {"click 102"}, 4},   // 0x10 is ignored beside 0x100: three buttons
       {0x102, {"click 101"}, 2},
       {0xda, {"click 104", "click 100"}, 9},
+      {0xda, {"click 104", "click 104", "click 100"}, 1},   // ticked and unticked again
       {0xda, {"click 104", "click 101"}, 2},   // the tick goes only with the first button
       {0x89, {"click 100"}, 1},
       // Enter, Escape and other keys do nothing.
@@ -185,6 +186,7 @@ TEST_F(Dialogs, ThreeButtonAndCheckBoxLayouts) {
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->x, 282 + 17);
     EXPECT_EQ(check->kind, Toggle);
+    saveMainWindow("message_box_check.png");
     startPlan(list);
   };
   EXPECT_EQ(box(u"The route has been reversed.", 0x89, {"click 100"}), 1);
