@@ -47,7 +47,8 @@ TEST(CatalogueFuzz, DamagedDescriptionsPositionsAndStyleTextsAreHandled) {
   std::mt19937 random(99);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   int runs = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  // At least 60 mutations whatever the machine's load, more while the 3 seconds last.
+  while (runs < 60 || std::chrono::steady_clock::now() < end) {
     data.writeFile("3vozer/info/a.tlv", mutate(description, random));
     data.writeFile("3vozer/info/agps.xml", mutate(positions, random));
     data.writeFile("3vozer/objects/TestPack/car/style2/info.txt", mutate(style, random));
@@ -90,7 +91,8 @@ TEST(CatalogueFuzz, DamagedListFilesAndPlaceFilesAreHandled) {
   std::string placeBytes(places.begin(), places.end());
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   int runs = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  // At least 60 mutations whatever the machine's load, more while the 3 seconds last.
+  while (runs < 60 || std::chrono::steady_clock::now() < end) {
     data.writeFile("appdata/Qorvane/Trelvana 15/FavoritesList.bin", mutate(listBytes, random));
     data.writeFile("appdata/Qorvane/Trelvana 15/LastUsedList.bin", mutate(listBytes, random));
     loadFavoriteLists();
