@@ -35,6 +35,7 @@ std::atomic<int32_t> promoStop{0};
 std::atomic<GuiWindow*> startScreenWindow{nullptr};
 uint8_t promoPicture[promoPictureWidth * promoPictureHeight * 4];
 void (*startScreenShownHook)(GuiWindow* window) = nullptr;
+bool (*openSlideLink)(const std::string& link) = openWebLink;
 
 namespace {
 std::atomic<int32_t> startScreenRunning{0};
@@ -138,7 +139,7 @@ int32_t runWindow(GuiWindow* w) {
       else if (c.id == idClose) answer = StartQuit;
     } else if (c.id == idPicture) {
       const std::string link = startScreenPromotion.shownLink();
-      if (!link.empty()) openWebLink(link);
+      if (!link.empty() && isOpenableWebLink(link)) openSlideLink(link);
     }
   }
   promoStop = 1;

@@ -253,6 +253,43 @@ TEST_F(PromotionServer, SlidesStartWithTheSavedEntryInTheUserLanguage) {
   EXPECT_EQ(requests.find("1_ger.jpg"), std::string::npos);
 }
 
+std::vector<std::string> openedLinks;
+bool recordLink(const std::string& link) {
+  openedLinks.push_back(link);
+  return true;
+}
+
+TEST_F(PromotionServer, ClickOnASlideOpensOnlyItsWebLink) {
+  writeList();
+  // Entry 1's link is not a web address: a click on its slide opens nothing.
+  std::string list;
+  {
+    std::ifstream in(root / "promo" / "tlv15" / "promo_list.txt", std::ios::binary);
+    list.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string second = "https://example.org/offer1";
+  list.replace(list.find(second), second.size(), "file:///etc/passwd");
+  std::ofstream(root / "promo" / "tlv15" / "promo_list.txt", std::ios::binary | std::ios::trunc) << list;
+  preferences.promoIndex = 0;
+  openedLinks.clear();
+  openSlideLink = recordLink;
+  launchStartScreen();
+  ASSERT_TRUE(waitFor([] { return shown.load() != nullptr; }, 5000));
+  const std::string id = std::to_string(platform::nativeWindowId(shown.load()->nativeWindow));
+  startCommands({clickAt(id, 300, 200), "sleep 100"});   // before any slide: nothing
+  finishCommands();
+  ASSERT_TRUE(waitFor([] { return shownPromoIndex.load() == 0; }, 8000));
+  startCommands({clickAt(id, 300, 200), "sleep 200"});
+  finishCommands();
+  ASSERT_TRUE(waitFor([] { return shownPromoIndex.load() == 1; }, 8000));
+  startCommands({clickAt(id, 300, 200), "sleep 200"});
+  finishCommands();
+  quitStartScreen();
+  EXPECT_TRUE(waitForStartScreenEnd(3000));
+  openSlideLink = openWebLink;
+  EXPECT_EQ(openedLinks, std::vector<std::string>{"https://example.org/offer0"});
+}
+
 TEST_F(PromotionServer, ShortPictureFallsBackToTheFirstEntry) {
   writeList();
   std::ofstream(root / "pictures" / "1_eng.jpg", std::ios::binary | std::ios::trunc)
