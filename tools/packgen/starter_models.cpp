@@ -116,8 +116,22 @@ void MeshBuilder::sphere(Vec3 c, float r, int rings, int segments, Colour colour
   }
 }
 
+void MeshBuilder::emitter(Vec3 at, int preset, float scale, int tile) {
+  TLV::ClwParticleSet set{};
+  set.preset = preset;
+  set.scale = scale;
+  set.textureTile = tile;
+  // The emitter's place is stored in the file's frame and divided by the scale, which the
+  // program multiplies back in.
+  set.emitter[0] = at.x / scale;
+  set.emitter[1] = -at.z / scale;
+  set.emitter[2] = at.y / scale;
+  particleSets_.push_back(set);
+}
+
 ClwWriteModel MeshBuilder::toClw() const {
   ClwWriteModel model;
+  model.particleSets = particleSets_;
   model.form = ClwPolygonForm::Pol2;
   std::map<std::tuple<float, float, float>, int> index;
   auto pointOf = [&](Vec3 p) {
@@ -137,9 +151,11 @@ ClwWriteModel MeshBuilder::toClw() const {
     polygon.vertex[0] = pointOf(t.a);
     polygon.vertex[1] = pointOf(t.c);
     polygon.vertex[2] = pointOf(t.b);
-    polygon.red = t.colour.r;
-    polygon.green = t.colour.g;
-    polygon.blue = t.colour.b;
+    // The format stores the complement of the shown colour (the scene shows 1 - value / 255),
+    // which is also what the recolouring compares with 255 minus the colour table.
+    polygon.red = static_cast<uint8_t>(255 - t.colour.r);
+    polygon.green = static_cast<uint8_t>(255 - t.colour.g);
+    polygon.blue = static_cast<uint8_t>(255 - t.colour.b);
     model.polygons.push_back(polygon);
   }
   return model;
@@ -234,6 +250,7 @@ MeshBuilder ship() {
   m.box({0, -7.2f, 19}, {9.05f, 0.2f, 1.2f}, glass);
   m.cylinder({0, -20, 18}, {0, -20, 26}, 2.2f, 2.0f, 12, red);
   m.cylinder({0, -20, 26}, {0, -20, 27.5f}, 2.0f, 2.0f, 12, black);
+  m.emitter({0, -20, 27.5f}, 3, 5.0f, 0);  // smoke from the funnel
   for (float y : {5.0f, 15.0f}) m.box({0, y, 12}, {8, 6, 4}, orange);
   return m;
 }

@@ -38,6 +38,8 @@ class MeshBuilder {
   void sphere(Vec3 centre, float radius, int rings, int segments, Colour colour);
   void triangle(Vec3 a, Vec3 b, Vec3 c, Colour colour);
   void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Colour colour);
+  // A particle emitter (one of the program's presets) at a point of the model, sized by scale.
+  void emitter(Vec3 at, int preset, float scale, int tile);
 
   const std::vector<Triangle>& triangles() const { return triangles_; }
 
@@ -46,6 +48,7 @@ class MeshBuilder {
 
  private:
   std::vector<Triangle> triangles_;
+  std::vector<TLV::ClwParticleSet> particleSets_;
 };
 
 struct StarterObject {

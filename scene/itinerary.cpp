@@ -1,0 +1,422 @@
+// The route object: construction and build, its node masks and shadow flags, the control
+// points with their markers and marker textures, the curve points and the line radius.
+#include "scene/itinerary.h"
+
+#include <osg/BlendFunc>
+#include <osg/Depth>
+#include <osg/Material>
+#include <osgDB/ReadFile>
+
+#include <algorithm>
+#include <cmath>
+
+#include "globe/earth.h"
+
+namespace TLV {
+
+Itinerary* itineraries[10] = {};
+std::map<int32_t, osg::ref_ptr<osg::Texture2D>> pointTextures;
+std::map<int32_t, osg::ref_ptr<osg::Texture2D>> selectedPointTextures;
+
+namespace {
+
+osg::Group* rootGroup(Itinerary* route) {
+  return route && route->root.valid() ? route->root->asGroup() : nullptr;
+}
+
+osg::Texture2D* lookUp(std::map<int32_t, osg::ref_ptr<osg::Texture2D>>& map, int32_t kind) {
+  return map[kind].get();  // a missing kind gets an empty entry, as the lookups expect
+}
+
+}  // namespace
+
+Itinerary::Itinerary(Earth* g) : Object(g) {}
+
+Itinerary::~Itinerary() {
+  styleRuns.clear();
+  currentStyle = nullptr;
+}
+
+void Itinerary::setHighlightState(int) {}
+
+void Itinerary::invalidateAllMarkerBounds() {
+  invalidateMarkerBounds(root.get(), static_cast<uint32_t>(controlPoints.size()));
+}
+
+void Itinerary::setLongitude(double value) {
+  Object::setLongitude(value);
+  invalidateAllMarkerBounds();
+  curveDirty = true;
+}
+void Itinerary::setLatitude(double value) {
+  Object::setLatitude(value);
+  invalidateAllMarkerBounds();
+  curveDirty = true;
+}
+void Itinerary::setAltitude(double value) {
+  Object::setAltitude(value);
+  invalidateAllMarkerBounds();
+  curveDirty = true;
+}
+void Itinerary::setHeading(double degrees) {
+  Object::setHeading(degrees);
+  invalidateAllMarkerBounds();
+}
+void Itinerary::setPitch(double degrees) {
+  Object::setPitch(degrees);
+  invalidateAllMarkerBounds();
+}
+void Itinerary::setRoll(double degrees) {
+  Object::setRoll(degrees);
+  invalidateAllMarkerBounds();
+}
+void Itinerary::setScale(double value) {
+  Object::setScale(value);
+  invalidateAllMarkerBounds();
+}
+
+void Itinerary::setColor(double r, double g, double b, double a) {
+  Object::setColor(r, g, b, a);
+  for (CurveColor& c : curveColors) c = {float(r), float(g), float(b), float(a)};
+  for (uint32_t i = 0; i < controlPoints.size(); ++i) setControlPointAlpha(i, float(a));
+}
+
+void Itinerary::setCastsShadow(bool on) {
+  setMarkerMaskBits(node_mask::castRouteMarker, on);
+  setLineMaskBits(node_mask::castRouteLine, on);
+}
+bool Itinerary::castsShadow() {
+  return hasNodeMaskBits(node_mask::castRouteMarker | node_mask::castRouteLine);
+}
+void Itinerary::setReceivesShadow(bool on) {
+  setMarkerMaskBits(node_mask::receiveRouteMarker, on);
+  setLineMaskBits(node_mask::receiveRouteLine, on);
+  setNodeMaskBits(node_mask::noShadowReceive, !on);
+}
+bool Itinerary::receivesShadow() {
+  return hasNodeMaskBits(node_mask::receiveRouteMarker | node_mask::receiveRouteLine);
+}
+
+bool Itinerary::build() {
+  if (root.valid()) return true;
+  radiusNearDistance = 0;
+  radiusNearFactor = 1;
+  radiusFarDistance = 1;
+  radiusFarFactor = 1;
+  radiusClamped = 0;
+  osg::ref_ptr<osg::Group> line = new osg::Group;
+  osg::StateSet* ss = line->getOrCreateStateSet();
+  ss->setRenderBinDetails(290, "DepthSortedBin");
+  ss->setAttributeAndModes(new osg::Depth(osg::Depth::LEQUAL, 0.0, 1.0, true),
+                           osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+  ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                           osg::StateAttribute::ON);
+  secondaryNode = line;
+  root = new osg::Group;
+  return Object::build();
+}
+
+Earth* Itinerary::syncBoundsGeneration(osg::Node* culledNode) {
+  if (!globe) return nullptr;
+  if (boundsGeneration < globe->boundsGeneration) {
+    boundsGeneration = globe->boundsGeneration;
+    invalidateBounds();
+  }
+  if (auto* marker = dynamic_cast<ItineraryControlPointMatrixTransform*>(culledNode)) {
+    if (marker->markerBoundsGeneration < globe->boundsGeneration) {
+      marker->markerBoundsGeneration = globe->boundsGeneration;
+      marker->markerBounds.init();
+    }
+  }
+  return globe;
+}
+
+void Itinerary::resetBoundsGeneration() {
+  boundsGeneration = 0;
+  if (osg::Group* g = rootGroup(this))
+    for (unsigned i = 0; i < g->getNumChildren(); ++i)
+      if (auto* m = dynamic_cast<ItineraryControlPointMatrixTransform*>(g->getChild(i)))
+        m->markerBoundsGeneration = 0;
+}
+
+void Itinerary::setNodeMaskBits(int mask, bool on) {
+  setMarkerMaskBits(mask, on);
+  setLineMaskBits(mask, on);
+}
+
+bool Itinerary::hasNodeMaskBits(int mask) { return hasMarkerMaskBits(mask) || hasLineMaskBits(mask); }
+
+void Itinerary::setMarkerMaskBits(int mask, bool on) {
+  if (!root.valid()) return;
+  uint32_t m = root->getNodeMask();
+  m = on ? (m | uint32_t(mask)) : (m & ~uint32_t(mask));
+  root->setNodeMask(m);
+  if (osg::Group* g = root->asGroup())
+    for (unsigned i = 0; i < g->getNumChildren(); ++i) g->getChild(i)->setNodeMask(m);
+}
+
+bool Itinerary::hasMarkerMaskBits(int mask) {
+  return root.valid() && (root->getNodeMask() & uint32_t(mask)) != 0;
+}
+
+void Itinerary::setLineMaskBits(int mask, bool on) {
+  if (!secondaryNode.valid()) return;
+  uint32_t m = secondaryNode->getNodeMask();
+  secondaryNode->setNodeMask(on ? (m | uint32_t(mask)) : (m & ~uint32_t(mask)));
+}
+
+bool Itinerary::hasLineMaskBits(int mask) {
+  return secondaryNode.valid() && (secondaryNode->getNodeMask() & uint32_t(mask)) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control points
+
+ItineraryControlPointMatrixTransform* createControlPointNode(Itinerary* route, int32_t kind,
+                                                             float alpha, bool selected) {
+  if (kind == 0) return nullptr;
+  osg::Texture2D* texture = lookUp(selected ? selectedPointTextures : pointTextures, kind);
+  osg::ref_ptr<osg::Geode> cylinder = buildCylinderGeode(36, 10.0f, 20.0f, false, true);
+  auto* marker = new ItineraryControlPointMatrixTransform;
+  marker->addChild(cylinder.get());
+  osg::StateSet* ss = marker->getOrCreateStateSet();
+  if (texture) ss->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+  const HighlightColour& c = selected ? selectedControlPointColor : controlPointColor;
+  auto* mat = new osg::Material;
+  mat->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(0.01f, 0.01f, 0.01f, alpha));
+  mat->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(c.r, c.g, c.b, alpha));
+  mat->setAlpha(osg::Material::FRONT_AND_BACK, alpha);
+  ss->setAttributeAndModes(mat, osg::StateAttribute::ON);
+  ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                           osg::StateAttribute::ON);
+  ss->setRenderBinDetails(300, "DepthSortedBin");
+  ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+  marker->setUserData(new ObjectAdapter(route));
+  marker->setDataVariance(osg::Object::DYNAMIC);
+  marker->setCullCallback(new ObjectClusterCullingCallback);
+  if (route && route->root.valid()) marker->setNodeMask(route->root->getNodeMask());
+  return marker;
+}
+
+void Itinerary::addControlPoint(double lat, double lon, int32_t kind) {
+  osg::Group* g = rootGroup(this);
+  if (!g) return;
+  if (controlPoints.empty()) {
+    setLongitude(lon);
+    setLatitude(lat);
+  }
+  float a = float(alpha);
+  osg::ref_ptr<ItineraryControlPointMatrixTransform> node =
+      createControlPointNode(this, kind, a, controlPoints.empty());
+  if (!node.valid()) return;
+  g->addChild(node.get());
+  controlPoints.push_back({lat, lon});
+  markerKinds.push_back(kind);
+}
+
+void Itinerary::insertControlPoint(uint32_t index, double lat, double lon, int32_t kind) {
+  if (index >= controlPoints.size()) {
+    addControlPoint(lat, lon, kind);
+    return;
+  }
+  osg::Group* g = rootGroup(this);
+  if (!g) return;
+  if (index == 0) {
+    setLongitude(lon);
+    setLatitude(lat);
+  }
+  osg::ref_ptr<ItineraryControlPointMatrixTransform> node =
+      createControlPointNode(this, kind, float(alpha), false);
+  if (!node.valid()) return;
+  g->insertChild(index, node.get());
+  if (selectedControlPoint >= int32_t(index)) ++selectedControlPoint;
+  controlPoints.insert(controlPoints.begin() + index, {lat, lon});
+  markerKinds.insert(markerKinds.begin() + std::min<std::size_t>(index, markerKinds.size()), kind);
+}
+
+void Itinerary::setControlPoint(uint32_t index, double lat, double lon, int32_t kind, float a) {
+  if (index >= controlPoints.size()) {
+    addControlPoint(lat, lon, kind);
+    return;
+  }
+  controlPoints[index] = {lat, lon};
+  if (index < markerKinds.size()) markerKinds[index] = kind;
+  invalidateAllMarkerBounds();
+  setControlPointAlpha(index, a);
+  setControlPointKind(index, kind);
+  if (index == 0) {
+    setLongitude(lon);
+    setLatitude(lat);
+  }
+}
+
+void Itinerary::moveControlPoint(uint32_t index, double lat, double lon) {
+  if (index >= controlPoints.size()) return;
+  controlPoints[index] = {lat, lon};
+  invalidateAllMarkerBounds();
+  if (index == 0) {
+    setLongitude(lon);
+    setLatitude(lat);
+  }
+}
+
+void Itinerary::setControlPointKind(uint32_t index, int32_t kind) {
+  if (index < markerKinds.size()) markerKinds[index] = kind;
+  osg::Group* g = rootGroup(this);
+  if (!g || index >= g->getNumChildren()) return;
+  osg::Texture2D* texture =
+      lookUp(int32_t(index) == selectedControlPoint ? selectedPointTextures : pointTextures, kind);
+  auto* mt = dynamic_cast<osg::MatrixTransform*>(g->getChild(index));
+  if (texture && mt)
+    mt->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+}
+
+void Itinerary::setControlPointAlpha(uint32_t index, float a) {
+  osg::Group* g = rootGroup(this);
+  if (index >= controlPoints.size() || !g || index >= g->getNumChildren()) return;
+  auto* mt = dynamic_cast<osg::MatrixTransform*>(g->getChild(index));
+  if (!mt || !mt->getStateSet()) return;
+  if (auto* mat = dynamic_cast<osg::Material*>(mt->getStateSet()->getAttribute(osg::StateAttribute::MATERIAL)))
+    mat->setAlpha(osg::Material::FRONT_AND_BACK, std::clamp(a, 0.0f, 1.0f));  // the material's range
+}
+
+bool Itinerary::removeControlPoint(uint32_t index) {
+  if (index >= controlPoints.size()) return false;
+  controlPoints.erase(controlPoints.begin() + index);
+  if (index < markerKinds.size()) markerKinds.erase(markerKinds.begin() + index);
+  if (selectedControlPoint >= int32_t(index)) --selectedControlPoint;
+  osg::Group* g = rootGroup(this);
+  if (!g || index >= g->getNumChildren()) return false;
+  g->removeChild(index, 1);
+  return true;
+}
+
+bool Itinerary::getControlPoint(uint32_t index, double& lat, double& lon) {
+  // Callers keep the index in range; an index past the end answers 0, 0 rather than reading
+  // past the list.
+  if (index >= controlPoints.size()) {
+    lat = lon = 0;
+    return true;
+  }
+  lat = controlPoints[index].latitude;
+  lon = controlPoints[index].longitude;
+  return true;
+}
+
+void Itinerary::setMarkersVisible(bool on) { setMarkerMaskBits(node_mask::visible, on); }
+
+uint32_t controlPointCount(Itinerary* route) {
+  return route ? static_cast<uint32_t>(route->controlPoints.size()) : 0;
+}
+
+int32_t controlPointKind(Itinerary* route, uint32_t index) {
+  if (!route || index >= route->markerKinds.size()) return 0;
+  return route->markerKinds[index];
+}
+
+void selectControlPoint(Itinerary* route, int32_t index) {
+  osg::Group* g = rootGroup(route);
+  if (!g) return;
+  auto restyle = [&](int32_t i, bool selected) {
+    if (i < 0 || i >= int32_t(g->getNumChildren())) return;
+    int32_t kind = i < int32_t(route->markerKinds.size()) ? route->markerKinds[i] : 0;
+    osg::Texture2D* texture = lookUp(selected ? selectedPointTextures : pointTextures, kind);
+    auto* mt = dynamic_cast<osg::MatrixTransform*>(g->getChild(i));
+    if (!texture || !mt) return;
+    osg::StateSet* ss = mt->getOrCreateStateSet();
+    ss->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+    if (auto* mat = dynamic_cast<osg::Material*>(ss->getAttribute(osg::StateAttribute::MATERIAL))) {
+      const HighlightColour& c = selected ? selectedControlPointColor : controlPointColor;
+      float a = mat->getDiffuse(osg::Material::FRONT).a();
+      mat->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(c.r, c.g, c.b, a));
+    }
+  };
+  restyle(route->selectedControlPoint, false);
+  route->selectedControlPoint = index;
+  restyle(index, true);
+}
+
+void invalidateMarkerBounds(osg::Node* root, uint32_t count) {
+  osg::Group* g = root ? root->asGroup() : nullptr;
+  if (!g) return;
+  for (uint32_t i = 0; i < count && i < g->getNumChildren(); ++i)
+    if (auto* m = dynamic_cast<ItineraryControlPointMatrixTransform*>(g->getChild(i))) m->markerBounds.init();
+}
+
+namespace {
+
+void registerInto(std::map<int32_t, osg::ref_ptr<osg::Texture2D>>& map, int32_t kind,
+                  const std::string& file) {
+  osg::ref_ptr<osg::Image> image = osgDB::readImageFile(file);
+  if (!image.valid()) return;
+  image->setDataVariance(osg::Object::DYNAMIC);
+  osg::ref_ptr<osg::Texture2D> t = new osg::Texture2D(image.get());
+  t->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+  t->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+  map[kind] = t;
+}
+
+}  // namespace
+
+void registerPointTexture(int32_t kind, const std::string& file) { registerInto(pointTextures, kind, file); }
+void registerSelectedPointTexture(int32_t kind, const std::string& file) {
+  registerInto(selectedPointTextures, kind, file);
+}
+
+void registerDefaultPointTextures(const std::string& folder) {
+  const char* same[5] = {"none.png", "waypoint_blue.png", "stopoverpoint_blue.png",
+                         "startpoint_blue.png", "endpoint_blue.png"};
+  for (int k = 0; k < 5; ++k) {
+    registerPointTexture(k, folder + same[k]);
+    registerSelectedPointTexture(k, folder + same[k]);
+  }
+  const char* pairs[4] = {"startpoint", "waypoint", "stopoverpoint", "endpoint"};
+  for (int k = 0; k < 4; ++k) {
+    registerPointTexture(5 + k, folder + pairs[k] + "_normal.png");
+    registerSelectedPointTexture(5 + k, folder + pairs[k] + "_selected.png");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curve points
+
+void Itinerary::addCurvePoint(double lat, double lon, double alt, double userValue, float r,
+                              float g, float b, float a, StyleImplementation* style) {
+  if (curvePositions.empty()) {
+    setLongitude(lon);
+    setLatitude(lat);
+    setAltitude(alt);
+  }
+  curveColors.push_back({r, g, b, a});
+  curveStyles.push_back(style);
+  curveStyleSerials.push_back(style ? style->serial : 0);
+  curvePositions.push_back({lat, lon, alt});
+  curveUserData.push_back(userValue);
+}
+
+void Itinerary::addCurvePointInCurrentStyle(double lat, double lon, double alt, double userValue,
+                                            float r, float g, float b, float a) {
+  addCurvePoint(lat, lon, alt, userValue, r, g, b, a, currentStyle);
+}
+
+void Itinerary::clearCurve() {
+  curvePositions.clear();
+  curveColors.clear();
+  curveStyleSerials.clear();
+  curveStyles.clear();
+  curveUserData.clear();
+  curveDirty = true;
+}
+
+double Itinerary::effectiveRadius() const {
+  double r = radius, d = cameraDistance;
+  double n = r * radiusNearFactor, f = r * radiusFarFactor;
+  double span = radiusFarDistance - radiusNearDistance;
+  // Equal near and far distances would divide by zero; the near value then holds everywhere.
+  double t = span != 0 ? (d - radiusNearDistance) / span : 0.0;
+  double value = n + (f - n) * t;
+  if (radiusClamped != 0) value = std::clamp(value, std::min(n, f), std::max(n, f));
+  return value;
+}
+
+}  // namespace TLV
