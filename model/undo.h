@@ -70,6 +70,9 @@ void restoreDeletedWaypoint(int32_t index);
 
 // The last waypoint of the current route picked in the view (route editing reads it).
 extern int32_t pickedWaypoint;
+// 1 when the last camera-view undo (codes 9, 10) wrote the saved sun time back into its camera
+// point, 0 when the point kept its own (the camera engine then only discards its preview).
+extern int32_t undoRestoredPointSunTime;
 
 // Services of higher layers that undoing calls: the toolkit's undo button, the main window's
 // strips and knobs, route editing, the route objects, the scene objects and the camera. Each
