@@ -6,6 +6,8 @@
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"
 #include "animation/route_timing.h"
+#include "animation/scene_objects.h"
+#include "animation/undo_services.h"
 #include "globe/distance_mapping.h"
 #include "model/model_hooks.h"
 
@@ -54,6 +56,9 @@ struct InitialHooks {
 }  // namespace
 
 void registerAnimationHooks() {
+  modelHooks.createAllSceneObjects = createAllSceneObjects;
+  modelHooks.releaseSceneObject = removeSceneObject;
+  registerUndoServices();
   modelHooks.takeCameraStartState = takeCameraStartState;
   modelHooks.generateCameraTrack = generateCameraTrack;
   modelHooks.recomputeAllTiming = computeAllSlotTiming;

@@ -35,5 +35,6 @@ extern AnimationHooks animationHooks;
 void resetAnimationHooks();
 
 // Registers the animation engine with the project code: re-timing, camera-track regeneration,
-// the play-position clamp and the camera start state after a project load.
+// the play-position clamp, the camera start state and the scene objects after a project load,
+// and the camera and scene-object services of the undo history.
 void registerAnimationHooks();

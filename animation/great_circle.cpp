@@ -3,6 +3,7 @@
 
 #include <osg/CoordinateSystemNode>
 
+#include <algorithm>
 #include <cmath>
 
 #include "animation/camera_points.h"
@@ -113,11 +114,41 @@ void geodeticToEarthCentred(double latitude, double longitude, double height, do
                                         z);
 }
 
+// Heikkinen's closed-form inversion. Unlike an iteration that divides by cos(latitude), it holds
+// on and next to the polar axis, where chords between points on opposite sides of a pole pass.
 void earthCentredToGeodetic(double x, double y, double z, double& latitude, double& longitude,
                             double& height) {
-  ellipsoid().convertXYZToLatLongHeight(x, y, z, latitude, longitude, height);
-  latitude /= kDegToRad;
-  longitude /= kDegToRad;
+  const osg::EllipsoidModel& e = ellipsoid();
+  const double a = e.getRadiusEquator();
+  const double b = e.getRadiusPolar();
+  const double e2 = (a * a - b * b) / (a * a);
+  const double ep2 = (a * a - b * b) / (b * b);
+  const double p = std::sqrt(x * x + y * y);
+  longitude = (p > 0.0) ? std::atan2(y, x) / kDegToRad : 0.0;
+
+  const double F = 54.0 * b * b * z * z;
+  const double G = p * p + (1.0 - e2) * z * z - e2 * (a * a - b * b);
+  if (!(G > 0.0)) {
+    // Within about 50 km of the centre the ellipsoid's normals do not reach the point; no route
+    // chord comes near it, so the direction from the centre gives a finite answer there.
+    latitude = std::atan2(z, p) / kDegToRad;
+    height = std::sqrt(p * p + z * z) - b;
+    return;
+  }
+  const double c = e2 * e2 * F * p * p / (G * G * G);
+  const double s = std::cbrt(1.0 + c + std::sqrt(c * c + 2.0 * c));
+  const double k = s + 1.0 + 1.0 / s;
+  const double P = F / (3.0 * k * k * G * G);
+  const double Q = std::sqrt(1.0 + 2.0 * e2 * e2 * P);
+  const double r0sq = 0.5 * a * a * (1.0 + 1.0 / Q) - P * (1.0 - e2) * z * z / (Q * (1.0 + Q)) -
+                      0.5 * P * p * p;
+  const double r0 = -P * e2 * p / (1.0 + Q) + std::sqrt(std::max(0.0, r0sq));
+  const double dp = p - e2 * r0;
+  const double U = std::sqrt(dp * dp + z * z);
+  const double V = std::sqrt(dp * dp + (1.0 - e2) * z * z);
+  const double z0 = b * b * z / (a * V);
+  height = U * (1.0 - b * b / (a * V));
+  latitude = std::atan2(z + ep2 * z0, p) / kDegToRad;
 }
 
 void buildRoutePointTable() {

@@ -14,3 +14,4 @@
 #include "model/project_reset.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
+#include "model/undo.h"

@@ -25,6 +25,7 @@
 #include "model/project_reset.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
+#include "model/undo.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -613,6 +614,9 @@ int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
     return refuseLoad();
   }
   clearModelForLoad(*image);
+  // From here on the model holds another project: no step of the history fits it any more,
+  // whatever the caller does afterwards.
+  pushUndo(kUndoClearHistory);
   const int progressOpen = modelHooks.openProgress(kTextLoadingProject) == 0;
   applySettings(*image);
   RecordReader in(file.get());
@@ -633,6 +637,9 @@ int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
   }
   if (version <= 2560) migrateLegacyProject();
 
+  // References are resolved against the installed catalogue before any model is loaded from
+  // them, so a stale pack or object index from the file never chooses what gets loaded.
+  relinkObjectReferences();
   modelHooks.rebuildAllRouteObjects();
   if (progressOpen) modelHooks.updateProgress(20.0f);
   const int32_t total = modelHooks.createAllSceneObjects(progressOpen ? 0 : -1, 0, 0);
@@ -643,7 +650,6 @@ int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
   }
 
   applyViewState();
-  relinkObjectReferences();
   applyWeatherClouds();
   if (version <= 2048) convertLegacyLineStyles(allRoutes);
   const int32_t keptSlot = projectSettings.currentSlot;

@@ -69,3 +69,41 @@ TEST_F(GreatCircle, CrossingTheDateLineStaysContinuous) {
     previous = lon;
   }
 }
+
+// A chord between two points on opposite sides of a pole passes through the polar axis; the
+// height there must be the distance below the pole, not a breakdown of the conversion.
+TEST_F(GreatCircle, MidpointAcrossEitherPoleLiesOnTheAxisBelowThePole) {
+  for (double lat : {80.0, -80.0}) {
+    clearProject();
+    addPoint(0, lat, 0);
+    addPoint(0, lat, 180, 1, 1, 100);
+    timeSlot(0);
+    buildRoutePointTable();
+    routeTimes[0] = 10000;
+    double lon, latOut, h;
+    routeGreatCirclePosition(lon, latOut, h);
+    EXPECT_NEAR(latOut, lat > 0 ? 90.0 : -90.0, 1e-9) << lat;
+    EXPECT_NEAR(h, -97209.35, 0.5) << lat;
+  }
+}
+
+TEST_F(GreatCircle, ConversionRoundTripsNextToAndOnThePoles) {
+  const double lats[] = {90.0, 89.9999999, 89.99, 60.0, 0.0, -45.0, -89.9999999, -90.0};
+  const double heights[] = {-200000.0, -1000.0, 0.0, 8848.0, 1.0e6};
+  for (double lat : lats) {
+    for (double h : heights) {
+      double x, y, z, latOut, lonOut, hOut;
+      geodeticToEarthCentred(lat, 33.0, h, x, y, z);
+      earthCentredToGeodetic(x, y, z, latOut, lonOut, hOut);
+      EXPECT_NEAR(latOut, lat, 1e-9) << lat << " " << h;
+      EXPECT_NEAR(hOut, h, 1e-4) << lat << " " << h;
+      if (std::fabs(lat) < 89.0) {
+        EXPECT_NEAR(lonOut, 33.0, 1e-9);
+      }
+    }
+  }
+  // The centre of the Earth still gives finite numbers.
+  double latOut, lonOut, hOut;
+  earthCentredToGeodetic(0, 0, 0, latOut, lonOut, hOut);
+  EXPECT_TRUE(std::isfinite(latOut) && std::isfinite(lonOut) && std::isfinite(hOut));
+}

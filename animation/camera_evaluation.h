@@ -1,0 +1,63 @@
+// The camera track as a view: the viewpoint, the camera panel's values and the sun at the
+// camera time; the editor's camera view; continuous longitudes, flights and view switching.
+#pragma once
+
+#include <cstdint>
+
+// 1 while the view must show the animation camera (set by whoever renders from the camera).
+extern int32_t renderFromCameraTrack;
+// Set just before a viewpoint taken from the camera track is applied; the manipulator clears it.
+extern uint8_t cameraTrackViewpointPending;
+
+// One animated camera flight; the main loop blends from start to target over 1,000 ms.
+struct FlyToState {
+  int32_t flyToActive;
+  int32_t flyToStartTime;
+  double startLatitude, startLongitude, startDistance, startHeading, startPitchPlus90, startRoll;
+  double targetLatitude, targetLongitude, targetDistance, targetHeading, targetPitchPlus90,
+      targetRoll;
+  double startFrame, targetFrame;
+};
+extern FlyToState flyTo;
+
+// Sets the view, the camera values and the sun from the camera track at routeTimes[10].
+// `cameraPoint` is the camera point arriving at this frame or -1; `exact` shows it unsmoothed.
+// routeTimes[10] is left as found.
+void evaluateCameraAt(int32_t cameraPoint, int32_t exact);
+// The editor's camera: on the Camera tab or in camera view the camera at playPosition, else the
+// current camera point. Nothing without camera points.
+void evaluateCameraNow();
+// cameraLatitude := latitude; cameraLongitude := longitude moved by whole turns to within half a
+// turn of the previous cameraLongitude.
+void setCameraLonLat(double longitude, double latitude);
+// Starts a 1,000 ms flight to (longitude, latitude) (mode 1) or to the current waypoint.
+void startFlyTo(int32_t mode, double longitude, double latitude);
+// Sets the view for projectSettings.mainTab after a tab change.
+void switchViewForTab();
+// Puts the view into its neutral state before a full-window catalogue dialog.
+void leavePlayback();
+
+// Services of the main window and the globe that view switching needs.
+struct CameraViewHooks {
+  // Lays the main window out for the current tab and camera mode and repaints it.
+  void (*layoutForCurrentTab)();
+  void (*refreshSidePanel)();
+  // The themed message box (information, one Ok button) with a UI text number.
+  void (*showInformation)(int32_t textNumber);
+  // Selects the Route tab button after the Camera tab was refused.
+  void (*selectRouteTab)();
+  void (*highlightRoute)(int32_t slot);
+  // Shows or hides the outer and inner cloud layers.
+  void (*showClouds)(bool outer, bool inner);
+  // Places the 3D view at its current rectangle (mode 0).
+  void (*placeView)();
+  // Marks the view out of date and renders it.
+  void (*refreshView)();
+  // Clears the selection and hover of the view.
+  void (*clearViewInteraction)();
+  // Hides the markers of a route object and makes it unpickable (the lines stay).
+  void (*hideRouteMarkers)(int32_t slot);
+  uint32_t (*milliseconds)();
+};
+extern CameraViewHooks cameraViewHooks;
+void resetCameraViewHooks();
