@@ -1,362 +1,121 @@
-// RIFF/AVI writer for DV frames with OpenDML (AVI 2.0) indexes.
-//
-// Layout: RIFF 'AVI ' { LIST 'hdrl' { avih, LIST 'strl' per stream { strh, strf, indx },
-// LIST 'odml' { dmlh } }, LIST 'movi' { frames, ix00 [, ix01] }, idx1 }, then for every further
-// segment RIFF 'AVIX' { LIST 'movi' { frames, ix00 [, ix01] } }. The super indexes ('indx')
-// reserve room for a fixed number of segments and are filled in at the end.
+// DV type 1 and type 2 AVI files on the RIFF AVI writer.
 
 #include "platform/dv_avi_writer.h"
 
-#include <cstring>
+#include "platform/dv_audio.h"
 
 namespace platform {
 namespace {
 
-constexpr uint32_t fourcc(const char (&s)[5]) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24);
+void put16(std::vector<uint8_t>& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
 }
 
-constexpr uint64_t defaultSegmentLimit = 1024ull * 1024ull * 1024ull;
-uint64_t segmentLimitBytes = defaultSegmentLimit;
+constexpr uint32_t audioChunkMax = 4 * 1920;  // the largest audio chunk of a frame
 
-// Segments each super index can list: 1 GiB each gives files of up to 512 GiB.
-constexpr uint32_t superIndexCapacity = 512;
-constexpr uint32_t superIndexBytes = 24 + 16 * superIndexCapacity;
-
-constexpr uint32_t avifHasIndex = 0x10, avifIsInterleaved = 0x100, avifTrustChunkType = 0x800;
-constexpr uint32_t aviifKeyframe = 0x10;
+// Offsets in a DV frame of the packs the DVINFO header repeats: in DIF sequence s, the VAUX
+// source and control packs sit in VAUX block 2 (ID bytes at 48 and 53), the AAUX source and
+// control packs in audio blocks 3 and 4 (ID byte at 3).
+constexpr uint32_t vauxSourcePack = 240 + 160 + 48, vauxControlPack = 240 + 160 + 53;
+constexpr uint32_t aauxSourcePack = 480 + 1280 * 3 + 3, aauxControlPack = 480 + 1280 * 4 + 3;
 
 }  // namespace
 
-void DvAviWriter::setSegmentLimit(uint64_t bytes) {
-  segmentLimitBytes = bytes == 0 ? defaultSegmentLimit : bytes;
-}
-
-uint64_t DvAviWriter::segmentLimit() { return segmentLimitBytes; }
-
-DvAviWriter::~DvAviWriter() {
-  if (file_) close();
-}
-
-bool DvAviWriter::put(const void* data, size_t size) {
-  if (failed_) return false;
-  if (std::fwrite(data, 1, size, file_) != size) {
-    failed_ = true;
-    return false;
-  }
-  pos_ += size;
-  return true;
-}
-
-bool DvAviWriter::put32(uint32_t v) {
-  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                  static_cast<uint8_t>(v >> 24)};
-  return put(b, 4);
-}
-
-bool DvAviWriter::put16(uint16_t v) {
-  uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-  return put(b, 2);
-}
-
-bool DvAviWriter::put64(uint64_t v) { return put32(static_cast<uint32_t>(v)) && put32(static_cast<uint32_t>(v >> 32)); }
-
-bool DvAviWriter::patch32(uint64_t pos, uint32_t v) {
-  if (failed_) return false;
-  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                  static_cast<uint8_t>(v >> 24)};
-  if (fseeko(file_, static_cast<off_t>(pos), SEEK_SET) != 0 || std::fwrite(b, 1, 4, file_) != 4 ||
-      fseeko(file_, static_cast<off_t>(pos_), SEEK_SET) != 0) {
-    failed_ = true;
-    return false;
-  }
-  return true;
-}
-
-bool DvAviWriter::beginList(uint32_t listType, uint32_t type, uint64_t* sizePos) {
-  if (!put32(listType)) return false;
-  *sizePos = pos_;
-  return put32(0) && put32(type);
-}
-
-bool DvAviWriter::endList(uint64_t sizePos) { return patch32(sizePos, static_cast<uint32_t>(pos_ - sizePos - 4)); }
-
-uint32_t DvAviWriter::audioSamplesOfFrame(int64_t frame) const {
-  if (pal_) return 1920;
-  // 48 kHz at 30000/1001 frames per second: 8008 samples every five frames.
-  return frame % 5 == 0 ? 1600 : 1602;
-}
-
 bool DvAviWriter::open(const std::string& path, bool type2, int32_t frameBytes) {
-  if (file_) return false;
-  if (frameBytes != 144000 && frameBytes != 120000) return false;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) return false;
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-  failed_ = false;
+  if (avi_.isOpen() || (frameBytes != 144000 && frameBytes != 120000)) return false;
   type2_ = type2;
   pal_ = frameBytes == 144000;
   frameBytes_ = frameBytes;
-  pos_ = 0;
-  segmentIndex_ = 0;
-  totalFrames_ = 0;
-  firstSegmentFrames_ = 0;
-  legacy_.clear();
-  streams_[0] = StreamState{};
-  streams_[1] = StreamState{};
-  streams_[0].chunkId = type2 ? fourcc("00dc") : fourcc("00__");
-  streams_[1].chunkId = fourcc("01wb");
-  silence_.assign(4 * 1920, 0);  // the largest audio chunk of a frame
-  if (!writeHeaders() || !startSegment()) {
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
+  silence_.assign(audioChunkMax, 0);
+  const uint16_t width = 720, height = pal_ ? 576 : 480;
+  const uint32_t bufferSize = static_cast<uint32_t>(frameBytes) + (type2 ? audioChunkMax : 0);
+
+  AviMainInfo main;
+  main.microSecondsPerFrame = pal_ ? 40000 : 33367;
+  main.maxBytesPerSecond = bufferSize * (pal_ ? 25 : 30);
+  main.suggestedBufferSize = bufferSize;
+  main.width = width;
+  main.height = height;
+
+  AviStreamInfo video;
+  video.type = type2 ? fourcc("vids") : fourcc("iavs");
+  video.handler = fourcc("dvsd");
+  video.scale = pal_ ? 1 : 1001;
+  video.rate = pal_ ? 25 : 30000;
+  video.suggestedBufferSize = static_cast<uint32_t>(frameBytes);
+  video.frameWidth = width;
+  video.frameHeight = height;
+  video.chunkId = type2 ? fourcc("00dc") : fourcc("00__");
+  if (type2) {
+    std::vector<uint8_t>& f = video.format;  // BITMAPINFOHEADER
+    put32(f, 40);
+    put32(f, width);
+    put32(f, height);
+    put16(f, 1);
+    put16(f, 24);
+    put32(f, fourcc("dvsd"));
+    put32(f, static_cast<uint32_t>(frameBytes));
+    for (int i = 0; i < 4; ++i) put32(f, 0);
+  } else {
+    // DVINFO: the AAUX and VAUX source and source-control packs without their IDs. These are
+    // the values of a 4:3 frame; the first frame written replaces them with its own packs.
+    const uint8_t frameSize = static_cast<uint8_t>(0xC0 | (pal_ ? 24 : 20));
+    const uint8_t system = pal_ ? 0xE0 : 0xC0;
+    video.format = {frameSize, 0x00, system, 0x80, 0x03, 0xCF, 0xA0, 0xFF,
+                    frameSize, 0x01, system, 0x80, 0x03, 0xCF, 0xA0, 0xFF,
+                    0xFF, 0xFF, static_cast<uint8_t>(pal_ ? 0x20 : 0x00), 0xFF,
+                    0x33, 0xC8, 0xFD, 0xFF,
+                    0, 0, 0, 0, 0, 0, 0, 0};
   }
-  return true;
+  std::vector<AviStreamInfo> streams{video};
+  if (type2) {
+    AviStreamInfo audio;
+    audio.type = fourcc("auds");
+    audio.scale = 1;
+    audio.rate = 48000;
+    audio.suggestedBufferSize = audioChunkMax;
+    audio.sampleSize = 4;
+    audio.chunkId = fourcc("01wb");
+    std::vector<uint8_t>& f = audio.format;  // WAVEFORMATEX: PCM, stereo, 48 kHz, 16 bits
+    put16(f, 1);
+    put16(f, 2);
+    put32(f, 48000);
+    put32(f, 192000);
+    put16(f, 4);
+    put16(f, 16);
+    put16(f, 0);
+    streams.push_back(audio);
+  }
+  return avi_.open(path, main, streams);
 }
 
-bool DvAviWriter::writeHeaders() {
-  const uint32_t width = 720, height = pal_ ? 576 : 480;
-  const uint32_t rate = pal_ ? 25 : 30000, scale = pal_ ? 1 : 1001;
-  const uint32_t audioChunk = 4 * 1920;
-  const uint32_t bufferSize = static_cast<uint32_t>(frameBytes_) + (type2_ ? audioChunk : 0);
-
-  riffStart_ = pos_;
-  if (!put32(fourcc("RIFF"))) return false;
-  riffSizePos_ = pos_;
-  put32(0);
-  put32(fourcc("AVI "));
-  uint64_t hdrl = 0;
-  beginList(fourcc("LIST"), fourcc("hdrl"), &hdrl);
-
-  put32(fourcc("avih"));
-  put32(56);
-  put32(pal_ ? 40000 : 33367);  // microseconds per frame
-  put32(bufferSize * (pal_ ? 25 : 30));
-  put32(0);
-  put32(avifHasIndex | avifIsInterleaved | avifTrustChunkType);
-  avihFramesPos_ = pos_;
-  put32(0);  // frames of the first segment
-  put32(0);
-  put32(type2_ ? 2 : 1);
-  put32(bufferSize);
-  put32(width);
-  put32(height);
-  for (int i = 0; i < 4; ++i) put32(0);
-
-  const int streamCount = type2_ ? 2 : 1;
-  for (int s = 0; s < streamCount; ++s) {
-    const bool audio = s == 1;
-    uint64_t strl = 0;
-    beginList(fourcc("LIST"), fourcc("strl"), &strl);
-    put32(fourcc("strh"));
-    put32(56);
-    put32(audio ? fourcc("auds") : (type2_ ? fourcc("vids") : fourcc("iavs")));
-    put32(audio ? 0 : fourcc("dvsd"));
-    put32(0);  // flags
-    put16(0);  // priority
-    put16(0);  // language
-    put32(0);  // initial frames
-    put32(audio ? 1 : scale);
-    put32(audio ? 48000 : rate);
-    put32(0);  // start
-    streams_[s].lengthFieldPos = pos_;
-    put32(0);  // length, filled in at the end
-    put32(audio ? audioChunk : static_cast<uint32_t>(frameBytes_));
-    put32(0xFFFFFFFF);  // default quality
-    put32(audio ? 4 : 0);
-    put16(0);
-    put16(0);
-    put16(static_cast<uint16_t>(width));
-    put16(static_cast<uint16_t>(height));
-
-    put32(fourcc("strf"));
-    if (audio) {
-      put32(18);
-      put16(1);       // PCM
-      put16(2);       // stereo
-      put32(48000);
-      put32(192000);
-      put16(4);
-      put16(16);
-      put16(0);
-    } else if (type2_) {
-      put32(40);
-      put32(40);
-      put32(width);
-      put32(height);
-      put16(1);
-      put16(24);
-      put32(fourcc("dvsd"));
-      put32(static_cast<uint32_t>(frameBytes_));
-      for (int i = 0; i < 4; ++i) put32(0);
-    } else {
-      // DVINFO: the audio and video auxiliary source and control packs (without pack IDs).
-      put32(32);
-      const uint8_t frameSize = static_cast<uint8_t>(0xC0 | (pal_ ? 24 : 20));
-      const uint8_t dvinfo[32] = {
-          frameSize, 0x00, static_cast<uint8_t>(pal_ ? 0xE0 : 0xC0), 0x80,  // AAUX source
-          0x03, 0xCF, 0xA0, 0xFF,                                                          // AAUX control
-          frameSize, 0x01, static_cast<uint8_t>(pal_ ? 0xE0 : 0xC0), 0x80,  // second source
-          0x03, 0xCF, 0xA0, 0xFF,                                                          // second control
-          0xFF, 0xFF, static_cast<uint8_t>(pal_ ? 0x20 : 0x00), 0xFF,                      // VAUX source
-          0x33, 0xC8, 0xFD, 0xFF,                                                          // VAUX control
-          0, 0, 0, 0, 0, 0, 0, 0};
-      put(dvinfo, sizeof dvinfo);
-    }
-
-    streams_[s].superIndexPos = pos_;
-    put32(fourcc("indx"));
-    put32(superIndexBytes);
-    put16(4);  // longs per entry
-    uint8_t types[2] = {0, 0};  // sub type, index of indexes
-    put(types, 2);
-    put32(0);  // entries in use
-    put32(streams_[s].chunkId);
-    put32(0);
-    put32(0);
-    put32(0);
-    std::vector<uint8_t> empty(16 * superIndexCapacity, 0);
-    put(empty.data(), empty.size());
-    endList(strl);
+void DvAviWriter::copyAuxiliaryPacks(const uint8_t* frame) {
+  // The header must describe the frames: a 16:9 export has the wide flag in its VAUX control
+  // pack, and the AAUX packs tell players whether and how the frames carry sound.
+  const uint32_t secondHalf = 12000u * (pal_ ? 6u : 5u);
+  const struct {
+    uint32_t framePos;
+    uint8_t packId;
+    uint32_t dvinfoOffset;
+  } packs[] = {{aauxSourcePack, 0x50, 0},          {aauxControlPack, 0x51, 4},
+               {secondHalf + aauxSourcePack, 0x50, 8}, {secondHalf + aauxControlPack, 0x51, 12},
+               {vauxSourcePack, 0x60, 16},         {vauxControlPack, 0x61, 20}};
+  for (const auto& p : packs) {
+    if (frame[p.framePos] == p.packId) avi_.patchStreamFormat(0, p.dvinfoOffset, frame + p.framePos + 1, 4);
   }
-
-  uint64_t odml = 0;
-  beginList(fourcc("LIST"), fourcc("odml"), &odml);
-  put32(fourcc("dmlh"));
-  put32(248);
-  dmlhFramesPos_ = pos_;
-  std::vector<uint8_t> dmlh(248, 0);
-  put(dmlh.data(), dmlh.size());
-  endList(odml);
-  endList(hdrl);
-  return !failed_;
-}
-
-bool DvAviWriter::startSegment() {
-  if (segmentIndex_ > 0) {
-    riffStart_ = pos_;
-    put32(fourcc("RIFF"));
-    riffSizePos_ = pos_;
-    put32(0);
-    put32(fourcc("AVIX"));
-  }
-  put32(fourcc("LIST"));
-  moviSizePos_ = pos_;
-  put32(0);
-  moviFourccPos_ = pos_;
-  put32(fourcc("movi"));
-  return !failed_;
-}
-
-uint64_t DvAviWriter::projectedSegmentSize(uint32_t extraBytes) const {
-  uint64_t size = pos_ - riffStart_ + extraBytes;
-  const int streamCount = type2_ ? 2 : 1;
-  for (int s = 0; s < streamCount; ++s) size += 32 + 8 * (streams_[s].segmentEntries.size() + 1);
-  if (segmentIndex_ == 0) size += 8 + 16 * (legacy_.size() + streamCount);
-  return size;
-}
-
-bool DvAviWriter::writeChunk(StreamState& stream, const uint8_t* data, uint32_t size, uint32_t duration) {
-  const uint64_t header = pos_;
-  if (!put32(stream.chunkId) || !put32(size) || !put(data, size)) return false;
-  if (size & 1) {
-    const uint8_t pad = 0;
-    if (!put(&pad, 1)) return false;
-  }
-  stream.segmentEntries.push_back({header + 8, size});
-  stream.segmentDuration += duration;
-  stream.totalDuration += duration;
-  if (segmentIndex_ == 0) legacy_.push_back({stream.chunkId, static_cast<uint32_t>(header - moviFourccPos_), size});
-  return true;
-}
-
-bool DvAviWriter::finishSegment() {
-  const int streamCount = type2_ ? 2 : 1;
-  const uint64_t moviBase = moviFourccPos_;
-  for (int s = 0; s < streamCount; ++s) {
-    StreamState& st = streams_[s];
-    if (st.superEntries.size() >= superIndexCapacity) {
-      failed_ = true;
-      return false;
-    }
-    const uint64_t ixPos = pos_;
-    const uint32_t entries = static_cast<uint32_t>(st.segmentEntries.size());
-    const uint32_t cb = 24 + 8 * entries;
-    put32(s == 0 ? fourcc("ix00") : fourcc("ix01"));
-    put32(cb);
-    put16(2);
-    const uint8_t types[2] = {0, 1};  // sub type, index of chunks
-    put(types, 2);
-    put32(entries);
-    put32(st.chunkId);
-    put64(moviBase);
-    put32(0);
-    for (const IndexEntry& e : st.segmentEntries) {
-      put32(static_cast<uint32_t>(e.dataOffset - moviBase));
-      put32(e.size);  // bit 31 clear: every DV frame is a key frame
-    }
-    st.superEntries.push_back({ixPos, cb + 8, static_cast<uint32_t>(st.segmentDuration)});
-    st.segmentEntries.clear();
-    st.segmentDuration = 0;
-  }
-  if (!patch32(moviSizePos_, static_cast<uint32_t>(pos_ - moviSizePos_ - 4))) return false;
-  if (segmentIndex_ == 0) {
-    put32(fourcc("idx1"));
-    put32(static_cast<uint32_t>(16 * legacy_.size()));
-    for (const LegacyEntry& e : legacy_) {
-      put32(e.chunkId);
-      put32(aviifKeyframe);
-      put32(e.offset);
-      put32(e.size);
-    }
-    firstSegmentFrames_ = totalFrames_;
-  }
-  if (!patch32(riffSizePos_, static_cast<uint32_t>(pos_ - riffSizePos_ - 4))) return false;
-  ++segmentIndex_;
-  return !failed_;
 }
 
 bool DvAviWriter::writeFrame(const uint8_t* frame) {
-  if (!file_ || failed_ || !frame) return false;
-  const uint32_t samples = audioSamplesOfFrame(totalFrames_);
-  const uint32_t bytes = 8 + static_cast<uint32_t>(frameBytes_) + (type2_ ? 8 + 4 * samples : 0);
-  // A segment holds at least one frame, so a limit below one frame still makes progress.
-  if (!streams_[0].segmentEntries.empty() && projectedSegmentSize(bytes) > segmentLimitBytes) {
-    if (!finishSegment() || !startSegment()) return false;
-  }
-  if (!writeChunk(streams_[0], frame, static_cast<uint32_t>(frameBytes_), 1)) return false;
-  if (type2_ && !writeChunk(streams_[1], silence_.data(), 4 * samples, samples)) return false;
-  ++totalFrames_;
-  return true;
+  if (!avi_.isOpen() || !frame) return false;
+  if (!type2_ && avi_.framesWritten() == 0) copyAuxiliaryPacks(frame);
+  const int64_t index = avi_.framesWritten();
+  const uint32_t samples = static_cast<uint32_t>(dvAudioSamplesOfFrame(pal_, index));
+  const RiffAviWriter::Chunk chunks[2] = {{0, frame, static_cast<uint32_t>(frameBytes_), 1, true},
+                                          {1, silence_.data(), 4 * samples, samples, true}};
+  return avi_.writeFrame(chunks, type2_ ? 2 : 1);
 }
 
-bool DvAviWriter::close() {
-  if (!file_) return false;
-  bool ok = !failed_;
-  if (ok) ok = finishSegment();
-  if (ok) {
-    const int streamCount = type2_ ? 2 : 1;
-    ok = patch32(avihFramesPos_, static_cast<uint32_t>(firstSegmentFrames_)) &&
-         patch32(dmlhFramesPos_, static_cast<uint32_t>(totalFrames_));
-    for (int s = 0; ok && s < streamCount; ++s) {
-      StreamState& st = streams_[s];
-      ok = patch32(st.lengthFieldPos, static_cast<uint32_t>(st.totalDuration)) &&
-           patch32(st.superIndexPos + 12, static_cast<uint32_t>(st.superEntries.size()));
-      for (size_t i = 0; ok && i < st.superEntries.size(); ++i) {
-        const uint64_t entry = st.superIndexPos + 32 + 16 * i;
-        const SuperIndexEntry& e = st.superEntries[i];
-        ok = patch32(entry, static_cast<uint32_t>(e.offset)) && patch32(entry + 4, static_cast<uint32_t>(e.offset >> 32)) &&
-             patch32(entry + 8, e.size) && patch32(entry + 12, e.duration);
-      }
-    }
-  }
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
-  return ok;
-}
+bool DvAviWriter::close() { return avi_.close(); }
 
 }  // namespace platform

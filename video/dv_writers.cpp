@@ -4,35 +4,13 @@
 
 #include <new>
 
+#include "platform/folders.h"
 #include "platform/text.h"
 #include "video/colour_conversion.h"
 
 namespace video {
 namespace {
 bool isWidescreen(int32_t pixelAspectKind) { return pixelAspectKind == 2 || pixelAspectKind == 4; }
-
-// Picks the DV format of the frame size and creates the encoder. Shows the encoder error and
-// returns false when the size is no DV size or the encoder cannot be made.
-bool startDvEncoding(int32_t width, int32_t height, DvFrameFormat* format, DvEncoder** encoder) {
-  if (!dvFrameFormatOf(width, height, format) || !(*encoder = createDvEncoder(width, height))) {
-    showExportMessage(textErrorInitializingEncoder, "Error initializing the encoder!");
-    return false;
-  }
-  return true;
-}
-
-// Encodes the next frame of an export into dvFrameBuffer and counts it. Shows the compression
-// error and returns false when the frame cannot be encoded.
-bool encodeNextDvFrame(DvEncoder* encoder, const uint8_t* frame, int32_t width, int32_t height,
-                       int32_t pixelAspectKind, int32_t& frameNumber) {
-  if (!encodeBgrFrameAsDv(encoder, frame, width, height, frameNumber,
-                          isWidescreen(pixelAspectKind))) {
-    showExportMessage(textErrorInCompression, "Error in picture compression!");
-    return false;
-  }
-  ++frameNumber;
-  return true;
-}
 }  // namespace
 
 bool dvFrameFormatOf(int32_t width, int32_t height, DvFrameFormat* format) {
@@ -65,10 +43,13 @@ DvRawWriter::~DvRawWriter() { close(); }
 bool DvRawWriter::open(const std::u16string& fileName, int32_t width, int32_t height, double frameRate) {
   (void)frameRate;
   close();
-  if (!startDvEncoding(width, height, &format_, &encoder_)) return false;
-  file_ = std::fopen(platform::utf16ToUtf8(fileName).c_str(), "wb");
-  if (!file_) {
-    showExportMessage(textFileNotCreated, "Error, file could not be created!");
+  clearFailure();
+  if (!dvFrameFormatOf(width, height, &format_) || !(encoder_ = createDvEncoder(width, height))) {
+    fail(textErrorInitializingEncoder, "Error initializing the encoder!");
+    return false;
+  }
+  if (!file_.create(platform::utf16ToUtf8(fileName))) {
+    fail(textFileNotCreated, "Error, file could not be created!");
     destroyDvEncoder(encoder_);
     encoder_ = nullptr;
     return false;
@@ -80,50 +61,57 @@ bool DvRawWriter::open(const std::u16string& fileName, int32_t width, int32_t he
 }
 
 bool DvRawWriter::addFrame(const uint8_t* frame) {
-  if (!file_) return false;
-  if (!encodeNextDvFrame(encoder_, frame, width_, height_, pixelAspectKind_, frameNumber_)) {
+  if (!file_.isOpen()) return false;
+  if (!encodeBgrFrameAsDv(encoder_, frame, width_, height_, frameNumber_, isWidescreen(pixelAspectKind_))) {
+    fail(textErrorInCompression, "Error in picture compression!");
     return false;
   }
-  const size_t bytes = static_cast<size_t>(format_.frameBytes);
-  if (std::fwrite(dvFrameBuffer, 1, bytes, file_) != bytes) {
-    showExportMessage(textErrorWritingFile, "Error writing file!");
+  if (!file_.append(dvFrameBuffer, static_cast<size_t>(format_.frameBytes)) || !file_.commit()) {
+    fail(textErrorWritingFile, "Error writing file!");
     return false;
   }
+  ++frameNumber_;
   return true;
 }
 
-void DvRawWriter::close() {
-  if (file_) {
-    if (std::fclose(file_) != 0) showExportMessage(textErrorWritingFile, "Error writing file!");
-    file_ = nullptr;
+bool DvRawWriter::close() {
+  bool ok = true;
+  if (file_.isOpen() && !file_.close()) {
+    fail(textErrorWritingFile, "Error writing file!");
+    ok = false;
   }
   if (encoder_) {
     destroyDvEncoder(encoder_);
     encoder_ = nullptr;
   }
+  return ok;
 }
 
 DvAviWriterOutput::DvAviWriterOutput(int32_t pixelAspectKind, int32_t videoOutputFormat)
     : pixelAspectKind_(pixelAspectKind), aviType_(videoOutputFormat == 1 ? 0 : 1) {}
 
-DvAviWriterOutput::~DvAviWriterOutput() { close(); }
+DvAviWriterOutput::~DvAviWriterOutput() { release(); }
 
 bool DvAviWriterOutput::open(const std::u16string& fileName, int32_t width, int32_t height, double frameRate) {
   (void)frameRate;
-  close();
+  release();
+  clearFailure();
   if (platform::DVLibInit() != 0) {
-    showExportErrorBox(textErrorInitializingDvLib, "Error initializing the DVLib.dll!");
+    fail(textErrorInitializingDvLib, "Error initializing the DVLib.dll!", true);
     return false;
   }
   libraryStarted_ = true;
-  if (!startDvEncoding(width, height, &format_, &encoder_)) {
-    close();
+  if (!dvFrameFormatOf(width, height, &format_) || !(encoder_ = createDvEncoder(width, height))) {
+    fail(textErrorInitializingEncoder, "Error initializing the encoder!");
+    release();
     return false;
   }
-  if (platform::AVIWriterCreate(&avi_, fileName.c_str(), aviType_, 0, format_.frameBytes) != 0 ||
-      platform::DVAudioEncoderCreate(&audio_, format_.frameBytes, 48000) != 0) {
-    showExportMessage(textErrorInitializingAvi, "Error initializing writing sequence for AVIs!");
-    close();
+  const bool created = platform::AVIWriterCreate(&avi_, fileName.c_str(), aviType_, 0, format_.frameBytes) == 0;
+  if (!created || platform::DVAudioEncoderCreate(&audio_, format_.frameBytes, 48000) != 0) {
+    fail(textErrorInitializingAvi, "Error initializing writing sequence for AVIs!");
+    release();
+    // An empty AVI left behind would look like a film.
+    if (created) platform::removeFile(platform::utf16ToUtf8(fileName));
     return false;
   }
   width_ = width;
@@ -134,20 +122,34 @@ bool DvAviWriterOutput::open(const std::u16string& fileName, int32_t width, int3
 
 bool DvAviWriterOutput::addFrame(const uint8_t* frame) {
   if (!avi_) return false;
-  if (!encodeNextDvFrame(encoder_, frame, width_, height_, pixelAspectKind_, frameNumber_)) {
+  if (!encodeBgrFrameAsDv(encoder_, frame, width_, height_, frameNumber_, isWidescreen(pixelAspectKind_))) {
+    fail(textErrorInCompression, "Error in picture compression!");
     return false;
   }
   if (aviType_ == 0) platform::DVAudioEncodeSilence(audio_, dvFrameBuffer, dvFrameBuffer);
   if (platform::AVIWriterWrite(avi_, dvFrameBuffer) != 0) {
-    showExportMessage(textErrorWritingFile, "Error writing file!");
+    fail(textErrorWritingFile, "Error writing file!");
     return false;
   }
+  ++frameNumber_;
   return true;
 }
 
-void DvAviWriterOutput::close() {
+bool DvAviWriterOutput::close() {
+  bool ok = true;
   if (avi_) {
-    if (platform::AVIWriterDelete(avi_) != 0) showExportMessage(textErrorWritingFile, "Error writing file!");
+    // Finishes the frames written so far even after a refused frame.
+    ok = platform::AVIWriterDelete(avi_) == 0;
+    avi_ = nullptr;
+    if (!ok) fail(textErrorWritingFile, "Error writing file!");
+  }
+  release();
+  return ok;
+}
+
+void DvAviWriterOutput::release() {
+  if (avi_) {
+    platform::AVIWriterDelete(avi_);
     avi_ = nullptr;
   }
   if (audio_) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/dv_lib.h"
+#include "platform/output_file.h"
 #include "video/dv_encoder.h"
 #include "video/video_writer.h"
 
@@ -23,23 +23,27 @@ struct DvFrameFormat {
 // The DV format of a width x height frame; false for any size but 720 x 576 and 720 x 480.
 bool dvFrameFormatOf(int32_t width, int32_t height, DvFrameFormat* format);
 
+// Raw DV: the encoded frames one after another. A frame the file refuses is cut off again, so
+// the file always ends after a whole frame.
 class DvRawWriter : public VideoWriter {
  public:
   explicit DvRawWriter(int32_t pixelAspectKind);
   ~DvRawWriter() override;
   bool open(const std::u16string& fileName, int32_t width, int32_t height, double frameRate) override;
   bool addFrame(const uint8_t* frame) override;
-  void close() override;
+  bool close() override;
 
  private:
   int32_t pixelAspectKind_;
   DvFrameFormat format_{};
   int32_t width_ = 0, height_ = 0;
   DvEncoder* encoder_ = nullptr;
-  std::FILE* file_ = nullptr;
+  platform::OutputFile file_;
   int32_t frameNumber_ = 0;
 };
 
+// DV in AVI through the DV library; a refused frame leaves the frames before it in a finished
+// file.
 class DvAviWriterOutput : public VideoWriter {
  public:
   // videoOutputFormat 1 writes DV type 1 (audio inside the frames); any other value type 2.
@@ -47,9 +51,11 @@ class DvAviWriterOutput : public VideoWriter {
   ~DvAviWriterOutput() override;
   bool open(const std::u16string& fileName, int32_t width, int32_t height, double frameRate) override;
   bool addFrame(const uint8_t* frame) override;
-  void close() override;
+  bool close() override;
 
  private:
+  void release();
+
   int32_t pixelAspectKind_;
   int32_t aviType_;
   DvFrameFormat format_{};

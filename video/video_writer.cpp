@@ -1,4 +1,4 @@
-// Default stand-ins of the writers' message hooks.
+// Default stand-ins of the writers' message hooks, and the one place failures are shown.
 
 #include "video/video_writer.h"
 
@@ -13,5 +13,10 @@ void messageToStderr(int32_t textNumber, const char* englishText) {
 
 ExportMessageHook showExportMessage = messageToStderr;
 ExportMessageHook showExportErrorBox = messageToStderr;
+
+void reportWriterFailure(const WriterFailure& failure) {
+  if (failure.text == 0) return;
+  (failure.systemErrorBox ? showExportErrorBox : showExportMessage)(failure.text, failure.englishText);
+}
 
 }  // namespace video

@@ -79,26 +79,35 @@ TEST_F(DvWritersTest, SizesOtherThanTheTwoDvFramesAreRefusedAtOpen) {
   for (auto s : sizes) {
     DvRawWriter raw(1);
     EXPECT_FALSE(raw.open(file("bad.dv"), s.w, s.h, 25.0));
+    EXPECT_EQ(raw.failure().text, textErrorInitializingEncoder);
     DvAviWriterOutput avi(1, 2);
     EXPECT_FALSE(avi.open(file("bad.avi"), s.w, s.h, 25.0));
+    EXPECT_EQ(avi.failure().text, textErrorInitializingEncoder);
   }
-  EXPECT_EQ(reported, std::vector<int32_t>(10, textErrorInitializingEncoder));
+  // Writers only record their failure; the export loop shows it once.
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(DvWritersTest, FailuresAreReportedWithTheirTexts) {
+  std::vector<int32_t> failures;
   DvRawWriter raw(1);
   EXPECT_FALSE(raw.open(file("no/such/folder/x.dv"), 720, 576, 25.0));
+  failures.push_back(raw.failure().text);
   DvAviWriterOutput avi(1, 1);
   EXPECT_FALSE(avi.open(file("no/such/folder/x.avi"), 720, 480, 29.97));
+  failures.push_back(avi.failure().text);
   EXPECT_FALSE(raw.addFrame(nullptr));  // not open
   ASSERT_TRUE(raw.open(file("null.dv"), 720, 576, 25.0));
   EXPECT_FALSE(raw.addFrame(nullptr));
-  raw.close();
+  EXPECT_TRUE(raw.close());
+  failures.push_back(raw.failure().text);
   ASSERT_TRUE(avi.open(file("null.avi"), 720, 480, 29.97));
   EXPECT_FALSE(avi.addFrame(nullptr));
-  avi.close();
-  EXPECT_EQ(reported, (std::vector<int32_t>{textFileNotCreated, textErrorInitializingAvi, textErrorInCompression,
+  EXPECT_TRUE(avi.close());
+  failures.push_back(avi.failure().text);
+  EXPECT_EQ(failures, (std::vector<int32_t>{textFileNotCreated, textErrorInitializingAvi, textErrorInCompression,
                                             textErrorInCompression}));
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(DvWritersTest, SilentAudioWritesAauxPacksAndZeroSamples) {
@@ -215,6 +224,40 @@ TEST_F(DvWritersTest, AviWriterRefusesOtherFrameSizesAndBadNames) {
   EXPECT_NE(platform::AVIWriterCreate(&handle, u"/nonexistent-folder/a.avi", 0, 0, 144000), 0);
   EXPECT_EQ(handle, nullptr);
   EXPECT_NE(platform::AVIWriterWrite(nullptr, nullptr), 0);
+}
+
+TEST_F(DvWritersTest, TypeOneHeaderDescribesTheAspectOfItsFrames) {
+  // The DVINFO of a type 1 file repeats the frames' VAUX control pack: 0xC8 for 4:3, 0xCF for
+  // 16:9 in its second byte, and the frames' AAUX source pack.
+  for (const int32_t aspect : {1, 2}) {
+    SCOPED_TRACE(aspect);
+    const std::string name = "aspect" + std::to_string(aspect) + ".avi";
+    DvAviWriterOutput writer(aspect, 1);
+    ASSERT_TRUE(writer.open(file(name), 720, 576, 25.0));
+    const std::vector<uint8_t> frame = videotest::naturalPicture(720, 576);
+    ASSERT_TRUE(writer.addFrame(frame.data()));
+    ASSERT_TRUE(writer.close());
+    const std::vector<uint8_t> data = videotest::readFile(path(name));
+    const std::string text(data.begin(), data.begin() + 4096);
+    const size_t strf = text.find("strf");
+    ASSERT_NE(strf, std::string::npos);
+    const uint8_t* dvinfo = &data[strf + 8];
+    EXPECT_EQ(dvinfo[20], 0x33);
+    EXPECT_EQ(dvinfo[21], aspect == 2 ? 0xCF : 0xC8);
+    EXPECT_EQ(dvinfo[0], 0xD8);  // 1920 samples of 48 kHz audio in each frame
+  }
+}
+
+TEST_F(DvWritersTest, CloseTellsWhetherTheFileWasFinished) {
+  DvRawWriter raw(1);
+  EXPECT_TRUE(raw.close());  // nothing open: nothing to finish
+  ASSERT_TRUE(raw.open(file("closed.dv"), 720, 576, 25.0));
+  EXPECT_TRUE(raw.close());
+  platform::DvAviWriter avi;
+  EXPECT_FALSE(avi.close());
+  ASSERT_TRUE(avi.open(path("closed.avi"), true, 120000));
+  EXPECT_TRUE(avi.close());
+  EXPECT_EQ(platform::AVIWriterDelete(nullptr), -1);
 }
 
 }  // namespace

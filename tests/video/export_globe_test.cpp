@@ -1,0 +1,123 @@
+// Exports of the real globe: the loop renders through the default hook into the view's
+// read-back at moving viewpoints, and the film and a camera-point preview are checked.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "export_test_support.h"
+#include "globe/frame_render.h"
+#include "globe/geo/tile_source_mbtiles.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "tests/globe/globe_test_support.h"
+#include "video/export_hooks.h"
+#include "video/exporters.h"
+#include "video/export_loop.h"
+#include "video_test_support.h"
+
+namespace {
+
+using globe_test::RenderedScene;
+
+// Continents of colour: red east of Greenwich, green north of the equator, a blue grid.
+void mapColour(double lon, double lat, int, uint8_t rgb[3]) {
+  rgb[0] = lon > 0 ? 220 : 40;
+  rgb[1] = lat > 0 ? 200 : 50;
+  rgb[2] = (std::fmod(std::fabs(lon), 30.0) < 2 || std::fmod(std::fabs(lat), 30.0) < 2) ? 255 : 60;
+}
+
+// The camera of field f: a flight eastwards along 20 N.
+void viewpointOfField(int32_t field, int32_t) {
+  globe_test::lookAt(globeScene, 20.0, -40.0 + field * 0.5, 8e6, 0, -90);
+}
+
+class ExportGlobeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!videotest::haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    folder_ = globe_test::scratchFolder("export_globe");
+    const std::string tiles = platform::joinPath(folder_, "map.mbtiles");
+    ASSERT_TRUE(globe_test::writeGeodeticMbTiles(tiles, 3, 64, mapColour));
+    globe_test::makeScene(scene_, 320, 240);
+    if (!scene_.earth || !scene_.viewClass) GTEST_SKIP() << "no OpenGL context";
+    source_ = new geo::MbTilesSource(tiles, "png");
+    scene_.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, "map", source_.get()));
+    exporttest::setUpSyntheticFilm(320, 240, 25.0, 75);
+    // The real renderer and scene clock; only the animation is the test's.
+    video::ExportHooks defaults = video::exportHooks;
+    video::resetExportHooks();
+    defaults.renderViewFrame = video::exportHooks.renderViewFrame;
+    defaults.setSceneTime = video::exportHooks.setSceneTime;
+    defaults.setPixelAspect = video::exportHooks.setPixelAspect;
+    defaults.starPointSize = video::exportHooks.starPointSize;
+    defaults.setStarPointSize = video::exportHooks.setStarPointSize;
+    defaults.setAnimationFrame = viewpointOfField;
+    video::exportHooks = defaults;
+  }
+  void TearDown() override { exporttest::tearDownSyntheticFilm(); }
+  std::string folder_;
+  RenderedScene scene_;
+  osg::ref_ptr<geo::MbTilesSource> source_;
+};
+
+TEST_F(ExportGlobeTest, AThreeSecondH264FilmOfTheGlobeEndsWithTheLastView) {
+  preferences.movieCodec = 3;
+  const std::string path = videotest::outputFolder() + "/globe_flight.mov";
+  platform::removeFile(path);
+  video::exportQuickTime(platform::utf8ToUtf16(path).c_str());
+  EXPECT_TRUE(exporttest::hookLog.messages.empty());
+  const exporttest::Probe p = exporttest::probe(path);
+  EXPECT_EQ(p.codec, "h264");
+  EXPECT_EQ(p.width, 320);
+  EXPECT_EQ(p.height, 240);
+  EXPECT_EQ(p.frameRate, "25/1");
+  EXPECT_EQ(p.frames, 75);
+  EXPECT_EQ(exporttest::decodeErrors(path), "");
+
+  // The last decoded frame is the view of field 148, not an earlier one.
+  const std::string grey = path + ".rgb";
+  std::string out;
+  videotest::runCommand("ffmpeg -nostdin -v error -y -sseof -0.2 -i '" + path + "' -f rawvideo -pix_fmt bgr24 '" +
+                            grey + "'",
+                        &out);
+  std::vector<uint8_t> decoded = videotest::readFile(grey);
+  ASSERT_GE(decoded.size(), 320u * 240u * 3u);
+  decoded.erase(decoded.begin(), decoded.end() - 320 * 240 * 3);
+  viewpointOfField(148, 0);
+  const std::vector<uint8_t> last = globe_test::render(scene_, true);
+  viewpointOfField(100, 0);
+  const std::vector<uint8_t> earlier = globe_test::render(scene_, true);
+  const double lastPsnr = videotest::psnr(decoded.data(), last.data(), last.size());
+  EXPECT_GT(lastPsnr, 28.0);
+  EXPECT_GT(lastPsnr, videotest::psnr(decoded.data(), earlier.data(), earlier.size()) + 3.0);
+  globe_test::writeBgrPng("export_globe_last_frame.png", decoded, 320, 240);
+  exporttest::extractFramePng(path, 37);
+}
+
+TEST_F(ExportGlobeTest, ACameraPointPreviewIsTheViewAtPreviewSizeWithOpaquePixels) {
+  // The preview renders at 160 x 90; the view's window is placed at that size by the program.
+  RenderedScene small;
+  globe_test::makeScene(small, 160, 90);
+  if (!small.viewClass) GTEST_SKIP() << "no OpenGL context";
+  small.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, "map", source_.get()));
+  std::vector<uint8_t> preview(video::previewWidth * video::previewHeight * 4, 0);
+  video::beginPreviewRender();
+  video::renderCameraPointPreview(preview.data(), 1);
+  video::endExportRender();
+  std::vector<uint8_t> bgr(160 * 90 * 3);
+  size_t lit = 0;
+  for (int p = 0; p < 160 * 90; ++p) {
+    ASSERT_EQ(preview[4 * p + 3], 255);
+    std::memcpy(&bgr[3 * p], &preview[4 * p], 3);
+    if (bgr[3 * p] + bgr[3 * p + 1] + bgr[3 * p + 2] > 60) ++lit;
+  }
+  EXPECT_GT(lit, 160u * 90u / 4);  // the globe fills much of the picture
+  globe_test::writeBgrPng("camera_point_preview.png", bgr, 160, 90);
+}
+
+}  // namespace

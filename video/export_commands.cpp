@@ -1,0 +1,81 @@
+// The export and save-image commands.
+
+#include "video/export_commands.h"
+
+#include "animation/route_timing.h"
+#include "globe/scene_settings.h"
+#include "model/preferences.h"
+#include "model/route_slots.h"
+#include "platform/text.h"
+#include "video/export_loop.h"
+#include "video/exporters.h"
+#include "video/image_export.h"
+#include "video/video_writer.h"
+
+namespace video {
+namespace {
+
+void noTiming() {}
+int32_t cameraKeys() { return slotPointCount(kSlotCount - 1); }
+void informationToStderr(int32_t text, const char* english) { showExportMessage(text, english); }
+int32_t settingsNotConfirmed() { return 1; }
+bool noFileChosen(std::u16string&, int32_t, int32_t*) { return false; }
+void stopClock() { stopSceneClock(); }
+void startClock() { startSceneClock(); }
+void nothing() {}
+
+constexpr int32_t textNoRoute = 429;
+constexpr int32_t textVideoFilter = 524;
+constexpr int32_t textImageFilter = 523;
+
+}  // namespace
+
+ExportCommandHooks exportCommandHooks;
+
+void resetExportCommandHooks() {
+  exportCommandHooks = ExportCommandHooks{noTiming,     cameraKeys, informationToStderr, settingsNotConfirmed,
+                                          noFileChosen, stopClock,  startClock,          nothing};
+}
+
+namespace {
+const bool commandHooksReady = (resetExportCommandHooks(), true);
+}  // namespace
+
+void exportVideoCommand() {
+  exportCommandHooks.recomputeTiming();
+  if (exportCommandHooks.cameraPointCount() <= 0) {
+    exportCommandHooks.showInformation(textNoRoute,
+                                       "This function is not available, first create the route with at least two waypoints!");
+    return;
+  }
+  if (exportCommandHooks.editVideoOutputSettings() == 0) {
+    std::u16string name = platform::u16FromArray(preferences.videosFolder);
+    if (exportCommandHooks.chooseSaveFile(name, textVideoFilter, nullptr)) {
+      applyOutputExtension(name, preferences.videoOutputFormat);
+      if (name.size() >= exportFileNameCapacity) {
+        showExportMessage(textFileNotCreated, "Error, file could not be created!");
+      } else {
+        platform::u16ToArray(preferences.videosFolder, name);
+        exportCommandHooks.stopSceneClock();
+        exportVideo(name.c_str());
+        exportCommandHooks.startSceneClock();
+      }
+    }
+  }
+  exportCommandHooks.returnToEditor();
+}
+
+void saveImageCommand() {
+  std::u16string name = platform::u16FromArray(preferences.imagesFolder);
+  int32_t filterIndex = 1;
+  if (!exportCommandHooks.chooseSaveFile(name, textImageFilter, &filterIndex)) return;
+  const int32_t format = applyImageExtension(name, filterIndex - 1, false);
+  if (name.size() >= exportFileNameCapacity) {
+    showExportMessage(textFileNotCreated, "Error, file could not be created!");
+    return;
+  }
+  platform::u16ToArray(preferences.imagesFolder, name);
+  saveViewImage(name.c_str(), format);
+}
+
+}  // namespace video
