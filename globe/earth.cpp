@@ -1,5 +1,6 @@
 // The globe scene: construction, map rebuild, the scene-object registry and destruction.
 #include "globe/earth.h"
+#include "globe/sky/atmosphere.h"
 
 #include <osg/Depth>
 #include <osgDB/Registry>
@@ -86,9 +87,6 @@ Earth::Earth(const geo::MapNodeOptions& options, void*) {
   routeMarkerGroup = new osg::Group;
   objectGroup = new osg::Group;
   routeGroup = new osg::Group;
-  // The hooks of the later sky and atmosphere effects hang here; empty until then.
-  atmosphereNode = new osg::Group;
-  atmosphereNode->setName("Atmosphere");
   mapNodeOptions = options;
   map = new geo::Map;
   setMap(options, true);
@@ -142,6 +140,7 @@ void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {
   terrain = mapNode->getTerrainEngine();
   mapNode->setNodeMask(mapNode->getNodeMask() & ~0x8080u);
   rootGroup->addChild(mapNode.get());
+  createAtmosphere();
   mapNode->addChild(atmosphereNode.get());
   manipulator = new TLVEarthManipulator;
   manipulator->settings()->throwingEnabled = false;
@@ -149,6 +148,7 @@ void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {
   if (mainView.valid()) {
     mainView->setCameraManipulator(manipulator.get(), true);
     mainView->home();
+    mapNode->setCullCallback(new UpdateAtmoCallback(this, mainView->getCamera(), manipulator.get()));
   }
   if (reflectionGroup.valid()) {
     if (reflectionGroup->getNumChildren() > 0) reflectionGroup->setChild(0, atmosphereNode.get());

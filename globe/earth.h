@@ -9,6 +9,7 @@
 #include <osg/LightSource>
 #include <osg/MatrixTransform>
 #include <osg/Texture2D>
+#include <osg/Texture3D>
 #include <osg/Uniform>
 #include <osgDB/DatabasePager>
 #include <osgViewer/CompositeViewer>
@@ -64,6 +65,18 @@ class Earth : public GraphicsSettings::Listener {
   bool renderFrame(bool wait);
   void updateViewCameras();
 
+  // -- sky: atmosphere, sun and lens flares (globe/sky/) --
+  // Loads the atmosphere tables, makes its uniforms and builds `atmosphereNode`; needs `mapNode`.
+  void createAtmosphere();
+  // Distance from the planet centre to the ellipsoid below the manipulator's eye.
+  double surfaceRadiusBelowEye();
+  // Adds the 23 lens-flare elements under `flareCamera`.
+  void addLensFlares();
+  // Adds one flare element; the index of the new child of `flareCamera`, -1 when nothing was
+  // added (no flare camera, or the picture does not load).
+  int addLensFlare(const std::u16string& path, double offset, double size, float r, float g,
+                   float b, float a);
+
   // -- settings and geometric services --
   void setLensFlaresVisible(bool on);
   // Puts a world point (plus offset) on the displayed terrain.
@@ -113,15 +126,23 @@ class Earth : public GraphicsSettings::Listener {
   osg::ref_ptr<osg::Camera> staticCamera;
   osg::ref_ptr<osg::Camera> farCamera;
   osg::ref_ptr<osg::Node> skyModel;
+  // Atmosphere tables and the glare picture, their texture units and the per-frame uniforms.
+  osg::ref_ptr<osg::Texture2D> transmittanceTexture, irradianceTexture, glareTexture;
+  osg::ref_ptr<osg::Texture3D> inscatterTexture;
+  int transmittanceUnit = 10, inscatterUnit = 11, glareUnit = 14;
+  osg::ref_ptr<osg::Uniform> cameraToWorldUniform, screenToCameraUniform, worldCameraPosUniform,
+      worldSunDirUniform, originUniform, RgUniform, RtUniform, RLUniform, groundAtmoStrengthUniform;
+  float groundAtmoStrength = 1.0f;
   osg::ref_ptr<osg::Group> atmosphereNode;
   osg::ref_ptr<osg::Camera> flareCamera;
   bool lensFlaresVisible = true;
-  osg::ref_ptr<osg::MatrixTransform> sunTransform;
+  osg::ref_ptr<osg::Transform> sunTransform;
   std::string sunTexturePath = "gfx/flares/sun.png";
   float sunScale = 1.5f;
   osg::ref_ptr<osg::Node> outerCloudLayer, innerCloudLayer;
   std::string cloudImagePath;
   osg::ref_ptr<osg::Node> milkyWaySphere;
+  osg::ref_ptr<osg::Texture2D> staticTexture;
   osg::ref_ptr<osg::Camera> captureCamera;
   osg::ref_ptr<osg::Camera> postProcessCamera;
   osg::ref_ptr<osg::Group> reflectionGroup;

@@ -10,6 +10,7 @@
 #include <osg/Geometry>
 #include <osg/Material>
 #include <osg/Notify>
+#include <osgDB/ReadFile>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
 
@@ -18,6 +19,11 @@
 #include <thread>
 
 #include "globe/earth.h"
+#include "globe/sky/atmosphere.h"
+#include "globe/sky/ephemeris_model.h"
+#include "globe/sky/sky_layers.h"
+#include "globe/sky/sky_resources.h"
+#include "globe/sky/sun_flares.h"
 
 uint32_t activeShadowMask = 0xFFFFFFFF;
 uint8_t instancingSupported = 1;
@@ -224,6 +230,17 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   sunLight = makeLight("Dynamic Sun Light");
   shadowedScene->addChild(sunLight.get());
 
+  // Cloud shells: one picture for both; without one they are built bare.
+  {
+    osg::ref_ptr<osg::Image> clouds;
+    if (!cloudImagePath.empty()) clouds = osgDB::readRefImageFile(sky::installationFile(cloudImagePath));
+    innerCloudLayer = sky::buildInnerCloudLayer(this, clouds.get());
+    shadowedScene->addChild(innerCloudLayer.get());
+    reflectionGroup->addChild(innerCloudLayer.get());
+    outerCloudLayer = sky::buildOuterCloudLayer(this, clouds.get());
+    shadowedScene->addChild(outerCloudLayer.get());
+  }
+
   // Screen-fixed layer, drawn over the scene inside the capture camera's frame.
   hudCamera = new osg::Camera;
   hudCamera->setRenderOrder(osg::Camera::NESTED_RENDER);
@@ -234,11 +251,37 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   hudCamera->setViewMatrix(osg::Matrix::identity());
   hudCamera->getOrCreateStateSet()->setRenderBinDetails(1000, "DepthSortedBin");
   hudCamera->setAllowEventFocus(false);
-  staticGroup = new osg::Group;
-  staticGroup->setName("Static layer");
+  staticGroup = sky::buildStaticLayer(this);
+  if (staticGroup->getNumChildren() > 1) staticCamera = staticGroup->getChild(1)->asCamera();
   hudCamera->addChild(staticGroup.get());
   staticLight = makeLight("Static Sun Light");
   hudCamera->addChild(staticLight.get());
+
+  // The sky model: the moon only, at today's noon until the animation sets the project's time.
+  {
+    osg::ref_ptr<osgEphemeris::EphemerisModel> model = new osgEphemeris::EphemerisModel;
+    model->setMemberMask(osgEphemeris::EphemerisModel::MemberMoon);
+    model->getOrCreateStateSet()->setRenderBinDetails(-1, "DepthSortedBin");
+    model->setFollowEye(false);
+    osgEphemeris::CalendarTime noon;
+    osgEphemeris::calendarNow(noon);
+    osgEphemeris::setCalendarHour(noon, 12);
+    osgEphemeris::setCalendarMinute(noon, 0);
+    osgEphemeris::setCalendarSecond(noon, 0);
+    model->setCalendarTime(noon);
+    starPointSizeUniform = new osg::Uniform("pointSize", 1.0f);
+    starAlphaUniform = new osg::Uniform("starAlpha", 1.0f);
+    moonScaleUniform = new osg::Uniform("moonScale", 1.0f);
+    for (osg::Uniform* u : {starPointSizeUniform.get(), starAlphaUniform.get(), moonScaleUniform.get()})
+      model->getOrCreateStateSet()->addUniform(u, osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+    skyModel = model;
+  }
+  {
+    osg::ref_ptr<osg::Image> sunImage = osgDB::readRefImageFile(sky::installationFile(sunTexturePath));
+    if (!sunImage.valid()) sky::reportMissingOnce("Sun picture \"" + sky::installationFile(sunTexturePath) + "\" is missing.");
+    sunTransform = sky::buildSun(this, ellipsoid.get(), sunImage.get());
+    sunTransform->setNodeMask(sunImage.valid() ? 1 : 0);
+  }
 
   // Sky camera behind the globe: the sky model, Milky Way and sun hang here.
   farCamera = new osg::Camera;
@@ -249,17 +292,32 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   farCamera->setViewMatrix(osg::Matrix::identity());
   farCamera->getOrCreateStateSet()->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false));
   farCamera->setAllowEventFocus(false);
-  farCamera->addChild(new osg::MatrixTransform);
-  sunTransform = new osg::MatrixTransform;
-  sunTransform->setNodeMask(0);
+  {
+    osg::ref_ptr<osg::MatrixTransform> skyFrame = new osg::MatrixTransform;
+    farCamera->addChild(skyFrame.get());
+    milkyWaySphere = sky::buildMilkyWay();
+    farCamera->addChild(milkyWaySphere.get());
+    auto* model = dynamic_cast<osgEphemeris::EphemerisModel*>(skyModel.get());
+    if (model) {
+      // The sky model works in the observer's horizon frame (x east, y north, z up): turn it
+      // to the observer's place on the globe, without moving it there.
+      double lat = 0, lon = 0, alt = 0;
+      model->getObserverPosition(lat, lon, alt);
+      osg::Matrixd frame;
+      if (ellipsoid.valid())
+        ellipsoid->computeLocalToWorldTransformFromLatLongHeight(osg::DegreesToRadians(lat),
+                                                                 osg::DegreesToRadians(lon), alt, frame);
+      frame.setTrans(0, 0, 0);
+      skyFrame->addChild(model);
+      skyFrame->setMatrix(frame);
+    }
+  }
   farCamera->addChild(sunTransform.get());
   sceneGroup->insertChild(0, farCamera.get());
 
   flareCamera = new osg::Camera;
-  flareCamera->setRenderOrder(osg::Camera::NESTED_RENDER, 2);
-  flareCamera->setClearMask(GL_DEPTH_BUFFER_BIT);
-  flareCamera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
-  flareCamera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  sky::setUpFlareCamera(this, flareCamera.get());
+  addLensFlares();
   shadowedScene->addChild(flareCamera.get());
   flareCamera->setNodeMask(lensFlaresVisible ? 0x800000 : 0);
 
@@ -310,6 +368,7 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
 
   manipulator->setNode(mapNode.get());
   mainView->home();
+  mapNode->setCullCallback(new UpdateAtmoCallback(this, mainView->getCamera(), manipulator.get()));
 
   activeShadowMask = 0x7E7E00;
   unsigned id = gc->getState()->getContextID();

@@ -1,0 +1,22 @@
+// Cloud undersides seen from below: grey, darker where the cloud is thick, with a faint
+// fade into the distance (fog).
+#version 120
+uniform sampler2D rgb_texture;
+uniform bool trans;
+uniform bool fog;
+uniform float alpha;
+uniform vec3 worldSunDir;
+uniform vec3 worldCameraPos;
+varying vec2 cloudUv;
+varying vec3 worldNormal;
+varying vec3 worldPos;
+void main() {
+  vec4 c = texture2D(rgb_texture, cloudUv);
+  float cover = trans ? c.a : dot(c.rgb, vec3(0.3333));
+  float sunCos = dot(normalize(worldPos), normalize(worldSunDir));
+  float light = smoothstep(-0.12, 0.22, sunCos);
+  vec3 colour = mix(vec3(0.93, 0.94, 0.96), vec3(0.5, 0.52, 0.57), cover) * (0.04 + 0.96 * light);
+  float a = min(1.0, cover * 1.4) * alpha * 0.95;
+  if (fog) a *= exp(-length(worldPos - worldCameraPos) / 1500000.0);
+  gl_FragColor = vec4(colour, a);
+}
