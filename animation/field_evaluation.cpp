@@ -3,7 +3,6 @@
 #include "animation/field_evaluation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -18,6 +17,7 @@
 #include "globe/distance_mapping.h"
 #include "globe/earth.h"
 #include "model/project_settings.h"
+#include "platform/clock.h"
 
 int32_t routePhase = phaseMoving;
 int32_t phaseWaypointIndex = 0;
@@ -33,7 +33,9 @@ double fieldMilliseconds[kSlotCount] = {};
 int32_t savedCurrentSlot = 0;
 uint32_t fieldGeneration = 1;
 int32_t fieldInProgress = 0;
-int32_t outputRenderActive = 0;
+// The globe's editor view and the exporters raise this flag; whichever layer the program links
+// first defines it, so this definition gives way to another one.
+__attribute__((weak)) int32_t outputRenderActive = 0;
 int32_t previewRenderActive = 0;
 
 namespace {
@@ -74,11 +76,7 @@ void standInViewSize(int32_t& w, int32_t& h) {
   w = 720;
   h = 576;
 }
-uint32_t steadyMilliseconds() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint32_t steadyMilliseconds() { return platform::millisecondClock(); }
 }  // namespace
 
 FieldHooks fieldHooks;

@@ -10,7 +10,6 @@
 #include <osgText/Text>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -25,19 +24,20 @@
 #include "animation/scene_objects.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
+#include "platform/clock.h"
 #include "scene/object3d.h"
 #include "scene/text_object.h"
 
 int32_t activeHeadObjectIndex = -1;
 double headObjectYaw = 0.0, headObjectRoll = 0.0;
-uint32_t programStartTime = 0;
+// The program's start-up takes this time once; until then (and in tools and tests) it is the
+// time this library was loaded. Another definition of the start-up takes precedence.
+__attribute__((weak)) uint32_t programStartTime = 0;
 
 namespace {
 struct StartTime {
   StartTime() {
-    using namespace std::chrono;
-    programStartTime = static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    if (programStartTime == 0) programStartTime = platform::millisecondClock();
   }
 } startTime;
 

@@ -121,10 +121,16 @@ void showTooltipOf(int32_t index) {
   drawText(mainWindow, textOf(c.tooltip), captionFont, tooltipStripX() + 5, areaHeight() - 26);
 }
 
-// Dispatch of a left press or release on a control by its kind and id.
+// Dispatch of a left press or release on a control by its kind and id: a press carries the final
+// values of Combos and RotaryKnobs, a release Buttons, Toggles, OptionButtons, Areas, TextFields
+// and Tabs; any other pair does nothing.
 void dispatchControl(const GuiEvent& e) {
   if (e.index < 0 || !mainControls || e.index >= mainControls->count) return;
   const Control& c = mainControls->items[e.index];
+  const bool pressKind = c.kind == Combo || c.kind == RotaryKnob;
+  const bool releaseKind = c.kind == Button || c.kind == Toggle || c.kind == OptionButton ||
+                           c.kind == Area || c.kind == TextField || c.kind == Tab;
+  if (e.kind == EventLeftDown ? !pressKind : !releaseKind) return;
   if (onProjectCommand(c.kind, c.id)) return;
   onFrameControl(c.kind, c.id);
 }

@@ -213,6 +213,11 @@ std::size_t styleGeometryCacheSize();
 std::size_t styleProgramCacheSize();
 osg::Texture2D* styleTextureCacheEntry(const std::string& key);
 
+// Clears drawInstancedSupported when the OpenGL context's extension string names neither
+// GL_ARB_draw_instanced nor GL_EXT_draw_instanced. Runs on the graphics thread with the context
+// current (the scene builder calls it, for example from the viewer's realize operation).
+void updateInstancingSupport(unsigned contextID);
+
 // Geometry.
 void rebuildLine(Itinerary* route);
 void prepareStyleRun(Itinerary* route, Itinerary::StyleImplementation* style, Itinerary::StyleRun& run);

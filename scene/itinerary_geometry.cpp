@@ -2,6 +2,7 @@
 // of instance records per run, or repeated primitive sets without hardware instancing), marker
 // placement on the terrain, and the cylinder and model-geometry builders.
 #include <osg/ComputeBoundsVisitor>
+#include <osg/GLExtensions>
 #include <osg/Geometry>
 #include <osgUtil/RenderBin>
 
@@ -107,6 +108,12 @@ void Itinerary::update() {
     auto* marker = dynamic_cast<ItineraryControlPointMatrixTransform*>(g->getChild(i));
     if (marker && !marker->markerBounds.valid()) placeMarker(i, marker);
   }
+}
+
+void updateInstancingSupport(unsigned contextID) {
+  if (!osg::isGLExtensionSupported(contextID, "GL_ARB_draw_instanced") &&
+      !osg::isGLExtensionSupported(contextID, "GL_EXT_draw_instanced"))
+    drawInstancedSupported = false;
 }
 
 void rebuildLine(Itinerary* route) {

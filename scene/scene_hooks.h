@@ -4,7 +4,9 @@
 
 namespace TLV {
 
-// Sets the globe's scene-object hooks to the scene objects' own services.
+// Sets the scene-object hooks of the globe (object nodes, deletion, cache clearing), of the
+// project code (releasing a scene object, forgetting the route objects) and of the animation
+// engine (whether a route object exists, a control point's marker kind).
 void registerSceneHooks();
 
 }  // namespace TLV

@@ -284,3 +284,40 @@ TEST_F(ObjectUpdates, RenderingInSimpleModeLeavesTheTextBounceHeightAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+float lastProgress = -1;
+int progressCalls = 0;
+int32_t logProgress(float p) {
+  if (progressCalls++ == 0) lastProgress = p;
+  return 0;
+}
+
+TEST_F(ObjectUpdates, TheCountingPassCountsEveryRecordThatAsksForAnObject) {
+  for (int i = 0; i < 4; ++i) addPoint(1, 0, i);
+  waypoints[1][0]->headObjectKind = 1;
+  waypoints[1][1]->headObjectKind = 2;
+  waypoints[1][2]->headObjectKind = 1;
+  waypoints[1][3]->headObjectKind = 3;  // keeps the previous object: asks for none
+  waypoints[1][0]->stopoverTextOn = 1;
+  waypoints[1][2]->stopoverTextOn = 1;
+  projectSettings.freeObjectCount = 5;
+  for (int j = 0; j < 5; ++j) freeObjects[j].kind = static_cast<uint8_t>(j < 4 ? j % 2 : 7);
+  projectSettings.freeTextCount = 5;
+  headObjects[1][3] = reinterpret_cast<TLV::Object*>(0x10);
+  EXPECT_EQ(createAllSceneObjects(0, 0, 0), 14);
+  EXPECT_EQ(headObjects[1][3], nullptr);  // both passes null the entries that ask for nothing
+  // The creating pass reports 20 + 80 x 0 / 14 % before the first object. Without a loader,
+  // models stay null; texts become screen-fixed text objects without a globe.
+  modelHooks.updateProgress = logProgress;
+  progressCalls = 0;
+  EXPECT_EQ(createAllSceneObjects(0, 1, 14), 0);
+  EXPECT_EQ(progressCalls, 14);
+  EXPECT_FLOAT_EQ(lastProgress, 20.0f);
+  EXPECT_EQ(headObjects[1][0], nullptr);
+  clearProjectScene();
+  resetModelHooks();
+}
+
+}  // namespace

@@ -271,6 +271,34 @@ TEST_F(AppCommands, MarkerSizeStepsStopAtTheirLimits) {
   EXPECT_EQ(p.routeMarkerSizeEditor, 200);
 }
 
+TEST_F(AppCommands, ButtonsActOnTheReleaseAndKnobsOnThePress) {
+  ProjectSettings& p = projectSettings;
+  preferences.windowState = 0x8;  // minimised: the loop tail leaves the view alone
+  p.routeMarkerSizeEditor = 50;
+  GuiEvent event;
+  event.index = findControl(mainControls, 464);
+  addButton(mainControls, 0, 0, 10, 10, 0, 224, nullptr, nullptr, nullptr, nullptr);
+  event.index = findControl(mainControls, 224);
+  event.kind = EventLeftDown;
+  runLoopPass(event);
+  EXPECT_EQ(p.routeMarkerSizeEditor, 50) << "a press does not run a button";
+  event.kind = EventLeftUp;
+  runLoopPass(event);
+  EXPECT_EQ(p.routeMarkerSizeEditor, 51);
+  addKnob(mainControls, 0, 0, 80, 24, 0, 222, 1, 200, 120, 8, 0, nullptr, nullptr, nullptr, nullptr,
+          nullptr);
+  event.index = findControl(mainControls, 222);
+  runLoopPass(event);
+  EXPECT_EQ(p.routeMarkerSizeEditor, 51) << "a release does not read a knob";
+  event.kind = EventLeftDown;
+  runLoopPass(event);
+  EXPECT_EQ(p.routeMarkerSizeEditor, 120);
+  event.index = -1;
+  event.kind = EventLeftUp;
+  runLoopPass(event);  // nothing under the pointer: nothing happens
+  EXPECT_EQ(p.routeMarkerSizeEditor, 120);
+}
+
 TEST_F(AppCommands, NewPointSwitchesStoreTheirMeaning) {
   ProjectSettings& p = projectSettings;
   setControlValue(mainControls, 225, 1);
