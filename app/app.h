@@ -91,9 +91,8 @@ void stepCameraFlight(uint32_t now);
 // position between its frames.
 void flightValuesAt(const CameraFlight& flight, uint32_t t, double out[6], int32_t& frame);
 
-// Starts the flight to the current waypoint (mode 0) or to a position (mode 1), moving the play
-// position to the waypoint's frame.
-void startFlyTo(int32_t mode, double longitude, double latitude);
+// Takes a flight the animation engine started (startFlyTo) over into cameraFlight.
+void takeOverEngineFlight();
 
 // Redraws the play bar and the time code of the play position.
 void updatePlayBar();

@@ -192,7 +192,7 @@ void onNavigation(int32_t id) {
     case 205:
       while (current >= 1) {
         --current;
-        selectControlPoint(routeObjectOf(p.currentSlot), current);
+        selectRoutePoint(p.currentSlot, current);
         startFlyTo(0, 0, 0);
         if (isStageMark(current)) break;
       }
@@ -209,7 +209,7 @@ void onNavigation(int32_t id) {
     case 208:
       while (current < w - 1) {
         ++current;
-        selectControlPoint(routeObjectOf(p.currentSlot), current);
+        selectRoutePoint(p.currentSlot, current);
         startFlyTo(0, 0, 0);
         if (isStageMark(current)) break;
       }
@@ -219,7 +219,7 @@ void onNavigation(int32_t id) {
       if (camera) {
         if (c >= 1) {
           moveToCameraPoint(c - 1, true);
-          selectControlPoint(routeObjectOf(p.currentSlot), c - 1);
+          selectRoutePoint(p.currentSlot, c - 1);
         }
       } else if (w >= 1) {
         moveToWaypoint(w - 1, 0);

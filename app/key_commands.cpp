@@ -45,7 +45,7 @@ void cameraRender() {
 void moveToWaypoint(int32_t index, int32_t startFlag) {
   ProjectSettings& p = projectSettings;
   p.currentPoint[p.currentSlot] = index;
-  selectControlPoint(routeObjectOf(p.currentSlot), index);
+  selectRoutePoint(p.currentSlot, index);
   startFlyTo(0, 0, 0);
   selectStageOfCurrentWaypoint(startFlag);
   refreshSidePanel();
@@ -298,7 +298,7 @@ void undoCommand() {
   recomputeTiming();
   clampPlayPosition();
   updatePlayBar();
-  selectControlPoint(routeObjectOf(p.currentSlot), p.currentPoint[p.currentSlot]);
+  selectRoutePoint(p.currentSlot, p.currentPoint[p.currentSlot]);
   const bool cameraBefore = tabBefore == cameraTab, cameraNow = p.mainTab == cameraTab;
   if (cameraBefore && cameraNow) {
     refreshSidePanel();

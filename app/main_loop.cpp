@@ -298,26 +298,20 @@ void startAttitudeFlight(const double to[6]) {
   cameraFlight.active = 1;
 }
 
-void startFlyTo(int32_t mode, double longitude, double latitude) {
-  const int32_t slot = projectSettings.currentSlot;
-  double to[6];
-  getViewpointClamped(to[0], to[1], to[2], to[3], to[4], to[5]);
-  if (mode == 1) {
-    to[0] = latitude;
-    to[1] = longitude;
-  } else {
-    if (slot < 0 || slot > 9 || slotPointCount(slot) < 1) return;
-    int32_t current = projectSettings.currentPoint[slot];
-    current = std::clamp(current, 0, slotPointCount(slot) - 1);
-    to[1] = keyTracks[slot].tracks[0].keys[current].value;
-    to[0] = keyTracks[slot].tracks[1].keys[current].value;
-  }
-  cameraFlight.startTime = platform::millisecondClock();
-  double* f = cameraFlight.from;
-  getViewpointClamped(f[0], f[1], f[2], f[3], f[4], f[5]);
+// The animation engine starts flights to a waypoint (startFlyTo) in a record of its own: the
+// loop takes each over into cameraFlight, which it animates.
+void takeOverEngineFlight() {
+  if (!flyTo.flyToActive) return;
+  flyTo.flyToActive = 0;
+  cameraFlight.startTime = static_cast<uint32_t>(flyTo.flyToStartTime);
+  const double from[6] = {flyTo.startLatitude, flyTo.startLongitude, flyTo.startDistance,
+                          flyTo.startHeading,  flyTo.startPitchPlus90, flyTo.startRoll};
+  const double to[6] = {flyTo.targetLatitude, flyTo.targetLongitude, flyTo.targetDistance,
+                        flyTo.targetHeading,  flyTo.targetPitchPlus90, flyTo.targetRoll};
+  std::memcpy(cameraFlight.from, from, sizeof from);
   std::memcpy(cameraFlight.to, to, sizeof to);
-  cameraFlight.fromFrame = playPosition;
-  cameraFlight.toFrame = currentWaypointFrame();
+  cameraFlight.fromFrame = static_cast<int32_t>(flyTo.startFrame);
+  cameraFlight.toFrame = static_cast<int32_t>(flyTo.targetFrame);
   cameraFlight.active = 1;
 }
 
@@ -389,6 +383,7 @@ void runLoopPass(const GuiEvent& event) {
     setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
     invalidateView();
   }
+  takeOverEngineFlight();
   if (cameraFlight.active) stepCameraFlight(platform::millisecondClock());
   if (w && (resizePending == 1 || resizeWanted())) handleResize();
   if (loopState.tooltipShown && event.kind != EventTimer && event.kind != EventNone)

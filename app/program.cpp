@@ -13,6 +13,7 @@
 #include <string>
 
 #include "animation/animation.h"
+#include "animation/object_updates.h"
 #include "app/service_wiring.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
@@ -51,7 +52,6 @@ constexpr double flatMapStartDistance = 294243.9305902387;
 // The project file the start-up loads from, and the open and save dialogs use.
 char16_t projectPathBuffer[fileDialogPathSize] = {};
 bool restoringBackup = false;
-uint32_t programStartTime = 0;
 std::u16string packTitleList;
 
 int32_t clientWidth() { return mainWindow ? mainWindow->clientWidth : preferences.mainWindowRect[2]; }

@@ -18,6 +18,7 @@
 #include "gui/toolkit.h"
 #include "model/model.h"
 #include "platform/folders.h"
+#include "video/export_commands.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -105,31 +106,6 @@ void mapsCommand() {
         }
       }
     }
-  }
-  refreshSidePanel();
-}
-
-void exportCommand() {
-  recomputeTiming();
-  if (slotPointCount(cameraTrackSlot) < 1) {
-    showMessageBox(textOf(429), 9, areaWidth(), areaHeight());
-    return;
-  }
-  if (editVideoOutputSettings(preferences, 0, areaWidth(), areaHeight()) == 0) {
-    char16_t name[fileDialogPathSize] = {};
-    platform::u16ToArray(name, fileDialogPathSize, platform::u16FromArray(preferences.videosFolder));
-    if (fileDialog(mainWindow, name, textOf(524), FileDialogSave, nullptr)) {
-      platform::u16ToArray(preferences.videosFolder, platform::u16FromArray(name, fileDialogPathSize));
-      stopSceneClock();
-      exportVideo(preferences.videoOutputFormat, name);
-      startSceneClock();
-    }
-  }
-  if (projectSettings.mainTab == cameraTab) {
-    evaluateCameraNow();
-    cameraRender();
-  } else {
-    setEditorView();
   }
   refreshSidePanel();
 }
@@ -258,26 +234,6 @@ void openProjectCommand() {
   setManipulatorMode(preferences.previewQuality);
 }
 
-void saveViewImageCommand() {
-  char16_t name[fileDialogPathSize] = {};
-  platform::u16ToArray(name, fileDialogPathSize, platform::u16FromArray(preferences.imagesFolder));
-  int32_t filterIndex = 1;
-  if (!fileDialog(mainWindow, name, textOf(523), FileDialogSave, &filterIndex)) return;
-  static const char16_t* const extensions[] = {u".bmp", u".jpg", u".png", u".ppm",
-                                               u".tga", u".tif", u".webp"};
-  int32_t format = filterIndex - 1;
-  if (format < 1 || format > 6) format = 0;
-  std::u16string file = platform::u16FromArray(name, fileDialogPathSize);
-  const std::u16string extension = extensions[format];
-  if (file.size() < extension.size() ||
-      platform::utf16ToUtf8(file.substr(file.size() - extension.size())) !=
-          platform::utf16ToUtf8(extension)) {
-    file += extension;
-  }
-  platform::u16ToArray(preferences.imagesFolder, file);
-  saveViewImage(file.c_str(), format);
-}
-
 void programSettingsCommand() {
   const int32_t quality = preferences.previewQuality;
   const int32_t result = editProgramSettings(preferences, areaWidth(), areaHeight());
@@ -316,14 +272,14 @@ bool onProjectCommand(int32_t kind, int32_t id) {
   switch (id) {
     case 407: projectSettingsCommand(); return true;
     case 408: mapsCommand(); return true;
-    case 416: exportCommand(); return true;
+    case 416: video::exportVideoCommand(); return true;
     case 417: expertModeCommand(); return true;
     case 450: newProjectCommand(); return true;
     case 451: openProjectCommand(); return true;
     case 452: saveProject(); updateWindowTitle(); return true;
     case 453: saveProjectAs(); updateWindowTitle(); return true;
     case 457: askToQuit(); return true;
-    case 458: saveViewImageCommand(); return true;
+    case 458: video::saveImageCommand(); return true;
     case 461: programSettingsCommand(); return true;
     case 462: helpCommand(); return true;
     case 464: undoCommand(); return true;

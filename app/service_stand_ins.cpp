@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/ui_services.h"
+#include "scene/itinerary.h"
 #include "gui/toolkit.h"
 #include "model/model.h"
 
@@ -13,26 +14,13 @@
 int32_t editCameraPasteOptions(int32_t, int32_t) { return 1; }
 int32_t mapsDialog(int32_t, int32_t) { return 1; }
 
-// --- undo: until the history exists, the steps are only counted (for the undo button) ----------------
-int32_t undoStepCount = 0;
-void pushUndo(int32_t actionCode) {
-  projectModified = 1;
-  // Code 313 empties the history; every other code adds a step (at most 1,000 are kept).
-  undoStepCount = actionCode == 313 ? 0 : std::min(undoStepCount + 1, 1000);
-  if (mainControls) setControlDisabled(mainControls, 464, undoStepCount == 0 ? 1 : 0);
-}
-void undoLastStep() {}
 
-// --- route editing and scene objects ----------------------------------------------------------------
-TLV::Object* routeObjectOf(int32_t) { return nullptr; }
+// --- route editing (not built yet) and the scene objects' selection -----------------------------------
 void highlightRoute(int32_t) {}
 void highlightAllRoutes(bool) {}
-void highlightRouteByObject(TLV::Object*) {}
-void selectControlPoint(TLV::Object*, int32_t) {}
-void clearRouteCurve(TLV::Object*) {}
+void highlightRouteByObject(TLV::Itinerary*) {}
+void clearRouteCurve(TLV::Itinerary*) {}
 void drawRouteAt(int32_t, double) {}
-void clearCurrentRouteSamples() {}
-void resetRouteSamplesBuilt() {}
 void deleteWaypoint() {}
 void deleteEasyAssistWaypoint() {}
 void copyWaypoint() {}
@@ -51,18 +39,18 @@ void resetWaypointDefaults() {
   for (SlotTracks& slot : keyTracks)
     for (KeyTrack& track : slot.tracks) track.count = 0;
 }
-void removeStopoverObject(int32_t, int32_t) {}
-void restartObjectAnimations() {}
-void invalidateGroundCache() {}
 int32_t firstUnusedFreeObject() { return 0xFFFF; }
 
+void selectRoutePoint(int32_t slot, int32_t index) {
+  if (TLV::Itinerary* route = routeObjectOf(slot)) TLV::selectControlPoint(route, index);
+}
+void removeStopoverObject(int32_t slot, int32_t index) {
+  if (slot < 0 || slot > 9 || index < 0 || index >= kMaxPoints) return;
+  removeSceneObject(stopoverObjects[slot][index]);
+  stopoverObjects[slot][index] = nullptr;
+}
+
 // --- animation, camera and view ---------------------------------------------------------------------
-void evaluateCameraNow() {}
-void evaluateCameraAt(int32_t, int32_t) {}
-void setAnimationFrame(int32_t, int32_t) {}
 void openRealtimePreview(int32_t, int32_t, int32_t) {}
 void releaseOverlays() {}
 
-// --- export -------------------------------------------------------------------------------------------
-void exportVideo(int32_t, const char16_t*) {}
-void saveViewImage(const char16_t*, int32_t) {}

@@ -21,9 +21,14 @@
 #include "gui/toolkit.h"
 #include "maps/maps.h"
 #include "model/model.h"
+#include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "video/export_commands.h"
+#include "video/export_hooks.h"
 #include "video/video_writer.h"
+#include "animation/undo_services.h"
+#include "scene/scene_hooks.h"
 
 int32_t viewContextKind = 0;
 
@@ -132,6 +137,10 @@ void wireModel() {
   modelHooks.afterProjectOpened = afterProjectOpened;
   // Re-timing, camera-track regeneration, the play-position clamp and the camera start state.
   registerAnimationHooks();
+  // The scene objects behind the globe's, the project code's and the animation's hooks, and the
+  // camera engine's services of the undo history.
+  TLV::registerSceneHooks();
+  registerUndoServices();
 }
 
 // --- globe ------------------------------------------------------------------------------------------
@@ -210,6 +219,47 @@ void wireEditorView() {
   editorViewLinks.holdViewLock = holdViewLock;
 }
 
+// --- animation: view switching and the scene objects' view ----------------------------------------
+
+void layoutForCurrentTab() {
+  computeLayout(areaWidth(), areaHeight());
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  layoutControls();
+  repaintMainWindow();
+}
+void cameraInformation(int32_t textNumber) {
+  showMessageBox(textOf(textNumber), 9, areaWidth(), areaHeight());
+}
+void selectRouteTab() {
+  if (mainWindow && mainControls) selectOption(mainWindow, mainControls, 410);
+}
+void showClouds(bool outer, bool inner) {
+  setCloudsVisible(outer);
+  setCloudUndersideVisible(inner);
+}
+void placeViewInLayout() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
+void refreshViewNow() {
+  invalidateView();
+  refreshView(0);
+}
+uint32_t programMilliseconds() { return platform::millisecondClock(); }
+void renderViewOnce() { refreshViewNow(); }
+
+void wireAnimation() {
+  cameraViewHooks.layoutForCurrentTab = layoutForCurrentTab;
+  cameraViewHooks.refreshSidePanel = refreshSidePanel;
+  cameraViewHooks.showInformation = cameraInformation;
+  cameraViewHooks.selectRouteTab = selectRouteTab;
+  cameraViewHooks.highlightRoute = highlightRoute;
+  cameraViewHooks.showClouds = showClouds;
+  cameraViewHooks.placeView = placeViewInLayout;
+  cameraViewHooks.refreshView = refreshViewNow;
+  cameraViewHooks.clearViewInteraction = clearViewInteraction;
+  // Flights are timed on the program's one millisecond clock, which the main loop reads too.
+  cameraViewHooks.milliseconds = programMilliseconds;
+  sceneObjectHooks.renderView = renderViewOnce;
+}
+
 // --- maps -------------------------------------------------------------------------------------------
 
 void mapsProblem(const std::string& text) { reportGlobeProblem(text); }
@@ -247,9 +297,69 @@ void exportMessage(int32_t textNumber, const char*) {
 }
 void exportErrorBox(int32_t textNumber, const char*) { modelErrorBox(textNumber); }
 
+void exportRenderFlags(int32_t outputRender, int32_t forceCamera, int32_t exportRender) {
+  outputRenderActive = outputRender;
+  cameraViewRender = forceCamera;
+  exportRenderActive = exportRender;
+}
+void placeExportView(int32_t width, int32_t height) { placeView(0, 0, width, height, 0); }
+void placeEditorView() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
+void clearHighlights() {
+  highlightAllRoutes(false);
+  clearViewInteraction();
+}
+void highlightCurrentRoute() { highlightRoute(projectSettings.currentSlot); }
+int32_t exportOpenProgress(int32_t titleText, const char*, int32_t flags) {
+  return openProgress(textOf(titleText), flags, areaWidth(), areaHeight());
+}
+void exportInformation(int32_t textNumber, const char*) {
+  showMessageBox(textOf(textNumber), 9, areaWidth(), areaHeight());
+}
+int32_t exportVideoSettings() {
+  return editVideoOutputSettings(preferences, 0, areaWidth(), areaHeight());
+}
+bool chooseSaveFile(std::u16string& path, int32_t filterText, int32_t* filterIndex) {
+  char16_t buffer[fileDialogPathSize] = {};
+  platform::u16ToArray(buffer, fileDialogPathSize, path);
+  if (!fileDialog(mainWindow, buffer, textOf(filterText), FileDialogSave, filterIndex)) return false;
+  path = platform::u16FromArray(buffer, fileDialogPathSize);
+  return true;
+}
+void returnToEditor() {
+  if (projectSettings.mainTab == 3) {
+    evaluateCameraNow();
+    invalidateView();
+    cameraViewRender = 1;
+    refreshView(0);
+    cameraViewRender = 0;
+  } else {
+    applySavedView();
+  }
+  refreshSidePanel();
+}
+
 void wireVideo() {
   video::showExportMessage = exportMessage;
   video::showExportErrorBox = exportErrorBox;
+  video::exportHooks.setAnimationFrame = setAnimationFrame;
+  video::exportHooks.setRenderFlags = exportRenderFlags;
+  video::exportHooks.setManipulatorMode = setManipulatorMode;
+  video::exportHooks.placeExportView = placeExportView;
+  video::exportHooks.placeEditorView = placeEditorView;
+  video::exportHooks.showPreviewWindow = setPreviewWindowShown;
+  video::exportHooks.clearHighlights = clearHighlights;
+  video::exportHooks.highlightCurrentRoute = highlightCurrentRoute;
+  video::exportHooks.restartObjectAnimations = restartObjectAnimations;
+  video::exportHooks.openProgress = exportOpenProgress;
+  video::exportHooks.updateProgress = updateProgress;
+  video::exportHooks.closeProgress = closeProgress;
+  video::exportCommandHooks.recomputeTiming = recomputeTiming;
+  video::exportCommandHooks.showInformation = exportInformation;
+  video::exportCommandHooks.editVideoOutputSettings = exportVideoSettings;
+  video::exportCommandHooks.chooseSaveFile = chooseSaveFile;
+  video::exportCommandHooks.stopSceneClock = stopSceneClock;
+  video::exportCommandHooks.startSceneClock = startSceneClock;
+  video::exportCommandHooks.returnToEditor = returnToEditor;
 }
 
 // --- toolkit -----------------------------------------------------------------------------------------
@@ -328,7 +438,7 @@ int32_t currentWaypointIsStopover() {
   return waypoints[slot][index]->stopover ? 1 : 0;
 }
 void exitAfterFatalError(int32_t code) { endProgram(code); }
-int32_t undoSteps() { return undoStepCount; }
+int32_t undoSteps() { return undoCount; }
 void selectOnlyCameraPoint(int32_t point) {
   for (uint8_t& selected : cameraPointSelection) selected = 0;
   if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
@@ -415,6 +525,7 @@ void wireServices() {
   wireModel();
   wireGlobe();
   wireEditorView();
+  wireAnimation();
   wireMaps();
   wireCatalogues();
   wireVideo();

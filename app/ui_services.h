@@ -6,31 +6,31 @@
 #include <cstdint>
 
 #include "dialogs/dialogs.h"
+#include "animation/camera_evaluation.h"
+#include "animation/field_evaluation.h"
+#include "animation/route_line.h"
+#include "animation/scene_objects.h"
 #include "mainwindow/mainwindow.h"
+#include "model/undo.h"
 
 namespace TLV {
 class Object;
+class Itinerary;
 }
 
 // --- dialogs not part of the program yet ----------------------------------------------------------
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
 int32_t mapsDialog(int32_t areaWidth, int32_t areaHeight);
 
-// --- undo ------------------------------------------------------------------------------------------
-extern int32_t undoStepCount;
-void pushUndo(int32_t actionCode);
-void undoLastStep();
 
 // --- route editing and scene objects -----------------------------------------------------------
-TLV::Object* routeObjectOf(int32_t slot);
 void highlightRoute(int32_t slot);
 void highlightAllRoutes(bool on);
-void highlightRouteByObject(TLV::Object* route);
-void selectControlPoint(TLV::Object* route, int32_t index);
-void clearRouteCurve(TLV::Object* route);
+void highlightRouteByObject(TLV::Itinerary* route);
+// Shows a route's control point as the selected one (nothing without a route object).
+void selectRoutePoint(int32_t slot, int32_t index);
+void clearRouteCurve(TLV::Itinerary* route);
 void drawRouteAt(int32_t slot, double routeTime);
-void clearCurrentRouteSamples();
-void resetRouteSamplesBuilt();
 void deleteWaypoint();
 void deleteEasyAssistWaypoint();
 void copyWaypoint();
@@ -44,18 +44,10 @@ void deleteAllRoutes();
 void clearWaypointTable();
 void resetWaypointDefaults();
 void removeStopoverObject(int32_t slot, int32_t index);
-void restartObjectAnimations();
-void invalidateGroundCache();
 int32_t firstUnusedFreeObject();
 
 // --- animation, camera and view ------------------------------------------------------------------
-void evaluateCameraNow();
-void evaluateCameraAt(int32_t cameraPoint, int32_t exact);
-void setAnimationFrame(int32_t field, int32_t flags);
 void openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight);
 void releaseOverlays();
 void setManipulatorMode(int32_t quality);
 
-// --- export ------------------------------------------------------------------------------------------
-void exportVideo(int32_t format, const char16_t* fileName);
-void saveViewImage(const char16_t* fileName, int32_t format);

@@ -336,8 +336,7 @@ TEST_F(AppCommands, ExpertModeTakesOverTheSectionsAsStagesOfRoute1) {
     EXPECT_EQ(valueAt<uint16_t>(bytes, 0x3e04 + 2 * s), 100 + s);
   }
   for (int s = 3; s <= 200; ++s) ASSERT_EQ(valueAt<int16_t>(bytes, 0x4dcc + 2 * s), 15) << s;
-  EXPECT_TRUE(mainControls->items[findControl(mainControls, 464)].flags & Disabled)
-      << "the undo history is emptied";
+  EXPECT_EQ(undoCount, 0) << "the undo history is emptied";
   EXPECT_EQ(projectModified, 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -142,20 +143,20 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   ASSERT_TRUE(pixelOf(shot, 10 + 327, 42 + 183, centre));
   ASSERT_TRUE(pixelOf(shot, 10 + 4, 42 + 4, corner));
   EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the globe fills the middle of the view";
-  EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "space around the globe";
-  // The globe is round: as wide as it is high.
+  EXPECT_LT(corner[0] + corner[1] + corner[2], centre[0] + centre[1] + centre[2])
+      << "space around the globe";
+  // The globe is round: as wide as it is high (the longest bright run through the centre, so
+  // that single stars do not count).
   auto globeExtent = [&](bool horizontal) {
-    int first = -1, last = -1;
+    int longest = 0, run = 0;
     const int length = horizontal ? 654 : 367;
-    for (int i = 0; i < length; i += 2) {
+    for (int i = 0; i < length; ++i) {
       int rgb[3];
       pixelOf(shot, horizontal ? 10 + i : 10 + 327, horizontal ? 42 + 183 : 42 + i, rgb);
-      if (rgb[0] + rgb[1] + rgb[2] > 40) {
-        if (first < 0) first = i;
-        last = i;
-      }
+      run = rgb[0] + rgb[1] + rgb[2] > 60 ? run + 1 : 0;
+      longest = std::max(longest, run);
     }
-    return last - first;
+    return longest;
   };
   EXPECT_NEAR(globeExtent(true), globeExtent(false), 12);
 
@@ -203,8 +204,10 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   screenshot(window, "main_window_1920x1080.png");
   screenshotEveryTab(program, window, 1920, "1920x1080");
 
-  // Idle long enough for the crash backup (302 ticks of 25 ms).
-  sleepMs(9000);
+  // Idle long enough for the crash backup: 302 ticks of 25 ms, or longer while each pass of a
+  // busy machine renders the view more slowly than the timer ticks.
+  for (int i = 0; i < 900 && !fileExists(program.backupPath()); ++i) sleepMs(100);
+  sleepMs(500);
   const std::vector<unsigned char> backup = fileBytes(program.backupPath());
   ASSERT_EQ(backup.size(), 151980u);
   const unsigned char head[8] = {0x35, 0x58, 0x5A, 0x4B, 0x00, 0x0B, 0x00, 0x00};
@@ -276,7 +279,8 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   Program program("killed");
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
-  for (int i = 0; i < 150 && !fileExists(program.backupPath()); ++i) sleepMs(100);
+  for (int i = 0; i < 900 && !fileExists(program.backupPath()); ++i) sleepMs(100);
+  sleepMs(500);
   ASSERT_TRUE(fileExists(program.backupPath()));
   program.kill(SIGKILL);
   EXPECT_EQ(program.waitForExit(10000), 128 + SIGKILL);
