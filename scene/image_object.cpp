@@ -185,6 +185,9 @@ bool Image::build() {
       image = readPictureFile(fileName);
       if (image.valid()) {
         texture = new osg::Texture2D(image.get());
+        // Pictures keep their own size (every current driver takes any size): no blurring
+        // rescale to a power of two.
+        texture->setResizeNonPowerOfTwoHint(false);
         imageCache[fileName] = texture;
       }
     }

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "globe/earth.h"
 #include "platform/text.h"
@@ -162,7 +164,12 @@ Object3D::Object3D(Earth* g, bool centred, bool recolour, int16_t fromRed, int16
   if (!model.valid()) {
     ClwModel clw;
     if (!readClwModel(currentModelPath, clw)) {
-      std::fprintf(stderr, "Model \"%s\" cannot be read.\n", modelPath.c_str());
+      // Once per file: the per-frame code may ask for a missing model again and again.
+      static std::mutex lock;
+      static std::set<std::string> reported;
+      std::lock_guard<std::mutex> g(lock);
+      if (reported.insert(modelPath).second)
+        std::fprintf(stderr, "Model \"%s\" cannot be read.\n", modelPath.c_str());
       return;
     }
     if (recolour) {

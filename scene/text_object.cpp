@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -38,12 +39,23 @@ std::string resolveFontFile(const std::string& file) {
   return file;
 }
 
+// Fonts by file, loaded once: every text of a font shares its glyph textures.
+osg::ref_ptr<osgText::Font> cachedFont(const std::string& path) {
+  static std::mutex lock;
+  static std::map<std::string, osg::ref_ptr<osgText::Font>> fonts;
+  std::lock_guard<std::mutex> g(lock);
+  auto it = fonts.find(path);
+  if (it != fonts.end()) return it->second;
+  osg::ref_ptr<osgText::Font> font;
+  if (!path.empty() && osgDB::fileExists(path)) font = osgText::readRefFontFile(path);
+  fonts[path] = font;
+  return font;
+}
+
 osg::ref_ptr<osgText::Font> loadFont(const std::string& file) {
   static std::mutex lock;
   static std::set<std::string> reported;
-  osg::ref_ptr<osgText::Font> font;
-  std::string path = resolveFontFile(file);
-  if (!path.empty() && osgDB::fileExists(path)) font = osgText::readRefFontFile(path);
+  osg::ref_ptr<osgText::Font> font = cachedFont(resolveFontFile(file));
   if (font.valid()) return font;
   {
     std::lock_guard<std::mutex> g(lock);
@@ -51,9 +63,7 @@ osg::ref_ptr<osgText::Font> loadFont(const std::string& file) {
       std::fprintf(stderr, "Font \"%s\" cannot be loaded; Liberation Sans is used instead.\n",
                    file.c_str());
   }
-  std::string fallback = defaultFontFile();
-  if (!fallback.empty()) font = osgText::readRefFontFile(fallback);
-  return font;
+  return cachedFont(defaultFontFile());
 }
 
 }  // namespace

@@ -6,9 +6,15 @@
 #include <osg/Material>
 #include <osg/TexEnv>
 
+#include <unistd.h>
+
+#include <osgDB/WriteFile>
+
 #include <cmath>
+#include <cstdio>
 
 #include "globe/earth.h"
+#include "platform/text.h"
 #include "scene/scene.h"
 
 using namespace TLV;
@@ -345,4 +351,57 @@ TEST_F(SceneObjectsTest, WideNamesAreBoundedAtACharacterBoundary) {
   EXPECT_LE(narrow.size(), 259u);
   EXPECT_EQ(narrow.size() % 2, 0u);  // never half a two-byte character
   EXPECT_EQ(wideToAnsi(u"/a/b.png"), "/a/b.png");
+}
+
+TEST_F(SceneObjectsTest, PicturesOfOneFileShareTheirTextureUntilTheLastGoes) {
+  std::string path = "/tmp/tlv_scene_shared_" + std::to_string(getpid()) + ".png";
+  osg::ref_ptr<osg::Image> img = new osg::Image;
+  img->allocateImage(6, 4, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  ASSERT_TRUE(osgDB::writeImageFile(*img, path));
+  Image* a = createImage(earth, platform::utf8ToUtf16(path));
+  Image* b = createImageOfKind(nullptr, platform::utf8ToUtf16(path), 0);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->image.get(), b->image.get());
+  EXPECT_EQ(imageCache.size(), 1u);
+  EXPECT_EQ(a->getPixelWidth(), 6);
+  // Kind 1 draws without program and lighting; kind 0 through the object shaders.
+  EXPECT_EQ(a->root->getStateSet()->getAttribute(osg::StateAttribute::PROGRAM), nullptr);
+  EXPECT_EQ(a->root->getStateSet()->getMode(GL_LIGHTING), osg::StateAttribute::OFF);
+  EXPECT_NE(b->root->getStateSet()->getAttribute(osg::StateAttribute::PROGRAM), nullptr);
+  EXPECT_NE(b->root->getStateSet()->getUniform("mult"), nullptr);
+  delete a;
+  EXPECT_EQ(imageCache.size(), 1u);
+  delete b;
+  EXPECT_TRUE(imageCache.empty());
+  std::remove(path.c_str());
+}
+
+TEST_F(SceneObjectsTest, ModelHighlightGoesThroughTheShaderUniforms) {
+  std::string path = "/tmp/tlv_scene_model_" + std::to_string(getpid()) + ".osgt";
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  geode->addDrawable(osg::createTexturedQuadGeometry(osg::Vec3(), osg::Vec3(1, 0, 0), osg::Vec3(0, 1, 0)));
+  ASSERT_TRUE(osgDB::writeNodeFile(*geode, path));
+  currentModelPath = platform::utf8ToUtf16(path);
+  Object3D* o = createObject3D(nullptr);
+  ASSERT_NE(o, nullptr);
+  o->setColor(0.2, 0.3, 0.4, 0.5);
+  osg::StateSet* ss = o->root->getStateSet();
+  osg::Vec3 mult, add;
+  float alpha = 0;
+  o->setHighlightState(HighlightHovered);
+  o->update();
+  ss->getUniform("mult")->get(mult);
+  ss->getUniform("add")->get(add);
+  ss->getUniform("alpha")->get(alpha);
+  EXPECT_EQ(mult, osg::Vec3(hoverHighlightColor.r, hoverHighlightColor.g, hoverHighlightColor.b));
+  EXPECT_EQ(add, mult * 0.5f);
+  EXPECT_EQ(alpha, 1.0f);
+  o->setHighlightState(HighlightNone);
+  o->update();
+  ss->getUniform("mult")->get(mult);
+  ss->getUniform("alpha")->get(alpha);
+  EXPECT_EQ(mult, osg::Vec3(0.2f, 0.3f, 0.4f));
+  EXPECT_EQ(alpha, 0.5f);
+  delete o;
+  std::remove(path.c_str());
 }

@@ -320,6 +320,29 @@ TEST_F(SceneRender, WavefrontModelStandsWhereItIsPlaced) {
   delete pyramid;
 }
 
+TEST_F(SceneRender, ScreenFixedModelIsDrawnOverTheView) {
+  std::string shipPath = std::string(TLV_BINARY_DIR) + "/data/3vozer/objects/Travel/ship/ship.clw";
+  if (!platform::fileExists(shipPath)) GTEST_SKIP() << "starter pack not generated";
+  currentModelPath = platform::utf8ToUtf16(shipPath);
+  Object3D* overlay = createObject3D(nullptr);  // as the compass and navigation overlays are
+  ASSERT_NE(overlay, nullptr);
+  overlay->setLongitude(650);
+  overlay->setLatitude(120);
+  overlay->setAltitude(-2500);
+  overlay->setHeading(30);
+  overlay->setPitch(20);
+  overlay->setScale(2);
+  earth->addObject(overlay);
+  globe_test::lookAt(earth, 0, 0, 20000000, 0, -90);
+  std::vector<uint8_t> img = settleAndRender();
+  scene_test::writePng("screen_fixed_model.png", img, W, H);
+  auto lit = [](int r, int g, int b) { return r + g + b > 200; };
+  EXPECT_GT(countPixels(img, W, H, 650, H - 120, 50, lit), 400) << "the model in the lower right corner";
+  EXPECT_EQ(countPixels(img, W, H, 770, 60, 20, lit), 0) << "space beside the globe stays black";
+  earth->removeObject(overlay);
+  delete overlay;
+}
+
 TEST_F(SceneRender, GlobeTextsBehindTheHorizonAreCulledUnlessTheyCastNoShadow) {
   globe_test::lookAt(earth, 0, 0, 20000000, 0, -90);
   // Texts draw without depth test, so only the horizon test keeps a far-side text away.
