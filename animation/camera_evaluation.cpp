@@ -431,3 +431,25 @@ void leavePlayback() {
   cameraViewHooks.showClouds(false, false);
   std::copy(kept, kept + 4, ps().displayToggles);
 }
+
+void showOpenedProject() {
+  const int32_t length = animationLength();
+  const double time = length > 0 ? double(routeTimeUnits) * playPosition / length : 0.0;
+  const int32_t kept = ps().currentSlot;
+  for (int32_t s = 0; s < kRouteCount; ++s) {
+    if (s == kept || !routeObjectOf(s)) continue;
+    ps().currentSlot = s;
+    const double keptTime = routeTimes[s];
+    routeTimes[s] = ps().lineFadeoffOn ? 0.0 : time;
+    updateItinerary(routeObjectOf(s), routeTimes[s]);
+    routeTimes[s] = keptTime;
+  }
+  ps().currentSlot = kept;
+  if (ps().mainTab == 3) {
+    evaluateCameraNow();
+  } else {
+    animationHooks.setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
+                                std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
+                                ps().savedViewPitch, ps().savedViewRoll, true);
+  }
+}

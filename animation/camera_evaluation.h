@@ -36,6 +36,10 @@ void startFlyTo(int32_t mode, double longitude, double latitude);
 void switchViewForTab();
 // Puts the view into its neutral state before a full-window catalogue dialog.
 void leavePlayback();
+// After a project was opened: every route but the current one drawn at the play position (a
+// route with line fade-off from its start), then the camera at the play position in camera
+// view, else the project's saved editor view.
+void showOpenedProject();
 
 // Services of the main window and the globe that view switching needs.
 struct CameraViewHooks {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 #include <cmath>
 #include <vector>
 
@@ -149,7 +150,8 @@ int32_t lineCount(const char16_t (*lines)[41]) {
 void textLook(TLV::Object* o, const FontStyle& style, int16_t align, double alpha) {
   o->setColor(((style.fontColor >> 16) & 0xff) / 255.0, ((style.fontColor >> 8) & 0xff) / 255.0,
               (style.fontColor & 0xff) / 255.0, alpha);
-  auto* text = dynamic_cast<TLV::Text*>(o);
+  // Texts are never derived further, so the exact type is enough (and cheaper than a cast).
+  auto* text = typeid(*o) == typeid(TLV::Text) ? static_cast<TLV::Text*>(o) : nullptr;
   if (!text || !text->text) return;
   const uint32_t b = style.borderColor;
   text->text->setBackdropColor(osg::Vec4(((b >> 16) & 0xff) / 255.0f, ((b >> 8) & 0xff) / 255.0f,
@@ -307,9 +309,10 @@ void hideOtherHeadObjects(int32_t keep) {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return;
   for (int32_t k = 0; k < pointCount(s); ++k) {
-    const Waypoint* w = waypoints[s][k];
     TLV::Object* o = headObjects[s][k];
-    if (!w || k == keep || !o || (w->headObjectKind != 1 && w->headObjectKind != 2)) continue;
+    if (!o || k == keep) continue;
+    const Waypoint* w = waypoints[s][k];
+    if (!w || (w->headObjectKind != 1 && w->headObjectKind != 2)) continue;
     hide(o);
     if (w->headObjectKind == 1) hideModelParticles(o);
   }
@@ -707,6 +710,8 @@ void updateStopoverObjectsAndTexts() {
   const TrackKey* lonKeys = keyTracks[s].tracks[0].keys;
   const TrackKey* latKeys = keyTracks[s].tracks[1].keys;
   for (int32_t k = 0; k < n; ++k) {
+    // Most waypoints have neither: the object tables are read before the records.
+    if (!stopoverObjects[s][k] && !stopoverTexts[s][k]) continue;
     Waypoint* W = waypoints[s][k];
     if (!W) continue;
     const double K = lonKeys[k].time;
@@ -904,8 +909,10 @@ void findPoint(int32_t id, int32_t& route, int32_t& index) {
 // The link of each free object and free text found once per field (route, index; -1 none).
 int8_t freeObjectRoute[kMaxFreeObjects];
 int16_t freeObjectIndex[kMaxFreeObjects];
+int32_t freeObjectLinkId[kMaxFreeObjects];
 int8_t freeTextRoute[kMaxFreeTexts];
 int16_t freeTextIndex[kMaxFreeTexts];
+int32_t freeTextLinkId[kMaxFreeTexts];
 bool linksCached = false;
 
 Link linkOf(int32_t id, bool hasObject, const int8_t* cachedRoute, const int16_t* cachedIndex) {
@@ -1073,9 +1080,16 @@ void updateFreeText(int32_t index, double R, double E) {
 namespace {
 uint32_t unlinkedUpdateGeneration = 0;
 
-void cacheLink(int32_t id, int8_t& route, int16_t& index) {
+// The link found in an earlier field is kept while it still names a waypoint of a shown route
+// with that id; only a link that broke, or never held, is looked up again.
+void cacheLink(int32_t id, int32_t& cachedId, int8_t& route, int16_t& index) {
+  if (id != -1 && id == cachedId && route >= 0 && route < kRouteCount && index >= 0 &&
+      index < pointCount(route) && projectSettings.routeExists[route] == 1 &&
+      routeObjectOf(route) && waypoints[route][index] && waypoints[route][index]->pointId == id)
+    return;
   int32_t r = -1, i = -1;
   if (id != -1) findPoint(id, r, i);
+  cachedId = id;
   route = static_cast<int8_t>(i == -1 ? -1 : r);
   index = static_cast<int16_t>(i);
 }
@@ -1094,9 +1108,10 @@ void updateFreeObjectsAndTexts() {
     if (fieldInProgress == 1) {
       unlinkedUpdateGeneration = fieldGeneration;
       for (int32_t j = 0; j < objects; ++j)
-        cacheLink(freeObjects[j].linkedPointId, freeObjectRoute[j], freeObjectIndex[j]);
+        cacheLink(freeObjects[j].linkedPointId, freeObjectLinkId[j], freeObjectRoute[j],
+                  freeObjectIndex[j]);
       for (int32_t j = 0; j < texts; ++j)
-        cacheLink(freeTexts[j].linkedPointId, freeTextRoute[j], freeTextIndex[j]);
+        cacheLink(freeTexts[j].linkedPointId, freeTextLinkId[j], freeTextRoute[j], freeTextIndex[j]);
       linksCached = true;
     }
     for (int32_t j = 0; j < objects; ++j) updateFreeObject(j, R, E);

@@ -670,6 +670,8 @@ int32_t loadProjectSettingsOnly(const std::u16string& path) {
     return refuseLoad();
   }
   clearModelForLoad(*image);
+  // The model now starts another project; the history of the previous one is no use to it.
+  pushUndo(kUndoClearHistory);
   applySettings(*image);
   repairIndices();
   applyViewState();

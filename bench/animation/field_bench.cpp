@@ -138,6 +138,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      if (!r.aggregate_name.empty()) continue;  // repetitions: the last plain run counts
       if (r.benchmark_name().find("EvaluateOneField") != std::string::npos) field = r.GetAdjustedRealTime();
       if (r.benchmark_name().find("Reference") != std::string::npos) reference = r.GetAdjustedRealTime();
     }

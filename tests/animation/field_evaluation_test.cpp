@@ -326,6 +326,19 @@ TEST_F(FieldEvaluation, OverlaysAreDividedByThePixelAspectOnlyInOutputFromTheCam
   outputRenderActive = renderFromCameraTrack = 0;
 }
 
+TEST_F(FieldEvaluation, AnOpenedProjectShowsItsSavedViewOutsideTheCameraTab) {
+  projectSettings.mainTab = 0;
+  projectSettings.savedViewLatitude = 47;
+  projectSettings.savedViewLongitude = 11;
+  projectSettings.savedViewDistance = 100;  // raised to 500
+  showOpenedProject();
+  double lat, lon, dist, h, p, r;
+  animationHooks.getViewpoint(lat, lon, dist, h, p, r);
+  EXPECT_EQ(lat, 47);
+  EXPECT_EQ(lon, 11);
+  EXPECT_EQ(dist, 500);
+}
+
 TEST_F(FieldEvaluation, PresetsWriteTheOverlayFields) {
   projectSettings.easyAssistCompassPreset = 7;
   applyCompassRosePreset();

@@ -716,6 +716,10 @@ TEST_F(Undo, ALoadEmptiesTheHistory) {
   EXPECT_EQ(undoCount, 0);
   undoLastStep();  // nothing to take back
   EXPECT_EQ(undoCount, 0);
+  // Reading only the settings block clears the model too, so it empties the history as well.
+  pushUndo(274);
+  ASSERT_EQ(loadProjectSettingsOnly(u16(path)), 0);
+  EXPECT_EQ(undoCount, 0);
 }
 
 }  // namespace
