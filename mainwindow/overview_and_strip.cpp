@@ -15,7 +15,6 @@ void drawCameraStrip(int32_t flags) {
   fillRect(mainWindow, strip->x, strip->y, strip->width, strip->height, c[0], c[1], c[2]);
 }
 
-void scrollCameraStrip() {}
 
 void refreshCameraPanel() {}
 
