@@ -10,6 +10,7 @@
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_mouse.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
@@ -390,6 +391,10 @@ void runLoopPass(const GuiEvent& event) {
     restoreTooltipStrip();
 
   // 2. Dispatch.
+  if (handleViewMouse(event)) {
+    loopTail();
+    return;
+  }
   switch (event.kind) {
     case EventMouseMove:
       if (!(w->inputBits & (InputLeftButton | InputRightButton))) showTooltipOf(event.index);

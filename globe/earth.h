@@ -38,6 +38,21 @@ struct ViewInteraction {
   Object* hovered = nullptr;
   // Tells the contexts, the views and the render targets the 3D window's new size.
   void resize(int width, int height);
+
+  // Hand a button press, a pointer motion or a release (x, y from the view's top-left corner;
+  // button 1 left, 2 middle, 3 right) to the camera manipulator; it acts on them in the next
+  // frame. Nothing without a viewer and a main view.
+  void mousePress(int x, int y, int button);
+  void mouseMove(int x, int y);
+  void mouseRelease(int x, int y, int button);
+  // The globe point under the window point (y from the bottom), in degrees; beside the globe
+  // the point towards its centre. False (outputs unchanged) when nothing is hit.
+  bool pickGeo(int x, int y, double& latitude, double& longitude);
+  bool windowToGeo(int x, int y, double& latitude, double& longitude);
+  // Projects a world point or a geographic point into the window (y from the bottom); false
+  // (outputs unchanged) without a view.
+  bool worldToWindow(const osg::Vec3d& point, int& x, int& y);
+  bool geoToWindow(double latitude, double longitude, double altitude, int& x, int& y);
 };
 
 class Earth : public GraphicsSettings::Listener {

@@ -6,16 +6,6 @@
 #include "animation/route_timing.h"
 #include "mainwindow/mainwindow.h"
 
-void drawOverviewMap() {
-  if (!mainWindow || !mainWindow->pixels) return;
-  Control* map = controlById(mainControls, ControlIds::overviewMap);
-  if (!map) return;
-  // The map picture is 333 x 166; the area shows its top-left 330 x 165.
-  for (int32_t row = 0; row < map->height && row < 166; ++row)
-    blitImage(mainWindow, overviewMapBackground + size_t(row) * 333 * 3, map->x, map->y + row,
-              std::min<int32_t>(map->width, 333), 1, BlitRgb, nullptr);
-}
-
 void drawCameraStrip(int32_t flags) {
   updateCameraButtons((flags & 32) ? 1 : 0);
   if (!mainWindow || !mainWindow->pixels) return;
@@ -25,7 +15,6 @@ void drawCameraStrip(int32_t flags) {
   fillRect(mainWindow, strip->x, strip->y, strip->width, strip->height, c[0], c[1], c[2]);
 }
 
-void scrollCameraStrip() {}
 
 void refreshCameraPanel() {}
 

@@ -72,6 +72,7 @@ osg::CoordinateSystemNode* findAbove(osg::Node* n) {
 TLVEarthManipulator::TLVEarthManipulator() {
   resetState();
   settingsRecord = new Settings;
+  installDefaultSettings();
 }
 
 void TLVEarthManipulator::resetState() {
@@ -635,18 +636,3 @@ void TLVEarthManipulator::home(double) {
   if (homeViewpointSet) setViewpoint(homeViewpoint, 0.0, homeDuration, true);
 }
 
-void TLVEarthManipulator::init(const osgGA::GUIEventAdapter&, osgGA::GUIActionAdapter&) {}
-
-bool TLVEarthManipulator::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIActionAdapter&) {
-  if (ea.getEventType() != osgGA::GUIEventAdapter::FRAME) return false;
-  lastFrameTime = frameTime;
-  frameTime = ea.getTime();
-  deltaTime = frameTime - lastFrameTime;
-  timeFactor = deltaTime / 0.01666666666;
-  if (pendingViewpointSet && node.valid()) {
-    pendingViewpointSet = false;
-    setViewpoint(pendingViewpoint, 0.0, pendingDuration, true);
-  }
-  if (flightActive) stepFlight(frameTime);
-  return false;
-}

@@ -8,7 +8,9 @@
 #include <osg/observer_ptr>
 #include <osgGA/CameraManipulator>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A viewpoint: focal point (degrees, metres), heading and pitch (degrees; pitch -90 looks
 // straight down, 0 horizontally) and range (metres from the eye to the focal point).
@@ -25,6 +27,40 @@ struct CameraViewpoint {
 
 class TLVEarthManipulator : public osgGA::CameraManipulator {
  public:
+  // An input: the event type (the adapter's type bits, plus kClickEvent), the input (button
+  // mask, key code or scroll motion) and the modifier mask.
+  struct InputSpec {
+    int32_t eventType = 0, input = 0, modifiers = 0;
+  };
+  enum ActionKind : int32_t {
+    ActionNone, ActionHome, ActionGoTo, ActionPan, ActionPanLeft, ActionPanRight, ActionPanUp,
+    ActionPanDown, ActionRotate, ActionRotateLeft, ActionRotateRight, ActionRotateUp,
+    ActionRotateDown, ActionZoom, ActionZoomIn, ActionZoomOut
+  };
+  enum OptionKind : int32_t {
+    OptionScaleX, OptionScaleY, OptionContinuous, OptionSingleAxis, OptionGoToRangeFactor,
+    OptionGoToDuration
+  };
+  struct ActionOption {
+    int32_t kind = 0;
+    double value = 0;  // a bool option holds 0 or 1
+  };
+  struct Action {
+    int32_t kind = ActionNone;
+    int32_t direction = 0;  // 1 left, 2 right, 3 up, 4 down, 0 none (derived from the kind)
+    std::vector<ActionOption> options;
+    Action() = default;
+    explicit Action(int32_t k, std::vector<ActionOption> o = {});
+    // The first option of the kind, else `fallback`.
+    double option(int32_t optionKind, double fallback) const;
+  };
+  struct Binding {
+    InputSpec input;
+    Action action;
+  };
+  // The type the handler gives a press and release at one place.
+  static constexpr int32_t kClickEvent = 0x20000;
+
   struct Settings : osg::Referenced {
     bool singleAxisRotation = false;
     bool throwingEnabled = true;
@@ -35,6 +71,13 @@ class TLVEarthManipulator : public osgGA::CameraManipulator {
     double maxPitch = 0.0;
     double minDistance = 500.0;
     double maxDistance = 21576525.0;
+    // Searched from the front; the first binding whose three values match wins.
+    std::vector<Binding> bindings;
+    // Adds a binding; a modifier mask holding both sides of a pair adds the one-sided variants
+    // first.
+    void bind(const InputSpec& input, const Action& action);
+    // The action bound to the input; the action of kind none when nothing is bound.
+    const Action& actionFor(int32_t eventType, int32_t input, int32_t modifiers) const;
   };
   struct Task : osg::Referenced {
     int kind = 0;  // 0 none, 1 pan, 2 rotate, 3 zoom
@@ -62,6 +105,14 @@ class TLVEarthManipulator : public osgGA::CameraManipulator {
   bool handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIActionAdapter& aa) override;
   void getUsage(osg::ApplicationUsage&) const override {}
   void computeHomeFromBound();
+  // Fills the settings' binding table with the default mouse, wheel and key bindings.
+  void installDefaultSettings();
+
+  // -- navigation (called by the event handler, its timed tasks and its repeats) --
+  virtual void pan(double dx, double dy);
+  virtual void rotate(double dx, double dy);
+  virtual void recenter();
+  virtual void zoom(double dx, double dy);
 
   // -- state --
   void resetState();
@@ -124,8 +175,24 @@ class TLVEarthManipulator : public osgGA::CameraManipulator {
   osg::Vec3d worldOf(double lat, double lon, double alt) const;
   void geoOf(const osg::Vec3d& p, double& lat, double& lon, double& alt) const;
 
+  // -- input handling (manipulator_input.cpp) --
+  void pushEvent(const osgGA::GUIEventAdapter& ea);
+  void releaseMouse(osgGA::GUIActionAdapter& aa);
+  bool dragAction(const Action& action);
+  void runMovement(const Action& action, double dx, double dy);
+  bool boundAction(const Action& action, double dx, double dy, double duration);
+  bool pointAction(const Action& action, float x, float y, osgGA::GUIActionAdapter& aa);
+  void frameStep(osgGA::GUIActionAdapter& aa);
+  void placeFromEyeDirection();
+
   osg::ref_ptr<osg::Node> node;
   osg::observer_ptr<osg::CoordinateSystemNode> coordinateSystem;
+  osg::ref_ptr<const osgGA::GUIEventAdapter> currentEvent, previousEvent, mouseDownEvent;
+  osg::observer_ptr<osg::View> eventView;
+  osg::Vec3d grabPoint;
+  Action lastAction;
+  bool continuous = false;
+  double continuousDx = 0, continuousDy = 0;
   double lastFrameTime = 0, frameTime = 0, deltaTime = 0, timeFactor = 1.0;
   bool thrown = false;
   osg::ref_ptr<Task> task;

@@ -1,0 +1,21 @@
+// The camera timeline strip on the Camera tab: which camera point's cell lies under a click,
+// and the scroll that keeps the current camera point's cell in view.
+#pragma once
+
+#include <cstdint>
+
+// The scroll position that shows cell `current` (camera points 0 ... count - 1; any other value
+// means count) on a strip `stripWidth` pixels wide scrolled to `position`: unchanged when the
+// cell is visible, else the cell's left end at the strip's left edge or its right end at the
+// right edge (never below 0). A Static camera always scrolls to 0.
+int32_t cameraStripScrollFor(int32_t position, int32_t current, int32_t count, int32_t stripWidth,
+                             bool staticCamera);
+
+// The camera point whose cell holds window x on a strip starting at `left` scrolled to
+// `position`, or -1; a Static camera answers 0 for every hit.
+int32_t cameraStripHitAt(int32_t x, int32_t position, int32_t count, int32_t left,
+                         bool staticCamera);
+
+// The same two on the main window's strip (scroll bar 218, the camera track's points).
+void scrollCameraStrip();
+int32_t cameraStripHit(int32_t x);
