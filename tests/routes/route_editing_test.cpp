@@ -1,0 +1,227 @@
+// Waypoint editing, route objects, stages and markers, checked on the model and on the saved
+// project bytes.
+#include <cmath>
+
+#include "route_test_support.h"
+
+using namespace routetest;
+
+TEST_F(RouteProject, FirstPointAndAppendedPointsAreSavedWithTheirDefaults) {
+  makeRoute(3);
+  const auto bytes = savedBytes();
+  ASSERT_EQ(at<int32_t>(bytes, kSlot0), 3);
+  // The start is a stopover point; appended points get 100 % head size and 25 section frames.
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 4), 1);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 14), 1);
+  EXPECT_EQ(at<int32_t>(bytes, recordAt(1) + 2188), 25);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 24), 1000);
+  EXPECT_EQ(at<int32_t>(bytes, recordAt(1) + 56), at<int32_t>(bytes, recordAt(0) + 56) + 1);
+  EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(3, 8, 0) + 8), 0.0);
+  EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(3, 8, 1) + 8), 100.0);
+  EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(3, 4, 2) + 8), 1000000.0);
+  EXPECT_EQ(at<int32_t>(bytes, keyAt(3, 4, 2) + 16), 3);
+  EXPECT_EQ(boundary(1), 2);
+  EXPECT_EQ(boundary(200), 2);
+  EXPECT_EQ(routeItineraries[0]->controlPoints.size(), 3u);
+}
+
+TEST_F(RouteProject, LongitudeIsUnwrappedAcrossTheDateLine) {
+  struct Case {
+    double previous, next, stored;
+  } cases[] = {{179.0, -179.0, 181.0}, {-179.0, 179.0, -181.0}, {350.0, -5.0, 355.0},
+               {10.0, 20.0, 20.0}};
+  for (const Case& c : cases) {
+    projectSettings.currentSlot = 0;
+    ASSERT_NE(buildRouteObject(c.previous, 0.0, 0), nullptr);
+    ASSERT_EQ(appendWaypoint(c.next, 0.0, 0, 0, 0), 1);
+    const auto bytes = savedBytes();
+    EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(2, 0, 1) + 8), c.stored) << c.previous;
+    EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(2, 2, 1) + 8), c.next) << c.previous;
+    deleteRoute();
+  }
+}
+
+TEST_F(RouteProject, RouteHoldsAtMost2500PointsAndInsertsKeepTheTail) {
+  makeRoute(2499);
+  const double lastLongitude = keyTracks[0].tracks[0].keys[2498].value;
+  ASSERT_EQ(insertWaypoint(2498, 5.0, 5.0, 0), 1);
+  EXPECT_EQ(count(), 2500);
+  EXPECT_DOUBLE_EQ(keyTracks[0].tracks[0].keys[2499].value, lastLongitude);
+  EXPECT_DOUBLE_EQ(keyTracks[0].tracks[0].keys[2498].value, 5.0);
+  EXPECT_EQ(appendWaypoint(1.0, 1.0, 0, 0, 0), 0);
+  EXPECT_EQ(insertWaypoint(0, 1.0, 1.0, 0), 0);
+  EXPECT_EQ(count(), 2500);
+  EXPECT_NE(waypoints[0][2499], nullptr);
+  deleteWaypointData(2499);
+  EXPECT_EQ(count(), 2499);
+  EXPECT_EQ(waypoints[0][2499], nullptr);
+  EXPECT_EQ(insertWaypoint(2499, 7.0, 7.0, 0), 1);  // at the very end
+  EXPECT_EQ(count(), 2500);
+  EXPECT_DOUBLE_EQ(keyTracks[0].tracks[1].keys[2499].value, 7.0);
+  EXPECT_EQ(insertWaypoint(-1, 1.0, 1.0, 0), 0);
+}
+
+TEST_F(RouteProject, InsertAtZeroShiftsEveryTableAndTheStageBoundaries) {
+  makeRoute(4);
+  projectSettings.newWaypointAngular = 1;
+  Waypoint* oldFirst = waypoints[0][0];
+  ASSERT_EQ(insertWaypoint(0, 1.0, 2.0, 1), 1);
+  EXPECT_EQ(count(), 5);
+  EXPECT_EQ(waypoints[0][1], oldFirst);
+  EXPECT_EQ(projectSettings.currentPoint[0], 0);
+  EXPECT_EQ(boundary(1), 4);
+  for (int t = 0; t < kTrackCount; ++t) EXPECT_EQ(keyTracks[0].tracks[t].count, 5);
+  const auto bytes = savedBytes();
+  // Angular keys and an angular record agree, so the point survives a reload unchanged.
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 6), 1);
+  EXPECT_EQ(at<int32_t>(bytes, keyAt(5, 0, 0) + 16), 3);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 4), 1);
+  EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(5, 1, 0) + 8), 2.0);
+  EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(5, 0, 1) + 8), 10.0);
+}
+
+TEST_F(RouteProject, InsertedPointIsTakenBackByOneUndo) {
+  makeRoute(4);
+  routeItineraries[0]->insertControlPoint(2, 45.0, 10.015, markerWaypoint);
+  ASSERT_EQ(insertWaypoint(2, 10.015, 45.0, 0), 1);
+  pushUndo(19);
+  ASSERT_EQ(undoCount, 1);
+  undoLastStep();
+  EXPECT_EQ(count(), 4);
+  EXPECT_EQ(routeItineraries[0]->controlPoints.size(), 4u);
+  EXPECT_DOUBLE_EQ(keyTracks[0].tracks[0].keys[2].value, 10.02);
+  EXPECT_EQ(boundary(1), 3);
+}
+
+TEST_F(RouteProject, DeletedPointComesBackWithOneUndo) {
+  makeRoute(5);
+  rebuildWaypointMarkers();
+  projectSettings.currentPoint[0] = 2;
+  const int32_t id = waypoints[0][2]->pointId;
+  deleteWaypoint();
+  EXPECT_EQ(count(), 4);
+  EXPECT_EQ(projectSettings.currentPoint[0], 1);
+  EXPECT_EQ(boundary(1), 3);
+  ASSERT_EQ(undoCount, 1);
+  undoLastStep();
+  EXPECT_EQ(count(), 5);
+  EXPECT_EQ(waypoints[0][2]->pointId, id);
+  EXPECT_EQ(boundary(1), 4);
+}
+
+TEST_F(RouteProject, StageStartsAreNeverDeleted) {
+  makeRoute(5);
+  projectSettings.currentPoint[0] = 0;
+  deleteWaypoint();
+  EXPECT_EQ(count(), 5);
+  ASSERT_EQ(shownMessages().size(), 1u);
+  EXPECT_EQ(shownMessages()[0], 447);
+  EXPECT_EQ(undoCount, 0);
+  // The last point is no stage start: deleting it makes the point before it the end.
+  projectSettings.currentPoint[0] = 4;
+  deleteWaypoint();
+  EXPECT_EQ(count(), 4);
+  EXPECT_EQ(routeItineraries[0]->markerKinds[3], markerStageEnd);
+}
+
+TEST_F(RouteProject, StageIsAddedFilledAndDeletedAgain) {
+  makeRoute(10);
+  EXPECT_EQ(lastRouteStagePointCount(), 10);
+  addRouteStage();
+  EXPECT_EQ(projectSettings.routeStages.stageCount[0], 2);
+  EXPECT_EQ(projectSettings.currentPoint[0], 9);
+  EXPECT_EQ(lastRouteStagePointCount(), 1);
+  EXPECT_EQ(projectSettings.routeStages.stageDuration[0][1], 250);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(appendWaypoint(11.0 + i, 45.0, 0, 0, 0), 1);
+    routeItineraries[0]->addControlPoint(45.0, 11.0 + i, markerWaypoint);
+  }
+  EXPECT_EQ(boundary(1), 9);
+  EXPECT_EQ(boundary(2), 12);
+  EXPECT_EQ(boundary(200), 12);
+  projectSettings.routeStages.stageDuration[0][1] = 400;
+  deleteLastRouteStage();
+  EXPECT_EQ(count(), 10);
+  EXPECT_EQ(projectSettings.routeStages.stageCount[0], 1);
+  EXPECT_EQ(boundary(1), 9);
+  EXPECT_EQ(projectSettings.routeStages.stageDuration[0][1], 250);
+  EXPECT_EQ(std::u16string(projectSettings.routeStages.stageName[0][1]), u"Stage 2");
+  EXPECT_EQ(routeItineraries[0]->controlPoints.size(), 10u);
+}
+
+TEST_F(RouteProject, StageLookupsGiveBoundaryPointsToTheRightStage) {
+  makeRoute(10);
+  projectSettings.routeStages.stageFirstPoint[0][1] = 4;
+  projectSettings.routeStages.stageCount[0] = 2;
+  EXPECT_EQ(routeStageOfPoint(4), 1);
+  EXPECT_EQ(routeStageEndingAt(4), 0);
+  EXPECT_EQ(routeStageOfPoint(9), -1);
+  EXPECT_EQ(routeStageEndingAt(9), 1);
+  projectSettings.currentPoint[0] = 9;
+  EXPECT_EQ(selectStageOfCurrentWaypoint(1), -1);
+  EXPECT_EQ(selectStageOfCurrentWaypoint(0), 1);
+  pickedWaypoint = 4;
+  EXPECT_EQ(isWaypointInCurrentRouteStage(), 1);
+  pickedWaypoint = 3;
+  EXPECT_EQ(isWaypointInCurrentRouteStage(), 0);
+}
+
+TEST_F(RouteProject, MarkersFollowTheCurrentStage) {
+  makeRoute(10);
+  waypoints[0][6]->stopover = 1;
+  projectSettings.routeStages.stageFirstPoint[0][1] = 4;
+  projectSettings.routeStages.stageCount[0] = 2;
+  projectSettings.routeStages.stageDuration[0][0] = 300;
+  struct Case {
+    int current;
+    std::vector<int32_t> kinds;
+  } cases[] = {{1, {3, 1, 1, 1, 5, 6, 7, 6, 6, 8}}, {0, {5, 6, 6, 6, 8, 1, 2, 1, 1, 4}}};
+  for (const Case& c : cases) {
+    projectSettings.routeStages.stageCurrent[0] = static_cast<int16_t>(c.current);
+    rebuildWaypointMarkers();
+    EXPECT_EQ(routeItineraries[0]->markerKinds, c.kinds) << c.current;
+    EXPECT_EQ(waypoints[0][4]->stageEnd, 1);
+    EXPECT_EQ(waypoints[0][4]->stageFrames, 300);
+    EXPECT_EQ(waypoints[0][3]->stageEnd, 0);
+  }
+}
+
+TEST_F(RouteProject, SinglePointRouteIsItsOwnStageEnd) {
+  makeRoute(1);
+  rebuildWaypointMarkers();
+  EXPECT_EQ(routeItineraries[0]->markerKinds[0], markerStageStart);
+  EXPECT_EQ(waypoints[0][0]->stageEnd, 1);
+  EXPECT_EQ(waypoints[0][0]->stageFrames, 250);
+}
+
+TEST_F(RouteProject, DeletingARouteResetsItsStagesAndMakesSlotZeroCurrent) {
+  projectSettings.currentSlot = 3;
+  ASSERT_NE(buildRouteObject(1.0, 2.0, 0), nullptr);
+  ASSERT_EQ(appendWaypoint(2.0, 2.0, 0, 0, 0), 1);
+  deleteRoute();
+  EXPECT_EQ(projectSettings.currentSlot, 0);
+  EXPECT_EQ(routeItineraries[3], nullptr);
+  EXPECT_EQ(projectSettings.routeExists[3], 0);
+  EXPECT_EQ(slotPointCount(3), 0);
+  EXPECT_EQ(projectSettings.routeStages.stageFirstPoint[3][1], -1);
+  EXPECT_EQ(waypoints[3][0], nullptr);
+  projectSettings.currentSlot = 4;
+  deleteAllRoutes();
+  EXPECT_EQ(projectSettings.currentSlot, 4);
+}
+
+TEST_F(RouteProject, RouteObjectsAreRebuiltFromSavedPoints) {
+  makeRoute(4);
+  waypoints[0][1]->stopover = 1;
+  // Forget the object as a load does, then build it again from the points.
+  globeScene->removeObject(routeItineraries[0]);
+  delete routeItineraries[0];
+  routeItineraries[0] = nullptr;
+  rebuildAllRouteObjects();
+  ASSERT_NE(routeItineraries[0], nullptr);
+  EXPECT_EQ(routeItineraries[0]->markerKinds, (std::vector<int32_t>{5, 7, 6, 8}));
+  EXPECT_TRUE(routeItineraries[0]->hasMarkerMaskBits(TLV::node_mask::visible));
+  highlightRouteByObject(nullptr);
+  EXPECT_FALSE(routeItineraries[0]->hasMarkerMaskBits(TLV::node_mask::visible));
+  EXPECT_FALSE(routeItineraries[0]->isPickable());
+}
