@@ -1,6 +1,6 @@
-// Thinning an imported GPS track and importing it into the current route. Thinning keeps an
-// indexed min-heap of the removal keys over a linked list of the surviving points, so each
-// removal costs a logarithmic update instead of a scan of the whole track.
+// Thinning an imported GPS track and importing it into the current route. Thinning keeps a
+// heap of removal candidates over a linked list of the surviving points, so each removal costs a
+// logarithmic update instead of a scan of the whole track.
 #include "routes/gps_route_import.h"
 
 #include <algorithm>
@@ -34,73 +34,20 @@ double gapOf(const GpsTrackPoint& a, const GpsTrackPoint& b) {
   return std::isnan(g) ? 0.0 : g;
 }
 
-// Indexed binary min-heap over point indices, ordered by key and, on equal keys, later index
-// first (the later of two equally removable points goes first).
-class RemovalHeap {
- public:
-  explicit RemovalHeap(std::size_t n) : key_(n, 0.0), pos_(n, -1) { heap_.reserve(n); }
-  bool empty() const { return heap_.empty(); }
-  int32_t top() const { return heap_.front(); }
-  void push(int32_t i, double key) {
-    key_[i] = key;
-    pos_[i] = static_cast<int32_t>(heap_.size());
-    heap_.push_back(i);
-    up(pos_[i]);
-  }
-  void pop() { erase(heap_.front()); }
-  void erase(int32_t i) {
-    const int32_t p = pos_[i];
-    if (p < 0) return;
-    const int32_t last = heap_.back();
-    heap_.pop_back();
-    pos_[i] = -1;
-    if (last == i) return;
-    heap_[p] = last;
-    pos_[last] = p;
-    up(p);
-    down(pos_[last]);
-  }
-  void update(int32_t i, double key) {
-    if (pos_[i] < 0) return;
-    key_[i] = key;
-    up(pos_[i]);
-    down(pos_[i]);
-  }
+// Removal candidates: a binary heap of (key, point, stamp) entries kept inline so that the heap
+// walks touch contiguous memory. A point whose key changes gets a new entry with a new stamp;
+// entries whose stamp is out of date are skipped when they reach the top.
+struct Candidate {
+  double key;
+  int32_t point;
+  int32_t stamp;
+};
 
- private:
-  bool before(int32_t a, int32_t b) const {
-    return key_[a] < key_[b] || (key_[a] == key_[b] && a > b);
+// Heap order: the smallest key on top; on equal keys the later point.
+struct LaterToRemove {
+  bool operator()(const Candidate& a, const Candidate& b) const {
+    return a.key > b.key || (a.key == b.key && a.point < b.point);
   }
-  void place(int32_t at, int32_t i) {
-    heap_[at] = i;
-    pos_[i] = at;
-  }
-  void up(int32_t at) {
-    const int32_t i = heap_[at];
-    while (at > 0) {
-      const int32_t parent = (at - 1) / 2;
-      if (!before(i, heap_[parent])) break;
-      place(at, heap_[parent]);
-      at = parent;
-    }
-    place(at, i);
-  }
-  void down(int32_t at) {
-    const int32_t i = heap_[at];
-    const int32_t n = static_cast<int32_t>(heap_.size());
-    for (;;) {
-      int32_t child = 2 * at + 1;
-      if (child >= n) break;
-      if (child + 1 < n && before(heap_[child + 1], heap_[child])) ++child;
-      if (!before(heap_[child], i)) break;
-      place(at, heap_[child]);
-      at = child;
-    }
-    place(at, i);
-  }
-  std::vector<double> key_;
-  std::vector<int32_t> pos_;
-  std::vector<int32_t> heap_;
 };
 
 }  // namespace
@@ -119,30 +66,46 @@ int32_t thinImportedPoints(int32_t target) {
     next[j] = j + 1;
   }
   auto keyOf = [&](int32_t j) { return std::max(p[j].gapBefore, p[j].gapAfter); };
-  RemovalHeap heap(static_cast<std::size_t>(count));
+  std::vector<int32_t> stamp(count, 0);
+  std::vector<Candidate> heap;
+  heap.reserve(static_cast<std::size_t>(count) + 2u * static_cast<std::size_t>(count - target));
   for (int32_t j = 1; j < count - 1; ++j) {
     p[j].gapBefore = gapOf(p[j], p[j - 1]);
     p[j].gapAfter = gapOf(p[j], p[j + 1]);
-    if (p[j].stageStart == 0) heap.push(j, keyOf(j));
+    // Stage starts are never candidates, so they always survive.
+    if (p[j].stageStart == 0) heap.push_back({keyOf(j), j, 0});
   }
+  std::make_heap(heap.begin(), heap.end(), LaterToRemove{});
+  auto requeue = [&](int32_t j) {
+    if (j <= 0 || j >= count - 1 || p[j].stageStart != 0) return;
+    heap.push_back({keyOf(j), j, ++stamp[j]});
+    std::push_heap(heap.begin(), heap.end(), LaterToRemove{});
+  };
 
   const int32_t passes = count - target;
   float shown = 0.0f;
   int32_t alive = count;
   for (int32_t i = 0; i < passes && !heap.empty(); ++i) {
-    const int32_t j = heap.top();
-    heap.pop();
+    Candidate top{};
+    do {
+      std::pop_heap(heap.begin(), heap.end(), LaterToRemove{});
+      top = heap.back();
+      heap.pop_back();
+    } while (top.stamp != stamp[top.point] && !heap.empty());
+    if (top.stamp != stamp[top.point]) break;
+    const int32_t j = top.point;
+    stamp[j] = -1;  // removed: every entry of it is out of date
     const int32_t a = prev[j], b = next[j];
     next[a] = b;
     prev[b] = a;
     --alive;
     if (a > 0) {
       p[a].gapAfter = gapOf(p[a], p[b]);
-      heap.update(a, keyOf(a));
+      requeue(a);
     }
     if (b < count - 1) {
       p[b].gapBefore = gapOf(p[b], p[a]);
-      heap.update(b, keyOf(b));
+      requeue(b);
     }
     const float progress = static_cast<float>(i) * 100.0f / static_cast<float>(passes);
     if (progressOpen && progress - shown >= 0.1f) {
