@@ -17,6 +17,7 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "routes/line_style_presets.h"
 #include "routes/route_editing.h"
 #include "routes/route_objects.h"
 
@@ -289,7 +290,7 @@ int32_t runGpsImport() {
           const int32_t style = allocLineStyleSlot();
           if (style >= 0) {
             first->lineStyleSlot = static_cast<uint16_t>(style);
-            undoHooks.rebuildLineStyleSlot(style);
+            applyWaypointLineStyle();
           } else {
             first->lineMode = 2;
             first->lineStyleSlot = 0;

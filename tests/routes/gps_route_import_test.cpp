@@ -137,7 +137,11 @@ TEST_F(GpsRouteImport, TwoSegmentTrackBecomesTwoStages) {
     EXPECT_EQ(at<int32_t>(bytes, keyAt(5, 4, i) + 16), 3);
     EXPECT_DOUBLE_EQ(at<double>(bytes, keyAt(5, 8, i) + 8), i == 0 ? 0.0 : 100.0);
   }
-  EXPECT_EQ(at<int16_t>(bytes, 0x3da0), 1);  // the route's line style slot is claimed
+  // The route's line-style slot is claimed and given preset 0.
+  EXPECT_EQ(at<int16_t>(bytes, 0x3da0), 1);
+  EXPECT_EQ(at<int16_t>(bytes, 0x3d3c), 250);
+  EXPECT_EQ(at<uint32_t>(bytes, 0x3b48), 0xFFFFFF00u);
+  EXPECT_EQ(at<uint32_t>(bytes, 0x3c10), 0xFFFF0000u);
   EXPECT_EQ(routeItineraries[0]->controlPoints.size(), 5u);
   EXPECT_EQ(undoCount, 0);
 }

@@ -2,7 +2,9 @@
 // project bytes.
 #include <cmath>
 
+#include "model/line_styles.h"
 #include "route_test_support.h"
+#include "routes/line_style_presets.h"
 
 using namespace routetest;
 
@@ -224,4 +226,25 @@ TEST_F(RouteProject, RouteObjectsAreRebuiltFromSavedPoints) {
   highlightRouteByObject(nullptr);
   EXPECT_FALSE(routeItineraries[0]->hasMarkerMaskBits(TLV::node_mask::visible));
   EXPECT_FALSE(routeItineraries[0]->isPickable());
+}
+
+TEST(LineStylePresets, PresetsSetSpacingColoursAndShapes) {
+  struct Case {
+    int preset, size, spacing, bodyKind, shape;
+  } cases[] = {{0, 1000, 250, 0, 0}, {3, 1000, 950, 0, 2}, {3, 2000, 955, 0, 2},
+               {3, 400, 920, 0, 2},  {6, 1000, 80, 1, 0},  {2, 1000, 250, 0, 2},
+               {35, 1000, 250, 0, 0}};
+  for (const Case& c : cases) {
+    writeLineStyle(7, LineStyle{});
+    applyLineStylePreset(7, c.preset, c.size);
+    const LineStyle s = readLineStyle(7);
+    EXPECT_EQ(s.spacing, c.spacing) << c.preset << " " << c.size;
+    EXPECT_EQ(s.bodyKind, c.bodyKind) << c.preset;
+    EXPECT_EQ(s.body.shape, c.shape) << c.preset;
+    EXPECT_EQ(s.body.height, c.size) << c.preset;
+    EXPECT_EQ(s.object2.width, c.size) << c.preset;
+  }
+  EXPECT_EQ(readLineStyle(7).body.texture, 32);
+  applyLineStylePreset(7, 36, 1000);  // no such preset: nothing changes
+  EXPECT_EQ(readLineStyle(7).body.texture, 32);
 }
