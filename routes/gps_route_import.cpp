@@ -17,6 +17,7 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "routes/easy_assist_stages.h"
 #include "routes/line_style_presets.h"
 #include "routes/route_editing.h"
 #include "routes/route_objects.h"
@@ -170,7 +171,7 @@ void buildStopoverText(int32_t slot, int32_t w, const GpsTrackPoint& point) {
     return;
   }
   stopoverTexts[slot][w] = text;
-  record->stopoverAutoRotate = 0;
+  record->stopoverTextOrientation = 0;
   record->stopoverTextAlign = 1;
   record->stopoverTextOn = 1;
   record->stopoverTextAltitude = 100.0;
@@ -310,8 +311,13 @@ int32_t runGpsImport() {
         stopped = 1;
         break;
       }
-      if (!easy && lastRouteStagePointCount() > 1) {
-        addRouteStage();
+      const int32_t lastStagePoints =
+          easy ? lastEasyAssistStagePointCount() : lastRouteStagePointCount();
+      if ((stageCount == 1 && lastStagePoints > 1) || (stageCount > 1 && lastStagePoints >= 1)) {
+        if (easy)
+          addEasyAssistStage();
+        else
+          addRouteStage();
       } else {
         modelHooks.showMessageBox(452, 10);
         stopped = 1;
@@ -326,13 +332,19 @@ int32_t runGpsImport() {
   pushUndo(kUndoClearHistory);
   freeGpsPoints();
   if (!stopped) {
-    ps().currentPoint[slot] = currentRouteStageStart();
-    const int32_t c = ps().routeStages.stageCurrent[slot];
-    if (c > 0) ps().routeStages.stageDuration[slot][c] = ps().routeStages.stageDuration[slot][c - 1];
-    if (easy)
-      undoHooks.applyEasyAssistStages();
-    else
+    if (easy) {
+      ps().currentPoint[slot] = currentEasyAssistStageStart();
+      EasyAssistStages& e = ps().easyAssistStages;
+      const int32_t c = e.easyStageCurrent;
+      if (c > 0 && c < kEasyAssistMaxStages) e.easyStageDuration[c] = e.easyStageDuration[c - 1];
+      applyEasyAssistStages();
+    } else {
+      ps().currentPoint[slot] = currentRouteStageStart();
+      const int32_t c = ps().routeStages.stageCurrent[slot];
+      if (c > 0 && c < kMaxRouteStages)
+        ps().routeStages.stageDuration[slot][c] = ps().routeStages.stageDuration[slot][c - 1];
       rebuildWaypointMarkers();
+    }
     recomputeTiming();
     routeEditingHooks.generateCameraTrack();
   }

@@ -15,6 +15,7 @@
 #include "model/model_hooks.h"
 #include "model/preferences.h"
 #include "model/undo.h"
+#include "routes/easy_assist_stages.h"
 #include "routes/route_objects.h"
 #include "scene/itinerary.h"
 
@@ -259,7 +260,7 @@ void deleteWaypoint() {
     route->setControlPointKind(static_cast<uint32_t>(pickedWaypoint), markerStageEnd);
   if (slotPointCount(slot) <= 1) route->clearCurve();
   if (easyMode())
-    undoHooks.applyEasyAssistStages();
+    applyEasyAssistStages();
   else
     rebuildWaypointMarkers();
   recomputeTiming();
@@ -458,7 +459,7 @@ int32_t selectStageOfCurrentWaypoint(int32_t startInclusive) {
     const int32_t s = startInclusive ? easyAssistStageOfPoint(p) : easyAssistStageEndingAt(p);
     if (s < 0) return -1;
     easyStages().easyStageCurrent = static_cast<int16_t>(s);
-    undoHooks.applyEasyAssistStages();
+    applyEasyAssistStages();
     return s;
   }
   const int32_t s = startInclusive ? routeStageOfPoint(p) : routeStageEndingAt(p);

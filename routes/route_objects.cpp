@@ -15,6 +15,7 @@
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "model/undo.h"
+#include "routes/easy_assist_stages.h"
 #include "routes/route_editing.h"
 #include "scene/object_factories.h"
 
@@ -249,6 +250,9 @@ void registerRouteEditingServices() {
   undoHooks.deleteWaypointData = deleteWaypointData;
   undoHooks.deleteRoute = deleteRoute;
   undoHooks.deleteLastRouteStage = deleteLastRouteStage;
+  undoHooks.deleteLastEasyAssistStage = deleteLastEasyAssistStage;
+  undoHooks.applyEasyAssistStages = applyEasyAssistStages;
+  undoHooks.currentEasyAssistStageStart = currentEasyAssistStageStart;
   undoHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;
   undoHooks.shiftStagesAfterInsert = shiftStagesAfterInsert;
   undoHooks.recomputeTiming = recomputeTiming;

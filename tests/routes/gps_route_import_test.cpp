@@ -210,3 +210,43 @@ TEST_F(GpsRouteImport, CancelledImportLeavesRouteAndHistoryAlone) {
   EXPECT_EQ(importGpsFile(platform::utf8ToUtf16((folder / "missing.gpx").string())), -1);
   EXPECT_EQ(savedBytes(), before);
 }
+
+TEST_F(GpsRouteImport, SimpleModeImportStopsAtEveryStageBoundary) {
+  struct Case {
+    double rate;
+    int transition, stop, fadeFrames;
+  } cases[] = {{25.0, 0, 50, 0}, {29.97, 4, 59, 60}};
+  for (const Case& c : cases) {
+    projectSettings.frameRate = c.rate;
+    projectSettings.easyAssistMode = 1;
+    resetProjectDefaults();
+    projectSettings.easyAssistStopSeconds = 2;
+    projectSettings.easyAssistStages.easyStageTransition[0] = static_cast<uint8_t>(c.transition);
+    std::string gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>";
+    for (int i = 0; i < 10; ++i)
+      gpx += "<trkpt lat=\"47." + std::to_string(i) + "\" lon=\"8.0\"/>";
+    gpx += "</trkseg></trk></gpx>";
+    readFile("ten.gpx", gpx);
+    gpsOptimiseText = u"2500";
+    EXPECT_EQ(runGpsImport(), 0);
+    const auto bytes = savedBytes();
+    ASSERT_EQ(at<int32_t>(bytes, kSlot0), 10);
+    EXPECT_EQ(recordAt(9), 172676u);
+    EXPECT_EQ(at<uint16_t>(bytes, recordAt(0) + 8), c.stop);
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 4), 1);
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 14), 1);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(at<int16_t>(bytes, recordAt(i) + 4), 0) << i;
+    EXPECT_EQ(at<uint8_t>(bytes, recordAt(9) + 2192), 1);
+    EXPECT_EQ(at<int32_t>(bytes, recordAt(9) + 2188), static_cast<int>(c.rate * 10));
+    EXPECT_EQ(at<uint16_t>(bytes, recordAt(9) + 8), c.stop);
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(9) + 14), 0);
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(0) + 2168), c.transition ? 2 : 0);
+    EXPECT_EQ(at<int32_t>(bytes, recordAt(0) + 2160), c.fadeFrames);
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(9) + 2170), c.transition ? 2 : 0);
+    EXPECT_EQ(at<int32_t>(bytes, recordAt(9) + 2164), c.fadeFrames);
+    EXPECT_EQ(routeItineraries[0]->markerKinds.front(), markerStageStart);
+    EXPECT_EQ(routeItineraries[0]->markerKinds.back(), markerStageEnd);
+    deleteRoute();
+  }
+  projectSettings.easyAssistMode = 0;
+}
