@@ -4,7 +4,9 @@
 
 #include "model/line_styles.h"
 #include "route_test_support.h"
+#include "animation/camera_points.h"
 #include "routes/line_style_presets.h"
+#include "routes/point_lookups.h"
 
 using namespace routetest;
 
@@ -247,4 +249,48 @@ TEST(LineStylePresets, PresetsSetSpacingColoursAndShapes) {
   EXPECT_EQ(readLineStyle(7).body.texture, 32);
   applyLineStylePreset(7, 36, 1000);  // no such preset: nothing changes
   EXPECT_EQ(readLineStyle(7).body.texture, 32);
+}
+
+TEST_F(RouteProject, PointsAreFoundByTheirIdsAndCopiedWithoutTheirText) {
+  makeRoute(4);
+  projectSettings.currentSlot = 2;
+  ASSERT_NE(buildRouteObject(1.0, 1.0, 0), nullptr);
+  ASSERT_EQ(appendWaypoint(2.0, 1.0, 0, 0, 0), 1);
+  const int32_t id = waypoints[2][1]->pointId;
+  EXPECT_EQ(routeOfWaypointId(id), 2);
+  EXPECT_EQ(waypointIndexOfId(id), 1);
+  EXPECT_EQ(waypointIndexOfId(waypoints[0][3]->pointId), 3);
+  projectSettings.routeExists[2] = 0;  // an unused slot is skipped even with points
+  EXPECT_EQ(routeOfWaypointId(id), -1);
+  projectSettings.routeExists[2] = 1;
+  EXPECT_EQ(waypointIndexOfId(123456), -1);
+
+  waypoints[2][1]->stopoverText[0][0] = u'X';
+  waypoints[2][1]->stopoverTextStyle = 3;
+  projectSettings.currentPoint[2] = 1;
+  copyWaypoint();
+  EXPECT_EQ(pointClipboard.kind, 0);
+  EXPECT_EQ(pointClipboard.point.stopoverText[0][0], 0);
+  EXPECT_EQ(pointClipboard.point.stopoverTextStyle, 3);
+  EXPECT_DOUBLE_EQ(pointClipboard.keys[0].value, 2.0);
+}
+
+TEST_F(RouteProject, DroppedObjectRowsMapToFreeObjects) {
+  projectSettings.freeObjectCount = 5;
+  for (int i = 0; i < 5; ++i) {
+    freeObjects[i].kind = 0;
+    freeObjects[i].screenFixed = 0;
+  }
+  freeObjects[1].kind = 1;          // a picture
+  freeObjects[3].screenFixed = 1;   // fixed on the screen
+  EXPECT_EQ(nthDroppedFreeObject(0), 0);
+  EXPECT_EQ(nthDroppedFreeObject(1), 2);
+  EXPECT_EQ(nthDroppedFreeObject(2), 4);
+  EXPECT_EQ(nthDroppedFreeObject(5), 4);
+  projectSettings.currentFreeObject = 1;
+  EXPECT_EQ(firstDroppedFreeObject(), 0);
+  projectSettings.currentFreeObject = 2;
+  EXPECT_EQ(firstDroppedFreeObject(), -1);
+  projectSettings.freeObjectCount = 0;
+  EXPECT_EQ(nthDroppedFreeObject(0), -1);
 }
