@@ -16,6 +16,7 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 #include "routes/easy_assist_stages.h"
+#include "routes/effect_presets.h"
 #include "routes/route_editing.h"
 #include "scene/object_factories.h"
 
@@ -272,6 +273,10 @@ void registerRouteEditingServices() {
   undoHooks.setControlPointKind = [](int32_t slot, int32_t index, int32_t kind) {
     if (TLV::Itinerary* r = routeOf(slot)) r->setControlPointKind(uint32_t(index), kind);
   };
+  undoHooks.setStopoverObjectEffect = setStopoverObjectEffect;
+  undoHooks.setStopoverObjectTransition = setStopoverObjectTransition;
+  undoHooks.setStopoverTextEffect = setStopoverTextEffect;
+  undoHooks.setStopoverTextTransition = setStopoverTextTransition;
   undoHooks.resetRouteSamplesBuilt = resetRouteSamplesBuilt;
   undoHooks.clearCurrentRouteSamples = clearCurrentRouteSamples;
   modelHooks.deleteRoute = deleteRoute;

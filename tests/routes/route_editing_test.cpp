@@ -5,6 +5,7 @@
 #include "model/line_styles.h"
 #include "route_test_support.h"
 #include "animation/camera_points.h"
+#include "routes/effect_presets.h"
 #include "routes/line_style_presets.h"
 #include "routes/point_lookups.h"
 
@@ -293,4 +294,44 @@ TEST_F(RouteProject, DroppedObjectRowsMapToFreeObjects) {
   EXPECT_EQ(firstDroppedFreeObject(), -1);
   projectSettings.freeObjectCount = 0;
   EXPECT_EQ(nthDroppedFreeObject(0), -1);
+}
+
+TEST_F(RouteProject, PresetsWriteFadesAndEffectsAtTheirRecordOffsets) {
+  makeRoute(2);
+  projectSettings.currentPoint[0] = 1;
+  struct Case {
+    double rate;
+    int preset, inKind, inFrames, outKind, outFrames;
+  } cases[] = {{25.0, 2, 1, 50, 1, 50},   {29.97, 2, 1, 60, 1, 60}, {25.0, 9, 2, 25, 0, 0},
+               {12.5, 1, 1, 12, 1, 12},   {25.0, 0, 0, 0, 0, 0},    {25.0, 12, 3, 50, 0, 0}};
+  for (const Case& c : cases) {
+    projectSettings.frameRate = c.rate;
+    setStopoverObjectTransition(c.preset);
+    setStopoverTextTransition(c.preset);
+    const auto bytes = savedBytes();
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 362), c.inKind) << c.preset;
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 360), c.inFrames) << c.preset;
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 368), c.outKind) << c.preset;
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 366), c.outFrames) << c.preset;
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2150), c.inKind) << c.preset;
+    EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2154), c.inFrames) << c.preset;
+  }
+  setStopoverObjectTransition(13);  // no such preset
+  EXPECT_EQ(waypoints[0][1]->stopoverFadeInKind, 3);
+
+  setStopoverObjectEffect(4);
+  setStopoverObjectEffect(1);  // clears the scale of preset 4
+  setStopoverTextEffect(3);
+  auto bytes = savedBytes();
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2206), 1);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2208), 150);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2260), 0);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2274), 1);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2278), 5000);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2280), 1);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2284), 50);
+  setStopoverTextEffect(6);
+  bytes = savedBytes();
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2274), 0);
+  EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2206), 1);  // the object's effect stays
 }
