@@ -17,12 +17,18 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "routes/gps_import.h"
 #include "routes/easy_assist_stages.h"
 #include "routes/line_style_presets.h"
 #include "routes/route_editing.h"
 #include "routes/route_objects.h"
 
 std::u16string gpsOptimiseText = u"2500";
+
+namespace {
+int32_t acceptImportDialog(int32_t, int32_t) { return 0; }
+}  // namespace
+int32_t (*gpsImportDialogHook)(int32_t, int32_t) = acceptImportDialog;
 
 namespace {
 
@@ -349,4 +355,59 @@ int32_t runGpsImport() {
     routeEditingHooks.generateCameraTrack();
   }
   return stopped;
+}
+
+int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
+  const int32_t slot = ps().currentSlot;
+  if (slot < 0 || slot >= 10) return -1;
+  const bool easy = ps().easyAssistMode == 1;
+  const int32_t messageFlags = easy ? 10 : 9;
+  if (ps().flatMapMode != 0 &&
+      !(ps().flatMapMode == 1 && (ps().ownMapWest != 0 || ps().ownMapNorth != 0 ||
+                                  ps().ownMapEast != 0 || ps().ownMapSouth != 0))) {
+    modelHooks.showMessageBox(446, 9);
+    return -1;
+  }
+  const int32_t count =
+      easy ? ps().easyAssistStages.easyStageCount : ps().routeStages.stageCount[slot];
+  const int32_t current =
+      easy ? ps().easyAssistStages.easyStageCurrent : ps().routeStages.stageCurrent[slot];
+  if (current != count - 1) {
+    modelHooks.showMessageBox(451, messageFlags);
+    return -1;
+  }
+  const int32_t points = slotPointCount(slot);
+  const int32_t lastStagePoints =
+      points == 0 ? 0 : (easy ? lastEasyAssistStagePointCount() : lastRouteStagePointCount());
+  const bool readyToImport = (count == 1 && points == 0) || (count > 1 && lastStagePoints == 1);
+  if (!readyToImport) {
+    // Yes (bit 1 of the answer) appends a stage for the track; anything else ends the command.
+    const int32_t answer = modelHooks.showMessageBox(450, easy ? 0x5a : 0x59);
+    if (answer == -1 || (answer & 1) == 0) return -1;
+    if (count >= (easy ? kEasyAssistMaxStages : kMaxRouteStages)) {
+      modelHooks.showMessageBox(453, 10);
+      return -1;
+    }
+    const bool tooShort = easy ? ((count == 1 && lastStagePoints < 2) ||
+                                  (count > 1 && lastStagePoints < 1))
+                               : lastStagePoints < 2;
+    if (tooShort) {
+      modelHooks.showMessageBox(452, 10);
+      return -1;
+    }
+    if (easy)
+      addEasyAssistStage();
+    else
+      addRouteStage();
+    projectModified = 1;
+    pushUndo(kUndoClearHistory);
+  }
+  std::u16string path(preferences.gpsImportFolder);
+  if (modelHooks.fileDialog(1, path, kGpsFileFilterText) == 0) return -1;
+  if (importGpsFileOrWarn(path) != 0) return -1;
+  if (gpsImportDialogHook(areaWidth, areaHeight) != 0) {
+    cancelGpsImport();
+    return -1;
+  }
+  return runGpsImport();
 }

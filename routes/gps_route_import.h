@@ -26,5 +26,16 @@ void importRoutePoints(const GpsTrackPoint* points, int32_t count, double longit
 // imports every stage, empties the undo history and frees the list. 0 when every stage was
 // imported, 1 when the stage limit or a too short stage stopped it (messages 453, 452).
 int32_t runGpsImport();
+// The import dialog ("Waypoints optimise"): 0 Ok, 1 Cancel, -1 quit or failure. The program sets
+// it to its dialog window; the stand-in answers Ok with the options as they are.
+extern int32_t (*gpsImportDialogHook)(int32_t areaWidth, int32_t areaHeight);
+
+// The GPS import command of the route panel: the checks before a file is chosen (messages 446,
+// 451, 450, 453, 452), the file dialog, reading the file (427 when it cannot be read), the import
+// dialog and the import run. 0 imported, 1 stopped by the stage limits, -1 when nothing was
+// imported (the route and the undo history then stay as they were, except for a stage added on
+// the user's request before the file was chosen).
+int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight);
+
 // The import run after the dialog was cancelled: frees the list and changes nothing else.
 void cancelGpsImport();

@@ -250,3 +250,59 @@ TEST_F(GpsRouteImport, SimpleModeImportStopsAtEveryStageBoundary) {
   }
   projectSettings.easyAssistMode = 0;
 }
+
+namespace {
+std::u16string chosenFile;
+int32_t answer450 = 2;
+int32_t dialogAnswer = 0;
+}  // namespace
+
+TEST_F(GpsRouteImport, ImportCommandChecksBeforeAndAfterTheFileIsChosen) {
+  modelHooks.showMessageBox = [](int32_t text, int32_t) {
+    shownMessages().push_back(text);
+    return text == 450 ? answer450 : 1;
+  };
+  modelHooks.fileDialog = [](int32_t, std::u16string& path, int32_t) {
+    path = chosenFile;
+    return chosenFile.empty() ? 0 : 1;
+  };
+  gpsWarningHook = [](int text) { shownMessages().push_back(text); };
+  gpsImportDialogHook = [](int32_t, int32_t) { return dialogAnswer; };
+  const std::string good = (folder / "two.gpx").string();
+  std::ofstream(good) << kTwoSegments;
+  gpsOptimiseText = u"2500";
+
+  // An empty route imports at once; a cancelled import dialog changes nothing.
+  chosenFile = platform::utf8ToUtf16(good);
+  dialogAnswer = 1;
+  EXPECT_EQ(gpsImportCommand(1024, 720), -1);
+  EXPECT_EQ(slotPointCount(0), 0);
+  EXPECT_EQ(gpsPoints, nullptr);
+  dialogAnswer = 0;
+  ASSERT_EQ(gpsImportCommand(1024, 720), 0);
+  EXPECT_EQ(slotPointCount(0), 5);
+
+  // The last stage holds points: No imports nothing and keeps the history.
+  insertWaypoint(4, 8.25, 47.35, 0);
+  pushUndo(19);
+  const auto before = savedBytes();
+  answer450 = 2;
+  EXPECT_EQ(gpsImportCommand(1024, 720), -1);
+  EXPECT_EQ(shownMessages().back(), 450);
+  EXPECT_EQ(savedBytes(), before);
+  EXPECT_EQ(undoCount, 1);
+
+  // Yes adds a stage, which stays when the file then cannot be read.
+  answer450 = 1;
+  chosenFile = platform::utf8ToUtf16((folder / "missing.gpx").string());
+  EXPECT_EQ(gpsImportCommand(1024, 720), -1);
+  EXPECT_EQ(shownMessages().back(), 427);
+  EXPECT_EQ(projectSettings.routeStages.stageCount[0], 3);
+  EXPECT_EQ(slotPointCount(0), 6);
+
+  // A stage that is not the last one cannot take a track.
+  projectSettings.routeStages.stageCurrent[0] = 0;
+  EXPECT_EQ(gpsImportCommand(1024, 720), -1);
+  EXPECT_EQ(shownMessages().back(), 451);
+  gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
+}
