@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "animation/route_line.h"
+#include "animation/scene_objects.h"
 #include "animation/route_timing.h"
 #include "globe/earth.h"
 #include "model/frame_counts.h"
@@ -17,6 +18,7 @@
 #include "model/undo.h"
 #include "routes/easy_assist_stages.h"
 #include "routes/effect_presets.h"
+#include "routes/pool_objects.h"
 #include "routes/route_editing.h"
 #include "scene/object_factories.h"
 
@@ -279,6 +281,7 @@ void registerRouteEditingServices() {
   undoHooks.setStopoverTextTransition = setStopoverTextTransition;
   undoHooks.resetRouteSamplesBuilt = resetRouteSamplesBuilt;
   undoHooks.clearCurrentRouteSamples = clearCurrentRouteSamples;
+  sceneObjectHooks.loadPoolObject = loadPoolObject;
   modelHooks.deleteRoute = deleteRoute;
   modelHooks.rebuildAllRouteObjects = rebuildAllRouteObjects;
   modelHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;

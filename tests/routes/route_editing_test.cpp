@@ -8,6 +8,7 @@
 #include "routes/effect_presets.h"
 #include "routes/line_style_presets.h"
 #include "routes/point_lookups.h"
+#include "routes/pool_objects.h"
 
 using namespace routetest;
 
@@ -334,4 +335,27 @@ TEST_F(RouteProject, PresetsWriteFadesAndEffectsAtTheirRecordOffsets) {
   bytes = savedBytes();
   EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2274), 0);
   EXPECT_EQ(at<int16_t>(bytes, recordAt(1) + 2206), 1);  // the object's effect stays
+}
+
+TEST_F(RouteProject, PoolObjectNamesNeverLeaveTheCatalogue) {
+  auto refOf = [](const char16_t* pack, const char16_t* object) {
+    PoolObjectRef ref{};
+    std::u16string p(pack), o(object);
+    std::copy(p.begin(), p.end(), ref.packName);
+    std::copy(o.begin(), o.end(), ref.objectName);
+    return ref;
+  };
+  EXPECT_EQ(loadPoolObject(refOf(u"", u""), 0), nullptr);
+  EXPECT_TRUE(shownMessages().empty());
+  for (auto ref : {refOf(u"..", u"evil"), refOf(u"pack", u"../../etc"), refOf(u"a/b", u"c"),
+                   refOf(u"pack", u"missing")}) {
+    EXPECT_EQ(loadPoolObject(ref, 0), nullptr);
+    ASSERT_FALSE(shownMessages().empty());
+    EXPECT_EQ(shownMessages().back(), 30);
+  }
+  regionPackNames = {u"Region Alps"};
+  EXPECT_TRUE(isRegionPackName(u"Region Alps"));
+  EXPECT_FALSE(isRegionPackName(u"Region Alps 2"));
+  EXPECT_FALSE(isRegionPackName(u"Region"));
+  regionPackNames.clear();
 }
