@@ -18,6 +18,7 @@
 #include "model/undo.h"
 #include "routes/easy_assist_stages.h"
 #include "routes/effect_presets.h"
+#include "routes/line_bodies.h"
 #include "routes/pool_objects.h"
 #include "routes/route_editing.h"
 #include "scene/object_factories.h"
@@ -282,6 +283,9 @@ void registerRouteEditingServices() {
   undoHooks.resetRouteSamplesBuilt = resetRouteSamplesBuilt;
   undoHooks.clearCurrentRouteSamples = clearCurrentRouteSamples;
   sceneObjectHooks.loadPoolObject = loadPoolObject;
+  undoHooks.rebuildLineStyleSlot = rebuildLineStyleSlot;
+  modelHooks.rebuildLineStyleSlot = rebuildLineStyleSlot;
+  modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
   modelHooks.deleteRoute = deleteRoute;
   modelHooks.rebuildAllRouteObjects = rebuildAllRouteObjects;
   modelHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;

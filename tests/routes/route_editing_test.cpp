@@ -6,6 +6,8 @@
 #include "route_test_support.h"
 #include "animation/camera_points.h"
 #include "routes/effect_presets.h"
+#include "animation/route_line.h"
+#include "routes/line_bodies.h"
 #include "routes/line_style_presets.h"
 #include "routes/point_lookups.h"
 #include "routes/pool_objects.h"
@@ -358,4 +360,32 @@ TEST_F(RouteProject, PoolObjectNamesNeverLeaveTheCatalogue) {
   EXPECT_FALSE(isRegionPackName(u"Region Alps 2"));
   EXPECT_FALSE(isRegionPackName(u"Region"));
   regionPackNames.clear();
+}
+
+TEST_F(RouteProject, LineBodiesFollowTheirSlot) {
+  const int32_t tube = allocLineStyleSlot();
+  const int32_t objects = allocLineStyleSlot();
+  ASSERT_GE(tube, 0);
+  ASSERT_GE(objects, 0);
+  applyLineStylePreset(tube, 0, 1000);
+  applyLineStylePreset(objects, 7, 1000);
+  projectSettings.lineStyleColor1[tube] = 0xff123456;
+  rebuildLineStyleSlot(tube);
+  rebuildLineStyleSlot(objects);
+  for (int r = 0; r < 10; ++r) {
+    TLV::Itinerary::StyleImplementation* own = lineBodies[0][tube + 50 * r];
+    ASSERT_NE(own, nullptr) << r;
+    EXPECT_EQ(own->curveSegments, 1u);
+    EXPECT_EQ(own->patternColorA, 0xff123456u);
+    EXPECT_NEAR(own->uvScale[0], 31.622776601683793 - std::sqrt(250.0) + 0.1, 1e-5);
+    EXPECT_EQ(lineBodies[1][tube + 50 * r], nullptr);
+    ASSERT_NE(lineBodies[2][tube + 50 * r], nullptr);
+    EXPECT_EQ(lineBodies[2][tube + 50 * r]->patternColorA, projectSettings.lineProgressionColor);
+    ASSERT_NE(lineBodies[1][objects + 50 * r], nullptr);
+    EXPECT_EQ(lineBodies[1][objects + 50 * r]->curveSegments, 0u);
+    EXPECT_EQ(lineBodies[1][objects + 50 * r]->styleId, objects + 50 * r + 1001);
+  }
+  EXPECT_NE(defaultLineBodies[0], nullptr);  // built with slot 0
+  freeLineStyleSlot(tube);
+  freeLineStyleSlot(objects);
 }
