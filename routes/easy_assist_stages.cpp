@@ -1,0 +1,261 @@
+// The simple mode's stage list. Its choices never live in the waypoints: applyEasyAssistStages
+// derives every point's stop, fades, ease, line and marker from the list whenever it changes.
+#include "routes/easy_assist_stages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "animation/route_line.h"
+#include "animation/route_timing.h"
+#include "globe/earth.h"
+#include "model/frame_counts.h"
+#include "model/free_objects.h"
+#include "model/line_styles.h"
+#include "model/model_hooks.h"
+#include "model/project_reset.h"
+#include "model/project_settings.h"
+#include "model/route_slots.h"
+#include "model/undo.h"
+#include "routes/route_editing.h"
+#include "routes/route_objects.h"
+
+namespace {
+
+ProjectSettings& ps() { return projectSettings; }
+EasyAssistStages& table() { return projectSettings.easyAssistStages; }
+
+int32_t stageCount() { return std::clamp<int32_t>(table().easyStageCount, 1, kEasyAssistMaxStages); }
+
+// Fade kind and frames of a stage transition (0 none, 1..6 fade, zoom, dive of 1 or 2 seconds).
+void transitionOf(int32_t transition, int16_t& kind, int32_t& frames) {
+  if (transition < 1 || transition > 6) {
+    kind = 0;
+    frames = 0;
+    return;
+  }
+  kind = static_cast<int16_t>((transition + 1) / 2);
+  frames = secondInFrames(ps().frameRate) * (transition % 2 == 1 ? 1 : 2);
+}
+
+void setCorner(int32_t slot, int32_t i, Waypoint& w, bool angular) {
+  w.angular = angular ? 1 : 0;
+  keyTracks[slot].tracks[0].keys[i].kind = angular ? keyLinear : keySmooth;
+  keyTracks[slot].tracks[1].keys[i].kind = angular ? keyLinear : keySmooth;
+}
+
+}  // namespace
+
+int32_t secondInFrames(double frameRate) {
+  const double whole = std::floor(frameRate);
+  return static_cast<int32_t>(frameRate - whole > 0.5 ? whole + 1 : whole);
+}
+
+void applyEasyAssistStages() {
+  const int32_t slot = ps().currentSlot;
+  if (slot < 0 || slot >= 10) return;
+  EasyAssistStages& e = table();
+  const int32_t n = slotPointCount(slot);
+  const int32_t current = e.easyStageCurrent;
+  TLV::Itinerary* route = routeItineraries[slot];
+  int32_t j = 0;
+  bool first = false;
+  for (int32_t i = 0; i < n; ++i) {
+    Waypoint* w = waypoints[slot][i];
+    if (!w) continue;
+    w->departureEffect = 0;
+    w->arrivalEffect = 0;
+    w->departurePause = 0;
+    w->arrivalPause = 0;
+    w->stopover = 0;
+    w->accelerationPercent = 0;
+    w->brakingPercent = 0;
+    w->stageEnd = 0;
+    w->stageFrames = 0;
+    w->lineMode = 0;
+    w->stopFrames = 0;
+    w->lineStyleSmart = 1;
+    w->stopoverAnimationOn = 1;
+    w->headAnimationStops = 1;
+    w->stopoverTextAltitude = ps().easyAssistTextHeight;
+    w->stopoverTextOrientation = ps().easyAssistTextOrientation;
+    if (j < kEasyAssistMaxStages && i >= e.easyStageFirstPoint[j + 1]) {
+      ++j;
+      if (i == 0) first = true;
+    }
+    int32_t marker;
+    if (i == e.easyStageFirstPoint[j]) {
+      w->stopFrames = static_cast<uint16_t>(framesOf(ps().easyAssistStopSeconds * ps().frameRate));
+      if (e.easyStageLineOn[std::min(j, kEasyAssistMaxStages - 1)] == 1) {
+        if (!(i == n - 1 && i != 0)) w->lineMode = 1;
+      } else {
+        w->lineMode = 2;
+      }
+      setCorner(slot, i, *w, true);
+      if (j == current || (i == 0 && first))
+        marker = markerStageStart;
+      else if (j > 0 && j - 1 == current)
+        marker = markerStageEnd;
+      else
+        marker = markerNone;
+      if (j < kEasyAssistMaxStages) {
+        int32_t frames = 0;
+        transitionOf(e.easyStageTransition[j], w->departureEffect, frames);
+        w->departurePause = frames;
+        if (e.easyStageEase[j] == 1) w->accelerationPercent = 100;
+      }
+      w->stopover = 1;
+      if (j > 0) {
+        int32_t frames = 0;
+        transitionOf(e.easyStageTransition[j - 1], w->arrivalEffect, frames);
+        w->arrivalPause = frames;
+        if (e.easyStageEase[j - 1] == 1) w->brakingPercent = 100;
+        w->stageEnd = 1;
+        w->stageFrames = e.easyStageDuration[j - 1];
+      }
+    } else {
+      setCorner(slot, i, *w, e.easyStageAngular[std::min(j, kEasyAssistMaxStages - 1)] == 1);
+      marker = j == current ? markerWaypoint : markerNone;
+    }
+    if (route) route->setControlPointKind(static_cast<uint32_t>(i), marker);
+  }
+}
+
+int32_t isWaypointInCurrentEasyAssistStage() {
+  const int32_t c = std::clamp<int32_t>(table().easyStageCurrent, 0, kEasyAssistMaxStages - 1);
+  return table().easyStageFirstPoint[c] <= pickedWaypoint &&
+                 pickedWaypoint <= table().easyStageFirstPoint[c + 1]
+             ? 1
+             : 0;
+}
+
+int32_t currentEasyAssistStageStart() {
+  if (ps().easyAssistMode != 1) return 0;
+  const int32_t c = std::clamp<int32_t>(table().easyStageCurrent, 0, kEasyAssistMaxStages - 1);
+  return table().easyStageFirstPoint[c];
+}
+
+int32_t lastEasyAssistStagePointCount() {
+  const int32_t n = stageCount();
+  return table().easyStageFirstPoint[n] - table().easyStageFirstPoint[n - 1] + 1;
+}
+
+void addEasyAssistStage() {
+  const int32_t slot = ps().currentSlot;
+  EasyAssistStages& e = table();
+  const int32_t p = e.easyStageCount - 1;
+  const int32_t c = p + 1;
+  if (slot < 0 || slot >= 10 || p < 0 || c >= kEasyAssistMaxStages) return;
+  e.easyStageCount = static_cast<int16_t>(c + 1);
+  routeEditingHooks.refillStageList(c + 1, c);
+  e.easyStageCurrent = static_cast<int16_t>(c);
+  const int32_t prev = e.easyStageFirstPoint[p];
+  const int32_t start = e.easyStageFirstPoint[c];
+  ps().currentPoint[slot] = start;
+  pickedWaypoint = start;
+  if (routeItineraries[slot]) TLV::selectControlPoint(routeItineraries[slot], start);
+  e.easyStageDuration[c] = e.easyStageDuration[p];
+  e.easyStageTransportOn[c] = e.easyStageTransportOn[p];
+  e.easyStageTransition[c] = e.easyStageTransition[p];
+  e.easyStageLineOn[c] = e.easyStageLineOn[p];
+  e.easyStageAngular[c] = e.easyStageAngular[p];
+  e.easyStageEase[c] = e.easyStageEase[p];
+  e.easyStageLinePreset[c] = e.easyStageLinePreset[p];
+  Waypoint* w = (start >= 0 && start < kMaxPoints) ? waypoints[slot][start] : nullptr;
+  const Waypoint* from = (prev >= 0 && prev < kMaxPoints) ? waypoints[slot][prev] : nullptr;
+  if (w && from) {
+    w->lineStylePreset = e.easyStageLinePreset[p];
+    // Without a free line-style slot the stage draws with the previous one's line.
+    const int32_t style = e.easyStageLineOn[c] == 1 ? allocLineStyleSlot() : -1;
+    if (style >= 0) {
+      w->lineStyleSlot = static_cast<uint16_t>(style);
+      w->lineStyleSmart = 1;
+      w->lineStylePreset = from->lineStylePreset;
+      w->lineSize = from->lineSize;
+      w->headCalmMovement = from->headCalmMovement;
+      LineStyle copied = readLineStyle(from->lineStyleSlot);
+      copied.used = 1;
+      writeLineStyle(style, copied);
+      undoHooks.rebuildLineStyleSlot(style);
+    } else {
+      w->lineStyleSlot = 0;
+    }
+    if (headObjects[slot][start]) {
+      if (globeScene) globeScene->removeObject(headObjects[slot][start]);
+      delete headObjects[slot][start];
+      headObjects[slot][start] = nullptr;
+    }
+    w->headObjectKind = 4;
+    if (e.easyStageTransportOn[c] == 1) {
+      w->headCalmMovement = from->headCalmMovement;
+      w->headObject = from->headObject;
+      double radius = 0.0;
+      if (TLV::Object* head = undoHooks.loadModelObject(w->headObject, 0, radius)) {
+        headObjects[slot][start] = head;
+        w->headObjectKind = 1;
+        w->headBaseSize = radius;
+        for (int t = 9; t < kTrackCount; ++t) keyTracks[slot].tracks[t].keys[start].value = 0.0;
+        keyTracks[slot].tracks[8].keys[start].value = 100.0;
+      }
+    }
+  }
+  applyEasyAssistStages();
+  routeEditingHooks.generateCameraTrack();
+  routeEditingHooks.startFlyTo();
+  projectModified = 1;
+}
+
+void deleteLastEasyAssistStage() {
+  const int32_t slot = ps().currentSlot;
+  EasyAssistStages& e = table();
+  const int32_t c = std::clamp<int32_t>(e.easyStageCurrent, 0, kEasyAssistMaxStages - 1);
+  if (slot < 0 || slot >= 10) return;
+  const int32_t start = e.easyStageFirstPoint[c];
+  if (e.easyStageLineOn[c] == 1 && start >= 0 && start < kMaxPoints && waypoints[slot][start]) {
+    freeLineStyleSlot(waypoints[slot][start]->lineStyleSlot);
+    waypoints[slot][start]->lineStyleSlot = 0;
+  }
+  e.easyStageDuration[c] = framesOf(ps().frameRate * 10.0);
+  e.easyStageTransportOn[c] = 0;
+  e.easyStageTransition[c] = 0;
+  e.reserved[c] = 0;
+  e.easyStageAngular[c] = 0;
+  e.easyStageEase[c] = 0;
+  e.easyStageLinePreset[c] = 0;
+  e.easyStageLineOn[c] = 1;
+  if (e.easyStageCount <= 1) {
+    resetRouteSamplesBuilt();
+    clearProjectScene();
+    freeAllWaypoints();
+    deleteAllRoutes();
+    freeAllCameraPointPreviews();
+    clearWaypointTable();
+    clearFreeObjectsAndTexts();
+    modelHooks.resetWaypointDefaults();
+    resetEasyAssistStageBoundaries();
+    playPosition = 0;
+    routeEditingHooks.redrawTimeBar();
+  } else {
+    const int32_t keep = start > 0 ? start + 1 : start;
+    TLV::Itinerary* route = routeItineraries[slot];
+    for (int32_t i = slotPointCount(slot) - 1; i >= keep && i >= 1; --i) {
+      ps().currentPoint[slot] = i;
+      if (route) route->removeControlPoint(static_cast<uint32_t>(i));
+      deleteWaypointData(i);
+    }
+    e.easyStageCount = static_cast<int16_t>(e.easyStageCount - 1);
+    e.easyStageCurrent = static_cast<int16_t>(e.easyStageCount - 1);
+    routeEditingHooks.refillStageList(e.easyStageCount, e.easyStageCurrent);
+    ps().currentPoint[slot] = std::max(0, slotPointCount(slot) - 1);
+    pickedWaypoint = ps().currentPoint[slot];
+    if (route) TLV::selectControlPoint(route, pickedWaypoint);
+    playPosition = currentWaypointFrame();
+    routeEditingHooks.redrawTimeBar();
+  }
+  applyEasyAssistStages();
+  if (ps().cameraMode == 0) routeEditingHooks.generateCameraTrack();
+  clampPlayPosition();
+  recomputeTiming();
+  routeEditingHooks.generateCameraTrack();
+  routeEditingHooks.refreshView();
+  routeEditingHooks.refreshSidePanel();
+}
