@@ -68,6 +68,9 @@ class Earth : public GraphicsSettings::Listener {
   // -- sky: atmosphere, sun and lens flares (globe/sky/) --
   // Loads the atmosphere tables, makes its uniforms and builds `atmosphereNode`; needs `mapNode`.
   void createAtmosphere();
+  // Injects the terrain's shading functions (atmosphere, night side, overlays) into the map
+  // node's terrain program; does nothing without a map node.
+  void installTerrainShaders();
   // Distance from the planet centre to the ellipsoid below the manipulator's eye.
   double surfaceRadiusBelowEye();
   // Adds the 23 lens-flare elements under `flareCamera`.
