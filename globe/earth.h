@@ -175,6 +175,8 @@ class Earth : public GraphicsSettings::Listener {
 
   // Render targets of the main and the capture camera, and the camera that shows the frame.
   osg::ref_ptr<osg::Texture2D> sceneColorTexture, sceneDepthTexture, captureColorTexture;
+  // State of the composite pass's quad (its depth-of-field program and inputs).
+  osg::ref_ptr<osg::StateSet> compositeQuadState;
   osg::ref_ptr<osg::Camera> displayCamera;
   osg::ref_ptr<osg::StateSet> displayQuadState;
   osg::ref_ptr<osg::Group> sceneGroup, viewRoot;

@@ -2,6 +2,9 @@
 // shadow offset, computed from the project's integer settings in double precision.
 #pragma once
 
+#include <osg/Program>
+#include <osg/ref_ptr>
+
 #include <cstdint>
 
 namespace TLV {
@@ -15,5 +18,10 @@ double dofBlurStrength(int16_t dofStrength);
 // Offset of the screen-fixed pictures' drop shadow in pixels of the preview: the shadow
 // distance scaled from the 2880-pixel reference width to the preview's width.
 double staticShadowOffset(int32_t previewWidth, double staticShadowDistance);
+
+// The composite pass's program: the scene colour ("colorTex", unit 0) passed through
+// unchanged while "dofOn" is 0, else blurred by its distance from "focalLength" read from the
+// scene depth ("depthTex", unit 1, against "nearfar"), with "depthOfField" as the strength.
+osg::ref_ptr<osg::Program> depthOfFieldProgram();
 
 }  // namespace TLV

@@ -1,6 +1,6 @@
-// The terrain's shading under a real OpenGL context: the day side lit through the air, the
-// night side dark, the hazy limb, and the atmosphere strength switching the aerial
-// perspective. The views are written as PNGs under the test output folder.
+// The globe's effects under a real OpenGL context: the terrain's day side lit through the air,
+// the night side dark, the atmosphere strength switching the aerial perspective, and the
+// composite pass's depth of field. The views are written as PNGs under the test output folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +31,7 @@ double meanLevel(const std::vector<uint8_t>& bgr, int width, int x0, int y0, int
   return n ? sum / (3.0 * n) : 0;
 }
 
-struct TerrainShadingFixture : ::testing::Test {
+struct EffectsFixture : ::testing::Test {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
@@ -61,9 +61,9 @@ struct TerrainShadingFixture : ::testing::Test {
   static std::string maps;
   RenderedScene scene;
 };
-std::string TerrainShadingFixture::maps;
+std::string EffectsFixture::maps;
 
-TEST_F(TerrainShadingFixture, DaySideIsLitNightSideIsDarkAndHazeFollowsTheStrength) {
+TEST_F(EffectsFixture, DaySideIsLitNightSideIsDarkAndHazeFollowsTheStrength) {
   const int w = scene.width, h = scene.height;
   geo::ShaderComposer* composer = scene.earth->mapNode->getTerrainEngine()->shaderComposer();
   ASSERT_TRUE(composer->hasFunction("atmo_apply"));
@@ -89,6 +89,45 @@ TEST_F(TerrainShadingFixture, DaySideIsLitNightSideIsDarkAndHazeFollowsTheStreng
   std::printf("sunlit side without haze %.1f\n", westBare);
   EXPECT_LT(westBare, west - 5.0);
   scene.earth->groundAtmoStrengthUniform->set(1.0f);
+}
+
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int n = 0;
+  for (size_t k = 0; k + 2 < a.size(); k += 3)
+    if (a[k] != b[k] || a[k + 1] != b[k + 1] || a[k + 2] != b[k + 2]) ++n;
+  return n;
+}
+
+// An oblique view over the Alps has near and far ground: with depth of field off the composite
+// pass gives the plain frame exactly; on, the ground away from the focus blurs.
+TEST_F(EffectsFixture, DepthOfFieldOffIsThePlainFrameAndOnBlursIt) {
+  const int w = scene.width, h = scene.height;
+  TLV::Earth* e = scene.earth;
+  ASSERT_TRUE(e->compositeQuadState.valid());
+  globe_test::lookAt(e, 46.3, 9.0, 150000, 30, -35);
+  setSunPosition(23.0 * kDeg, 9.0 * kDeg);
+  e->dofEnabled = 0;
+  std::vector<uint8_t> off = shot("dof_off");
+  osg::ref_ptr<osg::StateAttribute> program = e->compositeQuadState->getAttribute(osg::StateAttribute::PROGRAM);
+  ASSERT_TRUE(program.valid());
+  // The plain frame: the scene colour copied by the fixed pipeline, no depth input.
+  osg::ref_ptr<osg::StateAttribute> depth =
+      e->compositeQuadState->getTextureAttribute(1, osg::StateAttribute::TEXTURE);
+  e->compositeQuadState->removeAttribute(osg::StateAttribute::PROGRAM);
+  e->compositeQuadState->removeTextureAttribute(1, osg::StateAttribute::TEXTURE);
+  std::vector<uint8_t> plain = shot("plain");
+  e->compositeQuadState->setAttributeAndModes(program.get(), osg::StateAttribute::ON);
+  e->compositeQuadState->setTextureAttributeAndModes(1, depth.get(), osg::StateAttribute::ON);
+  EXPECT_EQ(differingPixels(off, plain), 0);
+
+  e->dofEnabled = 1;
+  e->dofStrength = 200;
+  e->dofFocus = 50;
+  std::vector<uint8_t> on = shot("dof_on");
+  e->dofEnabled = 0;
+  const int changed = differingPixels(off, on);
+  std::printf("depth of field changes %d of %d pixels\n", changed, w * h);
+  EXPECT_GT(changed, w * h / 20);
 }
 
 }  // namespace
