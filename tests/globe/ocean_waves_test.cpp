@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "globe/ocean_frame.h"
 #include "globe/ocean_waves.h"
 #include "globe/postprocess.h"
 
@@ -156,4 +157,47 @@ TEST(PostProcessValues, QuotientsOfIntegerSettingsAreNotTruncated) {
   EXPECT_DOUBLE_EQ(dofBlurStrength(0), 0.0);
   EXPECT_DOUBLE_EQ(dofFocalLength(25, 1000.0), 500.0);
   EXPECT_DOUBLE_EQ(dofFocalLength(50, 1234.5), 1234.5);
+}
+
+TEST(OceanFrame, SeaRadiusStaysAHundredMetresBelowTheEyeAndLiftIsClamped) {
+  EXPECT_DOUBLE_EQ(oceanSeaRadius(6378137.0, 6378137.0 + 50.0), 6378137.0 - 50.0);
+  EXPECT_DOUBLE_EQ(oceanSeaRadius(6378137.0, 6378137.0 + 5000.0), 6378137.0);
+  struct Case { double elevation, altitude, lift; };
+  for (const Case& c : {Case{2000, 2500, 1500}, Case{2000, 10000, 2000}, Case{-400, 3000, 0},
+                        Case{500, 800, 0}}) {
+    EXPECT_DOUBLE_EQ(oceanTerrainLift(c.elevation, c.altitude), c.lift) << c.elevation << " " << c.altitude;
+  }
+}
+
+TEST(OceanFrame, FrameIsTangentToTheSeaBelowTheEyeAndKeepsItsDirection) {
+  const osg::Vec3d eye(0, 0, 6378137.0 + 1000.0);
+  const double R = 6378137.0;
+  osg::Matrixd L = oceanFrame(osg::Vec3d(7000000, 0, 0), R, osg::Matrixd::identity(), 0.0);
+  // The sea point below the eye is the frame's origin; the eye is straight up.
+  osg::Vec3d origin = osg::Vec3d(R, 0, 0) * L;
+  EXPECT_NEAR(origin.length(), 0.0, 1e-6);
+  osg::Vec3d up = osg::Vec3d(7000000, 0, 0) * L;
+  EXPECT_NEAR(up.x(), 0.0, 1e-6);
+  EXPECT_NEAR(up.y(), 0.0, 1e-6);
+  EXPECT_NEAR(up.z(), 7000000 - R, 1e-6);
+  // Reference (0, 0, 1) parallel to the eye direction: x falls back to (0, 1, 0).
+  osg::Matrixd P = oceanFrame(eye, R, osg::Matrixd::identity(), 0.0);
+  EXPECT_NEAR(P(1, 0), 1.0, 1e-12);
+  // A small move keeps the axes nearly where they were.
+  osg::Matrixd Q = oceanFrame(osg::Vec3d(1000, 0, 6378137.0 + 1000.0), R, P, 0.0);
+  EXPECT_NEAR(Q(1, 0), 1.0, 1e-6);
+  float flip;
+  osg::Vec3f h1, h2;
+  osg::Matrixd projection = osg::Matrixd::perspective(30.0, 16.0 / 9.0, 1.0, 1e7);
+  osg::Matrixd cameraToOcean = osg::Matrixd::translate(0, 0, 1000.0);
+  flip = oceanHorizon(cameraToOcean, osg::Matrixd::inverse(projection), R, h1, h2);
+  EXPECT_TRUE(flip == 1.0f || flip == -1.0f);
+  EXPECT_TRUE(std::isfinite(h1.x()) && std::isfinite(h2.x()) && std::isfinite(h2.z()));
+}
+
+TEST(OceanFrame, WaveClockRunsOnWhileTheSceneClockStandsAtZero) {
+  const double a = oceanWaveTime(0.0), b = oceanWaveTime(0.0);
+  EXPECT_NEAR(b - a, 0.02, 1e-12);
+  EXPECT_DOUBLE_EQ(oceanWaveTime(12.5), 12.5);
+  EXPECT_NEAR(oceanWaveTime(0.0) - b, 0.02, 1e-12);
 }
