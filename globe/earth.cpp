@@ -141,6 +141,7 @@ void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {
   mapNode->setNodeMask(mapNode->getNodeMask() & ~0x8080u);
   rootGroup->addChild(mapNode.get());
   createAtmosphere();
+  installTerrainShaders();
   mapNode->addChild(atmosphereNode.get());
   manipulator = new TLVEarthManipulator;
   manipulator->settings()->throwingEnabled = false;

@@ -83,6 +83,9 @@ class Earth : public GraphicsSettings::Listener {
   // -- sky: atmosphere, sun and lens flares (globe/sky/) --
   // Loads the atmosphere tables, makes its uniforms and builds `atmosphereNode`; needs `mapNode`.
   void createAtmosphere();
+  // Injects the terrain's shading functions (atmosphere, night side, overlays) into the map
+  // node's terrain program; does nothing without a map node.
+  void installTerrainShaders();
   // Distance from the planet centre to the ellipsoid below the manipulator's eye.
   double surfaceRadiusBelowEye();
   // Adds the 23 lens-flare elements under `flareCamera`.
@@ -187,6 +190,8 @@ class Earth : public GraphicsSettings::Listener {
 
   // Render targets of the main and the capture camera, and the camera that shows the frame.
   osg::ref_ptr<osg::Texture2D> sceneColorTexture, sceneDepthTexture, captureColorTexture;
+  // State of the composite pass's quad (its depth-of-field program and inputs).
+  osg::ref_ptr<osg::StateSet> compositeQuadState;
   osg::ref_ptr<osg::Camera> displayCamera;
   osg::ref_ptr<osg::StateSet> displayQuadState;
   osg::ref_ptr<osg::Group> sceneGroup, viewRoot;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "globe/postprocess.h"
+
 FrameCapture frameCapture;
 
 namespace {
@@ -147,9 +149,9 @@ int renderFrameToBuffer(TLV::Earth* scene, uint8_t* buffer, int32_t width, int32
     scene->nearFarUniform->set(osg::Vec2f(static_cast<float>(zNear), static_cast<float>(zFar)));
   if (scene->focalLengthUniform.valid() && scene->manipulator.valid())
     scene->focalLengthUniform->set(
-        static_cast<float>(scene->dofFocus / 50.0 * scene->manipulator->distance));
+        static_cast<float>(TLV::dofFocalLength(scene->dofFocus, scene->manipulator->distance)));
   if (scene->depthOfFieldUniform.valid())
-    scene->depthOfFieldUniform->set(static_cast<float>(scene->dofStrength / 200.0));
+    scene->depthOfFieldUniform->set(static_cast<float>(TLV::dofBlurStrength(scene->dofStrength)));
   if (scene->dofOnUniform.valid()) scene->dofOnUniform->set(static_cast<float>(scene->dofEnabled));
   scene->renderFrame(wait);
   // Every render comes through here and arms its own request; a buffer kept armed after the

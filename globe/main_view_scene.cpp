@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "globe/earth.h"
+#include "globe/postprocess.h"
 #include "globe/sky/atmosphere.h"
 #include "globe/sky/ephemeris_model.h"
 #include "globe/sky/sky_layers.h"
@@ -166,7 +167,18 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   captureCamera->attach(osg::Camera::DEPTH_BUFFER, GL_DEPTH_COMPONENT24);
   osg::ref_ptr<osg::Group> postProcessGroup = new osg::Group;
   postProcessGroup->setName("Post-processing");
-  postProcessGroup->addChild(screenQuad(sceneColorTexture.get()).get());
+  {
+    // The composite pass: the scene colour through the depth-of-field program, which passes
+    // it unchanged while the effect is off.
+    osg::ref_ptr<osg::Geode> composite = screenQuad(sceneColorTexture.get());
+    osg::StateSet* cs = composite->getStateSet();
+    cs->setTextureAttributeAndModes(1, sceneDepthTexture.get(), osg::StateAttribute::ON);
+    cs->setAttributeAndModes(depthOfFieldProgram().get(), osg::StateAttribute::ON);
+    cs->addUniform(new osg::Uniform("colorTex", 0));
+    cs->addUniform(new osg::Uniform("depthTex", 1));
+    compositeQuadState = cs;
+    postProcessGroup->addChild(composite.get());
+  }
 
   // The window shows the composed frame.
   displayCamera = new osg::Camera;

@@ -1,0 +1,245 @@
+// Terrain shading. The composer's main body colours a fragment from the map layers, lights it
+// with a plain diffuse term and then calls the final functions; the ground function here keeps
+// the map colour from before that lighting and replaces the result with the atmosphere's
+// ground model: sunlight through the air, inscatter, the night side with city lights, and the
+// overlays drawn over all of it.
+#include "globe/terrain_shading.h"
+
+#include <osg/CullFace>
+#include <osg/Material>
+
+#include <fstream>
+
+#include "globe/earth.h"
+#include "globe/geo/shader_composer.h"
+#include "globe/geo/terrain_engine.h"
+#include "globe/sky/atmosphere.h"
+#include "globe/sky/sky_resources.h"
+
+namespace terrain_shading {
+
+namespace {
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+// Vertex side of the city, boundary and light overlays: nothing to pass but the map's own
+// texture coordinate, which the composer already hands on.
+const char* kCitiesSetup = R"(
+void CitiesBoundariesLights_setup(inout vec4 VertexVIEW) {}
+)";
+
+// Reads the overlay layer (red: city lights, green: boundaries, blue: city names) and sets the
+// globals the ground function blends in. The colour itself is left as it is.
+const char* kCitiesApply = R"(
+uniform int Citylights_layer;
+uniform int Boundaries_layer;
+uniform int Citynames_layer;
+uniform int Boundaries_land;
+uniform int Boundaries_meer;
+uniform vec4 Boundaries_color;
+uniform vec4 Citynames_color;
+uniform vec4 Citylights_color;
+vec3 city_lights = vec3(0.0);
+vec4 boundaryColor = vec4(0.0);
+vec4 citynameColor = vec4(0.0);
+vec4 overlaySample(int layer) {
+  if (layer == 0) return texture2D(tlv_layer0, tlv_uv);
+  if (layer == 1) return texture2D(tlv_layer1, tlv_uv);
+  if (layer == 2) return texture2D(tlv_layer2, tlv_uv);
+  if (layer == 3) return texture2D(tlv_layer3, tlv_uv);
+  if (layer == 4) return texture2D(tlv_layer4, tlv_uv);
+  if (layer == 5) return texture2D(tlv_layer5, tlv_uv);
+  return vec4(0.0);
+}
+void CitiesBoundariesLights_apply(inout vec4 color) {
+  if (Citylights_layer >= 0)
+    city_lights = overlaySample(Citylights_layer).r * Citylights_color.rgb * Citylights_color.a;
+  if (Boundaries_layer >= 0 && (Boundaries_land != 0 || Boundaries_meer != 0))
+    boundaryColor = vec4(Boundaries_color.rgb, overlaySample(Boundaries_layer).g * Boundaries_color.a);
+  if (Citynames_layer >= 0)
+    citynameColor = vec4(Citynames_color.rgb, overlaySample(Citynames_layer).b * Citynames_color.a);
+}
+)";
+
+// Eye-space position for the shadow lookup of the receivers.
+const char* kShadowSetup = R"(
+varying vec4 shadow_eyePos;
+void shadow_setup(inout vec4 VertexVIEW) { shadow_eyePos = VertexVIEW; }
+)";
+
+// The shadow amount: only while the shadow technique draws receivers ("shadow_pass" 1) does
+// its depth map hold anything; otherwise the ground is unshadowed.
+const char* kShadowApply = R"(
+uniform int shadow_pass;
+uniform mat4 shadow_transform;
+uniform sampler2DShadow osgShadow_shadowTextureD;
+varying vec4 shadow_eyePos;
+float shadow_apply(inout vec4 color) {
+  if (shadow_pass != 1) return 0.0;
+  vec4 c = shadow_transform * shadow_eyePos;
+  if (c.w <= 0.0) return 0.0;
+  c /= c.w;
+  if (any(lessThan(c.xyz, vec3(0.0))) || any(greaterThan(c.xyz, vec3(1.0)))) return 0.0;
+  return 1.0 - shadow2D(osgShadow_shadowTextureD, c.xyz).r;
+}
+)";
+
+// The sky vertex function: the world direction, distance and position of the vertex.
+const char* kSkyVertex = R"(
+uniform mat4 cameraToWorld;
+varying vec3 atmo_dir;
+varying vec3 atmo_relativeDir;
+varying float atmo_dist;
+varying vec3 atmo_target;
+varying float atmo_posDotSun;
+varying vec3 atmo_viewPos;
+void skyVertex(vec4 viewPos) {
+  atmo_dist = length(viewPos.xyz / viewPos.w);
+  atmo_dir = (cameraToWorld * vec4(viewPos.xyz / viewPos.w, 0.0)).xyz;
+  vec3 s = normalize(worldSunDir);
+  float azimuth = atan(s.y, s.x);
+  float polar = acos(clamp(s.z, -1.0, 1.0));
+  float ca = cos(-azimuth), sa = sin(-azimuth);
+  vec3 d = vec3(ca * atmo_dir.x - sa * atmo_dir.y, sa * atmo_dir.x + ca * atmo_dir.y, atmo_dir.z);
+  float cp = cos(-polar), sp = sin(-polar);
+  atmo_relativeDir = vec3(cp * d.x + sp * d.z, d.y, -sp * d.x + cp * d.z);
+  atmo_target = worldCameraPos + atmo_dist * normalize(atmo_dir);
+  atmo_posDotSun = dot(normalize(atmo_target), s);
+  atmo_viewPos = viewPos.xyz / viewPos.w;
+}
+void atmo_setup(inout vec4 VertexVIEW) { skyVertex(VertexVIEW); }
+)";
+
+// The ground fragment function: the map colour in, the shaded ground out (alpha unchanged).
+const char* kGroundFragment = R"(
+uniform vec3 origin;
+uniform float specIntensity;
+uniform float u_groundAtmoStrength;
+uniform vec3 WaterSpecular;
+uniform float WaterShininess;
+varying vec3 atmo_target;
+varying vec3 atmo_viewPos;
+vec4 atmo_mapColor = vec4(0.0);
+vec3 groundColor(vec4 color) {
+  vec3 vp_Normal = normalize(tlv_normalView);
+  vec3 L = normalize(gl_LightSource[0].position.xyz);
+  vec3 V = normalize(-atmo_viewPos);
+  // Water: the sea is where the map is bluer than it is bright; the highlight is the uniform's.
+  float water = clamp((color.b - max(color.r, color.g)) * 4.0, 0.0, 1.0);
+  vec4 water_specular = vec4(WaterSpecular * water, WaterShininess);
+
+  color = vec4(color.rgb, 1.0);
+  float s = shadow_apply(color);
+  vec3 d = color.rgb;
+  vec3 extinction;
+  vec3 inscatter = inScattering(worldCameraPos + origin, atmo_target + origin, normalize(worldSunDir), extinction);
+  float sunCos = dot(normalize(atmo_target), normalize(worldSunDir));
+  vec3 specular = specIntensity * water_specular.rgb *
+                  pow(max(dot(vp_Normal, normalize(L + V)), 0.0), water_specular.a);
+  vec3 ambientProduct = gl_FrontLightProduct[0].ambient.rgb;
+  vec3 ambient = vec3(0.5, 0.5, 1.0) * 0.2 * length(d) * ambientProduct;
+  float normCos = dot(vp_Normal, L) + 0.05;
+  vec3 Cdiff = gl_FrontLightProduct[0].diffuse.rgb;
+  vec3 Cambi = ambientProduct;
+  if (!lighting) {
+    normCos = 1.0;
+    sunCos = 1.0;
+    s = 0.0;
+    Cdiff = vec3(1.0);
+    Cambi = vec3(0.0);
+  }
+  d *= clamp(Cdiff + Cambi, 0.0, 1.0);
+  vec3 sunExtinction = transmittance(length(atmo_target + origin), max(sunCos, 0.0));
+  vec3 groundLight = (1.0 - s) * normCos * SUN_INTENSITY * sunExtinction;
+  s = 1.0 - (1.0 - s) * (normCos >= 0.0 ? 1.0 : 0.0);
+  normCos = max(normCos, 0.0);
+  s = clamp(s - 0.1, 0.0, 1.0);
+  vec3 lit = mix(groundLight * extinction * AVERAGE_GROUND_REFLECTANCE * d, ambient, s);
+  lit = mix(ambient, lit, clamp(normCos, 0.0, 0.1) / 0.1);
+  lit += inscatter;
+  float night = min(-12.0 * min(sunCos - 0.16, 0.0), 1.0);
+  vec3 nightColor = vec3(0.5, 0.5, 1.0) / 3.0;
+  d = mix(d, ambientProduct * nightColor * (color.r + color.g + color.b), night);
+  d = mix(d, ambient, s * (1.0 - night));
+  d += city_lights * night;
+  lit = hdr(lit);
+  lit += city_lights * min(-16.0 * min(sunCos, 0.0), 1.0);
+  d = mix(d, lit, u_groundAtmoStrength);
+  vec4 b = boundaryColor;
+  b.rgb = mix(b.rgb, nightColor * (b.r + b.g + b.b), night);
+  d = mix(d, b.rgb, b.a);
+  vec4 n = citynameColor;
+  n.rgb = mix(n.rgb, nightColor * (n.r + n.g + n.b), night);
+  d = mix(d, n.rgb, n.a);
+  return d + specular;
+}
+void atmo_apply(inout vec4 color) {
+  // Unlit, the ground shows the map's own colours (pictures of the map and tests rely on it).
+  if (lighting) color.rgb = groundColor(atmo_mapColor);
+  else color = atmo_mapColor;
+}
+)";
+
+// Keeps the map colour before the composer's own lighting, for the ground function.
+const char* kKeepMapColor = R"(
+void atmo_keepMapColor(inout vec4 color) { atmo_mapColor = color; }
+)";
+
+}  // namespace
+
+bool tableComplete(const std::string& name, size_t bytes) {
+  std::ifstream in(sky::sceneFile(name), std::ios::binary | std::ios::ate);
+  return in && static_cast<size_t>(in.tellg()) >= bytes;
+}
+
+std::string scatteringForTerrain() {
+  std::string s = atmosphere::scatteringSource();
+  replaceAll(s, "texture(transmittanceSampler", "texture2D(transmittanceSampler");
+  replaceAll(s, "texture(table", "texture3D(table");
+  return s;
+}
+
+std::string vertexSetupSource() { return atmosphere::headerSource() + kSkyVertex; }
+
+std::string fragmentApplySource() {
+  return atmosphere::headerSource() + kShadowApply + scatteringForTerrain() + kGroundFragment;
+}
+
+}  // namespace terrain_shading
+
+namespace TLV {
+
+void Earth::installTerrainShaders() {
+  if (!mapNode.valid() || !mapNode->getTerrainEngine()) return;
+  osg::StateSet* ss = mapNode->getOrCreateStateSet();
+  osg::ref_ptr<osg::Material> material = new osg::Material;
+  material->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(1, 1, 1, 1));
+  material->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(1, 1, 1, 1));
+  material->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(0, 0, 0, 0));
+  material->setEmission(osg::Material::FRONT_AND_BACK, osg::Vec4(0, 0, 0, 0));
+  ss->setAttribute(material.get());
+  ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+  ss->addUniform(new osg::Uniform("specIntensity", 1.0f));
+
+  using Stage = geo::ShaderComposer::Stage;
+  geo::ShaderComposer* composer = mapNode->getTerrainEngine()->shaderComposer();
+  composer->setFunction("CitiesBoundariesLights_setup", Stage::VertexView, 1.0f, terrain_shading::kCitiesSetup);
+  composer->setFunction("CitiesBoundariesLights_apply", Stage::FragmentColor, 1.0f, terrain_shading::kCitiesApply);
+  composer->setFunction("shadow_setup", Stage::VertexView, 1.0f, terrain_shading::kShadowSetup);
+  // Without the atmosphere tables (reported by the sky as missing) the ground model would read
+  // empty tables: the terrain then keeps the composer's plain lighting.
+  const bool tables = terrain_shading::tableComplete("transmittance.raw", atmosphere::kTransmittanceBytes) &&
+                      terrain_shading::tableComplete("inscatter.raw", atmosphere::kInscatterBytes);
+  if (!tables) {
+    for (const char* name : {"atmo_setup", "atmo_apply", "atmo_keepMapColor"}) composer->removeFunction(name);
+    return;
+  }
+  composer->setFunction("atmo_setup", Stage::VertexView, 1.0f, terrain_shading::vertexSetupSource());
+  composer->setFunction("atmo_apply", Stage::FragmentFinal, 1.0f, terrain_shading::fragmentApplySource());
+  composer->setFunction("atmo_keepMapColor", Stage::FragmentColor, 2.0f, terrain_shading::kKeepMapColor);
+}
+
+}  // namespace TLV
