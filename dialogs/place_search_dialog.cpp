@@ -132,13 +132,6 @@ void fillAltNameRows(const PlaceNode* place) {
   }
 }
 
-void runSearch() {
-  searchPlaces();
-  if (!open.list) return;
-  setScrollRange(open.list, idResultScroll, 11, 0, placeSearchResultCount + 10);
-  drawResultList();
-}
-
 // Selects the row under (x, y) of a list whose rows start at rowTop; as documented the row
 // origin of the result list lies 6 pixels above its drawn rows.
 void selectRowAt(int32_t scrollId, int32_t left, int32_t width, int32_t rowTop, int32_t x,
@@ -219,6 +212,13 @@ void drawWholeDialog() {
 }
 
 }  // namespace
+
+void runPlaceSearch() {
+  searchPlaces();
+  if (!open.list) return;
+  setScrollRange(open.list, idResultScroll, 11, 0, placeSearchResultCount + 10);
+  drawResultList();
+}
 
 void placeSearchDialogOrigin(int32_t areaWidth, int32_t areaHeight, int32_t& x, int32_t& y) {
   x = std::max(dialogX(areaWidth, placeSearchDialogWidth), 0);
@@ -486,7 +486,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   drawPlaceSearchFrame();
   *links.modalDialogOpen = 1;
   drawControls(list);
-  runSearch();
+  runPlaceSearch();
   links.hidePreviewWindow();
   flushWindow(mainWindow);
   mainWindow->pendingFocus = 0;
@@ -513,16 +513,16 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
         setUpRegionCombo(true);
         drawWholeDialog();
         flushWindow(mainWindow);
-        runSearch();
+        runPlaceSearch();
       } else if (c.id == idRegion) {
         regionFilter = std::max(controlValueOf(list, idRegion), 0);
         drawWholeDialog();
         flushWindow(mainWindow);
-        runSearch();
+        runPlaceSearch();
       } else if (c.id == idPopulation) {
         populationChoice = std::clamp(controlValueOf(list, idPopulation), 0, 5);
         populationThreshold = populationSteps[populationChoice];
-        runSearch();
+        runPlaceSearch();
       }
       flushWindow(mainWindow);
       continue;
@@ -535,7 +535,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
       case idResultDown: stepList(idResultScroll, 1); drawResultList(); break;
       case idAltUp: stepList(idAltScroll, -1); drawAltNameList(); break;
       case idAltDown: stepList(idAltScroll, 1); drawAltNameList(); break;
-      case idSearch: runSearch(); break;
+      case idSearch: runPlaceSearch(); break;
       case idStopoverText: createStopoverText = controlValueOf(list, idStopoverText); break;
       case idCaseSensitive: searchCaseSensitive = controlValueOf(list, idCaseSensitive); break;
       case idWholeName: searchWholeName = controlValueOf(list, idWholeName); break;
@@ -549,7 +549,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
         selectRowAt(idAltScroll, 18, 340, 381, event.x, event.y);
         drawAltNameList();
         break;
-      case idSearchField: runSearch(); break;
+      case idSearchField: runPlaceSearch(); break;
       case idLongitude:
         setLongitudeText(parseLongitude(longitudeText));
         redrawField(idLongitude);

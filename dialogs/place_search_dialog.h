@@ -45,5 +45,8 @@ void buildRegionChoiceList();
 // names of the selected place) and the alternative-name list of the open dialog.
 void drawResultList();
 void drawAltNameList();
+// The search run of the open dialog: searches with the current text and filters, puts the
+// result list at its first row and redraws it (what a finished edit of the search field does).
+void runPlaceSearch();
 // Copies the selected alternative name into text line `line` + 1 (0..4).
 void copyAltNameToLine(int32_t line);

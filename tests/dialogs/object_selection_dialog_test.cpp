@@ -22,6 +22,7 @@
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
 #include "gui/pixel_drawing.h"
+#include "gui/selection_list_dialog.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
@@ -223,6 +224,25 @@ TEST(ObjectPreviewCamera, TallModelsLookFromFurtherSouthAndHigher) {
   objectSelectionOrigin(1024, 720, x, y);
   EXPECT_EQ(x, 71);
   EXPECT_EQ(y, 67);
+}
+
+// The pack, category and style lists open the toolkit's selection dialog when their items do
+// not fit the window; it sits beside the combo, kept inside the area.
+TEST(ObjectSelectionLists, LongComboListsOpenTheSelectionDialogBesideTheCombo) {
+  Control combo{};
+  combo.x = 900;
+  combo.y = 600;
+  combo.width = 215;
+  combo.height = 24;
+  combo.kind = Combo;
+  combo.rows = 30;
+  combo.columns = 1;
+  int32_t x, y, width, height;
+  selectionDialogRect(combo, 1280, 720, x, y, width, height);
+  EXPECT_EQ(width, 283);
+  EXPECT_EQ(height, 370);
+  EXPECT_EQ(x, 866);
+  EXPECT_EQ(y, 350);
 }
 
 }  // namespace
