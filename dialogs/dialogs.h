@@ -16,6 +16,8 @@
 #include "dialogs/frame_rate_rescale.h"
 #include "dialogs/message_box.h"
 #include "dialogs/mode_choice.h"
+#include "dialogs/object_selection_dialog.h"
+#include "dialogs/place_search_dialog.h"
 #include "dialogs/program_settings_dialog.h"
 #include "dialogs/progress_window.h"
 #include "dialogs/project_settings_dialog.h"

@@ -1,0 +1,181 @@
+// The "Search place" dialog over the generated world place file, driven with xdotool under
+// Xvfb: typing a name lists the place, the row and button rules move the selection, and Ok
+// hands the place with the coordinates and text lines of the fields back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "catalogues/catalogue_hooks.h"
+#include "catalogues/place_database.h"
+#include "catalogues/place_search.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/place_search_dialog.h"
+#include "gui/control_access.h"
+#include "gui/gui_window.h"
+#include "gui/string_lists.h"
+#include "gui/text_format.h"
+#include "gui/text_tables.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "platform/x11_window.h"
+#include "tests/dialogs/dialog_test_support.h"
+
+namespace {
+
+std::string windowId;
+std::vector<std::string> steps;
+// Steps: "click ID", "at ID dx dy" (inside a control); any other step is an xdotool command
+// line with WIN for the window.
+void onShown(ControlList* list) {
+  std::vector<std::string> commands = {"sleep 150"};
+  for (std::string step : steps) {
+    std::istringstream in(step);
+    std::string verb;
+    int a = 0, b = 0, c = 0;
+    in >> verb >> a >> b >> c;
+    if (verb == "click") {
+      int x, y;
+      controlCentre(list, a, x, y);
+      commands.push_back(clickAt(windowId, x, y));
+    } else if (verb == "at") {
+      Control* ctl = controlById(list, a);
+      commands.push_back(clickAt(windowId, ctl->x + b, ctl->y + c));
+    } else {
+      for (size_t p; (p = step.find("WIN")) != std::string::npos;) step.replace(p, 3, windowId);
+      commands.push_back(step);
+    }
+  }
+  startCommands(commands);
+}
+
+class PlaceSearchDialog : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    catalogueLanguage = 1;   // German place names: "München"
+    loaded = platform::fileExists(GENERATED_PLACE_FILE) &&
+             loadPlaceDatabaseFrom(GENERATED_PLACE_FILE) == 0;
+  }
+  void SetUp() override {
+    if (!loaded) GTEST_SKIP() << "no generated place file at " << GENERATED_PLACE_FILE;
+    if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
+    loadDialogSkinAndFonts();
+    test = std::make_unique<TestWindow>(1024, 720);
+    ASSERT_NE(test->window, nullptr);
+    windowId = test->id();
+    placeSearchShownHook = onShown;
+    searchCaseSensitive = searchWholeName = searchKindFilter = 0;
+    searchAltNames = 1;
+    countryFilter = regionFilter = populationChoice = 0;
+    populationThreshold = 0;
+  }
+  void TearDown() override {
+    finishCommands();
+    placeSearchShownHook = nullptr;
+  }
+  PlaceSelection* run(int32_t flags, std::vector<std::string> s, int32_t& createText) {
+    steps = std::move(s);
+    Watchdog watchdog(20000);
+    PlaceSelection* result = placeSearchDialog(flags, 1024, 720, &createText);
+    finishCommands();
+    EXPECT_FALSE(watchdog.fired());
+    return result;
+  }
+  std::unique_ptr<TestWindow> test;
+  static bool loaded;
+};
+bool PlaceSearchDialog::loaded = false;
+
+const std::string typeMuench = "key --window WIN M udiaeresis n c h Return";
+
+TEST_F(PlaceSearchDialog, TypingMuenchListsMuenchenFirstAndOkReturnsIt) {
+  int32_t createText = -1;
+  PlaceSelection* place = run(TextLines, {typeMuench, "sleep 400", "click 100"}, createText);
+  saveMainWindow("place_search_muench.png");
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(std::u16string(place->name), u"M\u00FCnchen");
+  EXPECT_EQ(std::u16string(place->line1), u"M\u00FCnchen");
+  EXPECT_EQ(std::u16string(place->line2), u"");
+  EXPECT_NEAR(place->latitude, 48.137, 0.02);
+  EXPECT_NEAR(place->longitude, 11.575, 0.02);
+  ASSERT_NE(place->region, nullptr);
+  EXPECT_EQ(createText, createStopoverText);
+  EXPECT_EQ(std::u16string(searchText), u"M\u00FCnch");
+}
+
+TEST_F(PlaceSearchDialog, CancelAndNoMatchReturnNothing) {
+  int32_t createText = -1;
+  EXPECT_EQ(run(0, {typeMuench, "click 101"}, createText), nullptr);
+  EXPECT_EQ(run(0, {"key --window WIN x q z x q z Return", "sleep 200", "click 100"}, createText),
+            nullptr);
+  EXPECT_EQ(placeSearchResultCount, 0);
+}
+
+TEST_F(PlaceSearchDialog, TypedCoordinatesReplaceThePlacesOwn) {
+  std::string clearField = "key --window WIN End";
+  for (int i = 0; i < 30; ++i) clearField += " BackSpace";
+  int32_t createText = -1;
+  PlaceSelection* place =
+      run(StopoverPoint | FirstLineOnly,
+          {typeMuench, "click 209", clearField, "type --window WIN 12.5",
+           "key --window WIN Return", "sleep 200", "click 100"},
+          createText);
+  ASSERT_NE(place, nullptr);
+  EXPECT_NEAR(place->longitude, 12.5, 1e-4);
+  EXPECT_NEAR(place->latitude, 48.137, 0.02);
+  EXPECT_EQ(createText, 1);
+}
+
+TEST_F(PlaceSearchDialog, ArrowsAndRowClicksMoveTheSelectionWithinTheList) {
+  int32_t createText = -1;
+  // "San" lists many places; down twice, up once, then a click in the first row (5 up,
+  // clamped at 0) and one in the ninth (3 down).
+  std::vector<std::string> s = {"key --window WIN S a n Return", "sleep 200", "click 202",
+                                "click 202", "click 201", "sleep 200"};
+  // Row 0 of the result list starts at y 129 of the dialog; the area begins at 135.
+  s.push_back("at 203 50 2");
+  s.push_back("at 203 50 " + std::to_string(129 + 8 * 19 + 2 - 135));
+  s.push_back("sleep 300");
+  s.push_back("click 100");
+  PlaceSelection* place = run(0, s, createText);
+  ASSERT_NE(place, nullptr);
+  ASSERT_GE(placesLoaded, 1);
+  // The returned place is the fourth result of the search: 0 + 1 + 1 - 1 -> 1, then 0, then 3.
+  platform::u16ToArray(searchText, u"San");
+  searchPlaces();
+  ASSERT_GE(placeSearchResultCount, 4);
+  EXPECT_EQ(place->previous, placeSearchResults[3].place->previous);
+  EXPECT_EQ(place->next, placeSearchResults[3].place->next);
+  EXPECT_EQ(place->region, placeSearchResults[3].place->region);
+}
+
+TEST_F(PlaceSearchDialog, CountryListStartsWithAllThenContinentsAndCountries) {
+  buildCountryChoiceList();
+  ASSERT_GT(countryChoiceCount, 3);
+  int32_t* table = sortChoiceList(countryChoiceCount, 1);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(choiceListItem(choiceListBuffer, 0), u"All continents, countries, places");
+  EXPECT_EQ(choiceListItem(choiceListBuffer, 1), u" Continents");
+  EXPECT_EQ(choiceListItem(choiceListBuffer, 2), u" Countries");
+  EXPECT_EQ(table[0], 0);
+  std::free(table);
+  countryFilter = 0;
+  buildRegionChoiceList();
+  EXPECT_EQ(regionChoiceCount, 1);
+  EXPECT_EQ(choiceListItem(choiceListBuffer, 0), u"---");
+}
+
+TEST(PlaceSearchGeometry, TheDialogIsCentredAndKeptInsideTheArea) {
+  struct Case {
+    int32_t w, h, x, y;
+  };
+  for (Case c : {Case{1024, 720, 147, 35}, Case{1280, 1024, 275, 187}, Case{731, 650, 0, 0},
+                 Case{700, 600, -30, -49}}) {
+    int32_t x = -1, y = -1;
+    placeSearchDialogOrigin(c.w, c.h, x, y);
+    EXPECT_EQ(x, c.x) << c.w;
+    EXPECT_EQ(y, c.y) << c.h;
+  }
+}
+
+}  // namespace
