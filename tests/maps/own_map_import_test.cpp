@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "maps/maps.h"
+#include "geotiff_fixtures.h"
 #include "map_fixtures.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
@@ -27,49 +28,12 @@ int adaptCalls = 0;
 int adaptHaveBounds = -1;
 bool adaptCancels = false;
 
-// Source pixel (x, y) of the fixtures: red from x, green from y, blue a checker.
-uint8_t sourceRed(int x, int) { return static_cast<uint8_t>(x * 7); }
-uint8_t sourceGreen(int, int y) { return static_cast<uint8_t>(y * 3); }
-uint8_t sourceBlue(int x, int y) { return static_cast<uint8_t>(((x / 64) + (y / 64)) % 2 ? 200 : 40); }
-
-// Writes a GeoTIFF (or, with geo false, a PNG) of the given size and band count.
-void writeSource(const std::string& path, int width, int height, int bands, bool geo,
-                 const double* transform = nullptr, const char* wkt = nullptr,
-                 const std::function<uint8_t(int, int)>& alpha = nullptr) {
-  GDALAllRegister();
-  GDALDriverH mem = GDALGetDriverByName("MEM");
-  GDALDatasetH ds = GDALCreate(mem, "", width, height, bands, GDT_Byte, nullptr);
-  std::vector<uint8_t> row(width);
-  for (int b = 1; b <= bands; ++b) {
-    GDALRasterBandH band = GDALGetRasterBand(ds, b);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        row[x] = b == 1 ? sourceRed(x, y) : b == 2 ? sourceGreen(x, y)
-                 : b == 3 ? sourceBlue(x, y) : (alpha ? alpha(x, y) : 255);
-      }
-      ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, y, width, 1, row.data(), width, 1, GDT_Byte, 0, 0),
-                CE_None);
-    }
-  }
-  if (geo) {
-    GDALSetGeoTransform(ds, const_cast<double*>(transform));
-    if (wkt) GDALSetProjection(ds, wkt);
-  }
-  GDALDatasetH out = GDALCreateCopy(GDALGetDriverByName(geo ? "GTiff" : "PNG"), path.c_str(), ds,
-                                    FALSE, nullptr, nullptr, nullptr);
-  ASSERT_NE(out, nullptr);
-  GDALClose(out);
-  GDALClose(ds);
-}
-
-const char* kWgs84 =
-    "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
-    "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433],AUTHORITY[\"EPSG\",\"4326\"]]";
-const char* kMercator =
-    "PROJCS[\"WGS 84 / World Mercator\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\","
-    "6378137,298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"
-    "PROJECTION[\"Mercator_1SP\"],PARAMETER[\"central_meridian\",0],PARAMETER[\"scale_factor\",1],"
-    "PARAMETER[\"false_easting\",0],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
+using mapfix::kMercator;
+using mapfix::kWgs84;
+using mapfix::sourceBlue;
+using mapfix::sourceGreen;
+using mapfix::sourceRed;
+using mapfix::writeSource;
 
 // Decodes a PNG blob: colour type, bit depth and the RGBA pixels.
 struct DecodedPng {
@@ -157,7 +121,7 @@ class OwnMapImport : public ::testing::Test {
 const double kWorld[6] = {-180, 0.087890625, 0, 90, 0, -0.087890625};
 
 TEST_F(OwnMapImport, WholeWorldGeoTiffGivesFortySixTilesOfThreeLevels) {
-  writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84);
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
   ASSERT_EQ(runImport(temp.file("world.tif"), u"World"), 0);
   EXPECT_EQ(askedTexts, std::vector<int>{430});
   EXPECT_EQ(adaptCalls, 0);
@@ -230,7 +194,7 @@ TEST_F(OwnMapImport, PictureWithoutGeoreferenceIsPlacedByTheDialogsProposal) {
   for (const Case& c : {Case{2000, 1000, -90, 45, 90, -45, 2}, Case{5000, 1000, -90, 18, 90, -18, 4}}) {
     SCOPED_TRACE(c.width);
     const std::string file = temp.file("plain" + std::to_string(c.width) + ".png");
-    writeSource(file, c.width, c.height, 3, false);
+    ASSERT_TRUE(writeSource(file, c.width, c.height, 3, false));
     const std::u16string name = u"Plain" + platform::utf8ToUtf16(std::to_string(c.width));
     ASSERT_EQ(runImport(file, name), 0);
     EXPECT_EQ(adaptHaveBounds, 0);
@@ -254,7 +218,7 @@ TEST_F(OwnMapImport, TooSmallOrUnreadableSourcesAreRefusedWithTheirText) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     shownTexts.clear();
     const std::string file = temp.file("small.tif");
-    writeSource(file, c.width, c.height, c.bands, false);
+    ASSERT_TRUE(writeSource(file, c.width, c.height, c.bands, false));
     EXPECT_EQ(runImport(file, u"Small"), -1);
     EXPECT_EQ(shownTexts, std::vector<int>{c.text});
   }
@@ -263,12 +227,12 @@ TEST_F(OwnMapImport, TooSmallOrUnreadableSourcesAreRefusedWithTheirText) {
   EXPECT_EQ(runImport(temp.file("garbage.tif"), u"Small"), -1);
   EXPECT_EQ(shownTexts, std::vector<int>{31});
   // 1024 x 512 is just large enough.
-  writeSource(temp.file("least.png"), 1024, 512, 3, false);
+  ASSERT_TRUE(writeSource(temp.file("least.png"), 1024, 512, 3, false));
   EXPECT_EQ(runImport(temp.file("least.png"), u"Least"), 0);
 }
 
 TEST_F(OwnMapImport, UnreadableSourceUnderAnExistingNameKeepsTheOldMap) {
-  writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84);
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
   ASSERT_EQ(runImport(temp.file("world.tif"), u"Alps"), 0);
   const std::string before = mapfix::readFile(database("Alps"));
   mapfix::writeFile(temp.file("broken.tif"), std::string("II*\0broken", 10));
@@ -286,7 +250,7 @@ TEST_F(OwnMapImport, UnreadableSourceUnderAnExistingNameKeepsTheOldMap) {
 }
 
 TEST_F(OwnMapImport, FailedTileStoreIsReportedAndLeavesNoPartialMap) {
-  writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84);
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
   ASSERT_EQ(runImport(temp.file("world.tif"), u"Broken"), 0);
   const std::string before = mapfix::readFile(database("Broken"));
   // The database refuses a tile after the first row (as on a full disk).
@@ -306,7 +270,7 @@ TEST_F(OwnMapImport, FailedTileStoreIsReportedAndLeavesNoPartialMap) {
 }
 
 TEST_F(OwnMapImport, NamesThatWouldLeaveTheCacheFolderAreRefused) {
-  writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84);
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
   for (const std::u16string& name : {std::u16string(u"../escape"), std::u16string(u".."),
                                      std::u16string(u"a/b"), std::u16string(u"a\\b"),
                                      std::u16string(u".hidden"), std::u16string(u"")}) {
@@ -321,7 +285,7 @@ TEST_F(OwnMapImport, NamesThatWouldLeaveTheCacheFolderAreRefused) {
 TEST_F(OwnMapImport, MapAcrossTheAntimeridianKeepsBothPartsOnEveryLevel) {
   // 160E to 200E (= 160W), 40 degrees by 20, north up.
   const double transform[6] = {160, 40.0 / 2048, 0, 10, 0, -20.0 / 1024};
-  writeSource(temp.file("pacific.tif"), 2048, 1024, 3, true, transform, kWgs84);
+  ASSERT_TRUE(writeSource(temp.file("pacific.tif"), 2048, 1024, 3, true, transform, kWgs84));
   ASSERT_EQ(runImport(temp.file("pacific.tif"), u"Pacific"), 0);
   const std::string db = database("Pacific");
   const int top = std::stoi(mapfix::queryRows(db, "SELECT max(zoom_level) FROM tiles")[0]);
@@ -342,7 +306,7 @@ TEST_F(OwnMapImport, MapAcrossTheAntimeridianKeepsBothPartsOnEveryLevel) {
 TEST_F(OwnMapImport, MercatorSourceBecomesAMercatorLayerWithoutProfileRow) {
   const double transform[6] = {-20037508.3428, 40075016.6856 / 2048, 0, 20037508.3428, 0,
                                -40075016.6856 / 2048};
-  writeSource(temp.file("merc.tif"), 2048, 2048, 3, true, transform, kMercator);
+  ASSERT_TRUE(writeSource(temp.file("merc.tif"), 2048, 2048, 3, true, transform, kMercator));
   ASSERT_EQ(runImport(temp.file("merc.tif"), u"Merc"), 0);
   const std::string db = database("Merc");
   EXPECT_EQ(mapfix::queryRows(db, "SELECT count(*) FROM metadata"), std::vector<std::string>{"6"});
@@ -366,8 +330,8 @@ TEST_F(OwnMapImport, MercatorSourceBecomesAMercatorLayerWithoutProfileRow) {
 }
 
 TEST_F(OwnMapImport, FourBandSourceKeepsItsTransparency) {
-  writeSource(temp.file("holes.tif"), 4096, 2048, 4, true, kWorld, kWgs84,
-              [](int x, int) { return static_cast<uint8_t>(x < 1024 ? 0 : 255); });
+  ASSERT_TRUE(writeSource(temp.file("holes.tif"), 4096, 2048, 4, true, kWorld, kWgs84,
+              [](int x, int) { return static_cast<uint8_t>(x < 1024 ? 0 : 255); }));
   ASSERT_EQ(runImport(temp.file("holes.tif"), u"Holes"), 0);
   DecodedPng clear = decodePng(tileBlob(database("Holes"), 2, 0, 3));
   DecodedPng solid = decodePng(tileBlob(database("Holes"), 2, 3, 3));
