@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/map_own_dialog.h"
 #include "dialogs/message_box.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -213,12 +214,8 @@ int32_t mapsDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
   links.pushOverlay();
   if (mapsDialogDetachLayers) mapsDialogDetachLayers();
   links.hidePreviewWindow();
-  int32_t result = 1;
-  if (projectSettings.flatMapMode == 1) {
-    links.popOverlay(0);
-  } else {
-    result = baseMapDialog(areaWidth, areaHeight);
-  }
+  const int32_t result = projectSettings.flatMapMode == 1 ? ownMapsDialog(areaWidth, areaHeight)
+                                            : baseMapDialog(areaWidth, areaHeight);
   links.showPreviewWindow();
   return result;
 }

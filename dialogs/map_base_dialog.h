@@ -18,7 +18,6 @@ extern void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight);
 
 // The Maps command: opens the map dialog of the project's mode with the map layers detached
 // (`detachLayers`, set by the program) and the 3D preview window hidden; returns its result.
-// The caller rebuilds the map layers afterwards. The own-maps dialog of flat-map projects is
-// not part of this unit yet: in flat-map mode it returns 1.
+// The caller rebuilds the map layers afterwards. Flat-map projects get the own-maps dialog.
 int32_t mapsDialog(int32_t unused, int32_t areaWidth, int32_t areaHeight);
 extern void (*mapsDialogDetachLayers)();

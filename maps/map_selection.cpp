@@ -114,9 +114,9 @@ void applyBaseMapSelection(const BaseMapSelection& s, const MapSelectionLists& l
   p.mountainsOn = s.showMountains;
 }
 
-int32_t removeOwnMap(const MapSelectionLists& lists, int32_t position) {
-  if (position < 0 || position >= static_cast<int32_t>(lists.deletable.size())) return 0;
-  const MapDescription& entry = imageLayers[lists.deletable[position]];
+namespace {
+
+int32_t removeOwnMapEntry(const MapDescription& entry) {
   const std::u16string name = nameOf(entry.Name, 32);
   // The name comes from a file in a folder every user can write: it must be a plain name.
   if (!platform::isSafeChildName(name)) {
@@ -127,4 +127,79 @@ int32_t removeOwnMap(const MapSelectionLists& lists, int32_t position) {
   const bool descriptionGone =
       platform::removeFile(ownMapsFolder() + platform::utf16ToUtf8(name) + ".gbn");
   return cacheGone && descriptionGone ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t removeOwnMap(const MapSelectionLists& lists, int32_t position) {
+  if (position < 0 || position >= static_cast<int32_t>(lists.deletable.size())) return 0;
+  return removeOwnMapEntry(imageLayers[lists.deletable[position]]);
+}
+
+int32_t removeFlatOwnMap(const OwnMapSelectionLists& lists, int32_t position) {
+  if (position < 0 || position >= static_cast<int32_t>(lists.deletable.size())) return 0;
+  return removeOwnMapEntry(imageLayers[lists.deletable[position]]);
+}
+
+OwnMapSelection ownMapSelectionFromProject() {
+  ProjectSettings& p = projectSettings;
+  if (p.mapLayers[1].name[0] == 0) platform::u16ToArray(p.mapLayers[1].name, u"QDR_WorldMap");
+  OwnMapSelection s;
+  s.mapName = nameOf(p.mapLayers[1].name, 32);
+  s.backgroundColour = p.ownMapBackgroundColor;
+  return s;
+}
+
+OwnMapSelectionLists buildOwnMapSelectionLists(OwnMapSelection& s) {
+  OwnMapSelectionLists lists;
+  for (int32_t i = 0; i < imageLayerCount; ++i) {
+    if (imageLayers[i].Simple != 1) continue;
+    lists.maps.push_back(i);
+    const std::u16string name = nameOf(imageLayers[i].Name, 32);
+    if (!s.mapName.empty() && name == s.mapName) lists.chosen = static_cast<int32_t>(lists.maps.size());
+    if (!isProtectedMapName(name)) lists.deletable.push_back(i);
+  }
+  const int32_t items = std::max<int32_t>(1, static_cast<int32_t>(lists.deletable.size()));
+  s.deleteIndex = std::clamp(s.deleteIndex, 0, items - 1);
+  return lists;
+}
+
+void chooseOwnMap(OwnMapSelection& s, const OwnMapSelectionLists& lists, int32_t item) {
+  if (item < 0 || item > static_cast<int32_t>(lists.maps.size())) return;
+  s.mapName = item == 0 ? std::u16string() : nameOf(imageLayers[lists.maps[item - 1]].Name, 32);
+  s.result |= kMapsChanged;
+}
+
+void applyOwnMapSelection(const OwnMapSelection& s, const OwnMapSelectionLists& lists) {
+  ProjectSettings& p = projectSettings;
+  if (lists.chosen >= 1 && lists.chosen <= static_cast<int32_t>(lists.maps.size())) {
+    const MapDescription& d = imageLayers[lists.maps[lists.chosen - 1]];
+    copyDescription(p.mapLayers[1], d);
+    p.flatMapMinX = d.MapMinLon;
+    p.flatMapMinY = d.MapMinLat;
+    p.flatMapMaxX = d.MapMaxLon;
+    p.flatMapMaxY = d.MapMaxLat;
+    p.ownMapMercator = static_cast<uint8_t>(d.Mercator & 0xFF);
+    p.reservedE50 = 80.0;
+    p.ownMapWest = d.MapMinLonOriGPS;
+    p.ownMapEast = d.MapMaxLonOriGPS;
+    p.ownMapSouth = d.MapMinLatOriGPS;
+    p.ownMapNorth = d.MapMaxLatOriGPS;
+    if (d.MapMinLonOriGPS == 0 && d.MapMaxLonOriGPS == 0 && d.MapMinLatOriGPS == 0 &&
+        d.MapMaxLatOriGPS == 0) {
+      // Without geographic bounds there is nothing for the viewpoint overlays to show.
+      p.easyAssistGlobePreset = 0;
+      p.navigationGlobeMode = 0;
+    }
+  } else {
+    std::memset(&p.mapLayers[1], 0, sizeof(MapLayerConfig));
+    p.flatMapMinX = p.flatMapMinY = 0;
+    p.flatMapMaxX = p.flatMapMaxY = 1.0;
+    p.ownMapMercator = 0;
+    p.reservedE50 = 80.0;
+    p.ownMapWest = p.ownMapEast = p.ownMapSouth = p.ownMapNorth = 0;
+    p.easyAssistGlobePreset = 0;
+    p.navigationGlobeMode = 0;
+  }
+  p.ownMapBackgroundColor = s.backgroundColour;
 }

@@ -59,3 +59,28 @@ void applyBaseMapSelection(const BaseMapSelection& selection, const MapSelection
 // Removes the own map at `position` of the delete list: its description and its cache (only the
 // map's own files in a plain-named folder directly inside its cache folder). 1 when removed.
 int32_t removeOwnMap(const MapSelectionLists& lists, int32_t position);
+
+// The working copy of the own-maps dialog of a flat-map project.
+struct OwnMapSelection {
+  std::u16string mapName;  // empty: "Off"
+  uint32_t backgroundColour = 0;
+  int32_t deleteIndex = 0;
+  int32_t result = 0;
+};
+
+// The lists of the own-maps dialog: imageLayers indices of the flat maps (Simple 1).
+struct OwnMapSelectionLists {
+  std::vector<int32_t> maps;
+  int32_t chosen = 0;  // 0 "Off", else 1 + position in `maps`
+  std::vector<int32_t> deletable;
+};
+
+// The working copy of the project; a project without an own map gets the name "QDR_WorldMap"
+// in its map slot first (the world map of a new flat-map project).
+OwnMapSelection ownMapSelectionFromProject();
+OwnMapSelectionLists buildOwnMapSelectionLists(OwnMapSelection& selection);
+void chooseOwnMap(OwnMapSelection& selection, const OwnMapSelectionLists& lists, int32_t item);
+// OK: the chosen flat map with its placement, or "Off" (a 1 x 1 map without bounds).
+void applyOwnMapSelection(const OwnMapSelection& selection, const OwnMapSelectionLists& lists);
+// The removal of an own map of the own-maps dialog's delete list (as removeOwnMap).
+int32_t removeFlatOwnMap(const OwnMapSelectionLists& lists, int32_t position);

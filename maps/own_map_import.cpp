@@ -12,9 +12,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "maps/map_descriptions.h"
 #include "maps/map_folders.h"
@@ -79,15 +82,15 @@ bool isFolder(const std::string& path) {
 }
 
 // Samples the source bilinearly into the tile buffer for tile (column, row) of the top level.
-void fillTopTile(const ImportTileGrid& g, const MapImportBounds& b, int32_t column, int32_t row,
-                 int32_t width, int32_t height) {
-  std::memset(importTileBuffer, 0, sizeof importTileBuffer);
+void fillTopTile(uint8_t* tile, const ImportTileGrid& g, const MapImportBounds& b, int32_t column,
+                 int32_t row, int32_t width, int32_t height) {
+  std::memset(tile, 0, sizeof importTileBuffer);
   const double pw = std::fabs(b.pixelWidth);
   const double ph = std::fabs(b.pixelHeight);
   const std::size_t pitch = static_cast<std::size_t>(width) * 4;
   // Per tile column: source column, its right neighbour and the weight; -1 outside the image.
-  static int32_t colI[kImportTileSize], colJ[kImportTileSize];
-  static double colF[kImportTileSize];
+  int32_t colI[kImportTileSize], colJ[kImportTileSize];
+  double colF[kImportTileSize];
   for (int px = 0; px < kImportTileSize; ++px) {
     const double x = (static_cast<double>(column) * kImportTileSize + px) * g.dx;
     if (x < g.x0 || x >= g.x1) {
@@ -108,7 +111,7 @@ void fillTopTile(const ImportTileGrid& g, const MapImportBounds& b, int32_t colu
     const double fy = std::max(0.0, sr - j);
     const uint8_t* upper = importImage + static_cast<std::size_t>(std::clamp(j, 0, height - 1)) * pitch;
     const uint8_t* lower = importImage + static_cast<std::size_t>(std::clamp(j + 1, 0, height - 1)) * pitch;
-    uint8_t* out = importTileBuffer + static_cast<std::size_t>(py) * kImportTileRowBytes;
+    uint8_t* out = tile + static_cast<std::size_t>(py) * kImportTileRowBytes;
     for (int px = 0; px < kImportTileSize; ++px) {
       if (colI[px] < 0) continue;
       const double fx = colF[px];
@@ -268,6 +271,9 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   if (replacing && mapsAskYesNo(kTextNameExists, 2) != 1) return -1;
 
   GDALAllRegister();
+  // The source is read once, row by row: a small block cache is enough, and the whole image is
+  // held in memory anyway.
+  if (GDALGetCacheMax64() > (64 << 20)) GDALSetCacheMax64(64 << 20);
   const std::string gdalData = platform::executableFolder() + "/gdal-data";
   // Only an installed folder is named: GDAL otherwise finds its own data.
   if (isFolder(gdalData)) CPLSetConfigOption("GDAL_DATA", gdalData.c_str());
@@ -438,16 +444,46 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   if (!database.connection || database.failed) return failTiling(database, staging);
   mapImportTiles = &database;
 
+  // The top level's tiles of one row are sampled and encoded on worker threads (the PNG
+  // encoding is most of the work); the database receives them in column order on this thread.
   int64_t done = 0;
+  const int32_t rowTiles = grid.endColumn - grid.firstColumn;
+  const int32_t workers = static_cast<int32_t>(
+      std::max(1u, std::min({std::thread::hardware_concurrency(), 4u,
+                             static_cast<unsigned>(std::max(rowTiles, 1))})));
+  std::vector<std::vector<uint8_t>> encoded(static_cast<std::size_t>(std::max(rowTiles, 0)));
+  std::vector<std::vector<uint8_t>> tiles(static_cast<std::size_t>(workers),
+                                          std::vector<uint8_t>(sizeof importTileBuffer));
   for (int32_t row = grid.firstRow; row < grid.endRow; ++row) {
-    for (int32_t column = grid.firstColumn; column < grid.endColumn; ++column) {
-      fillTopTile(grid, b, column, row, sourceWidth, sourceHeight);
-      const int32_t tmsRow = grid.rows - 1 - row;
-      if (storeImportTile(top, column, tmsRow) != 0) return failTiling(database, staging);
+    std::atomic<int32_t> next{0};
+    std::atomic<bool> encodeFailed{false};
+    auto work = [&](int32_t worker) {
+      for (int32_t k = next++; k < rowTiles; k = next++) {
+        fillTopTile(tiles[worker].data(), grid, b, grid.firstColumn + k, row, sourceWidth,
+                    sourceHeight);
+        if (!encodeRgbaPng(tiles[worker].data(), kImportTileSize, kImportTileSize,
+                           kImportTileRowBytes, 9, encoded[k]))
+          encodeFailed = true;
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int32_t w = 1; w < workers; ++w) threads.emplace_back(work, w);
+    work(0);
+    for (std::thread& t : threads) t.join();
+    if (encodeFailed) {
+      mapsReportProblem("a map tile could not be encoded");
+      return failTiling(database, staging);
+    }
+    const int32_t tmsRow = grid.rows - 1 - row;
+    for (int32_t k = 0; k < rowTiles; ++k) {
+      const int32_t column = grid.firstColumn + k;
+      const std::vector<uint8_t>& png = encoded[k];
+      insertMbTilesTile(&database, png.data(), png.size(), top, column, tmsRow);
       // A map across the antimeridian: its far part is stored again at the wrapped column,
       // where the globe and the coarser levels look for it (an existing tile there is kept).
-      if (column >= grid.columns && storeImportTile(top, column - grid.columns, tmsRow) != 0)
-        return failTiling(database, staging);
+      if (column >= grid.columns)
+        insertMbTilesTile(&database, png.data(), png.size(), top, column - grid.columns, tmsRow);
+      if (database.failed) return failTiling(database, staging);
       ++done;
       mapsUpdateProgress(static_cast<int>(100 * done / total));
     }

@@ -5,6 +5,7 @@
 #include <gdal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,7 @@ double seconds(std::chrono::steady_clock::time_point start) {
 // A whole-world 3-band GeoTIFF with a smooth pattern (compressible like a real map).
 bool writeWorld(const std::string& path, int width, int height) {
   GDALAllRegister();
+  GDALSetCacheMax64(64 << 20);
   char* options[] = {const_cast<char*>("BIGTIFF=YES"), const_cast<char*>("TILED=YES"), nullptr};
   GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), width, height, 3,
                                GDT_Byte, options);
@@ -66,7 +68,12 @@ int main() {
   setenv("XDG_DATA_HOME", (folder + "/common").c_str(), 1);
   const std::string source = folder + "/world.tif";
   std::printf("writing a %d x %d GeoTIFF ...\n", width, height);
-  if (!writeWorld(source, width, height)) {
+  // Written by a child process, so that GDAL's write cache does not count to the import's peak.
+  const pid_t writer = fork();
+  if (writer == 0) _exit(writeWorld(source, width, height) ? 0 : 1);
+  int writeStatus = 1;
+  waitpid(writer, &writeStatus, 0);
+  if (writer < 0 || !WIFEXITED(writeStatus) || WEXITSTATUS(writeStatus) != 0) {
     std::fprintf(stderr, "cannot write %s\n", source.c_str());
     return 1;
   }
@@ -74,10 +81,12 @@ int main() {
   // GDAL's tools first, in a child process, so their peak memory is measured apart.
   const std::string gdalOut = folder + "/gdal.mbtiles";
   const std::string command = "gdal_translate -q -of MBTILES -co TILE_FORMAT=PNG " + source + " " +
-                              gdalOut + " && gdaladdo -q -r average " + gdalOut + " 2 4 8 16 32";
+                              gdalOut + " 2>/dev/null && gdaladdo -q -r average " + gdalOut +
+                              " 2 4 8 16 32 2>/dev/null";
   auto start = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
   const double gdalSeconds = seconds(start);
+  // The writer (64 MB cache) finished first; the children's peak is the tools' peak.
   const long gdalPeak = childPeakKb();
   if (status != 0) std::fprintf(stderr, "GDAL's tools failed (%d)\n", status);
 

@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_frame.h"
 #include "dialogs/map_base_dialog.h"
+#include "dialogs/map_own_dialog.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
 #include "maps/maps.h"
@@ -58,6 +59,7 @@ class BaseMapDialog : public ::testing::Test {
     ASSERT_NE(test->window, nullptr);
     windowId = test->id();
     baseMapDialogShownHook = onShown;
+    ownMapsDialogShownHook = onShown;
     shownCount = 0;
     folder = platform::makePrivateTempFolder("map-dialog");
     const char* value = std::getenv("XDG_DATA_HOME");
@@ -68,6 +70,7 @@ class BaseMapDialog : public ::testing::Test {
   void TearDown() override {
     finishCommands();
     baseMapDialogShownHook = nullptr;
+    ownMapsDialogShownHook = nullptr;
     if (savedData.empty()) unsetenv("XDG_DATA_HOME");
     else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     if (!folder.empty()) platform::removeFolderTree(folder);
@@ -117,6 +120,32 @@ TEST_F(BaseMapDialog, SwitchingMountainsSetsTheChangeBitAndCancelWritesNothing) 
 TEST_F(BaseMapDialog, WithoutInstalledBaseMapsNothingOpens) {
   EXPECT_EQ(run({}), 1);
   EXPECT_EQ(shownCount, 0);
+}
+
+TEST_F(BaseMapDialog, FlatMapProjectsGetTheOwnMapsDialogThatWritesTheWorldMap) {
+  installBaseMaps();
+  platform::makeFolders(ownMapsFolder());
+  writeUtf16(ownMapsFolder() + "QDR_WorldMap.gbn",
+             u"ImageLayer\r\nName=QDR_WorldMap\r\nFormat=PNG\r\nMode=1\r\nMBTiles=1\r\n"
+             u"Simple=1\r\nMapMinLon=0\r\nMapMaxLon=1\r\nMapMinLat=0\r\nMapMaxLat=0.5\r\n");
+  projectSettings.flatMapMode = 1;
+  projectSettings.navigationGlobeMode = 1;
+  clicks = {100};
+  Watchdog watchdog(15000);
+  const int result = mapsDialog(0, 1024, 720);
+  finishCommands();
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shownCount, 1);
+  EXPECT_EQ(platform::u16FromArray(projectSettings.mapLayers[1].name), u"QDR_WorldMap");
+  EXPECT_DOUBLE_EQ(projectSettings.flatMapMaxY, 0.5);
+  EXPECT_EQ(projectSettings.navigationGlobeMode, 0);  // no geographic bounds
+  // Cancel keeps the project's map as it is.
+  clicks = {101};
+  projectSettings.flatMapMaxY = 3;
+  EXPECT_EQ(ownMapsDialog(1024, 720), 1);
+  finishCommands();
+  EXPECT_DOUBLE_EQ(projectSettings.flatMapMaxY, 3);
 }
 
 }  // namespace

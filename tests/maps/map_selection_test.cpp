@@ -129,4 +129,32 @@ TEST_F(MapSelection, RemovingAMapDeletesOnlyItsOwnCache) {
   EXPECT_FALSE(problems.empty());
 }
 
+TEST_F(MapSelection, OwnMapsDialogWritesTheFlatMapOrALeanOffMap) {
+  addOwnMap(u"Globe");
+  addOwnMap(u"QDR_WorldMap", true);
+  addOwnMap(u"Scan", true);
+  // A new flat-map project starts on the world map.
+  OwnMapSelection s = ownMapSelectionFromProject();
+  OwnMapSelectionLists l;
+  scanMapDescriptions();
+  l = buildOwnMapSelectionLists(s);
+  ASSERT_EQ(l.maps.size(), 2u);  // the globe map is not offered
+  EXPECT_EQ(l.chosen, 1);
+  EXPECT_EQ(l.deletable.size(), 1u);
+  projectSettings.navigationGlobeMode = 1;
+  projectSettings.easyAssistGlobePreset = 1;
+  applyOwnMapSelection(s, l);
+  EXPECT_EQ(platform::u16FromArray(projectSettings.mapLayers[1].name), u"QDR_WorldMap");
+  // Its description has no geographic bounds: both viewpoint overlays go off.
+  EXPECT_EQ(projectSettings.navigationGlobeMode, 0);
+  EXPECT_EQ(projectSettings.easyAssistGlobePreset, 0);
+  chooseOwnMap(s, l, 0);
+  l = buildOwnMapSelectionLists(s);
+  applyOwnMapSelection(s, l);
+  EXPECT_EQ(s.result, kMapsChanged);
+  EXPECT_EQ(projectSettings.mapLayers[1].name[0], 0);
+  EXPECT_EQ(projectSettings.flatMapMaxX, 1.0);
+  EXPECT_EQ(projectSettings.flatMapMaxY, 1.0);
+}
+
 }  // namespace
