@@ -83,10 +83,14 @@ std::string lower(std::string s) {
   return s;
 }
 
+// A database without a "profile" row is read in the profile the layer's Mercator flag (mode
+// bit value 2) names: Mercator own maps are stored that way.
 osg::ref_ptr<geo::Layer> mbtilesLayer(geo::Layer::Kind kind, const std::string& name,
-                                      const std::string& path, const std::string& format) {
-  return new geo::Layer(kind, name,
-                        new geo::MbTilesSource(path, lower(format), geo::Profile::Geodetic));
+                                      const std::string& path, const std::string& format,
+                                      int modeFlags = 1) {
+  const geo::Profile profile =
+      (modeFlags & 2) != 0 ? geo::Profile::SphericalMercator : geo::Profile::Geodetic;
+  return new geo::Layer(kind, name, new geo::MbTilesSource(path, lower(format), profile));
 }
 
 osg::ref_ptr<geo::Layer> tmsLayer(const std::string& name, const std::string& folder,
@@ -200,7 +204,8 @@ void rebuildMapLayers() {
       std::string format = utf8(base.format, 8);
       if (base.tmsSource == 1) {
         baseMapLayer = mbtilesLayer(geo::Layer::Kind::Image, name,
-                                    folder + name + "/" + name + ".mbtiles", format);
+                                    folder + name + "/" + name + ".mbtiles", format,
+                                    base.tmsFlags);
       } else {
         std::string tiles = folder + name;
         globe_hooks::scanTileFolderLevels(tiles);
@@ -242,7 +247,7 @@ void rebuildMapLayers() {
       std::string path = withSeparator(utf8(r.cachePath, 260)) + name + "/" + name + ".mbtiles";
       if (!readable(path) && repairCachePath())
         path = withSeparator(utf8(r.cachePath, 260)) + name + "/" + name + ".mbtiles";
-      layer = mbtilesLayer(geo::Layer::Kind::Image, name, path, format);
+      layer = mbtilesLayer(geo::Layer::Kind::Image, name, path, format, r.tmsFlags);
     } else {
       std::string folder = withSeparator(utf8(r.cachePath, 260)) + name;
       globe_hooks::scanTileFolderLevels(folder);

@@ -131,6 +131,13 @@ std::string formatTmsXml(const std::string& extension, int32_t tileSize, int32_t
 void writeTmsXml(const std::string& path, const std::string& extension, int32_t tileSize,
                  int32_t modeFlags) {
   std::string xml = formatTmsXml(extension, tileSize, modeFlags, tmsCompatibleMode());
+  std::string target = fileSystemPath(path);
+  // The globe names the tile folder, other callers the document: a folder gets its tms.xml.
+  struct stat status;
+  if (::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    target += "/tms.xml";
+  }
   // Replaced as a whole, so the globe never reads a half-written document.
-  platform::writeFileSafely(fileSystemPath(path), xml.data(), xml.size());
+  platform::writeFileSafely(target, xml.data(), xml.size());
 }

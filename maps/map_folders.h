@@ -33,7 +33,8 @@ std::u16string mapDatabasePath(const std::u16string& folder, const std::u16strin
 void scanTileFolderLevels(const std::string& folder);
 
 // Writes the tms.xml document for the levels of the last scan (mode bit value 2: spherical
-// Mercator). Nothing is written when the file cannot be created.
+// Mercator) at `path`, or into `path` when it names a folder. Nothing is written when the file
+// cannot be created.
 void writeTmsXml(const std::string& path, const std::string& extension, int32_t tileSize,
                  int32_t modeFlags);
 

@@ -8,5 +8,7 @@
 #include "maps/maps_hooks.h"
 #include "maps/mb_tiles.h"
 #include "maps/own_map_geometry.h"
+#include "maps/map_selection.h"
+#include "maps/own_map_import.h"
 #include "maps/own_map_import_data.h"
 #include "maps/own_map_tiles.h"

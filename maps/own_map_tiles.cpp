@@ -1,8 +1,12 @@
 // The tile pyramid of an own-map import.
 #include "maps/own_map_tiles.h"
 
+#include <png.h>
+
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "maps/map_folders.h"
 #include "maps/maps_hooks.h"
@@ -32,30 +36,60 @@ void copyFilled(int y, int x, int fromY, int fromX) {
 
 }  // namespace
 
+namespace {
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+}  // namespace
+
+bool encodeRgbaPng(const uint8_t* bgra, int32_t width, int32_t height, int32_t rowBytes,
+                   int32_t level, std::vector<uint8_t>& out) {
+  out.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    out.clear();
+    return false;
+  }
+  png_set_write_fn(png, &out, appendPngBytes, flushNothing);
+  png_set_compression_level(png, level);
+  // Always colour type RGBA with 8 bits: readers of the map take the alpha channel from every
+  // tile, also from one that happens to be opaque throughout.
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  for (int32_t y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(bgra + static_cast<std::size_t>(y) * rowBytes));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 int32_t storeImportTile(int32_t zoom, int32_t column, int32_t row) {
-  FIBITMAP* image = FreeImage_Allocate(kImportTileSize, kImportTileSize, 32);
-  if (!image) return -1;
-  // The image library keeps rows bottom-up: buffer row 0 is its top row.
-  for (int y = 0; y < kImportTileSize; ++y) {
-    std::memcpy(FreeImage_GetScanLine(image, kImportTileSize - 1 - y), pixelAt(y, 0),
-                kImportTileRowBytes);
-  }
-  FIMEMORY* stream = FreeImage_OpenMemory();
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  bool encoded = stream && FreeImage_SaveToMemory(FIF_PNG, image, stream, PNG_Z_BEST_COMPRESSION) &&
-                 FreeImage_AcquireMemory(stream, &data, &size) && size > 0;
-  int32_t result = -1;
-  if (!encoded) {
+  std::vector<uint8_t> encoded;
+  if (!encodeRgbaPng(importTileBuffer, kImportTileSize, kImportTileSize, kImportTileRowBytes, 9,
+                     encoded) ||
+      encoded.empty()) {
     mapsReportProblem("a map tile could not be encoded");
-  } else {
-    insertMbTilesTile(data, size, zoom, column, row);
-    // A tile already there is kept (the database refuses the copy); any other refusal ends it.
-    result = (mapImportTiles && !mapImportTiles->failed) ? 0 : -1;
+    return -1;
   }
-  if (stream) FreeImage_CloseMemory(stream);
-  FreeImage_Unload(image);
-  return result;
+  insertMbTilesTile(encoded.data(), encoded.size(), zoom, column, row);
+  // A tile already there is kept (the database refuses the copy); any other refusal ends it.
+  return (mapImportTiles && !mapImportTiles->failed) ? 0 : -1;
 }
 
 int32_t loadImportTileQuarter(int32_t zoom, int32_t column, int32_t row, int32_t qx, int32_t qy) {

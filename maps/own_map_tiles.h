@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <FreeImage.h>
 
@@ -20,6 +21,11 @@ enum QuarterBits : int32_t {
   quarterBottomLeft = 4,
   quarterBottomRight = 8,
 };
+
+// Encodes 4-byte blue, green, red, alpha pixels as an 8-bit RGBA PNG (never dropping an
+// opaque alpha channel) at zlib level 0..9; false when libpng fails.
+bool encodeRgbaPng(const uint8_t* bgra, int32_t width, int32_t height, int32_t rowBytes,
+                   int32_t level, std::vector<uint8_t>& out);
 
 // Stores the buffer as a PNG tile (zoom, column, TMS row) of mapImportTiles; 0, or -1 when the
 // image cannot be made or encoded or the database refused it for another reason than an

@@ -11,15 +11,23 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick
   fonts-wine fonts-liberation2 ffmpeg gdal-bin sqlite3 iso-codes
-  marble-qt-data libgeonames-dev libgeonames-common
+  marble-qt-data libgeonames-dev libgeonames-common libjson-c-dev npm
 )
+# Country borders of the default maps (npm world-atlas, checked against its checksum); the
+# generator reads them from here.
+fetch_borders() {
+  bash "$(dirname "$0")/fetch-world-atlas.sh" "${TLV_DOWNLOADS:-$(dirname "$0")/../.downloads}"
+}
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  fetch_borders
+  exit 0
+fi
 echo "Installing missing packages: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -31,3 +39,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fetch_borders

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -49,7 +50,14 @@ bool MbTilesSource::open() {
         std::istringstream in(value);
         char comma;
         GeoExtent e;
-        if (in >> e.west >> comma >> e.south >> comma >> e.east >> comma >> e.north) dataExtent = e;
+        double second = 0, fourth = 0;
+        // MBTiles writes west, south, east, north; our own maps write west, north, east,
+        // south. The smaller latitude is the south in either order.
+        if (in >> e.west >> comma >> second >> comma >> e.east >> comma >> fourth) {
+          e.south = std::min(second, fourth);
+          e.north = std::max(second, fourth);
+          dataExtent = e;
+        }
       }
     }
     sqlite3_finalize(meta);

@@ -2,9 +2,15 @@
 // settings file the build writes next to the program.
 #include <gtest/gtest.h>
 
+#include <FreeImage.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "maps/elevation.h"
 #include "maps/map_descriptions.h"
 #include "maps/map_folders.h"
+#include "maps/mb_tiles.h"
 #include "model/project_settings.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
@@ -81,6 +87,57 @@ TEST_F(DefaultMapsTest, BaseMapHasItsPreviewAndDescription) {
   EXPECT_EQ(baseLayers[0].MBTiles, 1);
   EXPECT_EQ(baseLayers[0].TileSize, 512);
   EXPECT_EQ(baseLayers[0].maxLevel, 2);
+}
+
+// The city-lights layer carries Natural Earth's country borders in its green channel. Europe's
+// tile of level 2 (0 to 45 E, 45 to 90 N) is written with the borders painted yellow over the
+// base map, for review.
+TEST_F(DefaultMapsTest, CityLayerCarriesCountryBordersOverEurope) {
+  auto decodeTile = [&](const std::u16string& package) -> FIBITMAP* {
+    MbTiles db;
+    openMbTiles(&db, platform::utf8ToUtf16(packageDatabase(package)), u"", 0, 0, 0, 0, 0, 0);
+    uint64_t size = 0;
+    uint8_t* blob = readMbTilesTile(&db, size, 2, 4, 3);
+    closeMbTiles(&db);
+    if (!blob) return nullptr;
+    FIMEMORY* stream = FreeImage_OpenMemory(blob, static_cast<DWORD>(size));
+    FIBITMAP* image = FreeImage_LoadFromMemory(FreeImage_GetFileTypeFromMemory(stream, 0), stream, 0);
+    FreeImage_CloseMemory(stream);
+    std::free(blob);
+    return image;
+  };
+  FIBITMAP* borders = decodeTile(u"CBLM");
+  FIBITMAP* base = decodeTile(u"BlueMarble");
+  ASSERT_NE(borders, nullptr);
+  ASSERT_NE(base, nullptr);
+  const unsigned bytes = FreeImage_GetBPP(borders) / 8;  // an opaque layer is stored as RGB
+  ASSERT_GE(bytes, 3u);
+  FIBITMAP* picture = FreeImage_ConvertTo24Bits(base);
+  int borderPixels = 0;
+  bool rhine = false;  // the French-German border on the Rhine near Strasbourg, 7.8 E 48.6 N
+  for (int y = 0; y < 512; ++y) {
+    const BYTE* in = FreeImage_GetScanLine(borders, 511 - y);
+    BYTE* out = FreeImage_GetScanLine(picture, 511 - y);
+    for (int x = 0; x < 512; ++x) {
+      if (in[bytes * x + FI_RGBA_GREEN] < 128) continue;
+      ++borderPixels;
+      out[3 * x + FI_RGBA_RED] = 255;
+      out[3 * x + FI_RGBA_GREEN] = 255;
+      out[3 * x + FI_RGBA_BLUE] = 0;
+      if (std::abs(x - 89) <= 5 && std::abs(y - 471) <= 5) rhine = true;
+    }
+  }
+  EXPECT_GT(borderPixels, 2000);
+  EXPECT_TRUE(rhine);
+  const char* output = std::getenv("TLV_TEST_OUTPUT_DIR");
+  if (output) {
+    const std::string folder = std::string(output) + "/maps";
+    platform::makeFolders(folder);
+    FreeImage_Save(FIF_PNG, picture, (folder + "/europe_borders_level2.png").c_str(), 0);
+  }
+  FreeImage_Unload(picture);
+  FreeImage_Unload(base);
+  FreeImage_Unload(borders);
 }
 
 }  // namespace

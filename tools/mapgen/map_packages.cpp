@@ -1,6 +1,8 @@
 // Builders of the default map packages.
 #include "tools/mapgen/map_packages.h"
 
+#include "tools/mapgen/country_borders.h"
+
 #include <geonames.h>
 
 #include <algorithm>
@@ -175,15 +177,16 @@ bool buildBlueMarble(const std::string& marbleMaps, const std::string& outputFol
   return finishDatabase(db, "jpg", kImageMaxLevel, "baselayer") && ok;
 }
 
-bool buildCityLayer(const std::string& marbleMaps, const std::string& outputFolder) {
+bool buildCityLayer(const std::string& marbleMaps, const std::string& outputFolder,
+                    const std::string& bordersFile) {
   std::string folder = packageFolder(outputFolder, "CBLM");
   Bitmap night = loadRgb(marbleMaps + "/citylights/citylights.jpg");
   if (!night || !platform::makeFolders(folder)) {
     std::fprintf(stderr, "mapgen: cannot read citylights.jpg or create %s\n", folder.c_str());
     return false;
   }
-  // The layer at its finest level: red = city lights, green = boundaries (none yet),
-  // blue = place marks, alpha opaque.
+  // The layer at its finest level: red = city lights, green = country borders, blue = place
+  // marks, alpha opaque.
   Bitmap nightWorld = worldAtLevel(night.get(), kImageMaxLevel);
   if (!nightWorld) return false;
   int width = static_cast<int>(FreeImage_GetWidth(nightWorld.get()));
@@ -201,6 +204,7 @@ bool buildCityLayer(const std::string& marbleMaps, const std::string& outputFold
     }
   }
   drawPlaces(layer.get());
+  if (!bordersFile.empty() && !drawCountryBorders(layer.get(), bordersFile)) return false;
 
   MbTiles db;
   bool ok = createDatabase(db, folder + "/CBLM.mbtiles", "CBLM");

@@ -9,7 +9,9 @@ namespace mapgen {
 // Each builder writes its package folder <outputFolder>/<name>/ and returns false (after a
 // message on stderr) when a source cannot be read or a file cannot be written.
 bool buildBlueMarble(const std::string& marbleMaps, const std::string& outputFolder);
-bool buildCityLayer(const std::string& marbleMaps, const std::string& outputFolder);
+// With `bordersFile` (a TopoJSON world of countries) the green channel holds the borders.
+bool buildCityLayer(const std::string& marbleMaps, const std::string& outputFolder,
+                    const std::string& bordersFile = "");
 bool buildLandHeight(const std::string& marbleMaps, const std::string& outputFolder);
 
 // Writes the map descriptions of the installed packages into <outputFolder>/BaseMaps/.

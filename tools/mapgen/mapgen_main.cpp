@@ -1,5 +1,6 @@
 // Writes the default map packages of the program from Marble's public-domain world images:
-//   tlv_mapgen <marble earth map folder> <output maps folder>
+//   tlv_mapgen <marble earth map folder> <output maps folder> [<countries TopoJSON>]
+// With the TopoJSON file the city-lights layer carries the country borders.
 #include <FreeImage.h>
 
 #include <cstdio>
@@ -8,13 +9,16 @@
 #include "tools/mapgen/map_packages.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <marble earth map folder> <output maps folder>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: %s <marble earth map folder> <output maps folder> [<countries TopoJSON>]\n",
+                 argv[0]);
     return 2;
   }
   std::string marble = argv[1], output = argv[2];
+  std::string borders = argc == 4 ? argv[3] : "";
   FreeImage_Initialise(FALSE);
-  bool ok = mapgen::buildBlueMarble(marble, output) && mapgen::buildCityLayer(marble, output) &&
+  bool ok = mapgen::buildBlueMarble(marble, output) && mapgen::buildCityLayer(marble, output, borders) &&
             mapgen::buildLandHeight(marble, output) && mapgen::writeBaseMapDescriptions(output);
   FreeImage_DeInitialise();
   if (!ok) {

@@ -1,0 +1,221 @@
+// The base-map dialog: rebuilt from the map descriptions after every choice that changes the
+// lists, with the working copy kept across rebuilds.
+#include "dialogs/map_base_dialog.h"
+
+#include <string>
+
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/map_own_dialog.h"
+#include "dialogs/message_box.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/control_images.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/panel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+#include "maps/map_descriptions.h"
+#include "maps/map_selection.h"
+#include "model/project_settings.h"
+#include "platform/text.h"
+
+void (*baseMapDialogShownHook)(ControlList* list) = nullptr;
+void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight) = nullptr;
+
+namespace {
+
+constexpr int32_t kWidth = 433, kHeight = 708;
+constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idBase = 103, idImport = 111,
+                  idExtra1 = 112, idDelete = 115, idBoundaries = 116, idDeleteList = 118,
+                  idCityNames = 119, idCityLights = 124, idMountains = 126;
+constexpr int32_t kDeleteQuestion = 433;
+
+std::u16string joined(const std::vector<std::u16string>& items) {
+  std::u16string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) text += u'|';
+    text += items[i];
+  }
+  return text;
+}
+
+std::u16string layerName(const MapDescription& d) { return platform::u16FromArray(d.Name); }
+
+}  // namespace
+
+int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, kHeight);
+  BaseMapSelection work = baseMapSelectionFromProject();
+  const int32_t savedModal = *links.modalDialogOpen;
+  bool firstBuild = true;
+  int32_t result = -1;  // -1 while open
+
+  while (result < 0) {
+    scanMapDescriptions();
+    MapSelectionLists lists = buildMapSelectionLists(work);
+    if (baseLayerCount == 0) {
+      links.popOverlay(0);
+      return 1;
+    }
+    ControlList* list = mainWindow ? newControlList(50) : nullptr;
+    if (!list) {
+      showButtonInitError();
+      links.popOverlay(0);
+      return work.result;
+    }
+    std::vector<std::u16string> bases, extras = {textOf(563)}, deletable;
+    for (int32_t i : lists.bases) bases.push_back(layerName(baseLayers[i]));
+    for (int32_t i : lists.additional) extras.push_back(layerName(imageLayers[i]));
+    for (int32_t i : lists.deletable) deletable.push_back(layerName(imageLayers[i]));
+    const bool canDelete = !deletable.empty();
+    if (!canDelete) deletable.push_back(textOf(187));
+
+    addLabel(list, x0 + 20, y0 + 8, 262, 26, TextLeft, idTitle);
+    addGroupCaption(list, x0 + 20, y0 + 45, 1104);
+    // Row labels are 170 wide and end 10 pixels before their controls.
+    addRowLabel(list, x0, y0 + 67, 1100);
+    addItemCombo(list, x0 + 180, y0 + 65, 232, idBase, lists.chosenBase, joined(bases).c_str(),
+                 static_cast<int32_t>(bases.size()));
+    addGroupCaption(list, x0 + 20, y0 + 305, 1101);
+    addRowLabel(list, x0, y0 + 327, 1102);
+    addItemCombo(list, x0 + 180, y0 + 325, 128, idBoundaries, work.boundariesMode, textOf(559), 3);
+    addRowLabel(list, x0, y0 + 355, 1103);
+    addCaptionToggle(list, x0 + 180, y0 + 353, 128, idCityNames, work.cityNamesShown ? 1 : 0,
+                     textOf(561), textOf(562));
+    addRowLabel(list, x0, y0 + 383, 1117);
+    addCaptionToggle(list, x0 + 180, y0 + 381, 232, idCityLights, work.cityLightsShown ? 1 : 0,
+                     textOf(561), textOf(562));
+    addRowLabel(list, x0, y0 + 411, 1119);
+    addCaptionToggle(list, x0 + 180, y0 + 409, 232, idMountains, work.showMountains ? 1 : 0,
+                     textOf(561), textOf(562));
+    addGroupCaption(list, x0 + 20, y0 + 445, 110);
+    addButton(list, x0 + 20, y0 + 465, 392, 24, Fade, idImport, nullptr, nullptr, nullptr, nullptr);
+    buildCaptionButtonImages(list, idImport, textOf(568));
+    for (int k = 0; k < 3; ++k) {
+      addRowLabel(list, x0, y0 + 495 + 28 * k, 1112 + k);
+      addItemCombo(list, x0 + 180, y0 + 493 + 28 * k, 200, idExtra1 + k, lists.chosenExtra[k],
+                   joined(extras).c_str(), static_cast<int32_t>(extras.size()));
+    }
+    addGroupCaption(list, x0 + 20, y0 + 585, 1116);
+    addRowLabel(list, x0, y0 + 607, 1115);
+    addItemCombo(list, x0 + 180, y0 + 605, 232, idDeleteList, work.deleteIndex,
+                 joined(deletable).c_str(), static_cast<int32_t>(deletable.size()));
+    addButton(list, x0 + 20, y0 + 633, 392, 24, Fade, idDelete, nullptr, nullptr, nullptr, nullptr);
+    buildCaptionButtonImages(list, idDelete, textOf(569));
+    addCaptionButton(list, x0 + 227, y0 + 669, idOk, textOf(64));
+    addCaptionButton(list, x0 + 321, y0 + 669, idCancel, textOf(65));
+    for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
+    if (!canDelete) setControlDisabled(list, idDelete, 1);
+
+    if (firstBuild) drawDialogPanel(x0, y0, kWidth, kHeight);
+    firstBuild = false;
+    const uint8_t* panel = panelColour();
+    drawGroupBox(x0 + 10, y0 + 41, 411, 256, panel[0], panel[1], panel[2]);
+    drawGroupBox(x0 + 10, y0 + 301, 411, 136, panel[0], panel[1], panel[2]);
+    drawGroupBox(x0 + 10, y0 + 441, 411, 136, panel[0], panel[1], panel[2]);
+    drawGroupBox(x0 + 10, y0 + 581, 411, 80, panel[0], panel[1], panel[2]);
+    drawInnerPanel(x0 + 222, y0 + 665, 199, 32);
+    drawListBox(x0 + 20, y0 + 92, 392, 200);
+    drawCaption(mainWindow, list, idTitle, textOf(550), titleFont);
+    drawGroupCaption(list, 1104, textOf(552));
+    drawRowLabel(list, 1100, textOf(553));
+    drawGroupCaption(list, 1101, textOf(554));
+    drawRowLabel(list, 1102, textOf(555));
+    drawRowLabel(list, 1103, textOf(556));
+    drawRowLabel(list, 1117, textOf(557));
+    drawRowLabel(list, 1119, textOf(558));
+    drawGroupCaption(list, 110, textOf(537));
+    for (int k = 0; k < 3; ++k) drawRowLabel(list, 1112 + k, textOf(565 + k));
+    drawGroupCaption(list, 1116, textOf(571));
+    drawRowLabel(list, 1115, textOf(570));
+    // The package's preview picture, tinted where boundaries are drawn.
+    if (readMapPackPreview(work.baseName) == 0) {
+      drawMapPackPreview(x0, y0, work.boundariesMode != 0, work.boundariesColour);
+    }
+    drawControls(list);
+    *links.modalDialogOpen = 1;
+    flushWindow(mainWindow);
+    if (baseMapDialogShownHook) baseMapDialogShownHook(list);
+
+    bool rebuild = false;
+    GuiEvent event;
+    while (!rebuild && result < 0) {
+      if (dialogQuitRequested()) {
+        result = 1;
+        break;
+      }
+      nextEvent(event, mainWindow, list, 0);
+      if (event.kind == EventTimer) {
+        if (links.renderViewFrame) links.renderViewFrame();
+        flushWindow(mainWindow);
+        continue;
+      }
+      if (event.index < 0) continue;
+      const Control& c = list->items[event.index];
+      if (event.kind == EventLeftDown && c.kind == Combo) {
+        const int32_t chosen = selectedValueOf(list, c.id);
+        if (c.id == idBase) {
+          chooseBaseMap(work, lists, chosen);
+          rebuild = true;
+        } else if (c.id >= idExtra1 && c.id < idExtra1 + 3) {
+          chooseAdditionalMap(work, lists, c.id - idExtra1, chosen);
+          rebuild = true;
+        } else if (c.id == idBoundaries) {
+          work.boundariesMode = static_cast<int16_t>(chosen);
+          work.result |= kMapsChanged;
+        } else if (c.id == idDeleteList) {
+          work.deleteIndex = chosen;
+          rebuild = true;
+        }
+        continue;
+      }
+      if (event.kind != EventLeftUp) continue;
+      switch (c.id) {
+        case idCityNames: work.cityNamesShown = static_cast<int16_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
+        case idCityLights: work.cityLightsShown = static_cast<uint8_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
+        case idMountains: work.showMountains = static_cast<uint8_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
+        case idImport:
+          if (baseMapImportHook) baseMapImportHook(areaWidth, areaHeight);
+          work.result |= kMapsChanged;
+          rebuild = true;
+          break;
+        case idDelete:
+          if (canDelete &&
+              showMessageBox(textOf(kDeleteQuestion), 0x5A, areaWidth, areaHeight) == 1) {
+            work.result |= kMapsChanged;
+            removeOwnMap(lists, work.deleteIndex);
+          }
+          rebuild = true;
+          break;
+        case idOk:
+          applyBaseMapSelection(work, lists);
+          result = work.result;
+          break;
+        case idCancel: result = 1; break;
+        default: break;
+      }
+    }
+    freeDialogList(list);
+    *links.modalDialogOpen = savedModal;
+    if (mainWindow) mainWindow->fullRepaint = 1;
+  }
+  links.popOverlay(0);
+  return result;
+}
+
+void (*mapsDialogDetachLayers)() = nullptr;
+
+int32_t mapsDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  links.pushOverlay();
+  if (mapsDialogDetachLayers) mapsDialogDetachLayers();
+  links.hidePreviewWindow();
+  const int32_t result = projectSettings.flatMapMode == 1 ? ownMapsDialog(areaWidth, areaHeight)
+                                            : baseMapDialog(areaWidth, areaHeight);
+  links.showPreviewWindow();
+  return result;
+}

@@ -1,0 +1,176 @@
+// The own-maps dialog: rebuilt from the map descriptions after every choice, with the working
+// copy kept across rebuilds.
+#include "dialogs/map_own_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogs/colour_requester.h"
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/message_box.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/control_images.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/panel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+#include "maps/map_descriptions.h"
+#include "maps/map_selection.h"
+#include "maps/own_map_import_data.h"
+#include "platform/text.h"
+
+void (*ownMapsDialogShownHook)(ControlList* list) = nullptr;
+int32_t (*ownMapsImportHook)(int32_t areaWidth, int32_t areaHeight) = nullptr;
+
+namespace {
+
+constexpr int32_t kWidth = 433, kHeight = 308;
+constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idImport = 111, idMap = 112,
+                  idDelete = 115, idDeleteList = 118, idBackground = 125;
+
+std::u16string joined(const std::vector<std::u16string>& items) {
+  std::u16string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) text += u'|';
+    text += items[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, kHeight);
+  OwnMapSelection work = ownMapSelectionFromProject();
+  const int32_t savedModal = *links.modalDialogOpen;
+  bool firstBuild = true;
+  int32_t result = -1;
+
+  while (result < 0) {
+    scanMapDescriptions();
+    OwnMapSelectionLists lists = buildOwnMapSelectionLists(work);
+    if (baseLayerCount == 0) {
+      links.popOverlay(0);
+      return 1;
+    }
+    ControlList* list = mainWindow ? newControlList(50) : nullptr;
+    if (!list) {
+      showButtonInitError();
+      links.popOverlay(0);
+      return work.result;
+    }
+    std::vector<std::u16string> maps = {textOf(563)}, deletable;
+    for (int32_t i : lists.maps) maps.push_back(platform::u16FromArray(imageLayers[i].Name));
+    for (int32_t i : lists.deletable) deletable.push_back(platform::u16FromArray(imageLayers[i].Name));
+    const bool canDelete = !deletable.empty();
+    if (!canDelete) deletable.push_back(textOf(187));
+
+    // Row labels are 170 wide and end 10 pixels before their controls.
+    addLabel(list, x0 + 20, y0 + 8, 262, 26, TextLeft, idTitle);
+    addGroupCaption(list, x0 + 20, y0 + 45, 1104);
+    addRowLabel(list, x0, y0 + 67, 1100);
+    addButton(list, x0 + 180, y0 + 65, 232, 24, Fade, idBackground, nullptr, nullptr, nullptr, nullptr);
+    buildCaptionButtonImages(list, idBackground, textOf(260));
+    setColourSwatch(list, idBackground, work.backgroundColour | 0xFF000000u, 0);
+    addGroupCaption(list, x0 + 20, y0 + 101, 110);
+    addButton(list, x0 + 20, y0 + 121, 392, 24, Fade, idImport, nullptr, nullptr, nullptr, nullptr);
+    buildCaptionButtonImages(list, idImport, textOf(568));
+    addRowLabel(list, x0, y0 + 151, 1112);
+    addItemCombo(list, x0 + 180, y0 + 149, 232, idMap, lists.chosen, joined(maps).c_str(),
+                 static_cast<int32_t>(maps.size()));
+    addGroupCaption(list, x0 + 20, y0 + 185, 1116);
+    addRowLabel(list, x0, y0 + 207, 1115);
+    addItemCombo(list, x0 + 180, y0 + 207, 232, idDeleteList, work.deleteIndex,
+                 joined(deletable).c_str(), static_cast<int32_t>(deletable.size()));
+    addButton(list, x0 + 20, y0 + 235, 392, 24, Fade, idDelete, nullptr, nullptr, nullptr, nullptr);
+    buildCaptionButtonImages(list, idDelete, textOf(569));
+    addCaptionButton(list, x0 + 227, y0 + 269, idOk, textOf(64));
+    addCaptionButton(list, x0 + 321, y0 + 269, idCancel, textOf(65));
+    for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
+    if (!canDelete) setControlDisabled(list, idDelete, 1);
+
+    if (firstBuild) drawDialogPanel(x0, y0, kWidth, kHeight);
+    firstBuild = false;
+    const uint8_t* panel = panelColour();
+    drawGroupBox(x0 + 10, y0 + 41, 411, 52, panel[0], panel[1], panel[2]);
+    drawGroupBox(x0 + 10, y0 + 97, 411, 80, panel[0], panel[1], panel[2]);
+    drawGroupBox(x0 + 10, y0 + 181, 411, 80, panel[0], panel[1], panel[2]);
+    drawInnerPanel(x0 + 222, y0 + 265, 199, 32);
+    drawCaption(mainWindow, list, idTitle, textOf(550), titleFont);
+    drawGroupCaption(list, 1104, textOf(594));
+    drawRowLabel(list, 1100, textOf(593));
+    drawGroupCaption(list, 110, textOf(537));
+    drawRowLabel(list, 1112, textOf(564));
+    drawGroupCaption(list, 1116, textOf(571));
+    drawRowLabel(list, 1115, textOf(570));
+    drawControls(list);
+    *links.modalDialogOpen = 1;
+    flushWindow(mainWindow);
+    if (ownMapsDialogShownHook) ownMapsDialogShownHook(list);
+
+    bool rebuild = false;
+    GuiEvent event;
+    while (!rebuild && result < 0) {
+      if (dialogQuitRequested()) {
+        result = 1;
+        break;
+      }
+      nextEvent(event, mainWindow, list, 0);
+      if (event.kind == EventTimer) {
+        if (links.renderViewFrame) links.renderViewFrame();
+        flushWindow(mainWindow);
+        continue;
+      }
+      if (event.index < 0) continue;
+      const Control& c = list->items[event.index];
+      if (event.kind == EventLeftDown && c.kind == Combo) {
+        const int32_t chosen = selectedValueOf(list, c.id);
+        if (c.id == idMap) {
+          chooseOwnMap(work, lists, chosen);
+          rebuild = true;
+        } else if (c.id == idDeleteList) {
+          work.deleteIndex = chosen;
+          rebuild = true;
+        }
+        continue;
+      }
+      if (event.kind != EventLeftUp) continue;
+      switch (c.id) {
+        case idImport:
+          importAsFlatMap = 1;
+          if (ownMapsImportHook && ownMapsImportHook(areaWidth, areaHeight) == 0)
+            work.mapName = platform::u16FromArray(mapImportName);
+          work.result |= kMapsChanged;
+          rebuild = true;
+          break;
+        case idDelete:
+          if (canDelete && showMessageBox(textOf(433), 0x5A, areaWidth, areaHeight) == 1) {
+            work.result |= kMapsChanged;
+            removeFlatOwnMap(lists, work.deleteIndex);
+          }
+          rebuild = true;
+          break;
+        case idBackground:
+          chooseColor(&work.backgroundColour, 0, areaWidth, areaHeight);
+          rebuild = true;
+          break;
+        case idOk:
+          applyOwnMapSelection(work, lists);
+          result = work.result;
+          break;
+        case idCancel: result = 1; break;
+        default: break;
+      }
+    }
+    freeDialogList(list);
+    *links.modalDialogOpen = savedModal;
+    if (mainWindow) mainWindow->fullRepaint = 1;
+  }
+  links.popOverlay(0);
+  return result;
+}

@@ -1,0 +1,95 @@
+// An imported own map on the globe: a geographic map (bounds stored west, north, east, south)
+// and a Mercator map (no profile row) both show where they belong. The views are written as
+// PNG files for review.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "geotiff_fixtures.h"
+#include "globe/globe_hooks.h"
+#include "globe/map_layers.h"
+#include "maps/maps.h"
+#include "model/project_settings.h"
+#include "platform/text.h"
+#include "tests/globe/globe_test_support.h"
+
+namespace {
+
+constexpr double kHalf = 20037508.3428;
+
+double mercatorMetres(double latitude) {
+  return std::log(std::tan((90 + latitude) * M_PI / 360)) * kHalf / M_PI;
+}
+
+// Imports `file` as an image layer and makes it the project's additional map 1.
+bool importAsLayer(const std::string& file, const std::u16string& name, const std::string& cache,
+                   int modeFlags) {
+  platform::u16ToArray(mapImportName, name);
+  importAsFlatMap = 0;
+  mapsAskYesNo = [](int, int) { return 1; };  // use the file's coordinates
+  if (importOwnMap(platform::utf8ToUtf16(file), platform::utf8ToUtf16(cache), u"", 0, 0) != 0)
+    return false;
+  MapLayerConfig& r = projectSettings.mapLayers[1];
+  std::memset(&r, 0, sizeof r);
+  r.kind = 3;
+  platform::u16ToArray(r.name, name);
+  platform::u16ToArray(r.format, u"PNG");
+  platform::u16ToArray(r.cachePath, platform::utf8ToUtf16(cache + "/"));
+  r.tileSize = 512;
+  r.tmsSource = 1;
+  r.tmsFlags = static_cast<int16_t>(modeFlags);
+  return true;
+}
+
+bool near(const uint8_t rgb[3], int r, int g, int b) {
+  return std::abs(rgb[0] - r) < 40 && std::abs(rgb[1] - g) < 40 && std::abs(rgb[2] - b) < 40;
+}
+
+struct Case {
+  const char* name;
+  bool mercator;
+  uint32_t colour;
+};
+
+TEST(OwnMapOnGlobe, ImportedMapsShowOverEurope) {
+  for (const Case& c : {Case{"europe_geographic", false, 0xFF00FF}, Case{"europe_mercator", true, 0x00FFFF}}) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = globe_test::scratchFolder(c.name);
+    setenv("XDG_DATA_HOME", (folder + "/common").c_str(), 1);
+    // 10 W to 30 E, 60 N to 35 N.
+    const std::string file = folder + "/europe.tif";
+    if (c.mercator) {
+      const double north = mercatorMetres(60), south = mercatorMetres(35);
+      const double west = -10 * kHalf / 180, east = 30 * kHalf / 180;
+      const double t[6] = {west, (east - west) / 2048, 0, north, 0, (south - north) / 1536};
+      ASSERT_TRUE(mapfix::writeSource(file, 2048, 1536, 3, true, t, mapfix::kMercator, nullptr,
+                                      [&](int, int) { return c.colour; }));
+    } else {
+      const double t[6] = {-10, 40.0 / 2048, 0, 60, 0, -25.0 / 1280};
+      ASSERT_TRUE(mapfix::writeSource(file, 2048, 1280, 3, true, t, mapfix::kWgs84, nullptr,
+                                      [&](int, int) { return c.colour; }));
+    }
+    ASSERT_TRUE(importAsLayer(file, u"Europe", folder + "/cache", c.mercator ? 3 : 1));
+
+    globe_test::RenderedScene s;
+    globe_test::makeScene(s, 256, 256);
+    if (!s.earth || !s.viewClass) GTEST_SKIP() << "no OpenGL context";
+    s.earth->viewRoot->getOrCreateStateSet()->getUniform("lighting")->set(false);
+    rebuildMapLayers();
+    globe_test::lookAt(s.earth, 47, 10, 1.2e7, 0, -90);
+    std::vector<uint8_t> view = globe_test::render(s, true);
+    globe_test::writeBgrPng(std::string("own_map_") + c.name + ".png", view, 256, 256);
+    const int r = (c.colour >> 16) & 0xFF, g = (c.colour >> 8) & 0xFF, b = c.colour & 0xFF;
+    uint8_t centre[3], east[3];
+    globe_test::pixelRgb(view, 256, 128, 128, centre);  // 47 N, 10 E: inside the map
+    globe_test::pixelRgb(view, 256, 250, 128, east);    // about 40 E: outside it
+    EXPECT_TRUE(near(centre, r, g, b)) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+    EXPECT_FALSE(near(east, r, g, b)) << int(east[0]) << "," << int(east[1]) << "," << int(east[2]);
+    detachMapLayers();
+    std::memset(&projectSettings.mapLayers[1], 0, sizeof(MapLayerConfig));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// The own-map import on GeoTIFF and PNG sources made here through GDAL: the tile pyramid, the
+// database rows, the placement of images without georeference, refusals, and that a failed
+// import never costs the user an earlier map of the same name.
+#include <gdal.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "maps/maps.h"
+#include "geotiff_fixtures.h"
+#include "map_fixtures.h"
+#include "model/project_settings.h"
+#include "platform/text.h"
+
+namespace {
+
+std::vector<int> shownTexts;
+std::vector<int> askedTexts;
+std::vector<std::string> problems;
+int answer = 1;             // what the questions are answered
+int adaptCalls = 0;
+int adaptHaveBounds = -1;
+bool adaptCancels = false;
+
+using mapfix::kMercator;
+using mapfix::kWgs84;
+using mapfix::sourceBlue;
+using mapfix::sourceGreen;
+using mapfix::sourceRed;
+using mapfix::writeSource;
+
+// Decodes a PNG blob: colour type, bit depth and the RGBA pixels.
+struct DecodedPng {
+  int colourType = -1;
+  int bitDepth = 0;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+DecodedPng decodePng(const std::string& blob) {
+  DecodedPng d;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, blob.data(), blob.size())) return d;
+  d.width = image.width;
+  d.height = image.height;
+  d.colourType = (image.format & PNG_FORMAT_FLAG_ALPHA) ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+  d.bitDepth = 8;
+  image.format = PNG_FORMAT_RGBA;
+  d.rgba.resize(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr);
+  return d;
+}
+
+std::string tileBlob(const std::string& db, int z, int c, int r) {
+  std::vector<std::string> rows = mapfix::queryRows(
+      db, "SELECT hex(tile_data) FROM tiles WHERE zoom_level=" + std::to_string(z) +
+              " AND tile_column=" + std::to_string(c) + " AND tile_row=" + std::to_string(r));
+  if (rows.empty()) return {};
+  std::string bytes;
+  const std::string& hex = rows[0];
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+class OwnMapImport : public ::testing::Test {
+ protected:
+  mapfix::TempFolder temp;
+  std::string oldData;
+  void SetUp() override {
+    const char* value = std::getenv("XDG_DATA_HOME");
+    oldData = value ? value : "";
+    setenv("XDG_DATA_HOME", temp.file("common").c_str(), 1);
+    shownTexts.clear();
+    askedTexts.clear();
+    problems.clear();
+    answer = 1;
+    adaptCalls = 0;
+    adaptHaveBounds = -1;
+    adaptCancels = false;
+    mapsShowMessageText = [](int text) { shownTexts.push_back(text); };
+    mapsReportProblem = [](const std::string& text) { problems.push_back(text); };
+    mapsAskYesNo = [](int text, int) {
+      askedTexts.push_back(text);
+      return answer;
+    };
+    // OK pressed at once: the dialog's proposal for an image without placement.
+    mapsAdaptMapDialog = [](MapImportBounds* b, int, int, int haveBounds) {
+      ++adaptCalls;
+      adaptHaveBounds = haveBounds;
+      if (adaptCancels) return 1;
+      if (haveBounds == 0) proposeImportBounds(*b, importImageWidth, importImageHeight);
+      finishImportBounds(*b, importImageWidth, importImageHeight);
+      return 0;
+    };
+    importAsFlatMap = 0;
+    projectSettings = ProjectSettings{};
+  }
+  void TearDown() override {
+    if (oldData.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+  }
+  int runImport(const std::string& source, const std::u16string& name) {
+    platform::u16ToArray(mapImportName, name);
+    return importOwnMap(platform::utf8ToUtf16(source), platform::utf8ToUtf16(cache()), u"", 0, 0);
+  }
+  std::string cache() const { return temp.file("cache"); }
+  std::string database(const std::string& name) const {
+    return cache() + "/" + name + "/" + name + ".mbtiles";
+  }
+};
+
+const double kWorld[6] = {-180, 0.087890625, 0, 90, 0, -0.087890625};
+
+TEST_F(OwnMapImport, WholeWorldGeoTiffGivesFortySixTilesOfThreeLevels) {
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
+  ASSERT_EQ(runImport(temp.file("world.tif"), u"World"), 0);
+  EXPECT_EQ(askedTexts, std::vector<int>{430});
+  EXPECT_EQ(adaptCalls, 0);
+  const std::string db = database("World");
+  EXPECT_EQ(mapfix::queryRows(db, "SELECT count(*) FROM tiles"), std::vector<std::string>{"46"});
+  EXPECT_EQ(mapfix::queryRows(db, "SELECT zoom_level, count(*), max(tile_column), max(tile_row) "
+                                  "FROM tiles GROUP BY zoom_level"),
+            (std::vector<std::string>{"0|2|1|0", "1|8|3|1", "2|36|8|3"}));
+  EXPECT_EQ(mapfix::queryRows(db, "SELECT name || '=' || value FROM metadata"),
+            (std::vector<std::string>{
+                "name=World", "type=overlay", "version=1.0.0",
+                "description=Map created with Pathwick / Qorvane", "format=png",
+                "profile=global-geodetic",
+                "bounds=-180.0000000000000000000000000,90.0000000000000000000000000,"
+                "180.0000000000000000000000000,-90.0000000000000000000000000"}));
+  // Tile (2, 0, 3) is the source's top-left 512 x 512 pixels, opaque, in a 32-bit PNG.
+  DecodedPng tile = decodePng(tileBlob(db, 2, 0, 3));
+  ASSERT_EQ(tile.width, 512);
+  EXPECT_EQ(tile.colourType, PNG_COLOR_TYPE_RGB_ALPHA);
+  int wrong = 0;
+  for (int y = 0; y < 512; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      const uint8_t* p = &tile.rgba[4 * (y * 512 + x)];
+      if (p[0] != sourceRed(x, y) || p[1] != sourceGreen(x, y) || p[2] != sourceBlue(x, y) ||
+          p[3] != 255)
+        ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // Level 1 halves level 2: its north-west tile starts with the mean of the source's first 2 x 2.
+  DecodedPng coarse = decodePng(tileBlob(db, 1, 0, 1));
+  ASSERT_EQ(coarse.width, 512);
+  EXPECT_EQ(std::vector<int>(coarse.rgba.begin(), coarse.rgba.begin() + 4),
+            (std::vector<int>{3, 1, 40, 255}));
+  // Column 8 lies beyond the world's 8 columns and is fully transparent.
+  DecodedPng beyond = decodePng(tileBlob(db, 2, 8, 0));
+  ASSERT_EQ(beyond.width, 512);
+  EXPECT_EQ(beyond.rgba[3], 0);
+  // Every tile is an RGBA PNG, including the fully opaque ones.
+  for (const std::string& key : mapfix::queryRows(db, "SELECT zoom_level||' '||tile_column||' '||tile_row FROM tiles")) {
+    int z, c, r;
+    std::sscanf(key.c_str(), "%d %d %d", &z, &c, &r);
+    EXPECT_EQ(decodePng(tileBlob(db, z, c, r)).colourType, PNG_COLOR_TYPE_RGB_ALPHA) << key;
+  }
+  // The tile-map document and the description.
+  const std::string tms = mapfix::readFile(cache() + "/World/tms.xml");
+  EXPECT_NE(tms.find("epsg:4326"), std::string::npos);
+  EXPECT_NE(tms.find("order=\"2\""), std::string::npos);
+  const std::string gbn = mapfix::readFile(temp.file("common") +
+                                           "/Qorvane/Globion/OwnMaps/World.gbn");
+  ASSERT_GT(gbn.size(), 2u);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < gbn.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<uint8_t>(gbn[i]) | (static_cast<uint8_t>(gbn[i + 1]) << 8)));
+  EXPECT_EQ(text.rfind(u"ImageLayer\r\nName=World\r\nWidth=4096\r\nHeight=2048\r\nminLevel=1\r\n"
+                       u"maxLevel=2\r\nTileSize=512\r\nFormat=PNG\r\nMode=1\r\nMBTiles=1\r\nFilename=",
+                       0),
+            0u);
+  // Nothing of the build is left beside the map.
+  struct stat st;
+  EXPECT_NE(::stat((cache() + "/.World.import").c_str(), &st), 0);
+}
+
+TEST_F(OwnMapImport, PictureWithoutGeoreferenceIsPlacedByTheDialogsProposal) {
+  struct Case {
+    int width, height;
+    double west, north, east, south;
+    int maxLevel;
+  };
+  for (const Case& c : {Case{2000, 1000, -90, 45, 90, -45, 2}, Case{5000, 1000, -90, 18, 90, -18, 4}}) {
+    SCOPED_TRACE(c.width);
+    const std::string file = temp.file("plain" + std::to_string(c.width) + ".png");
+    ASSERT_TRUE(writeSource(file, c.width, c.height, 3, false));
+    const std::u16string name = u"Plain" + platform::utf8ToUtf16(std::to_string(c.width));
+    ASSERT_EQ(runImport(file, name), 0);
+    EXPECT_EQ(adaptHaveBounds, 0);
+    EXPECT_DOUBLE_EQ(mapImportBounds.west, c.west);
+    EXPECT_DOUBLE_EQ(mapImportBounds.north, c.north);
+    EXPECT_DOUBLE_EQ(mapImportBounds.east, c.east);
+    EXPECT_DOUBLE_EQ(mapImportBounds.south, c.south);
+    EXPECT_EQ(importTopLevel(mapImportBounds, false), c.maxLevel);
+    const std::string db = database(platform::utf16ToUtf8(name));
+    EXPECT_EQ(mapfix::queryRows(db, "SELECT max(zoom_level) FROM tiles"),
+              std::vector<std::string>{std::to_string(c.maxLevel)});
+  }
+}
+
+TEST_F(OwnMapImport, TooSmallOrUnreadableSourcesAreRefusedWithTheirText) {
+  struct Case {
+    int width, height, bands;
+    int text;
+  };
+  for (const Case& c : {Case{1023, 2000, 3, 37}, Case{2000, 511, 3, 37}, Case{1024, 512, 2, 36}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    shownTexts.clear();
+    const std::string file = temp.file("small.tif");
+    ASSERT_TRUE(writeSource(file, c.width, c.height, c.bands, false));
+    EXPECT_EQ(runImport(file, u"Small"), -1);
+    EXPECT_EQ(shownTexts, std::vector<int>{c.text});
+  }
+  shownTexts.clear();
+  mapfix::writeFile(temp.file("garbage.tif"), std::string("not an image"));
+  EXPECT_EQ(runImport(temp.file("garbage.tif"), u"Small"), -1);
+  EXPECT_EQ(shownTexts, std::vector<int>{31});
+  // 1024 x 512 is just large enough.
+  ASSERT_TRUE(writeSource(temp.file("least.png"), 1024, 512, 3, false));
+  EXPECT_EQ(runImport(temp.file("least.png"), u"Least"), 0);
+}
+
+TEST_F(OwnMapImport, UnreadableSourceUnderAnExistingNameKeepsTheOldMap) {
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
+  ASSERT_EQ(runImport(temp.file("world.tif"), u"Alps"), 0);
+  const std::string before = mapfix::readFile(database("Alps"));
+  mapfix::writeFile(temp.file("broken.tif"), std::string("II*\0broken", 10));
+  askedTexts.clear();
+  EXPECT_EQ(runImport(temp.file("broken.tif"), u"Alps"), -1);
+  EXPECT_EQ(askedTexts, std::vector<int>{432});
+  EXPECT_EQ(shownTexts.back(), 31);
+  EXPECT_EQ(mapfix::readFile(database("Alps")), before);
+  struct stat st;
+  EXPECT_EQ(::stat((temp.file("common") + "/Qorvane/Globion/OwnMaps/Alps.gbn").c_str(), &st), 0);
+  // Answering No leaves everything as it was without reading the source.
+  answer = 0;
+  EXPECT_EQ(runImport(temp.file("world.tif"), u"Alps"), -1);
+  EXPECT_EQ(mapfix::readFile(database("Alps")), before);
+}
+
+TEST_F(OwnMapImport, FailedTileStoreIsReportedAndLeavesNoPartialMap) {
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
+  ASSERT_EQ(runImport(temp.file("world.tif"), u"Broken"), 0);
+  const std::string before = mapfix::readFile(database("Broken"));
+  // The database refuses a tile after the first row (as on a full disk).
+  mapsRenderView = [] {
+    if (mapImportTiles) mapImportTiles->failed = 1;
+  };
+  const int result = runImport(temp.file("world.tif"), u"Broken");
+  mapsRenderView = [] {};
+  EXPECT_EQ(result, -1);
+  ASSERT_FALSE(shownTexts.empty());
+  EXPECT_EQ(shownTexts.back(), 38);
+  EXPECT_EQ(mapImportTiles, nullptr);
+  // The earlier map stays, and nothing of the failed build is left.
+  EXPECT_EQ(mapfix::readFile(database("Broken")), before);
+  struct stat st;
+  EXPECT_NE(::stat((cache() + "/.Broken.import").c_str(), &st), 0);
+}
+
+TEST_F(OwnMapImport, NamesThatWouldLeaveTheCacheFolderAreRefused) {
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
+  for (const std::u16string& name : {std::u16string(u"../escape"), std::u16string(u".."),
+                                     std::u16string(u"a/b"), std::u16string(u"a\\b"),
+                                     std::u16string(u".hidden"), std::u16string(u"")}) {
+    problems.clear();
+    EXPECT_EQ(runImport(temp.file("world.tif"), name), -1);
+    EXPECT_EQ(problems.size(), 1u);
+  }
+  struct stat st;
+  EXPECT_NE(::stat(temp.file("escape").c_str(), &st), 0);
+}
+
+TEST_F(OwnMapImport, MapAcrossTheAntimeridianKeepsBothPartsOnEveryLevel) {
+  // 160E to 200E (= 160W), 40 degrees by 20, north up.
+  const double transform[6] = {160, 40.0 / 2048, 0, 10, 0, -20.0 / 1024};
+  ASSERT_TRUE(writeSource(temp.file("pacific.tif"), 2048, 1024, 3, true, transform, kWgs84));
+  ASSERT_EQ(runImport(temp.file("pacific.tif"), u"Pacific"), 0);
+  const std::string db = database("Pacific");
+  const int top = std::stoi(mapfix::queryRows(db, "SELECT max(zoom_level) FROM tiles")[0]);
+  for (int level = 0; level <= top; ++level) {
+    SCOPED_TRACE(level);
+    const int columns = 2 << level;
+    // Both the east end (last column) and the part past 180 degrees (column 0) have tiles.
+    const auto west = mapfix::queryRows(db, "SELECT count(*) FROM tiles WHERE zoom_level=" +
+                                                std::to_string(level) + " AND tile_column=0");
+    const auto east = mapfix::queryRows(db, "SELECT count(*) FROM tiles WHERE zoom_level=" +
+                                                std::to_string(level) + " AND tile_column=" +
+                                                std::to_string(columns - 1));
+    EXPECT_NE(west[0], "0");
+    EXPECT_NE(east[0], "0");
+  }
+}
+
+TEST_F(OwnMapImport, MercatorSourceBecomesAMercatorLayerWithoutProfileRow) {
+  const double transform[6] = {-20037508.3428, 40075016.6856 / 2048, 0, 20037508.3428, 0,
+                               -40075016.6856 / 2048};
+  ASSERT_TRUE(writeSource(temp.file("merc.tif"), 2048, 2048, 3, true, transform, kMercator));
+  ASSERT_EQ(runImport(temp.file("merc.tif"), u"Merc"), 0);
+  const std::string db = database("Merc");
+  EXPECT_EQ(mapfix::queryRows(db, "SELECT count(*) FROM metadata"), std::vector<std::string>{"6"});
+  EXPECT_EQ(mapfix::queryRows(db, "SELECT count(*) FROM metadata WHERE name='profile'"),
+            std::vector<std::string>{"0"});
+  // Bounds in degrees, so readers can use them.
+  const std::string bounds = mapfix::queryRows(db, "SELECT value FROM metadata WHERE name='bounds'")[0];
+  EXPECT_EQ(bounds.substr(0, 6), "-180.0");
+  EXPECT_NE(bounds.find(",85.05"), std::string::npos);
+  const std::string tms = mapfix::readFile(cache() + "/Merc/tms.xml");
+  EXPECT_NE(tms.find("epsg:900913"), std::string::npos);
+  // Imported as the flat map, the same source is tiled geographically with the Mercator flag.
+  importAsFlatMap = 1;
+  ASSERT_EQ(runImport(temp.file("merc.tif"), u"MercFlat"), 0);
+  EXPECT_EQ(projectSettings.ownMapMercator, 1);
+  EXPECT_NEAR(projectSettings.ownMapNorth, 85.0511, 1e-3);
+  EXPECT_NEAR(projectSettings.ownMapWest, -180, 1e-9);
+  EXPECT_DOUBLE_EQ(projectSettings.flatMapMaxY, 1.0);
+  EXPECT_EQ(mapfix::queryRows(database("MercFlat"), "SELECT value FROM metadata WHERE name='profile'"),
+            std::vector<std::string>{"global-geodetic"});
+}
+
+TEST_F(OwnMapImport, FourBandSourceKeepsItsTransparency) {
+  ASSERT_TRUE(writeSource(temp.file("holes.tif"), 4096, 2048, 4, true, kWorld, kWgs84,
+              [](int x, int) { return static_cast<uint8_t>(x < 1024 ? 0 : 255); }));
+  ASSERT_EQ(runImport(temp.file("holes.tif"), u"Holes"), 0);
+  DecodedPng clear = decodePng(tileBlob(database("Holes"), 2, 0, 3));
+  DecodedPng solid = decodePng(tileBlob(database("Holes"), 2, 3, 3));
+  ASSERT_EQ(clear.width, 512);
+  ASSERT_EQ(solid.width, 512);
+  EXPECT_EQ(clear.rgba[3], 0);
+  EXPECT_EQ(solid.rgba[3], 255);
+}
+
+}  // namespace
