@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,8 +276,14 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
   static std::string cachedPath;
   static std::vector<unsigned char> pixels;
   static int width = 0, height = 0;
-  if (png != cachedPath) {
+  static struct timespec cachedTime {};
+  struct stat info {};
+  stat(png.c_str(), &info);
+  // A new screenshot under the same name is read again.
+  if (png != cachedPath || info.st_mtim.tv_sec != cachedTime.tv_sec ||
+      info.st_mtim.tv_nsec != cachedTime.tv_nsec) {
     cachedPath = png;
+    cachedTime = info.st_mtim;
     pixels.clear();
     width = height = 0;
     const std::string ppm = run("convert " + quoted(png) + " -depth 8 ppm:- 2>/dev/null");

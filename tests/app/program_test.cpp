@@ -137,10 +137,15 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   EXPECT_EQ(y, 42);
   EXPECT_EQ(width, 654);
   EXPECT_EQ(height, 367);
-  sleepMs(1500);
-  const std::string shot = screenshot(window, "main_window_1024x720.png");
-  int centre[3], corner[3];
-  ASSERT_TRUE(pixelOf(shot, 10 + 327, 42 + 183, centre));
+  // The first frames come once the tiles and the sky are ready: a slow machine takes a while.
+  std::string shot;
+  int centre[3] = {0, 0, 0}, corner[3];
+  for (int attempt = 0; attempt < 90; ++attempt) {
+    sleepMs(1000);
+    shot = screenshot(window, "main_window_1024x720.png");
+    ASSERT_TRUE(pixelOf(shot, 10 + 327, 42 + 183, centre));
+    if (centre[0] + centre[1] + centre[2] > 60) break;
+  }
   ASSERT_TRUE(pixelOf(shot, 10 + 4, 42 + 4, corner));
   EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the globe fills the middle of the view";
   EXPECT_LT(corner[0] + corner[1] + corner[2], centre[0] + centre[1] + centre[2])
@@ -181,6 +186,15 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   xdotool("mousemove --window " + std::to_string(window) + " 500 300");
   sleepMs(300);
 
+  // Idle long enough for the crash backup: 302 ticks of 25 ms, or longer while each pass of a
+  // busy machine renders the view more slowly than the timer ticks.
+  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
+  sleepMs(500);
+  const std::vector<unsigned char> backup = fileBytes(program.backupPath());
+  ASSERT_EQ(backup.size(), 151980u);
+  const unsigned char head[8] = {0x35, 0x58, 0x5A, 0x4B, 0x00, 0x0B, 0x00, 0x00};
+  EXPECT_EQ(std::memcmp(backup.data(), head, 8), 0);
+
   // Dragged smaller than 1024 x 720, the client area snaps back.
   xdotool("windowsize " + std::to_string(window) + " 800 600");
   sleepMs(1500);
@@ -203,15 +217,6 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   EXPECT_EQ(height, 760);
   screenshot(window, "main_window_1920x1080.png");
   screenshotEveryTab(program, window, 1920, "1920x1080");
-
-  // Idle long enough for the crash backup: 302 ticks of 25 ms, or longer while each pass of a
-  // busy machine renders the view more slowly than the timer ticks.
-  for (int i = 0; i < 900 && !fileExists(program.backupPath()); ++i) sleepMs(100);
-  sleepMs(500);
-  const std::vector<unsigned char> backup = fileBytes(program.backupPath());
-  ASSERT_EQ(backup.size(), 151980u);
-  const unsigned char head[8] = {0x35, 0x58, 0x5A, 0x4B, 0x00, 0x0B, 0x00, 0x00};
-  EXPECT_EQ(std::memcmp(backup.data(), head, 8), 0);
 
   // Close asks to save the modified project: Yes, then a cancelled save dialog keeps it running.
   int boxes = program.dialogCount("messagebox");
@@ -279,7 +284,7 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   Program program("killed");
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
-  for (int i = 0; i < 900 && !fileExists(program.backupPath()); ++i) sleepMs(100);
+  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
   sleepMs(500);
   ASSERT_TRUE(fileExists(program.backupPath()));
   program.kill(SIGKILL);
