@@ -74,9 +74,7 @@ void writeNewKeys(int32_t slot, int32_t i, double longitude, double latitude, do
     k = TrackKey{};
     k.time = time;
   }
-  TrackKey* k = nullptr;
   auto key = [&](int t) -> TrackKey& { return keyTracks[slot].tracks[t].keys[i]; };
-  (void)k;
   key(0).value = longitude;
   key(0).kind = cornerKind;
   key(1).value = latitude;
