@@ -300,7 +300,7 @@ void makeNewProjectAtStart() {
     if (playPosition < 0 || static_cast<uint32_t>(playPosition) > static_cast<uint32_t>(animationLength()))
       playPosition = animationLength();
     drawPlayTimecode();
-    if (p.flatMapMode == 1) mapsDialog(clientWidth(), clientHeight());
+    if (p.flatMapMode == 1) mapsDialog(0, clientWidth(), clientHeight());
 
     mainWindow->fullRepaint = 1;
     keepFolderOfLastProject();

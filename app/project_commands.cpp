@@ -82,7 +82,7 @@ void projectSettingsCommand() {
 void mapsCommand() {
   ProjectSettings& p = projectSettings;
   const uint8_t reliefBefore = p.mountainsOn;
-  const int32_t result = mapsDialog(areaWidth(), areaHeight());
+  const int32_t result = mapsDialog(0, areaWidth(), areaHeight());
   double v[6];
   getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
   detachMapLayers();
@@ -188,7 +188,7 @@ void newProjectCommand() {
   clampPlayPosition();
   drawPlayTimecode();
   std::memcpy(reinterpret_cast<uint8_t*>(&p) + 0xed0, &keptWord, 4);
-  if (p.flatMapMode == 1) mapsDialog(areaWidth(), areaHeight());
+  if (p.flatMapMode == 1) mapsDialog(0, areaWidth(), areaHeight());
 
   mainWindow->fullRepaint = 1;
   std::u16string last = platform::u16FromArray(preferences.lastProjectPath);

@@ -12,33 +12,12 @@
 
 // --- dialogs not built yet: cancelled ---------------------------------------------------------------
 int32_t editCameraPasteOptions(int32_t, int32_t) { return 1; }
-int32_t mapsDialog(int32_t, int32_t) { return 1; }
 
 
-// --- route editing (not built yet) and the scene objects' selection -----------------------------------
-void highlightRoute(int32_t) {}
-void highlightAllRoutes(bool) {}
-void highlightRouteByObject(TLV::Itinerary*) {}
+// --- route editing not built yet, and the scene objects' selection -----------------------------------
 void clearRouteCurve(TLV::Itinerary*) {}
 void drawRouteAt(int32_t, double) {}
-void deleteWaypoint() {}
 void deleteEasyAssistWaypoint() {}
-void copyWaypoint() {}
-int32_t waypointIndexOfId(int32_t) { return -1; }
-int32_t selectStageOfCurrentWaypoint(int32_t) { return -1; }
-void rebuildWaypointMarkers() {}
-void applyEasyAssistStages() {}
-void rebuildAllLineBodies() {}
-void rebuildLineStyleSlot(int32_t) {}
-void deleteAllRoutes() {}
-void clearWaypointTable() {
-  for (auto& slot : waypoints)
-    for (Waypoint*& point : slot) point = nullptr;
-}
-void resetWaypointDefaults() {
-  for (SlotTracks& slot : keyTracks)
-    for (KeyTrack& track : slot.tracks) track.count = 0;
-}
 int32_t firstUnusedFreeObject() { return 0xFFFF; }
 
 void selectRoutePoint(int32_t slot, int32_t index) {

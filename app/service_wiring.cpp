@@ -13,6 +13,7 @@
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
 #include "globe/editor_view.h"
+#include "mainwindow/overview_map.h"
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
 #include "globe/map_layers.h"
@@ -141,6 +142,9 @@ void wireModel() {
   // camera engine's services of the undo history.
   TLV::registerSceneHooks();
   registerUndoServices();
+  // Route editing takes over the route services of the undo history, the project code and the
+  // scene objects, so it registers after them.
+  registerRouteEditingServices();
 }
 
 // --- globe ------------------------------------------------------------------------------------------
@@ -274,6 +278,7 @@ void wireMaps() {
   mapsShowMessageText = mapsMessage;
   mapsViewContextKind = currentViewContextKind;
   mapsBlitPreviewRow = blitMapPreviewRow;
+  mapsDialogDetachLayers = detachMapLayers;
 }
 
 // --- catalogues ----------------------------------------------------------------------------------
@@ -496,6 +501,8 @@ void wireMainWindow() {
   mainWindowLinks.undoCount = undoSteps;
   mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = knobHandlerOf;
+  mainControlCallbacks.overviewMapClick = onOverviewMapClick;
+  overviewFlyTo = [](double longitude, double latitude) { startFlyTo(1, longitude, latitude); };
 }
 
 // --- dialogs ------------------------------------------------------------------------------------------

@@ -12,6 +12,12 @@
 #include "animation/scene_objects.h"
 #include "mainwindow/mainwindow.h"
 #include "model/undo.h"
+#include "dialogs/map_base_dialog.h"
+#include "routes/easy_assist_stages.h"
+#include "routes/line_bodies.h"
+#include "routes/point_lookups.h"
+#include "routes/route_editing.h"
+#include "routes/route_objects.h"
 
 namespace TLV {
 class Object;
@@ -20,29 +26,14 @@ class Itinerary;
 
 // --- dialogs not part of the program yet ----------------------------------------------------------
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
-int32_t mapsDialog(int32_t areaWidth, int32_t areaHeight);
 
 
-// --- route editing and scene objects -----------------------------------------------------------
-void highlightRoute(int32_t slot);
-void highlightAllRoutes(bool on);
-void highlightRouteByObject(TLV::Itinerary* route);
+// --- route editing and scene objects (the rest is in routes/) -----------------------------------
 // Shows a route's control point as the selected one (nothing without a route object).
 void selectRoutePoint(int32_t slot, int32_t index);
 void clearRouteCurve(TLV::Itinerary* route);
 void drawRouteAt(int32_t slot, double routeTime);
-void deleteWaypoint();
 void deleteEasyAssistWaypoint();
-void copyWaypoint();
-int32_t waypointIndexOfId(int32_t pointId);
-int32_t selectStageOfCurrentWaypoint(int32_t startInclusive);
-void rebuildWaypointMarkers();
-void applyEasyAssistStages();
-void rebuildAllLineBodies();
-void rebuildLineStyleSlot(int32_t slot);
-void deleteAllRoutes();
-void clearWaypointTable();
-void resetWaypointDefaults();
 void removeStopoverObject(int32_t slot, int32_t index);
 int32_t firstUnusedFreeObject();
 
