@@ -10,6 +10,7 @@
 #include <osgParticle/ParticleSystem>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -364,19 +365,34 @@ TEST_F(SceneRender, GlobeTextsBehindTheHorizonAreCulledUnlessTheyCastNoShadow) {
   earth->addObject(near);
   std::vector<uint8_t> img = settleAndRender();
   scene_test::writePng("horizon_culling.png", img, W, H);
-  EXPECT_LT(countPixels(img, W, H, W / 2, H / 2, 60, isWhite), 20) << "the far-side text is culled";
   double x, row;
   ASSERT_TRUE(pixelOf(20, 0, 0, x, row));
   EXPECT_GT(countPixels(img, W, H, x, row, 60, isWhite), 100) << "the near text faces the screen";
   EXPECT_TRUE(far->isInView() == false);
   EXPECT_TRUE(near->isInView());
+  // The lit ground and the sun's glint on the sea are bright too, so the far text is looked for
+  // as a change against the same view without it.
+  earth->removeObject(far);
+  const std::vector<uint8_t> without = render(true);
+  earth->addObject(far);
+  auto changedNearCentre = [&](const std::vector<uint8_t>& a) {
+    int changed = 0;
+    for (int y = H / 2 - 60; y <= H / 2 + 60; ++y)
+      for (int x = W / 2 - 60; x <= W / 2 + 60; ++x) {
+        const size_t i = (size_t(y) * W + x) * 3;
+        int difference = 0;
+        for (int c = 0; c < 3; ++c) difference += std::abs(int(a[i + c]) - int(without[i + c]));
+        if (difference > 60) ++changed;
+      }
+    return changed;
+  };
+  EXPECT_LT(changedNearCentre(render(true)), 20) << "the far-side text is culled";
   far->setCastsShadow(false);  // no cast bit under the globe's cast mask: never horizon-culled
   img = render(true);
   scene_test::writePng("horizon_not_culled.png", img, W, H);
-  EXPECT_GT(countPixels(img, W, H, W / 2, H / 2, 60, isWhite), 100);
+  EXPECT_GT(changedNearCentre(img), 100);
   far->setVisible(false);
-  img = render(true);
-  EXPECT_LT(countPixels(img, W, H, W / 2, H / 2, 60, isWhite), 20) << "a hidden auto-rotated text is skipped";
+  EXPECT_LT(changedNearCentre(render(true)), 20) << "a hidden auto-rotated text is skipped";
   for (Text* t : {far, near}) {
     earth->removeObject(t);
     delete t;
