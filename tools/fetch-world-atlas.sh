@@ -17,6 +17,9 @@ fail() {
 }
 command -v npm >/dev/null 2>&1 || fail "npm is not installed"
 mkdir -p "$folder"
+# An absolute folder: npm runs in a folder of its own below it.
+folder="$(cd "$folder" && pwd)"
+target="$folder/world-atlas-2.0.2/countries-10m.json"
 work="$(mktemp -d "$folder/.fetch.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 ( cd "$work" && npm pack --silent "$package" >/dev/null 2>"$work/npm.log" ) ||

@@ -11,8 +11,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick
   fonts-wine fonts-liberation2 ffmpeg gdal-bin sqlite3 iso-codes
-  marble-qt-data libgeonames-dev libgeonames-common libjson-c-dev npm
+  marble-qt-data libgeonames-dev libgeonames-common libjson-c-dev
 )
+# npm fetches the country borders; a machine that has it from another source keeps its own (the
+# Debian package would conflict with that Node.js).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 # Country borders of the default maps (npm world-atlas, checked against its checksum); the
 # generator reads them from here.
 fetch_borders() {
