@@ -186,16 +186,16 @@ void FlareCallback::operator()(osg::Node* node, osg::NodeVisitor* nv) {
     iv.setTraversalMask(0xFFFFFFFF);
     earth->mapNode->accept(iv);
     osg::StateSet* ms = earth->mapNode->getOrCreateStateSet();
-    osg::Uniform* spec = ms->getUniform("specIntensity");
-    if (!spec) {
-      spec = new osg::Uniform("specIntensity", 1.0f);
-      ms->addUniform(spec);
+    osg::Uniform* specular = ms->getUniform("specIntensity");
+    if (!specular) {
+      specular = new osg::Uniform("specIntensity", 1.0f);
+      ms->addUniform(specular);
     }
     if (li->containsIntersections()) {
-      spec->set(0.0f);
+      specular->set(0.0f);
       return;
     }
-    spec->set(1.0f);
+    specular->set(1.0f);
   }
 
   const osg::Matrixd M = camera->getViewMatrix() * camera->getProjectionMatrix();
