@@ -9,6 +9,7 @@
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/tab_commands.h"
 #include "app/ui_services.h"
 #include "app/view_mouse.h"
 #include "globe/editor_view.h"
@@ -133,7 +134,10 @@ void dispatchControl(const GuiEvent& e) {
                            c.kind == Area || c.kind == TextField || c.kind == Tab;
   if (e.kind == EventLeftDown ? !pressKind : !releaseKind) return;
   if (onProjectCommand(c.kind, c.id)) return;
-  onFrameControl(c.kind, c.id);
+  if (onFrameControl(c.kind, c.id)) return;
+  for (auto handler : {onRouteToolsCommand, onObjectCommand, onTextCommand, onCameraFxCommand,
+                       onEasyAssistCommand})
+    if (handler(c.kind, c.id)) return;
 }
 
 // The editor's zoom read-out: knob 229 and label 1201 from the viewpoint.

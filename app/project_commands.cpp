@@ -39,13 +39,6 @@ bool confirmed(uint32_t questionBit, int32_t textNumber) {
   return answer == 1 || answer == 9;
 }
 
-void cameraRender() {
-  invalidateView();
-  cameraViewRender = 1;
-  refreshView(0);
-  cameraViewRender = 0;
-}
-
 void setEditorView() {
   const ProjectSettings& p = projectSettings;
   setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,

@@ -12,7 +12,9 @@
 #include "app/app.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
+#include "dialogs/knob_handlers.h"
 #include "globe/editor_view.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
@@ -473,7 +475,7 @@ KnobCallback knobHandlerOf(ControlId knob) {
   switch (knob) {
     case 229: return setViewZoom;
     case 222: return setRouteMarkerSize;
-    default: return nullptr;
+    default: return panelKnobHandler(knob);
   }
 }
 
@@ -501,6 +503,7 @@ void wireMainWindow() {
   mainWindowLinks.undoCount = undoSteps;
   mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = knobHandlerOf;
+  registerAllSidePanelPages();
   mainControlCallbacks.overviewMapClick = onOverviewMapClick;
   overviewFlyTo = [](double longitude, double latitude) { startFlyTo(1, longitude, latitude); };
 }

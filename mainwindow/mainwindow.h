@@ -157,6 +157,8 @@ const int32_t* panelGroupMembers(int32_t key, int32_t& count);
 // empty. A builder draws inside the panel and shows its groups; the final step follows it.
 using SidePanelPageBuilder = void (*)();
 void registerSidePanelPage(int32_t tab, int32_t page, SidePanelPageBuilder builder);
+// Registers the builders of every tab's pages and of the Rovi Zidizo panel.
+void registerAllSidePanelPages();
 
 // The shared steps the page builders end with.
 void drawValueLabel(ControlId label, const char16_t* text);

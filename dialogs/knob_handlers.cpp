@@ -1,0 +1,4 @@
+// The rotary knobs' value-changed handlers.
+#include "dialogs/knob_handlers.h"
+
+KnobCallback panelKnobHandler(int32_t) { return nullptr; }

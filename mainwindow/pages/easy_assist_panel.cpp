@@ -1,0 +1,4 @@
+// The Rovi Zidizo panel.
+#include "mainwindow/pages/pages.h"
+
+void registerEasyAssistPanel() {}
