@@ -425,13 +425,35 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   }
   ASSERT_NE(window, 0u) << program.output();
   sleepMs(1000);
+  const std::vector<unsigned char> written = fileBytes(project);
   clickAt(window, 92 + 14, 682 + 14);  // save
-  sleepMs(1500);
+  // A loaded machine may take a while to reach the click: wait for the file to change.
+  for (int i = 0; i < 600 && fileBytes(project) == written; ++i) sleepMs(100);
+  sleepMs(500);
   const std::vector<unsigned char> saved = fileBytes(project);
   ASSERT_GT(saved.size(), 151936u);
   for (size_t offset : {0x94, 0x9c, 0x9e, 0xa0, 0xe78, 0xe7e})
     EXPECT_EQ(valueAt<int16_t>(saved, offset), 0) << std::hex << offset;
   EXPECT_EQ(valueAt<int32_t>(saved, 0xea4), 0);
+
+  // Killed after the save, once the crash backup exists: the saved file is left exactly as it
+  // was written, the next start offers the backup, and restoring it leaves the saved file alone.
+  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
+  sleepMs(500);
+  ASSERT_TRUE(fileExists(program.backupPath()));
+  program.kill(SIGKILL);
+  EXPECT_EQ(program.waitForExit(10000), 128 + SIGKILL);
+  EXPECT_EQ(fileBytes(project), saved) << "the kill changed the saved project";
+
+  program.start();
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
+  ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
+  EXPECT_EQ(messageBoxButtonCount(box), 2) << "load the backup? Yes, No";
+  window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, box, 100);
+  EXPECT_TRUE(waitForWindowName(window, "Project: LastSavePoint", startTimeoutMs))
+      << windowName(window);
+  EXPECT_EQ(fileBytes(project), saved) << "restoring the backup changed the saved project";
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }
