@@ -33,6 +33,7 @@
 #include "platform/system_language.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "routes/route_objects.h"
 
 // ---------------------------------------------------------------------------------------------
 // 1. Shared state
@@ -144,6 +145,7 @@ void loadDataBehindStartScreen() {
   handOverStartStatus(textOf(914));
   graphicsQuality = 2;
   setSceneDataPath(platform::utf8ToUtf16(platform::executableFolder() + "/gfx/"));
+  routeGraphicsFolder = platform::executableFolder() + "/gfx/";
   globeScene = new TLV::Earth(geo::MapNodeOptions{terrainOptionsForQuality(0), true});
   clearWaypointTable();
   clearFreeObjectsAndTexts();

@@ -187,8 +187,9 @@ void textField(ControlId id, int32_t width, int32_t height, char16_t* buffer, in
   box8.clockwise(pieces);
   const uint32_t fill = uint32_t(listFillColour[0]) << 16 | uint32_t(listFillColour[1]) << 8 |
                         listFillColour[2];
+  // Light text on the skin's dark field colour, as in the dialogs' fields.
   addTextField(mainControls, gx(24), gy(0), width, height, TextLeft, id, buffer, capacity,
-               &captionFont, 0x202020, fill, pieces, 8);
+               &captionFont, 0xE8E8E8, fill, pieces, 8);
 }
 
 // The text buffers the main window's fields edit until a page binds them to a record.

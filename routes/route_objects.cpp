@@ -45,7 +45,7 @@ void setHighlighted(TLV::Itinerary* route, bool on) {
 // Marker pictures are registered again for every route object, as a later registration of a
 // kind replaces the picture of every route.
 void prepareRouteObject(TLV::Itinerary* route) {
-  TLV::registerDefaultPointTextures(routeGraphicsFolder);
+  TLV::registerDefaultPointTextures(routeGraphicsFolder + "markers/");
   route->setAltitude(300.0);
   route->setColor(1.0, 1.0, 0.0, 1.0);
 }

@@ -10,8 +10,8 @@
 // The route object of each route slot (the scene's own table; null while a slot has no route).
 inline TLV::Itinerary* (&routeItineraries)[10] = TLV::itineraries;
 
-// The folder of the marker pictures (with its trailing separator); the program sets it to its
-// graphics folder at start-up.
+// The graphics folder (with its trailing separator) that holds the marker pictures under
+// "markers/" and the line objects under "itinerary/objects/"; the program sets it at start-up.
 extern std::string routeGraphicsFolder;
 
 // routeItineraries[currentSlot] (may be null).
