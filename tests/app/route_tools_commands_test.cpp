@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/animation.h"
+#include "app/app.h"
 #include "app/route_tools_commands.h"
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
@@ -565,6 +566,20 @@ TEST_F(RouteToolsCommands, InvertingWithoutARouteKeepsTheUndoHistory) {
 }
 
 // ---- knob handlers of other parts of the program ---------------------------------------------
+
+TEST_F(RouteToolsCommands, ZoomReadOutOfTheZoomKnobsSteps) {
+  // Knob value v puts the view at (4645 - v)^2 + 500.
+  const struct {
+    int32_t knob;
+    const char16_t* label;
+  } cases[] = {{1000, u"67.5%"}, {4645, u"100.0%"}};
+  for (const auto& c : cases) {
+    const double w = 4645.0 - c.knob;
+    char16_t label[32] = {};
+    formatZoomLabel(w * w + 500.0, 1.0, label, 32);
+    EXPECT_EQ(std::u16string(label), c.label) << c.knob;
+  }
+}
 
 TEST_F(RouteToolsCommands, LineSizeKnobHandlerSetsEverySlotsHeights) {
   KnobCallback handler = panelKnobHandler(2511);

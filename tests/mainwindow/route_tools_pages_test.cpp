@@ -270,6 +270,22 @@ TEST_F(RouteToolsPages, IndicesFromAFileAreCheckedBeforeUse) {
   st.stageCurrent[0] = 0;
 }
 
+TEST_F(RouteToolsPages, OverviewMapShowsTheRoutePointBesideEveryPage) {
+  addPoint(1);
+  keyTracks[0].tracks[1].count = keyTracks[0].tracks[0].count;
+  keyTracks[0].tracks[0].keys[0].value = 0.0;
+  keyTracks[0].tracks[1].keys[0].value = 0.0;
+  projectSettings.displayToggles[0] = 1;
+  projectSettings.flatMapMode = 0;
+  for (int32_t page = 0; page < 3; ++page) {
+    show(TabRoute, page);
+    EXPECT_EQ(pixel(503, 552), 0xFF0000u) << page;
+  }
+  show(TabTools, PageCopyShiftRoute);
+  EXPECT_EQ(pixel(503, 552), 0xFF0000u);
+  keyTracks[0].tracks[1].count = 0;
+}
+
 TEST_F(RouteToolsPages, ToolsPagesKeepTheirChoicesAcrossPagesAndShowNothingForAnUnknownPage) {
   show(TabTools, PageInvertRoute);
   EXPECT_TRUE(shown(770));
