@@ -170,8 +170,10 @@ TEST_F(RouteToolsCommands, StageDurationStepsStopAtTheirLimitsAndRecordTwoStepsP
   EXPECT_EQ(duration(), 251);
   EXPECT_EQ(knobValueOf(mainControls, 7004), 251);
   EXPECT_TRUE(projectModified);
-  // The click's steps take the duration back to 250.
-  while (undoCount > 0 && duration() != 250) undoLastStep();
+  // The click records two steps of code 67 on the same stage; the history merges them into
+  // one, so a single undo takes the duration back to 250.
+  EXPECT_EQ(undoCount, 1);
+  undoLastStep();
   EXPECT_EQ(duration(), 250);
 
   duration() = 12;
