@@ -267,6 +267,7 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
     case 2604:
     case 2605:
       ps().lineStyleEditedObject[s] = id == 2604 ? 0 : 1;
+      projectModified = 1;
       refreshSidePanel();
       break;
     case 2606:
