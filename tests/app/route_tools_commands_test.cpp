@@ -514,6 +514,57 @@ TEST_F(RouteToolsCommands, PlacesNeedAGeoreferencedMapAndAPlaceOnIt) {
   EXPECT_EQ(slotPointCount(0), 0);
 }
 
+// ---- GPS tracks ------------------------------------------------------------------------------
+
+std::string gpxPath;
+
+TEST_F(RouteToolsCommands, GpxTrackOfThreeSegmentsFillsThreeStagesOfAnEmptyRoute) {
+  gpxPath = (folder / "three.gpx").string();
+  {
+    std::ofstream out(gpxPath);
+    out << "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk>";
+    for (int32_t k = 0; k < 3; ++k) {
+      out << "<trkseg>";
+      for (int32_t i = 0; i < 3; ++i)
+        out << "<trkpt lat=\"" << 47.0 + k << "\" lon=\"" << 11.0 + 0.1 * i << "\"/>";
+      out << "</trkseg>";
+    }
+    out << "</trk></gpx>";
+  }
+  modelHooks.fileDialog = [](int32_t, std::u16string& path, int32_t) {
+    path = platform::utf8ToUtf16(gpxPath);
+    return 1;
+  };
+  // The preferences' import options as a new installation has them: several stages.
+  const int32_t options[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+  std::memcpy(preferences.gpsImportOptions, options, sizeof options);
+  projectSettings.currentSlot = 0;
+  projectSettings.routeStages.stageDuration[0][1] = 321;
+  ASSERT_TRUE(press(7010));
+  RouteStages& st = projectSettings.routeStages;
+  EXPECT_EQ(st.stageCount[0], 3);
+  EXPECT_EQ(st.stageCurrent[0], 2);
+  EXPECT_EQ(st.stageDuration[0][2], st.stageDuration[0][1]) << "the last stage takes the one before";
+  EXPECT_EQ(slotPointCount(0), 9);
+  EXPECT_NE(routeItineraries[0], nullptr);
+  EXPECT_EQ(projectSettings.currentPoint[0], st.stageFirstPoint[0][2]);
+  EXPECT_TRUE(projectModified);
+  EXPECT_TRUE(messages.empty()) << "an empty one-stage route asks nothing";
+  EXPECT_EQ(undoCount, 0);
+}
+
+TEST_F(RouteToolsCommands, CancelledGpsFileKeepsTheStageAddedForIt) {
+  makeRoute(3);
+  modelHooks.fileDialog = [](int32_t, std::u16string&, int32_t) { return 0; };
+  pushUndo(17);
+  nextAnswer = 1;
+  ASSERT_TRUE(press(7010));
+  EXPECT_EQ(messages, std::vector<int32_t>{450});
+  EXPECT_EQ(projectSettings.routeStages.stageCount[0], 2);
+  EXPECT_EQ(undoCount, 0);
+  EXPECT_EQ(slotPointCount(0), 3);
+}
+
 // ---- tools -----------------------------------------------------------------------------------
 
 TEST_F(RouteToolsCommands, ShiftMovesTheRouteAndChecksItsSlotsInOrder) {
