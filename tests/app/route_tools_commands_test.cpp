@@ -492,6 +492,19 @@ TEST_F(RouteToolsCommands, MovingAWaypointOntoAPlaceUnwrapsItsLongitude) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(unwrapLongitude(c.previous, c.value), c.stored);
 }
 
+TEST_F(RouteToolsCommands, FlyingToAPlaceChangesNothingInTheProject) {
+  makeRoute(2);
+  pushUndo(kUndoClearHistory);
+  projectModified = 0;
+  place.longitude = 11.5755f;
+  place.latitude = 48.1372f;
+  ASSERT_TRUE(press(157));
+  EXPECT_EQ(placeSearches, 1);
+  EXPECT_EQ(slotPointCount(0), 2);
+  EXPECT_EQ(undoCount, 0);
+  EXPECT_FALSE(projectModified);
+}
+
 TEST_F(RouteToolsCommands, PlacesNeedAGeoreferencedMapAndAPlaceOnIt) {
   projectSettings.flatMapMode = 1;
   projectSettings.ownMapWest = projectSettings.ownMapEast = 0;
