@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/place_search_dialog.h"
 #include "gui/toolkit.h"
 #include "platform/settings.h"
 #include "platform/x11_event_injection.h"
@@ -100,5 +101,6 @@ int main(int argc, char** argv) {
   startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
   errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
   fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
+  placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
   return trelvanaMain();
 }

@@ -1,0 +1,181 @@
+// The Route and Tools tabs in the whole program under Xvfb, driven like a user with xdotool: a
+// GPX track imported into stages, "München" found in the place search and added as a stopover
+// point, the pages photographed, the project saved and reopened with the same stage list.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int startTimeoutMs = 60000;
+// Window places at 1024 x 720: the side panel starts at (674, 19).
+constexpr int panelX = 674, panelY = 19;
+
+template <typename T>
+T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
+  T value{};
+  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
+  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
+  const Place& p = dialog.controls.at(id);
+  clickAt(window, p.centreX(), p.centreY());
+}
+
+// A click at panel offset (x, y) of the side panel.
+void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
+
+// Keys go to the window under the pointer (no window manager).
+void typeKeys(unsigned long window, const std::string& keys, int x, int y) {
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+          std::to_string(y));
+  sleepMs(100);
+  xdotool("key --delay 30 " + keys);
+  sleepMs(300);
+}
+
+// Types a file path into the file dialog's name field and presses its Open or Save button.
+void chooseFile(unsigned long dialog, const std::string& path) {
+  clickAt(dialog, 70 + 200, 388 + 11);
+  sleepMs(200);
+  xdotool("mousemove --window " + std::to_string(dialog) + " 270 399");
+  xdotool("type --delay 10 '" + path + "'");
+  sleepMs(300);
+  clickAt(dialog, 520 + 44, 440 + 14);
+}
+
+unsigned long startExpertProject(Program& program) {
+  program.start();
+  ReportedDialog start, mode, settings;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  bool chosen = false;
+  for (int attempt = 0; attempt < 60 && !chosen; ++attempt) {
+    clickAt(start.window, 480, 550);
+    chosen = program.waitForDialog("modechoice", 0, mode, 1000);
+  }
+  if (!chosen) return 0;
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 105);
+  clickControl(window, mode, 100);
+  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
+  clickControl(window, settings, 100);
+  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
+  return window;
+}
+
+// The pixels of the "Travel section" box (panel rows 61 to 197) of a screenshot.
+std::vector<int> travelSectionPixels(const std::string& png) {
+  std::vector<int> out;
+  for (int y = panelY + 61; y < panelY + 197; y += 2)
+    for (int x = panelX + 8; x < 1016; x += 2) {
+      int rgb[3] = {};
+      if (!pixelOf(png, x, y, rgb)) return {};
+      out.insert(out.end(), rgb, rgb + 3);
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
+  Program program("route_tools");
+  unsigned long window = startExpertProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  sleepMs(1000);
+
+  // GPS import on the empty route: the file dialog, then the import options (Ok).
+  int files = program.dialogCount("filedialog");
+  clickPanel(window, 120 + 107, 169 + 12);
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000)) << program.output();
+  chooseFile(fileDialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx");
+  sleepMs(2500);
+  screenshot(window, "route_tools_after_gpx.png");
+
+  // "München" from the place search, appended as a stopover point with its text.
+  const int searches = program.dialogCount("placesearch");
+  clickPanel(window, 14 + 14, 169 + 12);
+  ReportedDialog search;
+  ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 10000)) << program.output();
+  const Place& field = search.controls.at(204);
+  typeKeys(window, "M udiaeresis n c h e n Return", field.centreX(), field.centreY());
+  sleepMs(500);
+  screenshot(window, "route_tools_place_search.png");
+  clickControl(window, search, 100);
+  sleepMs(2500);
+  const std::string waypointPage = screenshot(window, "route_tools_waypoint_page.png");
+  clickPanel(window, 50 + 18, 20 + 16);  // line of the section
+  sleepMs(500);
+  screenshot(window, "route_tools_line_section.png");
+  clickPanel(window, 104 + 18, 20 + 16);  // line of every route
+  sleepMs(500);
+  screenshot(window, "route_tools_line_global.png");
+  clickPanel(window, 14 + 18, 20 + 16);  // back to the Waypoint page
+  sleepMs(500);
+  const std::vector<int> before = travelSectionPixels(screenshot(window, "route_tools_before_save.png"));
+
+  // The Tools tab on its copy-or-shift page, then save as a new file.
+  clickAt(window, 237 + 110 * 5 + 55, 14);
+  sleepMs(500);
+  clickPanel(window, 50 + 18, 20 + 16);
+  sleepMs(500);
+  screenshot(window, "route_tools_tools_copyshift.png");
+  files = program.dialogCount("filedialog");
+  clickAt(window, 92 + 14, 682 + 14);
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000));
+  const std::string project = program.dataFolder() + "/trip.prj";
+  chooseFile(fileDialog.window, project);
+  sleepMs(2000);
+  const std::vector<unsigned char> saved = fileBytes(project);
+  ASSERT_GT(saved.size(), 151936u) << program.output();
+  EXPECT_EQ(valueAt<int16_t>(saved, 0x94), 5) << "Tools tab";
+  EXPECT_EQ(valueAt<int32_t>(saved, 0xea4), 1) << "copy-or-shift page";
+  const int32_t points = valueAt<int32_t>(saved, 151936);
+  const int16_t stages = valueAt<int16_t>(saved, 0x4da4);
+  EXPECT_EQ(stages, 2) << "one stage per track segment";
+  EXPECT_EQ(points, 6) << "five track points and München";
+  // The last point is München, a stopover point with the place's name as its first text line.
+  const size_t last = 151936 + 4 + 2304u * size_t(points - 1);
+  EXPECT_EQ(valueAt<int16_t>(saved, last + 4), 1);
+  const char16_t muenchen[] = u"M\u00FCnchen";
+  EXPECT_EQ(std::memcmp(saved.data() + last + 1684, muenchen, sizeof muenchen), 0);
+
+  // Quit, start again with "Open last project": the Route tab shows the same stages.
+  clickAt(window, 237 + 55, 14);
+  sleepMs(300);
+  requestClose(window);
+  ReportedDialog box;
+  const int boxes = program.dialogCount("messagebox");
+  if (program.waitForDialog("messagebox", boxes, box, 5000)) clickControl(window, box, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0) << program.output();
+  program.start();
+  ReportedDialog start;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
+  window = 0;
+  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
+    clickAt(start.window, 16 + 40, 540 + 10);
+    window = waitForWindow("Project: trip", 1000);
+  }
+  ASSERT_NE(window, 0u) << program.output();
+  // The pages are built once the project has loaded behind its progress window.
+  ASSERT_FALSE(before.empty());
+  std::vector<int> after;
+  for (int attempt = 0; attempt < 40 && after != before; ++attempt) {
+    sleepMs(500);
+    after = travelSectionPixels(screenshot(window, "route_tools_reopened.png"));
+  }
+  EXPECT_TRUE(after == before) << "the stage list, name and time of the reopened project";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
