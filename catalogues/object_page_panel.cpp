@@ -75,20 +75,19 @@ bool setSortedCombo(int32_t id, const std::vector<std::u16string>& entries, int3
   const std::vector<int32_t> order = sortedChoiceOrder(entries);
   auto* table = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * order.size()));
   if (!table) return false;
-  std::u16string joined;
+  std::vector<std::u16string> rows;
+  rows.reserve(order.size());
   int32_t selectedRow = 0;
   for (size_t row = 0; row < order.size(); ++row) {
     table[row] = order[row];
     if (order[row] == selectedValue) selectedRow = int32_t(row);
-    if (row) joined += u'|';
-    for (char16_t c : entries[size_t(order[row])]) joined += c == u'|' ? u'/' : c;
+    rows.push_back(entries[size_t(order[row])]);
   }
-  const int32_t rows = int32_t(order.size());
   freeControlImages(mainControls, id);
-  resetCombo(mainControls, -1, -1, -1, -1, -1, id, table[selectedRow], rows, -1,
+  resetCombo(mainControls, -1, -1, -1, -1, -1, id, table[selectedRow], int32_t(rows.size()), -1,
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<const uint8_t* const>(), -1, table);
-  const bool built = buildComboImages(mainControls, id, joined.c_str(), rows) == 0;
+  const bool built = buildComboImages(mainControls, id, rows) == 0;
   selectComboValue(mainControls, id, table[selectedRow]);
   return built;
 }

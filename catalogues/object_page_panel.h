@@ -36,5 +36,5 @@ void onObjectStripScroll();
 std::vector<int32_t> sortedChoiceOrder(const std::vector<std::u16string>& entries);
 // Makes combo `id` of mainControls show `entries` sorted, with a value table from shown row to
 // entry index and the row of `selectedValue` selected (row 0 when none has it). An entry's
-// "|" is shown as "/", so every entry stays one row. False when the images cannot be made.
+// "|" stays part of its entry. False when the images cannot be made.
 bool setSortedCombo(int32_t id, const std::vector<std::u16string>& entries, int32_t selectedValue);
