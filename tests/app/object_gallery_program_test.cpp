@@ -1,6 +1,6 @@
 // The drag-and-drop page in the running program: a thumbnail of the starter pack dragged from
 // the gallery onto the globe becomes a free object, and one undo removes it again (read back
-// from the crash backup, which holds the project settings with the free-object count).
+// from the side panel, whose thumbnail cell shows the current free object).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@ using namespace program_test;
 namespace {
 
 constexpr int startTimeoutMs = 60000;
-constexpr size_t freeObjectCountOffset = 0xae;
 
 void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
   ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
@@ -45,21 +44,16 @@ unsigned long startNewProject(Program& program) {
   return window;
 }
 
-// The free-object count of the next crash backup that has the expected value (-1 when none
-// does within the time-out; the backup is rewritten about every 7.5 s).
-int waitForFreeObjectCount(Program& program, int expected, int timeoutMs) {
-  int last = -1;
-  for (int waited = 0; waited < timeoutMs; waited += 500) {
-    const std::vector<unsigned char> backup = fileBytes(program.backupPath());
-    if (backup.size() > freeObjectCountOffset + 2) {
-      int16_t count = 0;
-      std::memcpy(&count, backup.data() + freeObjectCountOffset, 2);
-      last = count;
-      if (count == expected) return count;
+// Red pixels in the side panel's thumbnail cell (the starter pack's car is red): the cell shows
+// the current free object's catalogue thumbnail, or the empty piece when there is none.
+int redPixelsInThumbnailCell(const std::string& shot) {
+  int red = 0;
+  for (int y = 88; y < 159; y += 2)
+    for (int x = 691; x < 787; x += 2) {
+      int rgb[3];
+      if (pixelOf(shot, x, y, rgb) && rgb[0] > 150 && rgb[1] < 90 && rgb[2] < 90) ++red;
     }
-    sleepMs(500);
-  }
-  return last;
+  return red;
 }
 
 void move(unsigned long window, int x, int y) {
@@ -77,7 +71,7 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
   sleepMs(700);
   clickAt(window, 843, 55);
   sleepMs(1500);
-  screenshot(window, "objects_drag_and_drop_page_1024x720.png");
+  const std::string before = screenshot(window, "objects_drag_and_drop_page_1024x720.png");
   // From the first thumbnail of the gallery below the view into the middle of the globe.
   move(window, 66, 549);
   xdotool("mousedown 1");
@@ -86,14 +80,15 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
     move(window, p.first, p.second);
   xdotool("mouseup 1");
   sleepMs(1500);
-  screenshot(window, "objects_dropped_object_1024x720.png");
-  EXPECT_EQ(waitForFreeObjectCount(program, 1, 40000), 1) << program.output();
+  const std::string dropped = screenshot(window, "objects_dropped_object_1024x720.png");
+  EXPECT_EQ(redPixelsInThumbnailCell(before), 0);
+  EXPECT_GT(redPixelsInThumbnailCell(dropped), 50) << "the dropped car is the current free object";
   // Undo with Ctrl+Z (the keyboard follows the pointer without a window manager).
   move(window, 400, 14);
   xdotool("key ctrl+z");
   sleepMs(1000);
-  EXPECT_EQ(waitForFreeObjectCount(program, 0, 40000), 0) << program.output();
-  screenshot(window, "objects_after_undo_1024x720.png");
+  const std::string undone = screenshot(window, "objects_after_undo_1024x720.png");
+  EXPECT_EQ(redPixelsInThumbnailCell(undone), 0) << "undo removed the free object";
 }
 
 }  // namespace
