@@ -14,6 +14,7 @@
 #include "animation/scene_objects.h"
 #include "app/object_commands.h"
 #include "app/tab_commands.h"
+#include "catalogues/object_page.h"
 #include "catalogues/object_page_panel.h"
 #include "gui/control_access.h"
 #include "gui/file_dialog.h"
@@ -24,6 +25,7 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "scene/object3d.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -337,6 +339,41 @@ TEST_F(ObjectCommands, CancelledSelectionRemovesTheShownObjectAndBuildsNone) {
   press(521);
   EXPECT_EQ(stopoverObjects[0][0], nullptr);
   EXPECT_EQ(undoCount, 1);
+}
+
+TLV::Object3D* fakeModel(const PoolObjectRef& ref, int32_t) {
+  if (ref.objectName[0] == 0) return nullptr;
+  return new TLV::Object3D(nullptr, false, false, 0, 0, 0, 0, 0, 0);
+}
+
+TEST_F(ObjectCommands, DragAndDropInsertAndDeleteAreEachOneUndoStep) {
+  sceneObjectHooks.loadPoolObject = fakeModel;
+  catalogueSelection = PoolObjectRef{};
+  platform::u16ToArray(catalogueSelection.packName, u"travel");
+  platform::u16ToArray(catalogueSelection.objectName, u"bus");
+  platform::u16ToArray(catalogueSelection.displayName, u"Bus");
+  editedPoolObjectRef = &catalogueSelection;
+  projectSettings.objectsPage = PageDragAndDrop;
+  projectSettings.frameRate = 29.97;
+  press(3712);
+  press(3712);
+  ASSERT_EQ(projectSettings.freeObjectCount, 2);
+  EXPECT_EQ(undoCount, 2);
+  EXPECT_EQ(freeObjects[1].fadeInTime, 30);
+  EXPECT_EQ(projectSettings.currentFreeObject, 1);
+  // Deleting asks, is recorded, and leaves the other object current.
+  press(3713);
+  EXPECT_EQ(questions, std::vector<int32_t>{419});
+  EXPECT_EQ(projectSettings.freeObjectCount, 1);
+  EXPECT_EQ(undoCount, 3);
+  EXPECT_EQ(projectSettings.currentFreeObject, 0);
+  // The particle switch is recorded too.
+  freeObjects[0].object.flags |= 0x4000;
+  setControlValue(mainControls, 3705, 1);
+  press(3705);
+  EXPECT_NE(freeObjects[0].object.flags & 0x8000, 0u);
+  EXPECT_EQ(undoCount, 4);
+  resetSceneObjectHooks();
 }
 
 }  // namespace
