@@ -1,4 +1,509 @@
-// The commands of the Objects tab.
-#include "app/tab_commands.h"
+// The commands of the Objects tab: dispatch, the head object page and the stopover object page.
+#include "app/object_commands.h"
 
-bool onObjectCommand(int32_t, int32_t) { return false; }
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "animation/camera_evaluation.h"
+#include "animation/scene_objects.h"
+#include "app/tab_commands.h"
+#include "catalogues/object_page_panel.h"
+#include "dialogs/colour_requester.h"
+#include "dialogs/gallery_free_objects.h"
+#include "dialogs/knob_handlers.h"
+#include "dialogs/message_box.h"
+#include "dialogs/object_selection_dialog.h"
+#include "globe/editor_view.h"
+#include "gui/control_access.h"
+#include "gui/file_dialog.h"
+#include "gui/gui_window.h"
+#include "gui/text_tables.h"
+#include "gui/value_format.h"
+#include "mainwindow/mainwindow.h"
+#include "model/free_objects.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
+#include "model/route_slots.h"
+#include "model/undo.h"
+#include "platform/text.h"
+
+namespace object_commands {
+
+int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
+int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
+
+void drawIntLabel(int32_t label, int32_t textNumber, int32_t value) {
+  formatLabelInt(textNumber, value);
+  drawValueLabel(label, labelText);
+}
+
+void drawHundredthsLabel(int32_t label, double value) {
+  formatLabelDouble(465, value / 100.0);
+  drawValueLabel(label, labelText);
+}
+
+void drawTimecodeLabel(int32_t label, int32_t frames) {
+  char16_t text[32] = {};
+  formatTimecode(frames, text);
+  drawValueLabel(label, text);
+}
+
+std::u16string choosePictureFrom(const char16_t* start, size_t capacity) {
+  char16_t path[fileDialogPathSize] = {};
+  std::u16string folder = platform::u16FromArray(start, capacity);
+  const size_t cut = folder.find_last_of(u"/\\");
+  folder = cut == std::u16string::npos ? std::u16string() : folder.substr(0, cut + 1);
+  platform::u16ToArray(path, fileDialogPathSize, folder);
+  if (!objectCommandDialogs.choosePicture(path)) return std::u16string();
+  std::u16string chosen = platform::u16FromArray(path, fileDialogPathSize);
+  if (chosen.empty()) return chosen;
+  platform::u16ToArray(preferences.imagesFolder, chosen);
+  return chosen;
+}
+
+double chosenObjectRadius(const PoolObjectRef& ref, int32_t result, double modelRadius) {
+  if (!(result & 0x10)) return modelRadius;
+  const float factor = ref.scale;
+  // A broken factor would make the object infinitely large.
+  return std::isfinite(factor) && factor > 0 ? 500000.0 / factor : 500000.0;
+}
+
+}  // namespace object_commands
+
+namespace {
+
+using namespace object_commands;
+
+int32_t chooseObjectDefault(PoolObjectRef* ref, int32_t placement, double longitude, double latitude) {
+  return objectSelectionDialog(ref, placement, areaWidth(), areaHeight(), longitude, latitude);
+}
+bool choosePictureDefault(char16_t* path) {
+  return fileDialog(mainWindow, path, textOf(521), FileDialogOpen, nullptr) != 0;
+}
+int32_t askDefault(int32_t textNumber, int32_t flags) {
+  return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
+}
+int32_t chooseTintDefault(uint32_t* colour) { return chooseColor(colour, 0, areaWidth(), areaHeight()); }
+
+// The current waypoint of the current route, or null.
+Waypoint* currentPoint(int32_t& slot, int32_t& index) {
+  slot = projectSettings.currentSlot;
+  if (slot < 0 || slot >= kRouteCount) return nullptr;
+  index = projectSettings.currentPoint[slot];
+  if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
+  return waypoints[slot][index];
+}
+
+double& keyValue(int32_t slot, int32_t track, int32_t index) {
+  return keyTracks[slot].tracks[track].keys[index].value;
+}
+
+void refreshAndInvalidate() {
+  refreshSidePanel();
+  invalidateView();
+}
+
+// A step button: undo, bound test, one step, the knob, then the knob's value handler or the
+// caller's label. Returns the new value through `value` and false at a limit.
+bool stepValue(int32_t undo, int32_t knob, int32_t& value, int32_t minimum, int32_t maximum,
+               bool plus) {
+  pushUndo(undo);
+  if (plus ? value >= maximum : value <= minimum) return false;
+  value += plus ? 1 : -1;
+  setKnobValue(mainControls, knob, value);
+  return true;
+}
+
+// Calls the knob's value handler when the program has one; false without.
+bool callKnobHandler(int32_t knob, int32_t value) {
+  KnobCallback handler = panelKnobHandler(knob);
+  if (!handler || !mainControls) return false;
+  handler(mainControls->items, knob, value);
+  return true;
+}
+
+// ---- head object ----------------------------------------------------------------------------
+
+struct HeadTrackKnob {
+  int32_t knob, minus, plus, track, undo, label, text;  // text 464 degrees, 465 hundredths
+  int32_t minimum, maximum;
+};
+const HeadTrackKnob headKnobs[] = {
+    {620, 621, 622, 9, 126, 1615, 464, 0, 359},      {623, 624, 625, 10, 127, 1617, 465, 0, 10000},
+    {626, 627, 628, 11, 128, 1619, 465, 0, 10000},   {629, 630, 631, 12, 129, 1621, 464, -1800, 1800},
+    {632, 633, 634, 13, 130, 1623, 464, -1800, 1800}, {635, 636, 637, 14, 131, 1625, 464, -1800, 1800},
+};
+
+void drawKnobLabel(int32_t label, int32_t text, double value) {
+  if (text == 465)
+    drawHundredthsLabel(label, value);
+  else
+    drawIntLabel(label, text, int32_t(value));
+}
+
+void removeHeadSceneObject(int32_t slot, int32_t index) {
+  removeSceneObject(headObjects[slot][index]);
+  headObjects[slot][index] = nullptr;
+}
+
+void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
+  pushUndo(118);
+  removeHeadSceneObject(slot, index);
+  if (p.headObjectKind == 1) {
+    leavePlayback();
+    const int32_t r = objectCommandDialogs.chooseObject(&p.headObject, 0, keyValue(slot, 0, index),
+                                                        keyValue(slot, 1, index));
+    if (r != 0) {
+      double radius = 0;
+      if (TLV::Object* object = loadModelObject(p.headObject, 0, radius)) {
+        headObjects[slot][index] = object;
+        if (r & 0x4) {
+          for (int32_t t = 9; t <= 14; ++t) keyValue(slot, t, index) = 0;
+          keyValue(slot, 8, index) = nextObjectSize;
+        }
+        p.headBaseSize = chosenObjectRadius(p.headObject, r, radius);
+      }
+    }
+    switchViewForTab();
+  } else if (p.headObjectKind == 2) {
+    const char16_t* start = p.headImage[0] ? p.headImage : preferences.imagesFolder;
+    const std::u16string path = choosePictureFrom(start, p.headImage[0] ? 260 : 512);
+    if (!path.empty()) {
+      platform::u16ToArray(p.headImage, path);
+      if (TLV::Object* picture = createPictureObject(p.headImage, 0)) {
+        headObjects[slot][index] = picture;
+        if (keyValue(slot, 8, index) == 0) {
+          for (int32_t t = 9; t <= 14; ++t) keyValue(slot, t, index) = 0;
+          keyValue(slot, 8, index) = nextObjectSize;
+        }
+        p.headBaseSize = 100;
+      }
+    }
+  }
+  refreshAndInvalidate();
+}
+
+bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
+  switch (id) {
+    case 615: {
+      pushUndo(117);
+      const int32_t chosen = selectedValueOf(mainControls, 615);
+      if (chosen != p.headObjectKind && headObjects[slot][index]) removeHeadSceneObject(slot, index);
+      p.headObjectKind = int16_t(chosen);
+      refreshAndInvalidate();
+      return true;
+    }
+    case 616:
+      selectHeadObject(p, slot, index);
+      return true;
+    case 643: {
+      pushUndo(132);
+      p.headAutoRotate = int16_t(selectedValueOf(mainControls, 643));
+      if (p.headAutoRotate != 0) {
+        for (int32_t t = 12; t <= 14; ++t) keyValue(slot, t, index) = 0;
+        refreshSidePanel();
+      }
+      return true;
+    }
+    case 850:
+    case 854: {
+      const bool in = id == 850;
+      pushUndo(in ? 133 : 135);
+      int16_t& effect = in ? p.departureEffect : p.arrivalEffect;
+      int32_t& time = in ? p.departurePause : p.arrivalPause;
+      const int32_t chosen = selectedValueOf(mainControls, id);
+      if (effect != 0) {
+        effect = int16_t(chosen);
+        if (chosen == 0) time = 0;
+      } else {
+        effect = int16_t(chosen);
+        if (chosen != 0) time = oneSecondOfFrames();
+      }
+      refreshSidePanel();
+      return true;
+    }
+    case 645:
+      pushUndo(120);
+      p.headCalmMovement = uint8_t(selectedValueOf(mainControls, 645));
+      invalidateView();
+      return true;
+    case 648:
+      pushUndo(121);
+      p.motionMode = uint8_t(selectedValueOf(mainControls, 648));
+      projectSettings.previewsOutdated = 1;
+      refreshAndInvalidate();
+      return true;
+    case 638:
+      pushUndo(119);
+      p.headAutoDirection = int16_t(controlValueOf(mainControls, 638));
+      invalidateView();
+      return true;
+    case 644:
+      pushUndo(124);
+      p.headSizeStatic = int16_t(controlValueOf(mainControls, 644));
+      invalidateView();
+      return true;
+    case 647:
+      pushUndo(123);
+      p.headAnimationStops = uint8_t(1 - controlValueOf(mainControls, 647));
+      invalidateView();
+      return true;
+    case 851:
+    case 855: {
+      const bool in = id == 851;
+      pushUndo(in ? 134 : 136);
+      const int32_t v = knobValueOf(mainControls, id);
+      (in ? p.departurePause : p.arrivalPause) = v;
+      drawTimecodeLabel(in ? 1852 : 1855, v);
+      return true;
+    }
+    case 618:
+    case 619: {
+      int32_t v = int32_t(keyValue(slot, 8, index));
+      if (!stepValue(125, 617, v, 1, 1000, id == 619)) return true;
+      if (!callKnobHandler(617, v)) {
+        keyValue(slot, 8, index) = v;
+        nextObjectSize = v;
+        drawIntLabel(1613, 463, v);
+        invalidateView();
+      }
+      return true;
+    }
+    case 650:
+    case 651: {
+      int32_t v = p.flightAltitude;
+      if (!stepValue(122, 649, v, 1, 1000, id == 651)) return true;
+      if (!callKnobHandler(649, v)) {
+        p.flightAltitude = uint16_t(v);
+        drawIntLabel(1633, 463, v);
+        invalidateView();
+      }
+      return true;
+    }
+    case 852:
+    case 853:
+    case 856:
+    case 857: {
+      const bool in = id <= 853;
+      int32_t& time = in ? p.departurePause : p.arrivalPause;
+      int32_t v = time;
+      if (!stepValue(in ? 134 : 136, in ? 851 : 855, v, 0, 300, id == 853 || id == 857)) return true;
+      time = v;
+      drawTimecodeLabel(in ? 1852 : 1855, v);
+      return true;
+    }
+    default:
+      break;
+  }
+  for (const HeadTrackKnob& k : headKnobs) {
+    if (id == k.knob) {
+      pushUndo(k.undo);
+      const int32_t v = knobValueOf(mainControls, id);
+      keyValue(slot, k.track, index) = v;
+      drawKnobLabel(k.label, k.text, v);
+      invalidateView();
+      return true;
+    }
+    if (id == k.minus || id == k.plus) {
+      int32_t v = int32_t(keyValue(slot, k.track, index));
+      if (!stepValue(k.undo, k.knob, v, k.minimum, k.maximum, id == k.plus)) return true;
+      if (!callKnobHandler(k.knob, v)) {
+        keyValue(slot, k.track, index) = v;
+        drawKnobLabel(k.label, k.text, v);
+        invalidateView();
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- stopover object ------------------------------------------------------------------------
+
+struct StopoverKnob {
+  int32_t knob, minus, plus, undo, label, text, minimum, maximum;
+  bool redraw;
+  double Waypoint::*field;
+};
+const StopoverKnob stopoverKnobs[] = {
+    {526, 527, 528, 73, 1527, 464, 0, 359, true, &Waypoint::stopoverObjectOrbit},
+    {529, 530, 531, 74, 1530, 465, 0, 10000, true, &Waypoint::stopoverObjectDistance},
+    {532, 533, 534, 75, 1532, 465, 0, 10000, true, &Waypoint::stopoverObjectAltitude},
+    {536, 537, 538, 76, 1535, 464, -180, 180, true, &Waypoint::stopoverObjectRotX},
+    {539, 540, 541, 77, 1537, 464, -180, 180, true, &Waypoint::stopoverObjectRotY},
+    {542, 543, 544, 78, 1539, 464, -180, 180, true, &Waypoint::stopoverObjectRotZ},
+};
+
+struct StopoverShortKnob {
+  int32_t knob, minus, plus, undo, label, minimum, maximum;
+  bool timecode, redraw, pressHandler;
+  int16_t Waypoint::*field;
+};
+const StopoverShortKnob stopoverShortKnobs[] = {
+    {522, 523, 524, 72, 1523, 1, 1000, false, true, true, &Waypoint::stopoverObjectSize},
+    {801, 802, 803, 82, 1802, 0, 300, true, false, true, &Waypoint::stopoverFadeInTime},
+    {805, 806, 807, 83, 1805, 0, 300, true, false, true, &Waypoint::stopoverFadeOutTime},
+    {808, 809, 810, 84, 1807, 0, 15000, true, true, false, &Waypoint::stopoverStopTime},
+};
+
+void removeStopoverSceneObject(int32_t slot, int32_t index) {
+  removeSceneObject(stopoverObjects[slot][index]);
+  stopoverObjects[slot][index] = nullptr;
+}
+
+void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
+  pushUndo(70);
+  removeStopoverSceneObject(slot, index);
+  if (p.stopoverObjectKind == 1) {
+    leavePlayback();
+    const int32_t r = objectCommandDialogs.chooseObject(&p.stopoverObject, 0,
+                                                        keyValue(slot, 0, index), keyValue(slot, 1, index));
+    if (r != 0) {
+      double radius = 0;
+      if (TLV::Object* object = loadModelObject(p.stopoverObject, 0, radius)) {
+        stopoverObjects[slot][index] = object;
+        p.stopoverObjectSize = int16_t(nextObjectSize);
+        p.stopoverModelRadius = chosenObjectRadius(p.stopoverObject, r, radius);
+      }
+    }
+    switchViewForTab();
+  } else if (p.stopoverObjectKind == 2) {
+    const char16_t* start = p.stopoverImage[0] ? p.stopoverImage : preferences.imagesFolder;
+    const std::u16string path = choosePictureFrom(start, p.stopoverImage[0] ? 260 : 512);
+    if (!path.empty()) {
+      platform::u16ToArray(p.stopoverImage, path);
+      if (TLV::Object* picture = createPictureObject(p.stopoverImage, 0)) {
+        stopoverObjects[slot][index] = picture;
+        p.stopoverObjectSize = int16_t(nextObjectSize);
+        p.stopoverModelRadius = 100;
+      }
+    }
+  }
+  refreshAndInvalidate();
+}
+
+bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
+  switch (id) {
+    case 520: {
+      pushUndo(68);
+      const int32_t chosen = selectedValueOf(mainControls, 520);
+      if (chosen != p.stopoverObjectKind && stopoverObjects[slot][index])
+        removeStopoverSceneObject(slot, index);
+      p.stopoverObjectKind = uint8_t(chosen);
+      refreshAndInvalidate();
+      return true;
+    }
+    case 521:
+      selectStopoverObject(p, slot, index);
+      return true;
+    case 548:
+      pushUndo(79);
+      p.stopoverAutoRotate = int16_t(selectedValueOf(mainControls, 548));
+      if (p.stopoverAutoRotate != 0) {
+        p.stopoverObjectRotX = p.stopoverObjectRotY = p.stopoverObjectRotZ = 0;
+        refreshSidePanel();
+      }
+      return true;
+    case 800:
+    case 804: {
+      const bool in = id == 800;
+      pushUndo(in ? 80 : 81);
+      const int32_t chosen = selectedValueOf(mainControls, id);
+      (in ? p.stopoverFadeInKind : p.stopoverFadeOutKind) = int16_t(chosen);
+      (in ? p.stopoverFadeInTime : p.stopoverFadeOutTime) =
+          int16_t(chosen != 0 ? oneSecondOfFrames() : 0);
+      refreshSidePanel();
+      return true;
+    }
+    case 518:
+      pushUndo(71);
+      p.stopoverAnimationOn = uint8_t(controlValueOf(mainControls, 518));
+      invalidateView();
+      return true;
+    case 549:
+      pushUndo(69);
+      p.stopoverSizeStatic = int16_t(controlValueOf(mainControls, 549));
+      invalidateView();
+      return true;
+    default:
+      break;
+  }
+  for (const StopoverKnob& k : stopoverKnobs) {
+    if (id != k.knob && id != k.minus && id != k.plus) continue;
+    int32_t v;
+    if (id == k.knob) {
+      pushUndo(k.undo);
+      v = knobValueOf(mainControls, id);
+    } else {
+      v = int32_t(p.*k.field);
+      if (!stepValue(k.undo, k.knob, v, k.minimum, k.maximum, id == k.plus)) return true;
+    }
+    p.*k.field = v;
+    drawKnobLabel(k.label, k.text, v);
+    if (k.redraw) invalidateView();
+    return true;
+  }
+  for (const StopoverShortKnob& k : stopoverShortKnobs) {
+    if (id != k.knob && id != k.minus && id != k.plus) continue;
+    int32_t v;
+    if (id == k.knob) {
+      if (!k.pressHandler) return true;
+      pushUndo(k.undo);
+      v = knobValueOf(mainControls, id);
+    } else {
+      v = p.*k.field;
+      if (!stepValue(k.undo, k.knob, v, k.minimum, k.maximum, id == k.plus)) return true;
+      if (k.knob == 522) nextObjectSize = v;
+    }
+    p.*k.field = int16_t(v);
+    if (k.timecode)
+      drawTimecodeLabel(k.label, v);
+    else
+      drawIntLabel(k.label, 463, v);
+    if (k.redraw) invalidateView();
+    return true;
+  }
+  return false;
+}
+
+// Ids of the two waypoint pages (controls that only work with a current waypoint).
+bool isHeadPageControl(int32_t id) {
+  return (id >= 615 && id <= 651) || (id >= 850 && id <= 857);
+}
+bool isStopoverPageControl(int32_t id) {
+  return (id >= 518 && id <= 549) || (id >= 800 && id <= 810);
+}
+
+}  // namespace
+
+ObjectCommandDialogs objectCommandDialogs = {chooseObjectDefault, choosePictureDefault, askDefault,
+                                             chooseTintDefault};
+
+bool onPointObjectCommand(int32_t, int32_t id) {
+  // The section selectors work without a waypoint.
+  switch (id) {
+    case 639: case 640: case 641: case 588:
+      projectSettings.headObjectSection = int16_t(id == 588 ? 3 : id - 639);
+      refreshSidePanel();
+      return true;
+    case 545: case 546: case 547: case 519:
+      projectSettings.stopoverObjectSection = int16_t(id == 519 ? 3 : id - 545);
+      refreshSidePanel();
+      return true;
+    default:
+      break;
+  }
+  const bool head = isHeadPageControl(id), stopover = isStopoverPageControl(id);
+  if (!head && !stopover) return false;
+  int32_t slot = 0, index = 0;
+  Waypoint* p = currentPoint(slot, index);
+  if (!p) return true;
+  return head ? onHeadObjectCommand(id, *p, slot, index)
+              : onStopoverObjectCommand(id, *p, slot, index);
+}
+
+bool onObjectCommand(int32_t kind, int32_t id) {
+  return onPointObjectCommand(kind, id) || onFreeObjectCommand(kind, id);
+}

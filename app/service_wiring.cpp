@@ -3,6 +3,9 @@
 // globe, the maps, the animation engine, the catalogues, the video writers and the toolkit.
 // Hooks not named here keep their stand-ins (their services are not part of the program yet).
 #include "app/service_wiring.h"
+#include "catalogues/object_page.h"
+#include "catalogues/object_page_panel.h"
+#include "dialogs/gallery_drag.h"
 
 #include <atomic>
 #include <cstdio>
@@ -505,6 +508,20 @@ void wireMainWindow() {
   mainControlCallbacks.knobHandler = knobHandlerOf;
   registerAllSidePanelPages();
   mainControlCallbacks.overviewMapClick = onOverviewMapClick;
+  mainControlCallbacks.galleryPress = onObjectGalleryEvent;
+  mainControlCallbacks.galleryIdle = onObjectGalleryIdle;
+  mainControlCallbacks.objectListScroll = onObjectStripScroll;
+  editedPoolObjectRef = &catalogueSelection;
+  galleryLinks.blitView = blitView;
+  galleryLinks.refreshSidePanel = refreshSidePanel;
+  galleryLinks.invalidateView = invalidateView;
+  galleryLinks.refreshView = refreshView;
+  galleryLinks.viewRect = [](int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+    x = viewX;
+    y = viewY;
+    w = viewWidth;
+    h = viewHeight;
+  };
   overviewFlyTo = [](double longitude, double latitude) { startFlyTo(1, longitude, latitude); };
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gui/gui_font.h"
 #include "gui/pixel_drawing.h"
@@ -395,20 +396,22 @@ std::u16string shortened(std::u16string text, int32_t w, int32_t margin) {
 void comboBodies(Control& c, int32_t count) {
   const int32_t w = c.width, h = c.height;
   const size_t cell3 = size_t(w) * size_t(h) * 3, cell1 = size_t(w) * size_t(h);
-  for (int32_t j = 0; j < count; ++j) {
-    uint8_t* no = c.normalOff + cell3 * size_t(j);
-    uint8_t* ho = c.hoverOff + cell3 * size_t(j);
-    stretchedBody(no, w, h, buttonNormal);
-    iconWell(no, w, h, iconWellNormal);
-    pictureAt5(no, w, h, comboArrowNormal);
-    stretchedBody(ho, w, h, buttonHover);
-    iconWell(ho, w, h, iconWellHover);
-    pictureAt5(ho, w, h, comboArrowHover);
-    stretchedBody(c.pressedOff + cell3 * size_t(j), w, h, buttonPressed);
-    stretchedBody(c.alpha + cell1 * size_t(j), w, h, buttonAlpha);
-    stretchedBody(c.normalOn + cell3 * size_t(j), w, h, listCellNormal);
-    stretchedBody(c.hoverOn + cell3 * size_t(j), w, h, listCellHover);
-    stretchedBody(c.pressedOn + cell3 * size_t(j), w, h, listCellSelected);
+  stretchedBody(c.normalOff, w, h, buttonNormal);
+  iconWell(c.normalOff, w, h, iconWellNormal);
+  pictureAt5(c.normalOff, w, h, comboArrowNormal);
+  stretchedBody(c.hoverOff, w, h, buttonHover);
+  iconWell(c.hoverOff, w, h, iconWellHover);
+  pictureAt5(c.hoverOff, w, h, comboArrowHover);
+  stretchedBody(c.pressedOff, w, h, buttonPressed);
+  stretchedBody(c.alpha, w, h, buttonAlpha);
+  stretchedBody(c.normalOn, w, h, listCellNormal);
+  stretchedBody(c.hoverOn, w, h, listCellHover);
+  stretchedBody(c.pressedOn, w, h, listCellSelected);
+  // Every cell starts as the same body: the first one is copied into the others.
+  uint8_t* const images3[6] = {c.normalOff, c.hoverOff, c.pressedOff, c.normalOn, c.hoverOn, c.pressedOn};
+  for (int32_t j = 1; j < count; ++j) {
+    for (uint8_t* image : images3) std::memcpy(image + cell3 * size_t(j), image, cell3);
+    std::memcpy(c.alpha + cell1 * size_t(j), c.alpha, cell1);
   }
 }
 
@@ -436,24 +439,40 @@ void cellText(Control& c, int32_t j, const std::u16string& text, int32_t x, int3
 
 }  // namespace
 
-int32_t buildComboImages(ControlList* list, int32_t id, const char16_t* items, int32_t count) {
+namespace {
+
+// The combo's cells from item(j) for j < count (the closed and the open list images).
+template <typename ItemOf>
+int32_t buildComboCells(ControlList* list, int32_t id, int32_t count, ItemOf item) {
   Control* c = controlById(list, id);
   if (!c || count <= 0 || !allocateImages(*c, SixStates | AlphaPlane, count)) return -1;
   const uint32_t saved = captionFont.colour;
   comboBodies(*c, count);
   const int32_t y = (c->height - fontHeight() - 5) / 2 + 1;
   for (int32_t j = 0; j < count; ++j) {
-    std::u16string item = shortened(itemOf(items, j), c->width, 14);
+    std::u16string text = shortened(item(j), c->width, 14);
     uint8_t* const listImages[4] = {c->pressedOff, c->hoverOn, c->pressedOn, c->normalOn};
     const uint8_t* const listColours[4] = {captionColour(), captionColour(), captionColour(), darkCaption};
-    cellText(*c, j, item, 10, y, listImages, listColours, 4);
-    item = shortened(item, c->width, 40);
+    cellText(*c, j, text, 10, y, listImages, listColours, 4);
+    text = shortened(text, c->width, 40);
     uint8_t* const closedImages[2] = {c->normalOff, c->hoverOff};
     const uint8_t* const closedColours[2] = {captionColour(), captionColour()};
-    cellText(*c, j, item, 43, y, closedImages, closedColours, 2);
+    cellText(*c, j, text, 43, y, closedImages, closedColours, 2);
   }
   setFontColour(captionFont, saved);
   return 0;
+}
+
+}  // namespace
+
+int32_t buildComboImages(ControlList* list, int32_t id, const char16_t* items, int32_t count) {
+  return buildComboCells(list, id, count, [items](int32_t j) { return itemOf(items, j); });
+}
+
+int32_t buildComboImages(ControlList* list, int32_t id, const std::vector<std::u16string>& items) {
+  return buildComboCells(list, id, int32_t(items.size()), [&items](int32_t j) {
+    return items[size_t(j)].size() > 255 ? items[size_t(j)].substr(0, 255) : items[size_t(j)];
+  });
 }
 
 int32_t buildIconComboImages(int32_t id, const uint8_t* strip, int32_t count) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "gui/control_list.h"
 
@@ -31,6 +33,8 @@ int32_t buildIconToggleImages(ControlList* list, int32_t id, const uint8_t* cons
 int32_t buildSearchToggleImages(int32_t id, const uint8_t* const pictures[3]);
 // Items are separated by "|"; the images are strips of `count` cells of the control's size.
 int32_t buildComboImages(ControlList* list, int32_t id, const char16_t* items, int32_t count);
+// The same from a list of items, one cell each (no joined text: an item may hold "|").
+int32_t buildComboImages(ControlList* list, int32_t id, const std::vector<std::u16string>& items);
 int32_t buildIconComboImages(int32_t id, const uint8_t* strip, int32_t count);
 // Colour: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7; flags bit 0 shows the alpha
 // over a checkerboard.

@@ -1,0 +1,217 @@
+// The catalogue browser of the drag-and-drop page and the sorted combo lists of the object pages.
+#include "catalogues/object_page_panel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "catalogues/catalogue_queries.h"
+#include "catalogues/object_packs.h"
+#include "catalogues/object_page.h"
+#include "catalogues/object_selection.h"
+#include "catalogues/pack_object_preview.h"
+#include "catalogues/pack_objects.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/control_images.h"
+#include "gui/control_list.h"
+#include "gui/gui_window.h"
+#include "gui/pixel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/string_lists.h"
+#include "gui/text_tables.h"
+#include "model/project_settings.h"
+
+int32_t nextObjectSize = 100;
+PoolObjectRef catalogueSelection{};
+
+namespace {
+
+constexpr int32_t cellPitch = 116;
+constexpr int32_t galleryRows = 115;
+
+int32_t galleryLeft() { return objectPageArea.x + 8; }
+int32_t galleryTop() { return objectPageArea.y + 88; }
+int32_t galleryWidth() { return std::max(objectPageArea.width - 8, 1); }
+
+bool atPackPosition() { return currentPackIndex >= 0 && currentPackIndex < objectPackCount; }
+
+void drawIfShown(int32_t id) {
+  const Control* c = controlById(mainControls, id);
+  if (c && c->shown && mainWindow) drawControlImage(mainWindow, mainControls, id);
+}
+
+// Whether the edited reference names an object at all.
+bool hasObject(const PoolObjectRef& ref) { return ref.objectName[0] != 0; }
+
+void listEntryReference(PoolObjectRef& ref) {
+  const bool favourites = currentPackIndex == objectPackCount;
+  const int32_t count = favourites ? favoriteCount : lastUsedCount;
+  if (count <= 0) return;
+  ref = (favourites ? favoriteObjects : lastUsedObjects)[0].ref;
+}
+
+}  // namespace
+
+bool objectMapAllowsPlacement() {
+  const ProjectSettings& p = projectSettings;
+  return p.flatMapMode == 0 || p.flatMapMinX != 0 || p.flatMapMinY != 0 || p.flatMapMaxX != 0 ||
+         p.flatMapMaxY != 0;
+}
+
+std::vector<int32_t> sortedChoiceOrder(const std::vector<std::u16string>& entries) {
+  std::vector<std::u16string> keys;
+  keys.reserve(entries.size());
+  for (const std::u16string& e : entries) keys.push_back(sortKeyOf(e.c_str()));
+  std::vector<int32_t> order(entries.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+  return order;
+}
+
+bool setSortedCombo(int32_t id, const std::vector<std::u16string>& entries, int32_t selectedValue) {
+  if (!mainControls || entries.empty()) return false;
+  const std::vector<int32_t> order = sortedChoiceOrder(entries);
+  auto* table = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * order.size()));
+  if (!table) return false;
+  std::vector<std::u16string> rows;
+  rows.reserve(order.size());
+  int32_t selectedRow = 0;
+  for (size_t row = 0; row < order.size(); ++row) {
+    table[row] = order[row];
+    if (order[row] == selectedValue) selectedRow = int32_t(row);
+    rows.push_back(entries[size_t(order[row])]);
+  }
+  freeControlImages(mainControls, id);
+  resetCombo(mainControls, -1, -1, -1, -1, -1, id, table[selectedRow], int32_t(rows.size()), -1,
+             keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
+             keepSetting<uint8_t>(), keepSetting<const uint8_t* const>(), -1, table);
+  const bool built = buildComboImages(mainControls, id, rows) == 0;
+  selectComboValue(mainControls, id, table[selectedRow]);
+  return built;
+}
+
+int32_t shownObjectCategory() {
+  if (!mainControls) return 0;
+  return selectedValueOf(mainControls, 3701);
+}
+
+void refreshObjectCategoryControls() {
+  if (!mainControls || !editedPoolObjectRef) return;
+  PoolObjectRef& ref = *editedPoolObjectRef;
+  if (countCategoryObjects(ref) <= 0) {
+    for (int32_t id : {3706, 3707, 3710}) setControlValue(mainControls, id, 0);
+    setControlDisabled(mainControls, 3706, 1);
+    setControlDisabled(mainControls, 3707, 1);
+    objectPageRealSize = 0;
+    ref.flags &= ~uint32_t(ObjectRealSizeChosen);
+    for (int32_t id : {3706, 3707, 3710}) drawIfShown(id);
+    return;
+  }
+  const bool mapAllows = objectMapAllowsPlacement();
+  const bool importAll = (ref.flags & ObjectImportAllOfType) != 0 && mapAllows;
+  setControlValue(mainControls, 3706, 0);
+  setControlDisabled(mainControls, 3706, importAll ? 0 : 1);
+  if ((ref.flags & (ObjectRealSizeCapable | ObjectImportAllOfType)) != 0 && mapAllows) {
+    objectPageRealSize = (ref.flags & ObjectRealSizeChosen) ? 1 : 0;
+    setControlDisabled(mainControls, 3707, 0);
+    setControlValue(mainControls, 3707, objectPageRealSize);
+  } else {
+    ref.flags &= ~uint32_t(ObjectRealSizeChosen);
+    objectPageRealSize = 0;
+    setControlDisabled(mainControls, 3707, 1);
+    setControlValue(mainControls, 3707, 0);
+  }
+  if (ref.flags & ObjectHasPosition) {
+    setControlDisabled(mainControls, 3710, 0);
+    setControlValue(mainControls, 3710, (ref.flags & ObjectUsePosition) ? 1 : 0);
+  } else {
+    setControlDisabled(mainControls, 3710, 1);
+    setControlValue(mainControls, 3710, 0);
+  }
+  for (int32_t id : {3706, 3707, 3710}) drawIfShown(id);
+}
+
+void onObjectStripScroll() {
+  refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, 3702));
+}
+
+void showObjectCategoryPanel() {
+  if (!mainControls || !mainWindow) return;
+  if (!editedPoolObjectRef) editedPoolObjectRef = &catalogueSelection;
+  PoolObjectRef& ref = *editedPoolObjectRef;
+  const int32_t x = objectPageArea.x, y = objectPageArea.y, w = objectPageArea.width;
+  // 1: the gallery's frame and the two captions.
+  {
+    const uint8_t* pieces[8];
+    frame24.clockwise(pieces);
+    const uint8_t* panel = panelColour();
+    drawPanel(mainWindow, x + 4, y + 84, w, thumbnailHeight + 51, 24, panel[0], panel[1], panel[2],
+              panel[3], 3, pieces);
+  }
+  drawCaption(mainWindow, mainControls, 3720, textOf(484), valueFont);
+  drawCaption(mainWindow, mainControls, 3721, textOf(486), valueFont);
+  // 2: a position past the two lists shows the first pack.
+  if (currentPackIndex < 0 || currentPackIndex >= objectPackCount + 2) currentPackIndex = 0;
+  // 3: a reference without an object takes the last choice of the selection dialog.
+  const bool hadObject = hasObject(ref);
+  if (hadObject) {
+    currentObjectColour = ref.color;
+  } else {
+    currentObjectColour = lastObjectColour;
+    setRefCategory(ref, lastChosenCategory);
+    setRefObjectIndex(ref, lastChosenObject);
+    setRefStyle(ref, lastChosenStyle);
+  }
+  // 4: keep the reference inside the pack shown.
+  if (atPackPosition()) {
+    const ObjectPack& pack = objectPacks[currentPackIndex];
+    if (ref.itemKind < 0 || ref.itemKind >= pack.maxTypes) setRefCategory(ref, 0);
+    if (categoryPositionOf(ref) >= countCategoryObjects(ref)) {
+      const int32_t first = nthCategoryObject(ref, 0);
+      if (first >= 0 && first < pack.objectCount) setRefObjectIndex(ref, uint16_t(first));
+    }
+    if (ref.itemIndex < pack.objectCount && ref.itemIndex < packObjectCapacity &&
+        refStyle(ref) >= packObjects[currentPackIndex][ref.itemIndex].styleCount)
+      setRefStyle(ref, 0);
+  }
+  // 5: fill a reference that had no object.
+  if (!hadObject) {
+    if (atPackPosition())
+      fillRefFromPackObject(ref, currentPackIndex);
+    else
+      listEntryReference(ref);
+  }
+  // 6: the category chooser.
+  if (atPackPosition()) {
+    const ObjectPack& pack = objectPacks[currentPackIndex];
+    std::vector<std::u16string> names;
+    for (int32_t c = 0; c < pack.maxTypes && c < 1000; ++c) names.push_back(packLocaleText(pack, c + 1));
+    if (names.empty()) names.push_back(textOf(187));
+    setSortedCombo(3701, names, ref.itemKind);
+    setControlDisabled(mainControls, 3701, 0);
+  } else {
+    setSortedCombo(3701, {textOf(187)}, 0);
+    setControlDisabled(mainControls, 3701, 1);
+  }
+  // 7: the scroll bar, unless the caller keeps it where the user left it.
+  const int32_t page = galleryWidth();
+  if (!keepGalleryScrollBar) {
+    int32_t total = 0, position = 0;
+    objectPageScrollRange(countCategoryObjects(ref), categoryPositionOf(ref), page, total, position);
+    const Control* bar = controlById(mainControls, 3702);
+    uint8_t* images[6] = {};
+    for (int i = 0; bar && i < 6; ++i) images[i] = (&bar->normalOff)[i];
+    resetMainScrollBar(galleryLeft(), y + thumbnailHeight + 120, page, 10, 0, 3702, position,
+                       std::max(total, 1), page, 12, 3, images,
+                       bar ? reinterpret_cast<ChangeCallback>(bar->onChange) : nullptr);
+  }
+  // 8: the gallery over the strip.
+  setControlRect(galleryLeft(), galleryTop(), page, galleryRows, 3704);
+  showControl(mainControls, 3702, 1);
+  showControl(mainControls, 3704, 1);
+  // 9: switches and strip.
+  refreshObjectCategoryControls();
+  refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, 3702));
+}

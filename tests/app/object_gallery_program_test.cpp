@@ -1,0 +1,94 @@
+// The drag-and-drop page in the running program: a thumbnail of the starter pack dragged from
+// the gallery onto the globe becomes a free object, and one undo removes it again (read back
+// from the side panel, whose thumbnail cell shows the current free object).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int startTimeoutMs = 60000;
+
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
+  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
+  const Place& p = dialog.controls.at(id);
+  clickAt(window, p.centreX(), p.centreY());
+}
+
+unsigned long startNewProject(Program& program) {
+  program.start();
+  ReportedDialog start;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  ReportedDialog mode;
+  bool chosen = false;
+  for (int attempt = 0; attempt < 60 && !chosen; ++attempt) {
+    clickAt(start.window, 480, 550);
+    chosen = program.waitForDialog("modechoice", 0, mode, 1000);
+  }
+  if (!chosen) return 0;
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 105);
+  clickControl(window, mode, 100);
+  ReportedDialog settings;
+  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
+  clickControl(window, settings, 100);
+  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
+  return window;
+}
+
+// Red pixels in the side panel's thumbnail cell (the starter pack's car is red): the cell shows
+// the current free object's catalogue thumbnail, or the empty piece when there is none.
+int redPixelsInThumbnailCell(const std::string& shot) {
+  int red = 0;
+  for (int y = 88; y < 159; y += 2)
+    for (int x = 691; x < 787; x += 2) {
+      int rgb[3];
+      if (pixelOf(shot, x, y, rgb) && rgb[0] > 150 && rgb[1] < 90 && rgb[2] < 90) ++red;
+    }
+  return red;
+}
+
+void move(unsigned long window, int x, int y) {
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+          std::to_string(y));
+  sleepMs(150);
+}
+
+TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves) {
+  Program program("object-gallery");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  // The Objects tab, then its drag-and-drop page.
+  clickAt(window, 237 + 110 + 55, 14);
+  sleepMs(700);
+  clickAt(window, 843, 55);
+  sleepMs(1500);
+  const std::string before = screenshot(window, "objects_drag_and_drop_page_1024x720.png");
+  // From the first thumbnail of the gallery below the view into the middle of the globe.
+  move(window, 66, 549);
+  xdotool("mousedown 1");
+  sleepMs(300);
+  for (const auto& p : {std::pair<int, int>{90, 530}, {150, 450}, {250, 300}, {330, 220}, {336, 226}})
+    move(window, p.first, p.second);
+  xdotool("mouseup 1");
+  sleepMs(1500);
+  const std::string dropped = screenshot(window, "objects_dropped_object_1024x720.png");
+  EXPECT_EQ(redPixelsInThumbnailCell(before), 0);
+  EXPECT_GT(redPixelsInThumbnailCell(dropped), 50) << "the dropped car is the current free object";
+  // Undo with Ctrl+Z (the keyboard follows the pointer without a window manager).
+  move(window, 400, 14);
+  xdotool("key ctrl+z");
+  sleepMs(1000);
+  const std::string undone = screenshot(window, "objects_after_undo_1024x720.png");
+  EXPECT_EQ(redPixelsInThumbnailCell(undone), 0) << "undo removed the free object";
+}
+
+}  // namespace

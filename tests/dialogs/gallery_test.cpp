@@ -1,0 +1,177 @@
+// The object gallery's drag and drop without a display: a drag that reaches the 3D view
+// creates one free object under the pointer, which one undo removes; a drag that stays outside
+// adds nothing; a full table adds nothing; the cell under the pointer; the tint file's path.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "animation/scene_objects.h"
+#include "catalogues/catalogue_queries.h"
+#include "catalogues/object_packs.h"
+#include "catalogues/object_page.h"
+#include "catalogues/object_page_panel.h"
+#include "catalogues/pack_objects.h"
+#include "dialogs/gallery_drag.h"
+#include "dialogs/gallery_free_objects.h"
+#include "gui/control_access.h"
+#include "gui/control_list.h"
+#include "model/free_objects.h"
+#include "model/model_hooks.h"
+#include "model/project_reset.h"
+#include "model/project_settings.h"
+#include "model/undo.h"
+#include "platform/text.h"
+#include "scene/object3d.h"
+
+namespace {
+
+int32_t loads = 0;
+TLV::Object3D* fakeModel(const PoolObjectRef& ref, int32_t) {
+  ++loads;
+  if (ref.objectName[0] == 0) return nullptr;
+  return new TLV::Object3D(nullptr, false, false, 0, 0, 0, 0, 0, 0);
+}
+
+void viewAt(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+  x = 100;
+  y = 50;
+  w = 600;
+  h = 400;
+}
+
+class Gallery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetProjectDefaults();
+    resetUndoHooks();
+    resetModelHooks();
+    // Undo releases the nodes it removes as the program does.
+    modelHooks.releaseSceneObject = [](TLV::Object* object) { removeSceneObject(object); };
+    undoCount = 0;
+    sceneObjectHooks.loadPoolObject = fakeModel;
+    galleryLinks.viewRect = viewAt;
+    mainControls = newControlList(20);
+    addMainDragArea(10, 500, 600, 115, 0, 3704, 75, onObjectGalleryIdle, onObjectGalleryEvent);
+    objectPackCount = 0;
+    currentPackIndex = 1;  // the last-used list, empty: the reference stays as chosen
+    lastUsedCount = 0;
+    catalogueSelection = PoolObjectRef{};
+    platform::u16ToArray(catalogueSelection.packName, u"travel");
+    platform::u16ToArray(catalogueSelection.objectName, u"bus");
+    platform::u16ToArray(catalogueSelection.displayName, u"Bus");
+    editedPoolObjectRef = &catalogueSelection;
+    nextObjectSize = 100;
+    objectPageRealSize = 0;
+    loads = 0;
+  }
+  void TearDown() override {
+    while (projectSettings.freeObjectCount > 0) removeFreeObjectRecord(0);
+    freeControlList(mainControls);
+    mainControls = nullptr;
+    resetSceneObjectHooks();
+    resetModelHooks();
+  }
+  // A whole drag: press, tracking, the moves, release.
+  void drag(std::initializer_list<std::pair<int32_t, int32_t>> moves) {
+    Control* items = mainControls->items;
+    onObjectGalleryEvent(items, 0, 64, 20, 520);
+    onObjectGalleryEvent(items, 0, 8, 20, 520);
+    for (const auto& m : moves) onObjectGalleryEvent(items, 0, 16, m.first, m.second);
+    const auto& last = *(moves.end() - 1);
+    onObjectGalleryEvent(items, 0, 32, last.first, last.second);
+  }
+};
+
+TEST_F(Gallery, DragIntoTheViewCreatesOneFreeObjectThatOneUndoRemoves) {
+  projectSettings.frameRate = 25;
+  drag({{60, 480}, {130, 420}, {300, 200}, {320, 210}});
+  ASSERT_EQ(projectSettings.freeObjectCount, 1);
+  EXPECT_EQ(projectSettings.currentFreeObject, 0);
+  EXPECT_EQ(loads, 1);  // later moves drag the placed object, they add none
+  const FreeObject& o = freeObjects[0];
+  EXPECT_EQ(o.kind, 0);
+  EXPECT_EQ(o.screenFixed, 0);
+  EXPECT_EQ(o.size, 100);
+  EXPECT_EQ(o.fadeInTime, 25);
+  EXPECT_EQ(o.fadeOutTime, 25);
+  EXPECT_EQ(o.linkedPointId, -1);
+  EXPECT_EQ(o.panelState, -1);
+  EXPECT_EQ(std::u16string(o.object.displayName), u"Bus");
+  EXPECT_NE(freeObjectNodes[0], nullptr);
+  ASSERT_EQ(undoCount, 1);
+  undoLastStep();
+  EXPECT_EQ(projectSettings.freeObjectCount, 0);
+  EXPECT_EQ(freeObjectNodes[0], nullptr);
+}
+
+TEST_F(Gallery, FadeTimesAreOneSecondAtTheFrameRate) {
+  const struct {
+    double rate;
+    int16_t frames;
+  } cases[] = {{25, 25}, {29.97, 30}, {30, 30}, {23.976, 24}};
+  for (const auto& c : cases) {
+    projectSettings.frameRate = c.rate;
+    drag({{300, 200}});
+    ASSERT_GE(projectSettings.freeObjectCount, 1);
+    const FreeObject& o = freeObjects[projectSettings.freeObjectCount - 1];
+    EXPECT_EQ(o.fadeInTime, c.frames) << c.rate;
+    EXPECT_EQ(o.fadeOutTime, c.frames) << c.rate;
+  }
+}
+
+TEST_F(Gallery, DragThatStaysOutsideTheViewOrNearItsEdgeAddsNothing) {
+  // 20 pixels inside every edge is needed: (110, 60) is 10 pixels in.
+  drag({{60, 480}, {110, 60}, {690, 440}});
+  EXPECT_EQ(projectSettings.freeObjectCount, 0);
+  EXPECT_EQ(undoCount, 0);
+}
+
+TEST_F(Gallery, OriginalSizeGivesOneHundredPercentWhateverTheNextSize) {
+  nextObjectSize = 250;
+  drag({{300, 200}});
+  ASSERT_EQ(projectSettings.freeObjectCount, 1);
+  EXPECT_EQ(freeObjects[0].size, 250);
+  objectPageRealSize = 1;
+  catalogueSelection.scale = 2.0f;
+  drag({{300, 200}});
+  ASSERT_EQ(projectSettings.freeObjectCount, 2);
+  EXPECT_EQ(freeObjects[1].size, 100);
+  EXPECT_DOUBLE_EQ(freeObjects[1].baseSize, 250000.0);
+}
+
+TEST_F(Gallery, FullTableAddsNothing) {
+  projectSettings.freeObjectCount = kMaxFreeObjects;
+  drag({{300, 200}});
+  EXPECT_EQ(projectSettings.freeObjectCount, kMaxFreeObjects);
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(undoCount, 0);
+  projectSettings.freeObjectCount = 0;
+}
+
+TEST_F(Gallery, ObjectThatCannotBeLoadedAddsNothingAndNoUndoStep) {
+  catalogueSelection.objectName[0] = 0;
+  drag({{300, 200}, {310, 210}});
+  EXPECT_EQ(projectSettings.freeObjectCount, 0);
+  EXPECT_EQ(undoCount, 0);
+}
+
+TEST_F(Gallery, CellUnderThePointerCountsFromTheScrolledStrip) {
+  EXPECT_EQ(galleryCellAt(18, 8, 0), 0);
+  EXPECT_EQ(galleryCellAt(8 + 115, 8, 0), 0);
+  EXPECT_EQ(galleryCellAt(8 + 116, 8, 0), 1);
+  EXPECT_EQ(galleryCellAt(8, 8, 810), 6);
+  EXPECT_EQ(galleryCellAt(2, 8, 0), -1);
+}
+
+TEST_F(Gallery, TintOfANameThatLeavesTheDataFolderIsTheDefault) {
+  PoolObjectRef ref{};
+  platform::u16ToArray(ref.packName, u"..");
+  platform::u16ToArray(ref.objectName, u"etc");
+  EXPECT_EQ(readObjectTint(ref), 0xFFFF0000u);
+  platform::u16ToArray(ref.packName, u"travel");
+  platform::u16ToArray(ref.objectName, u"../../x");
+  EXPECT_EQ(readObjectTint(ref), 0xFFFF0000u);
+}
+
+}  // namespace
