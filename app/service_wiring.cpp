@@ -475,6 +475,7 @@ void wireMainWindow() {
   mainWindowLinks.undoCount = undoSteps;
   mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = panelKnobHandler;
+  mainControlCallbacks.timelineScroll = onTimelineScroll;
   undoHooks.setEasyAssistLineSize = setEasyAssistLineSize;
   undoHooks.setEasyAssistTextHeight = setEasyAssistTextHeight;
   registerAllSidePanelPages();

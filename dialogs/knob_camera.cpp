@@ -14,6 +14,7 @@
 #include "gui/value_format.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
+#include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/undo.h"
 
@@ -290,3 +291,9 @@ void setFreeObjectLongitude(Control*, int32_t, int32_t value) { setFreeItemPosit
 void setFreeObjectLatitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, false, true); }
 void setFreeTextLongitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, true, false); }
 void setFreeTextLatitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, true, true); }
+
+void onTimelineScroll() {
+  drawCameraStrip(1);
+  // The strip follows the thumb at once, unless the window-state flags ask for deferred paints.
+  if (!(preferences.windowState & 0x8) && windowDirty && mainWindow) flushWindow(mainWindow);
+}

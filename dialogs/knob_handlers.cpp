@@ -2,6 +2,7 @@
 // their common steps, and the lookup from a knob's id to its handler.
 #include "dialogs/knob_handlers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/control_drawing.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
 #include "mainwindow/mainwindow.h"
@@ -340,6 +342,18 @@ void applyPatternKnob(const PatternKnob& row, int32_t value) {
     mainWindowLinks.invalidateView();
     mainWindowLinks.refreshView(0);
   }
+}
+
+void stepPanelKnob(int32_t knob, int32_t delta) {
+  const int32_t index = mainControls ? findControl(mainControls, knob) : -1;
+  if (index < 0) return;
+  Control& c = mainControls->items[index];
+  const int32_t low = std::min(c.position, c.total), high = std::max(c.position, c.total);
+  const int32_t value = std::clamp(c.page + delta, low, high);
+  if (value == c.page) return;
+  setKnobValue(mainControls, knob, value);
+  if (mainWindow && c.shown) drawControl(mainWindow, mainControls->items, index);
+  if (KnobCallback handler = panelKnobHandler(knob)) handler(mainControls->items, knob, value);
 }
 
 KnobCallback panelKnobHandler(int32_t knob) {

@@ -10,6 +10,10 @@
 // The handler of a knob of the main window, or null for a knob without one.
 KnobCallback panelKnobHandler(int32_t knob);
 
+// A knob's step button: moves the knob by `delta` within its range, redraws it and calls its
+// handler with the new value (nothing when the knob is missing or already at the bound).
+void stepPanelKnob(int32_t knob, int32_t delta);
+
 // The size in percent that the next head, stopover or free object gets; the three object-size
 // knobs write it. Lives for the run, starts at 100.
 extern int32_t nextObjectSize;
@@ -79,6 +83,9 @@ void setFreeObjectLongitude(Control* controls, int32_t id, int32_t value);
 void setFreeObjectLatitude(Control* controls, int32_t id, int32_t value);
 void setFreeTextLongitude(Control* controls, int32_t id, int32_t value);
 void setFreeTextLatitude(Control* controls, int32_t id, int32_t value);
+
+// The change callback of the camera strip's scroll bar 218: redraws the strip at the new position.
+void onTimelineScroll();
 
 // The zoom percentage a zoom knob value shows: 0 at 0, 100 at 4645.
 double zoomKnobPercent(int32_t value);

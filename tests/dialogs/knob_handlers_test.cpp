@@ -476,6 +476,23 @@ TEST_F(Knobs, WithoutItsItemAKnobChangesNothing) {
   EXPECT_EQ(std::memcmp(&objectBefore, &freeObjects[0], sizeof(FreeObject)), 0);
 }
 
+// The step buttons move a knob by one within its range and run its handler.
+TEST_F(Knobs, StepButtonsMoveTheKnobAndRunItsHandler) {
+  setKnobValue(mainControls, 505, 10);
+  stepPanelKnob(505, 1);
+  EXPECT_EQ(knobValueOf(mainControls, 505), 11);
+  EXPECT_EQ(current().stopFrames, 11);
+  EXPECT_EQ(label(), timecode(11));
+  setKnobValue(mainControls, 4522, 200);
+  resetCounters();
+  stepPanelKnob(4522, 1);
+  EXPECT_EQ(knobValueOf(mainControls, 4522), 200);
+  EXPECT_EQ(undoCount, 0);
+  stepPanelKnob(4522, -1);
+  EXPECT_EQ(ps().mountainHeight, 199);
+  EXPECT_EQ(undoCount, 1);
+}
+
 // ---- camera and view knobs --------------------------------------------------------------------
 
 TEST_F(Knobs, ZoomKnobsShowTheLogarithmicPercentage) {
