@@ -20,7 +20,9 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 
-int32_t nextObjectSize = 100;
+// The object page keeps the program's definition of this setting; this weak one serves a build
+// without the object page (the linker takes the page's definition wherever it is linked).
+__attribute__((weak)) int32_t nextObjectSize = 100;
 
 namespace {
 
