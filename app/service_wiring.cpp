@@ -476,6 +476,7 @@ void wireMainWindow() {
   mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = panelKnobHandler;
   mainControlCallbacks.timelineScroll = onTimelineScroll;
+  undoHooks.setKnobValue = restoreKnobValue;
   undoHooks.setEasyAssistLineSize = setEasyAssistLineSize;
   undoHooks.setEasyAssistTextHeight = setEasyAssistTextHeight;
   registerAllSidePanelPages();

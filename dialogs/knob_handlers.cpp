@@ -358,6 +358,18 @@ void stepPanelKnob(int32_t knob, int32_t delta) {
   if (KnobCallback handler = panelKnobHandler(knob)) handler(mainControls->items, knob, value);
 }
 
+void restoreKnobValue(int32_t knob, int32_t value) {
+  const int32_t index = mainControls ? findControl(mainControls, knob) : -1;
+  if (index < 0) return;
+  setKnobValue(mainControls, knob, value);
+  if (mainWindow && mainControls->items[index].shown)
+    drawControl(mainWindow, mainControls->items, index);
+  if (knob == 7004 || knob == 5003) {
+    formatTimecode(value, labelText);
+    drawValueLabel(knob == 7004 ? 7103 : 6002, labelText);
+  }
+}
+
 KnobCallback panelKnobHandler(int32_t knob) {
   const auto& rows = allKnobs();
   for (size_t i = 0; i < rows.size(); ++i)

@@ -14,6 +14,10 @@ KnobCallback panelKnobHandler(int32_t knob);
 // handler with the new value (nothing when the knob is missing or already at the bound).
 void stepPanelKnob(int32_t knob, int32_t delta);
 
+// Sets a knob after undo restored its value, redrawing it; the two stage-time knobs (7004, 5003)
+// also redraw their timecode label. Records nothing.
+void restoreKnobValue(int32_t knob, int32_t value);
+
 // The size in percent that the next head, stopover or free object gets; the three object-size
 // knobs write it. Lives for the run, starts at 100.
 extern int32_t nextObjectSize;

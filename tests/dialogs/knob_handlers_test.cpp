@@ -493,6 +493,24 @@ TEST_F(Knobs, StepButtonsMoveTheKnobAndRunItsHandler) {
   EXPECT_EQ(undoCount, 1);
 }
 
+// Undoing a stage time puts the knob and its timecode label back without a new step.
+TEST_F(Knobs, UndoRestoresTheStageTimeKnobAndLabel) {
+  undoHooks.setKnobValue = restoreKnobValue;
+  ps().routeStages.stageCount[0] = 1;
+  ps().routeStages.stageDuration[0][0] = 250;
+  turn(7004, 400);
+  EXPECT_EQ(ps().routeStages.stageDuration[0][0], 400);
+  ASSERT_EQ(undoCount, 1);
+  markLabel(7103);
+  undoLastStep();
+  resetUndoHooks();
+  EXPECT_EQ(ps().routeStages.stageDuration[0][0], 250);
+  EXPECT_EQ(knobValueOf(mainControls, 7004), 250);
+  EXPECT_EQ(label(), timecode(250));
+  EXPECT_TRUE(labelDrawn(7103));
+  EXPECT_EQ(undoCount, 0);
+}
+
 // ---- camera and view knobs --------------------------------------------------------------------
 
 TEST_F(Knobs, ZoomKnobsShowTheLogarithmicPercentage) {
