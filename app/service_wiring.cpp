@@ -454,34 +454,6 @@ void selectOnlyCameraPoint(int32_t point) {
   if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
 }
 
-// The zoom knob 229: the distance of its step, applied to the editor view at once.
-void setViewZoom(Control*, int32_t, int32_t value) {
-  const double s = 4645.0 - value;
-  double v[6];
-  getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
-  v[2] = s * s / rangeCurveFactor + 500.0;
-  setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], false);
-  invalidateView();
-}
-
-// The route marker knob 222: the size of the view shown, and its value label.
-void setRouteMarkerSize(Control*, int32_t, int32_t value) {
-  ProjectSettings& p = projectSettings;
-  if (p.mainTab == 3) p.routeMarkerSizeCamera = static_cast<int16_t>(value);
-  else p.routeMarkerSizeEditor = static_cast<int16_t>(value);
-  formatLabelInt(463, value);
-  drawValueLabel(1200, labelText);
-  invalidateView();
-}
-
-KnobCallback knobHandlerOf(ControlId knob) {
-  switch (knob) {
-    case 229: return setViewZoom;
-    case 222: return setRouteMarkerSize;
-    default: return panelKnobHandler(knob);
-  }
-}
-
 void wireMainWindow() {
   mainWindowLinks.placeView = placeViewForWindow;
   mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
@@ -505,7 +477,11 @@ void wireMainWindow() {
   mainWindowLinks.exitProgram = exitAfterFatalError;
   mainWindowLinks.undoCount = undoSteps;
   mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
-  mainControlCallbacks.knobHandler = knobHandlerOf;
+  mainControlCallbacks.knobHandler = panelKnobHandler;
+  mainControlCallbacks.timelineScroll = onTimelineScroll;
+  undoHooks.setKnobValue = restoreKnobValue;
+  undoHooks.setEasyAssistLineSize = setEasyAssistLineSize;
+  undoHooks.setEasyAssistTextHeight = setEasyAssistTextHeight;
   registerAllSidePanelPages();
   mainControlCallbacks.overviewMapClick = onOverviewMapClick;
   mainControlCallbacks.galleryPress = onObjectGalleryEvent;

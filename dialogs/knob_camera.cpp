@@ -1,0 +1,299 @@
+// The camera page's knobs, the top bar's zoom and marker-size knobs and the position knobs of
+// free objects and free texts: most of them move the viewpoint at once.
+#include <algorithm>
+#include <cmath>
+
+#include "animation/camera_points.h"
+#include "animation/route_timing.h"
+#include "dialogs/knob_handlers.h"
+#include "globe/editor_view.h"
+#include "globe/viewpoint.h"
+#include "gui/control_list.h"
+#include "gui/text_format.h"
+#include "gui/text_tables.h"
+#include "gui/value_format.h"
+#include "mainwindow/mainwindow.h"
+#include "model/free_objects.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
+#include "model/undo.h"
+
+namespace {
+
+ProjectSettings& ps() { return projectSettings; }
+
+bool flatMap() { return ps().flatMapMode == 1; }
+bool inCameraView() { return ps().mainTab == 3; }
+int32_t cameraPoints() { return slotPointCount(cameraTrackSlot); }
+
+void renderView() {
+  mainWindowLinks.invalidateView();
+  mainWindowLinks.refreshView(0);
+}
+
+// Renders one frame through the camera track, as the film shows it.
+void renderAsFilm() {
+  const int32_t previous = cameraViewRender;
+  cameraViewRender = 1;
+  mainWindowLinks.refreshView(0);
+  cameraViewRender = previous;
+}
+
+// The viewpoint as the camera knobs read it: the range lifted to 500, the distance on the zoom
+// scale (at least 500).
+struct View {
+  double latitude = 0, longitude = 0, distance = 500, heading = 0, pitchArg = 90, roll = 0;
+};
+View readView() {
+  View v;
+  getViewpointClamped(v.latitude, v.longitude, v.distance, v.heading, v.pitchArg, v.roll);
+  return v;
+}
+void applyView(const View& v, bool rederive) {
+  setViewpoint(v.latitude, v.longitude, v.distance, v.heading, v.pitchArg, v.roll, rederive);
+}
+
+// A flat-map coordinate of a knob value (1/3600 of a frame unit), pulled into the frame's bounds;
+// when pulled, the knob jumps to the bound.
+double flatMapCoordinate(int32_t value, double minimum, double maximum, int32_t knob) {
+  double c = value / 3600.0;
+  if (c < minimum || c > maximum) {
+    c = c < minimum ? minimum : maximum;
+    setKnobValue(mainControls, knob, static_cast<int32_t>(std::trunc(c * 3600.0)));
+  }
+  return c;
+}
+
+// "%.2f%%" of a flat-map coordinate as a share of the frame's maximum.
+void flatMapLabel(double c, double maximum) {
+  formatLabelDouble(465, maximum != 0.0 ? c * 100.0 / maximum : 0.0);
+}
+
+void positionLabel(double degrees, bool latitude) {
+  char16_t text[64];
+  if (latitude) formatLatitude(text, degrees);
+  else formatLongitude(text, degrees);
+  size_t n = 0;
+  for (; text[n] && n < 31; ++n) labelText[n] = text[n];
+  labelText[n] = 0;
+}
+
+void setCameraPosition(int32_t value, bool latitude) {
+  View v = readView();
+  double c;
+  if (flatMap()) {
+    c = latitude ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, 324)
+                 : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX, 321);
+    flatMapLabel(c, latitude ? ps().flatMapMaxY : ps().flatMapMaxX);
+  } else {
+    c = value / 60.0;
+    positionLabel(c, latitude);
+  }
+  (latitude ? v.latitude : v.longitude) = c;
+  applyView(v, true);
+  (latitude ? cameraLatitude : cameraLongitude) = c;
+  drawValueLabel(latitude ? 1324 : 1322, labelText);
+  renderView();
+}
+
+enum class CameraPart { horizon, pitch, azimuth, zoom };
+
+void setCameraPart(CameraPart part, int32_t value) {
+  const bool easy = ps().easyAssistMode == 1;
+  if (cameraPoints() == 0 && !easy) return;
+  View v = readView();
+  switch (part) {
+    case CameraPart::horizon:
+      cameraRoll = value / 10.0;
+      formatLabelDouble(467, cameraRoll);
+      drawValueLabel(1332, labelText);
+      v.roll = cameraRoll;
+      break;
+    case CameraPart::pitch:
+      cameraPitch = value / 10.0;
+      formatLabelDouble(467, cameraPitch);
+      drawValueLabel(1330, labelText);
+      v.pitchArg = cameraPitch;
+      break;
+    case CameraPart::azimuth:
+      cameraHeading = value / 10.0;
+      formatLabelDouble(467, cameraHeading);
+      drawValueLabel(1328, labelText);
+      v.heading = cameraHeading;
+      break;
+    case CameraPart::zoom: {
+      const double w = 4645.0 - value;
+      cameraDistance = w * w / rangeCurveFactor + 500.0;
+      formatLabelDouble(465, zoomKnobPercent(value));
+      drawValueLabel(1326, labelText);
+      v.distance = std::max(500.0, cameraDistance);
+      break;
+    }
+  }
+  if (easy) {
+    if (ps().cameraViewOn != 1) return;
+    applyView(v, true);
+    mainWindowLinks.invalidateView();
+    mainWindowLinks.generateCameraTrack();
+    renderAsFilm();
+  } else if (ps().easyAssistMode == 0 && inCameraView()) {
+    applyView(v, true);
+    renderView();
+  }
+}
+
+void percentOrOffLabel(int32_t label, int32_t value) {
+  if (value == 0) formatText(labelText, 32, u"%s", textOf(237));
+  else formatLabelInt(463, value);
+  drawValueLabel(label, labelText);
+}
+
+// The position knobs of the current free object or free text.
+void setFreeItemPosition(int32_t value, bool text, bool latitude) {
+  const int32_t index = text ? ps().currentFreeText : ps().currentFreeObject;
+  const int32_t count = text ? ps().freeTextCount : ps().freeObjectCount;
+  const int32_t capacity = text ? kMaxFreeTexts : kMaxFreeObjects;
+  // Without a current item there is nothing to record or move.
+  if (index < 0 || index >= count || index >= capacity) return;
+  pushUndo(text ? (latitude ? 224 : 223) : (latitude ? 145 : 144));
+  const int32_t section = text ? ps().freeTextSection : ps().freeObjectSection;
+  if (section == 0) {
+    double* longitude = text ? &freeTexts[index].longitude : &freeObjects[index].longitude;
+    double* latitudeField = text ? &freeTexts[index].latitude : &freeObjects[index].latitude;
+    double& field = latitude ? *latitudeField : *longitude;
+    const bool onScreen = (text ? freeTexts[index].screenFixed : freeObjects[index].screenFixed) != 0;
+    const int32_t knob = text ? (latitude ? 964 : 961) : (latitude ? 910 : 907);
+    if (onScreen) {
+      field = value / 100.0;
+      formatLabelDouble(465, field);
+    } else if (flatMap()) {
+      field = latitude ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, knob)
+                       : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX, knob);
+      flatMapLabel(field, latitude ? ps().flatMapMaxY : ps().flatMapMaxX);
+    } else {
+      field = value / 60.0;
+      positionLabel(field, latitude);
+    }
+    drawValueLabel(text ? (latitude ? 1964 : 1962) : (latitude ? 1909 : 1907), labelText);
+  }
+  renderView();
+}
+
+}  // namespace
+
+double zoomKnobPercent(int32_t value) {
+  const double w = 4645.0 - value;
+  return 49.89219858 * std::log10(101.0 - w / 46.45);
+}
+
+void setCameraLongitude(Control*, int32_t, int32_t value) { setCameraPosition(value, false); }
+void setCameraLatitude(Control*, int32_t, int32_t value) { setCameraPosition(value, true); }
+void setCameraZoom(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::zoom, value); }
+void setCameraAzimuth(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::azimuth, value); }
+void setCameraPitch(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::pitch, value); }
+void setCameraHorizon(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::horizon, value); }
+
+void setSunTime(Control*, int32_t, int32_t value) {
+  sunTimeMinute = static_cast<int16_t>(value);
+  formatText(labelText, 32, textOf(470), value / 60, value % 60);
+  drawValueLabel(1514, labelText);
+  renderView();
+}
+
+void setSunDate(Control*, int32_t, int32_t value) {
+  sunTimeDay = static_cast<int16_t>(value);
+  formatDayOfYear(value);
+  drawValueLabel(1516, dayOfYearText);
+  renderView();
+}
+
+void setSunYear(Control*, int32_t, int32_t value) {
+  sunTimeYear = static_cast<int16_t>(value);
+  formatText(labelText, 32, u"%d", value);
+  drawValueLabel(1518, labelText);
+  renderView();
+}
+
+void setCameraAccelerationDistance(Control*, int32_t, int32_t value) {
+  cameraPointAcceleration = value;
+  percentOrOffLabel(1982, value);
+}
+
+void setCameraBrakingDistance(Control*, int32_t, int32_t value) {
+  cameraPointBraking = value;
+  percentOrOffLabel(1985, value);
+}
+
+void setCameraPause(Control*, int32_t, int32_t value) {
+  cameraPointStop = static_cast<int16_t>(value);
+  formatTimecode(value, labelText);
+  drawValueLabel(1989, labelText);
+}
+
+void setCameraArrivalTime(Control*, int32_t, int32_t value) {
+  playPosition = value;
+  formatTimecode(value, labelText);
+  drawValueLabel(1987, labelText);
+  // The bar's fill at the new position, without re-timing; drawTimeBarPercent also redraws
+  // the timecode.
+  const int32_t length = animationLength();
+  const double percent = length > 0 ? std::min(100.0, double(playPosition) * 100.0 / length) : 0.0;
+  drawTimeBarPercent(percent);
+  renderView();
+}
+
+void setZoomCorrection(Control*, int32_t, int32_t value) {
+  pushUndo(4);
+  ps().zoomCorrection = static_cast<int16_t>(value);
+  formatLabelDouble(469, value / 10.0);
+  drawValueLabel(1754, labelText);
+  mainWindowLinks.generateCameraTrack();
+  if ((ps().easyAssistMode == 1 && ps().cameraViewOn == 1) || inCameraView()) {
+    mainWindowLinks.invalidateView();
+    renderAsFilm();
+  }
+}
+
+void setViewZoom(Control*, int32_t, int32_t value) {
+  const double w = 4645.0 - value;
+  const double p = zoomKnobPercent(value);
+  const double c = w * w / rangeCurveFactor + 500.0;
+  if (inCameraView()) {
+    setKnobValue(mainControls, 327, value);
+    formatLabelDouble(465, p);
+    drawValueLabel(1326, labelText);
+    if (cameraPoints() > 0) {
+      View v = readView();
+      v.distance = std::max(500.0, c);
+      applyView(v, false);
+      cameraDistance = c;
+    }
+  } else {
+    View v = readView();
+    ps().savedViewDistance = c;
+    v.distance = std::max(500.0, c);
+    applyView(v, false);
+  }
+  formatLabelDouble(469, p);
+  drawValueLabel(1201, labelText);
+  renderView();
+}
+
+void setRouteMarkerSize(Control*, int32_t, int32_t value) {
+  if (inCameraView()) ps().routeMarkerSizeCamera = static_cast<int16_t>(value);
+  else ps().routeMarkerSizeEditor = static_cast<int16_t>(value);
+  formatLabelInt(463, value);
+  drawValueLabel(1200, labelText);
+  renderView();
+}
+
+void setFreeObjectLongitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, false, false); }
+void setFreeObjectLatitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, false, true); }
+void setFreeTextLongitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, true, false); }
+void setFreeTextLatitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, true, true); }
+
+void onTimelineScroll() {
+  drawCameraStrip(1);
+  // The strip follows the thumb at once, unless the window-state flags ask for deferred paints.
+  if (!(preferences.windowState & 0x8) && windowDirty && mainWindow) flushWindow(mainWindow);
+}

@@ -1,0 +1,223 @@
+// The knobs that change a route line's size and body, the distance of line objects, a text
+// style's font size and the Rovi Zidizo line size and text height; they rebuild what the
+// change touches.
+#include <cstdint>
+
+#include "animation/route_line.h"
+#include "dialogs/knob_handlers.h"
+#include "globe/scene_settings.h"
+#include "mainwindow/mainwindow.h"
+#include "model/free_objects.h"
+#include "model/project_settings.h"
+#include "model/route_slots.h"
+#include "model/undo.h"
+#include "routes/easy_assist_stages.h"
+#include "routes/line_bodies.h"
+#include "routes/line_style_presets.h"
+
+KnobServices knobServices;
+
+void resetKnobServices() {
+  knobServices.buildLineBody = buildLineBody;
+  knobServices.buildSecondLineBody = buildSecondLineBody;
+  knobServices.buildDefaultLineBody = buildDefaultLineBody;
+  knobServices.rebuildLineStyleSlot = rebuildLineStyleSlot;
+  knobServices.applyEasyAssistStages = applyEasyAssistStages;
+  knobServices.setDofStrength = setDofStrength;
+  knobServices.setDofFocus = setDofFocus;
+}
+
+namespace {
+
+// The real services from the start; tests replace them.
+const bool servicesSet = (resetKnobServices(), true);
+
+ProjectSettings& ps() { return projectSettings; }
+
+void renderView() {
+  mainWindowLinks.invalidateView();
+  mainWindowLinks.refreshView(0);
+}
+
+Waypoint* currentWaypoint() {
+  const int32_t slot = ps().currentSlot;
+  if (slot < 0 || slot >= kRouteCount) return nullptr;
+  const int32_t index = ps().currentPoint[slot];
+  if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
+  return waypoints[slot][index];
+}
+
+// The line-style slot of the current waypoint, or -1 without one.
+int32_t currentLineStyleSlot() {
+  const Waypoint* w = currentWaypoint();
+  if (!w || w->lineStyleSlot >= kLineStyleSlots) return -1;
+  return w->lineStyleSlot;
+}
+
+// The first waypoint of a Rovi Zidizo stage in the current route, or null.
+Waypoint* easyStageStart(int32_t stage) {
+  const int32_t slot = ps().currentSlot;
+  if (slot < 0 || slot >= kRouteCount) return nullptr;
+  const int32_t index = ps().easyAssistStages.easyStageFirstPoint[stage];
+  if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
+  return waypoints[slot][index];
+}
+
+int32_t easyStageCount() {
+  const int32_t n = ps().easyAssistStages.easyStageCount;
+  return n < 0 ? 0 : (n > kEasyAssistMaxStages ? kEasyAssistMaxStages : n);
+}
+
+// Every slot's body height and width in all three groups.
+void setAllBodyDimensions(int32_t value) {
+  const int16_t v = static_cast<int16_t>(value);
+  for (int s = 0; s < kLineStyleSlots; ++s) {
+    for (LineStyleProfile* group : {&ps().lineStyleBody[s], &ps().lineStyleObject1[s],
+                                    &ps().lineStyleObject2[s]}) {
+      group->height = v;
+      group->width = v;
+    }
+  }
+}
+
+// Every body of one slot for the ten routes, or the default bodies for a free slot 0.
+void rebuildSlotBodies(int32_t slot) {
+  if (ps().lineStyleUsed[slot] == 1) {
+    for (int32_t route = 0; route < kRouteCount; ++route) {
+      knobServices.buildSecondLineBody(slot + 50 * route);
+      knobServices.buildLineBody(slot + 50 * route);
+    }
+  }
+  if (slot == 0 && ps().lineStyleUsed[0] == 0) knobServices.buildDefaultLineBody();
+}
+
+// Gives each Rovi Zidizo stage's first waypoint the stage's line at the Rovi Zidizo line size;
+// the body dimensions are already written, so the preset is not applied again.
+void applyAllEasyAssistLineStyles() {
+  const int32_t size = ps().easyAssistLineSize;
+  for (int32_t stage = 0; stage < easyStageCount(); ++stage) {
+    Waypoint* w = easyStageStart(stage);
+    if (!w) continue;
+    const int32_t shape = ps().easyAssistStages.easyStageLinePreset[stage];
+    if (w->lineStyleSlot < kLineStyleSlots)
+      ps().lineStyleSpacing[w->lineStyleSlot] =
+          static_cast<int16_t>(shape >= 6 ? size * 80 / 1000 : dashDistance(size));
+    w->lineStyleSmart = 1;
+    w->lineStylePreset = shape;
+    w->lineSize = static_cast<int16_t>(size);
+    if (w->lineStyleSlot < kLineStyleSlots) rebuildSlotBodies(w->lineStyleSlot);
+  }
+}
+
+// The slot group the body knobs edit: the tube, or the first or second object.
+LineStyleProfile& editedBodyGroup(int32_t slot) {
+  if (ps().lineStyleBodyKind[slot] == 0) return ps().lineStyleBody[slot];
+  if (ps().lineStyleEditedObject[slot] == 0) return ps().lineStyleObject1[slot];
+  return ps().lineStyleObject2[slot];
+}
+
+void setFontStyleSize(int32_t style, int32_t label, int32_t value) {
+  if (style < 0 || style >= 10) return;
+  ps().fontStyles[style].fontSize = static_cast<int16_t>(value);
+  formatLabelInt(463, ps().fontStyles[style].fontSize);
+  drawValueLabel(label, labelText);
+  renderView();
+}
+
+}  // namespace
+
+int32_t lineObjectDistanceFor(int32_t lineSize, int32_t lineKind) {
+  const uint32_t size = static_cast<uint16_t>(lineSize);
+  if (static_cast<uint32_t>(lineKind) >= 6) return static_cast<int32_t>(size * 80 / 1000);
+  if (size <= 1000) return static_cast<int32_t>(size * 50 / 1000 + 900);
+  return (static_cast<int32_t>(size) * 50 - 50000) / 9000 + 950;
+}
+
+void setLineSize(Control*, int32_t, int32_t value) {
+  Waypoint* w = currentWaypoint();
+  if (w) w->lineSize = static_cast<int16_t>(value);
+  setAllBodyDimensions(value);
+  formatLabelDouble(465, value / 10.0);
+  drawValueLabel(3509, labelText);
+  const int32_t slot = currentLineStyleSlot();
+  if (slot >= 0) {
+    ps().lineStyleSpacing[slot] =
+        static_cast<int16_t>(lineObjectDistanceFor(w->lineSize, w->lineStylePreset));
+    rebuildSlotBodies(slot);
+  }
+  renderView();
+}
+
+namespace {
+void setBodyDimension(int32_t value, bool height) {
+  const int32_t slot = currentLineStyleSlot();
+  if (slot < 0) return;
+  LineStyleProfile& group = editedBodyGroup(slot);
+  (height ? group.height : group.width) = static_cast<int16_t>(static_cast<uint16_t>(value));
+  formatLabelDouble(465, value / 100.0);
+  drawValueLabel(height ? 3610 : 3608, labelText);
+  knobServices.rebuildLineStyleSlot(slot);
+  renderView();
+}
+}  // namespace
+
+void setLineBodyHeight(Control*, int32_t, int32_t value) { setBodyDimension(value, true); }
+void setLineBodyWidth(Control*, int32_t, int32_t value) { setBodyDimension(value, false); }
+
+void setLineObjectDistance(Control*, int32_t, int32_t value) {
+  const int32_t slot = currentLineStyleSlot();
+  if (slot < 0) return;
+  pushUndo(28);
+  ps().lineStyleSpacing[slot] = static_cast<int16_t>(value);
+  formatLabelDouble(465, value / 10.0);
+  drawValueLabel(3506, labelText);
+  knobServices.rebuildLineStyleSlot(slot);
+  const int32_t route = ps().currentSlot;
+  if (ps().lineStyleBodyKind[slot] != 0 && route >= 0 && route < kRouteCount)
+    routeSamplesBuilt[route] = 0;
+  renderView();
+}
+
+void setFreeTextFontSize(Control*, int32_t, int32_t value) {
+  const int32_t i = ps().currentFreeText;
+  if (i < 0 || i >= ps().freeTextCount || i >= kMaxFreeTexts) return;
+  pushUndo(261);
+  setFontStyleSize(freeTexts[i].fontStyle, 4174, value);
+}
+
+void setStopoverTextFontSize(Control*, int32_t, int32_t value) {
+  const Waypoint* w = currentWaypoint();
+  if (!w) return;
+  pushUndo(257);
+  setFontStyleSize(w->stopoverTextStyle, 4374, value);
+}
+
+void setEasyAssistLineSize(int32_t value) {
+  ps().easyAssistLineSize = static_cast<int16_t>(value);
+  for (int32_t stage = 0; stage < easyStageCount(); ++stage)
+    if (Waypoint* w = easyStageStart(stage)) w->lineSize = ps().easyAssistLineSize;
+  setAllBodyDimensions(value);
+  formatLabelDouble(465, value / 10.0);
+  drawValueLabel(6601, labelText);
+  applyAllEasyAssistLineStyles();
+  knobServices.applyEasyAssistStages();
+  renderView();
+}
+
+void setEasyAssistTextHeight(int32_t value) {
+  ps().easyAssistTextHeight = static_cast<int16_t>(value);
+  formatLabelDouble(465, value / 100.0);
+  drawValueLabel(6607, labelText);
+  knobServices.applyEasyAssistStages();
+  renderView();
+}
+
+void onEasyAssistLineSizeKnob(Control*, int32_t, int32_t value) {
+  pushUndo(40);
+  setEasyAssistLineSize(value);
+}
+
+void onEasyAssistTextHeightKnob(Control*, int32_t, int32_t value) {
+  pushUndo(41);
+  setEasyAssistTextHeight(value);
+}
