@@ -100,5 +100,6 @@ int main(int argc, char** argv) {
   startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
   errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
   fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
+  placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
   return trelvanaMain();
 }
