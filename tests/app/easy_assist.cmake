@@ -18,3 +18,11 @@ if(TARGET tlv_app AND TARGET tlv_dialogs AND TARGET tlv_program_runner)
     LIBS X11::X11)
   add_dependencies(test_app_easy_assist_program tlv_program_runner tlv)
 endif()
+
+# The saved trip rendered on the globe at three points of its film.
+if(TARGET tlv_app AND TARGET tlv_globe)
+  tlv_add_test(NAME app_easy_assist_film LABEL gl TIMEOUT 300
+    SOURCES easy_assist_film_test.cpp
+    DEPS app
+    LIBS tlv_scene_test_support)
+endif()
