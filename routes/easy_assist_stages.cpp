@@ -305,3 +305,10 @@ void deleteEasyAssistWaypoint() {
   // re-applies the stage list in that mode.
   deleteWaypoint();
 }
+
+void rebuildMarkersForMode() {
+  if (ps().easyAssistMode == 1)
+    applyEasyAssistStages();
+  else
+    rebuildWaypointMarkers();
+}

@@ -30,3 +30,6 @@ void applyAllEasyAssistLineStyles();
 // the point ends the route while the last section is current; otherwise undo code 20, the point
 // is removed and stages, timing, time bar, panel and view follow.
 void deleteEasyAssistWaypoint();
+// The marker update of the current route for the panel mode: the stage list in the simple
+// mode, the route's stage table otherwise (what a loaded project needs before it plays).
+void rebuildMarkersForMode();

@@ -289,5 +289,5 @@ void registerRouteEditingServices() {
   modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
   modelHooks.deleteRoute = deleteRoute;
   modelHooks.rebuildAllRouteObjects = rebuildAllRouteObjects;
-  modelHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;
+  modelHooks.rebuildWaypointMarkers = rebuildMarkersForMode;
 }

@@ -247,6 +247,17 @@ TEST_F(EasyAssistCommands, AThreeSegmentTrackBecomesThreeSectionsWithTheStopTime
   EXPECT_EQ(at<int32_t>(bytes, recordAt(9) + 2188), 300);
   EXPECT_EQ(at<uint16_t>(bytes, recordAt(9) + 8), 50);
   EXPECT_EQ(at<int16_t>(bytes, recordAt(9) + 14), 0);
+
+  // Read back, the points keep the section ends and stops of the stage list (not those of the
+  // Expert stage table, which the simple mode leaves unused).
+  resetProjectDefaults();
+  ASSERT_EQ(loadProject(platform::utf8ToUtf16((folder / "easy.prj").string()), 0), 0);
+  ASSERT_EQ(count(), 10);
+  for (int i : {4, 7, 9}) {
+    EXPECT_EQ(waypoints[0][i]->stageEnd, 1) << i;
+    EXPECT_EQ(waypoints[0][i]->stageFrames, 300) << i;
+  }
+  EXPECT_EQ(waypoints[0][4]->stopFrames, 50);
 }
 
 TEST_F(EasyAssistCommands, ATenPointTrackIsAppliedAsOneSection) {

@@ -132,9 +132,6 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   ASSERT_EQ(slotPointCount(0), 9);
   TLV::Itinerary* route = routeItineraries[0];
   ASSERT_NE(route, nullptr);
-  // As the program does after opening a project of the simple mode: the stage list decides the
-  // points' stage ends, stops and fades.
-  applyEasyAssistStages();
   // The film shows every route, growing along its line.
   for (int k = 0; k < 4; ++k) projectSettings.displayToggles[k] = 1;
   projectSettings.lineProgressionFlags = 1;
