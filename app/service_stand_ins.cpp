@@ -17,7 +17,6 @@ int32_t editCameraPasteOptions(int32_t, int32_t) { return 1; }
 // --- route editing not built yet, and the scene objects' selection -----------------------------------
 void clearRouteCurve(TLV::Itinerary*) {}
 void drawRouteAt(int32_t, double) {}
-void deleteEasyAssistWaypoint() {}
 int32_t firstUnusedFreeObject() { return 0xFFFF; }
 
 void selectRoutePoint(int32_t slot, int32_t index) {

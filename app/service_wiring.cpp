@@ -138,7 +138,7 @@ void wireModel() {
   modelHooks.resetWaypointDefaults = resetWaypointDefaults;
   modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
   modelHooks.rebuildLineStyleSlot = modelRebuildLineStyleSlot;
-  modelHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;
+  modelHooks.rebuildWaypointMarkers = rebuildMarkersForMode;
   modelHooks.relinkPoolObjectRef = relinkReference;
   modelHooks.afterProjectOpened = afterProjectOpened;
   // Re-timing, camera-track regeneration, the play-position clamp and the camera start state.

@@ -16,6 +16,7 @@
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "model/undo.h"
+#include "routes/line_style_presets.h"
 #include "routes/route_editing.h"
 #include "routes/route_objects.h"
 
@@ -258,4 +259,56 @@ void deleteLastEasyAssistStage() {
   routeEditingHooks.generateCameraTrack();
   routeEditingHooks.refreshView();
   routeEditingHooks.refreshSidePanel();
+}
+
+namespace {
+
+// The first waypoint of a stage of the current route, or null.
+Waypoint* stageStartPoint(int32_t stage) {
+  const int32_t slot = ps().currentSlot;
+  if (slot < 0 || slot >= 10 || stage < 0 || stage >= kEasyAssistMaxStages) return nullptr;
+  const int32_t i = table().easyStageFirstPoint[stage];
+  if (i < 0 || i >= kMaxPoints || i >= slotPointCount(slot)) return nullptr;
+  return waypoints[slot][i];
+}
+
+}  // namespace
+
+void applyEasyAssistLineStyle(int32_t stage) {
+  Waypoint* w = stageStartPoint(stage);
+  if (!w) return;
+  w->lineStyleSmart = 1;
+  w->lineStylePreset = table().easyStageLinePreset[stage];
+  w->lineSize = ps().easyAssistLineSize;
+  applyLineStylePreset(w->lineStyleSlot, w->lineStylePreset, w->lineSize);
+  if (w->lineStyleSlot < kLineStyleSlots) undoHooks.rebuildLineStyleSlot(w->lineStyleSlot);
+}
+
+void applyAllEasyAssistLineStyles() {
+  const int32_t size = ps().easyAssistLineSize;
+  for (int32_t stage = 0; stage < stageCount(); ++stage) {
+    Waypoint* w = stageStartPoint(stage);
+    if (!w || w->lineStyleSlot >= kLineStyleSlots) continue;
+    const int32_t shape = static_cast<int8_t>(table().easyStageLinePreset[stage]);
+    LineStyle style = readLineStyle(w->lineStyleSlot);
+    style.spacing = static_cast<int16_t>(shape >= 6 ? size * 80 / 1000 : dashDistance(size));
+    writeLineStyle(w->lineStyleSlot, style);
+    w->lineStyleSmart = 1;
+    w->lineStylePreset = table().easyStageLinePreset[stage];
+    w->lineSize = static_cast<int16_t>(size);
+    undoHooks.rebuildLineStyleSlot(w->lineStyleSlot);
+  }
+}
+
+void deleteEasyAssistWaypoint() {
+  // The route editor's delete command already guards the simple mode's section starts and
+  // re-applies the stage list in that mode.
+  deleteWaypoint();
+}
+
+void rebuildMarkersForMode() {
+  if (ps().easyAssistMode == 1)
+    applyEasyAssistStages();
+  else
+    rebuildWaypointMarkers();
 }

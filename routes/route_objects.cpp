@@ -257,6 +257,7 @@ void registerRouteEditingServices() {
   undoHooks.deleteLastEasyAssistStage = deleteLastEasyAssistStage;
   undoHooks.applyEasyAssistStages = applyEasyAssistStages;
   undoHooks.currentEasyAssistStageStart = currentEasyAssistStageStart;
+  undoHooks.applyEasyAssistLineStyle = applyEasyAssistLineStyle;
   undoHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;
   undoHooks.shiftStagesAfterInsert = shiftStagesAfterInsert;
   undoHooks.recomputeTiming = recomputeTiming;
@@ -288,5 +289,5 @@ void registerRouteEditingServices() {
   modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
   modelHooks.deleteRoute = deleteRoute;
   modelHooks.rebuildAllRouteObjects = rebuildAllRouteObjects;
-  modelHooks.rebuildWaypointMarkers = rebuildWaypointMarkers;
+  modelHooks.rebuildWaypointMarkers = rebuildMarkersForMode;
 }

@@ -1,4 +1,265 @@
-// The Rovi Zidizo panel.
-#include "mainwindow/pages/pages.h"
+// The Rovi Zidizo panel: the stage list of the current route with its duration and the
+// route-editing buttons, and four boxes for the current stage and waypoint (route line,
+// transportation, object at the waypoint, text at the waypoint). Everything shown comes from
+// the stage table and the waypoints; the only write is the emptied text of a waypoint whose
+// text is switched off.
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 
-void registerEasyAssistPanel() {}
+#include "catalogues/object_page.h"
+#include "gui/toolkit.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/pages.h"
+#include "mainwindow/panel_frames.h"
+#include "model/free_objects.h"
+#include "model/line_styles.h"
+#include "model/route_slots.h"
+#include "routes/easy_assist_stages.h"
+#include "scene/image_object.h"
+
+namespace {
+
+ProjectSettings& ps() { return projectSettings; }
+EasyAssistStages& table() { return projectSettings.easyAssistStages; }
+
+// The stage count and current stage as the panel may use them: a count from a file outside
+// 1..50 never addresses more rows than list 5000 has.
+int32_t stageCount() { return std::clamp<int32_t>(table().easyStageCount, 1, kEasyAssistMaxStages); }
+int32_t currentStage() {
+  return std::clamp<int32_t>(table().easyStageCurrent, 0, stageCount() - 1);
+}
+
+void disable(std::initializer_list<int32_t> ids, int32_t disabled) {
+  for (int32_t id : ids) setControlDisabled(mainControls, id, disabled);
+}
+void disableRange(int32_t first, int32_t last, int32_t disabled) {
+  for (int32_t id = first; id <= last; ++id) setControlDisabled(mainControls, id, disabled);
+}
+
+void title(int textNumber, int32_t x, int32_t y) {
+  drawText(mainWindow, textOf(textNumber), captionFont, panelX + x, panelY + y);
+}
+
+// A caption label of the panel in the value font: erased to the panel colour, then written.
+void caption(ControlId id, int textNumber) {
+  const uint8_t* c = panelColour();
+  drawLabel(mainControls, id, textOf(textNumber), valueFont, c[0], c[1], c[2]);
+}
+
+void percentLabel(ControlId id, int32_t value) {
+  formatLabelInt(463, value);
+  drawValueLabel(id, labelText);
+}
+
+// A picture head or stopover object's pixels scaled into the thumbnail cell; formats other than
+// RGB, RGBA and luminance (or no pixels) leave the strip empty.
+void drawPictureThumbnail(TLV::Object* object, int32_t x, int32_t y) {
+  auto* image = dynamic_cast<TLV::Image*>(object);
+  if (!image) return;
+  const unsigned char* pixels = image->getPixelData();
+  const int32_t width = image->getPixelWidth(), height = image->getPixelHeight();
+  if (!pixels || width <= 0 || height <= 0) return;
+  uint32_t layout = 0;
+  switch (image->getPixelFormat()) {
+    case 0x1907: layout = BlitRgb; break;    // GL_RGB
+    case 0x1908: layout = BlitRgba; break;   // GL_RGBA
+    case 0x1909: layout = BlitGrey; break;   // GL_LUMINANCE
+    default: return;
+  }
+  drawThumbnail(pixels, x, y, width, height, layout);
+}
+
+// One thumbnail cell: the shaded strip, the picture (or the empty piece) and the frame.
+void drawCell(int32_t cellY, TLV::Object* object, bool isPicture, const PoolObjectRef* ref,
+              const uint8_t* emptyPiece) {
+  const int32_t x = panelX, y = panelY + cellY;
+  drawShadedStrip(x + 16, y + 2, 98, 73);
+  if (object) {
+    if (isPicture) {
+      drawPictureThumbnail(object, x + 17, y + 3);
+    } else if (ref) {
+      if (const uint8_t* thumb = packObjectThumbnail(*ref)) drawObjectThumbnail(thumb, x + 17, y + 3);
+    }
+  } else {
+    blitImage(mainWindow, emptyPiece, x + 17, y + 3, 96, 71, BlitRgbaBlend, nullptr);
+  }
+  blitImage(mainWindow, sidePanelPicture, x + 14, y, 102, 77, BlitRgbaBlend, nullptr);
+}
+
+void buildEasyAssistPanel() {
+  if (!mainControls) return;
+  const int32_t slot = ps().currentSlot;
+  const bool validSlot = slot >= 0 && slot < 10;
+  const int32_t points = validSlot ? slotPointCount(slot) : 0;
+  const int32_t count = stageCount();
+  const int32_t stage = currentStage();
+
+  // 1-2: the group and its five boxes.
+  showPanelGroup(5000, 1);
+  for (const auto& box : {std::pair<int32_t, int32_t>{15, 136}, {155, 80}, {239, 164},
+                          {407, 108}, {519, 108}})
+    drawOpaqueGroupBox(panelX + 8, panelY + box.first, panelWidth - 16, box.second);
+
+  // 3: the colour buttons' defaults.
+  setColourSwatch(mainControls, 5102, 0xFFFFFF00u, 1);
+  setColourSwatch(mainControls, 5103, 0xFFFF0000u, 1);
+
+  // 4: title and captions of the travel section.
+  title(922, 14, 22);
+  caption(6000, 923);
+  caption(6001, 925);
+  caption(6003, 926);
+
+  // 5: the stage list with one row per stage.
+  resetCombo(mainControls, -1, -1, -1, -1, -1, 5000, -1, count, -1, keepSetting<uint8_t>(),
+             keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
+             keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
+  selectComboValue(mainControls, 5000, stage);
+
+  // 6: add and delete.
+  setControlDisabled(mainControls, 5002, points == 0 ? 1 : 0);
+  setControlDisabled(mainControls, 5001, lastEasyAssistStagePointCount() < 2 ? 1 : 0);
+
+  // 7: the stage's duration.
+  const int32_t duration = table().easyStageDuration[stage];
+  setKnobValue(mainControls, 5003, duration);
+  {
+    char16_t timecode[32] = {};
+    formatTimecode(duration, timecode);
+    drawValueLabel(6002, timecode);
+  }
+
+  // 8-10: the titles and captions of the four boxes.
+  title(930, 41, 162);
+  caption(6100, 931);
+  caption(6101, 933);
+  caption(6200, 948);
+  caption(6201, 952);
+  caption(6300, 956);
+  caption(6301, 957);
+  title(936, 41, 246);
+  title(958, 41, 414);
+  title(953, 41, 526);
+
+  // 11: a route without points: everything empty, dimmed and disabled.
+  if (points == 0) {
+    drawCell(263, nullptr, false, nullptr, thumbnailCellPictures[0]);
+    drawCell(431, nullptr, false, nullptr, thumbnailCellPictures[1]);
+    const uint8_t* c = panelColour();
+    shadeRect(panelX + 17, panelY + 266, 96, 71, c[0], c[1], c[2]);
+    shadeRect(panelX + 17, panelY + 434, 96, 71, c[0], c[1], c[2]);
+    setColourSwatch(mainControls, 5102, 0, 1);
+    setColourSwatch(mainControls, 5103, 0, 1);
+    for (int32_t id : {5101, 5203, 5204, 5305, 5306, 5202}) selectComboValue(mainControls, id, 0);
+    static char16_t emptyLine[41] = {};
+    emptyLine[0] = 0;
+    setTextFieldBuffer(5304, emptyLine, 40);
+    for (int32_t id : {5100, 5200, 5300, 5400, 5010, 5006}) setControlValue(mainControls, id, 0);
+    disable({5006, 5008, 5009, 5010, 5615}, 1);
+    disableRange(5100, 5103, 1);
+    disableRange(5200, 5207, 1);
+    disableRange(5300, 5306, 1);
+    disableRange(5400, 5403, 1);
+    percentLabel(6202, 0);
+    return;
+  }
+
+  // 12: a route with points.
+  const int32_t startIndex = std::clamp<int32_t>(currentEasyAssistStageStart(), 0, points - 1);
+  const int32_t currentIndex = std::clamp<int32_t>(ps().currentPoint[slot], 0, points - 1);
+  Waypoint* start = waypoints[slot][startIndex];
+  Waypoint* point = waypoints[slot][currentIndex];
+  if (!start || !point) return;
+
+  // 12.1: the line colours of the current waypoint's slot.
+  if (point->lineStyleSlot < kLineStyleSlots) {
+    const LineStyle style = readLineStyle(point->lineStyleSlot);
+    setColourSwatch(mainControls, 5102, style.color1, 1);
+    setColourSwatch(mainControls, 5103, style.color2, 1);
+  }
+
+  // 12.2-12.3: the two thumbnails.
+  TLV::Object* head = headObjects[slot][startIndex];
+  const bool transportOn = table().easyStageTransportOn[stage] == 1;
+  if (transportOn && head)
+    drawCell(263, head, start->headObjectKind == 2, &start->headObject, thumbnailCellPictures[0]);
+  else
+    drawCell(263, nullptr, false, nullptr, thumbnailCellPictures[0]);
+  TLV::Object* stopover = stopoverObjects[slot][currentIndex];
+  if (point->stopoverObjectKind != 0 && stopover)
+    drawCell(431, stopover, point->stopoverObjectKind == 2, &point->stopoverObject,
+             thumbnailCellPictures[1]);
+  else
+    drawCell(431, nullptr, false, nullptr, thumbnailCellPictures[1]);
+
+  // 12.4: values.
+  const int32_t shape = table().easyStageLinePreset[stage];
+  selectComboValue(mainControls, 5101, shape);
+  selectComboValue(mainControls, 5203, table().easyStageTransition[stage]);
+  selectComboValue(mainControls, 5204, start->motionMode);
+  setKnobValue(mainControls, 5205, start->flightAltitude);
+  selectComboValue(mainControls, 5402, point->stopoverEffectPreset);
+  selectComboValue(mainControls, 5403, point->stopoverTransitionPreset);
+  selectComboValue(mainControls, 5202, start->headCalmMovement);
+  const bool lineOn = table().easyStageLineOn[stage] == 1;
+  setControlValue(mainControls, 5100, lineOn ? 1 : 0);
+  setControlValue(mainControls, 5200, transportOn ? 1 : 0);
+  setControlValue(mainControls, 5300, point->stopoverTextOn != 0 ? 1 : 0);
+  setControlValue(mainControls, 5400, point->stopoverObjectKind != 0 ? 1 : 0);
+  setControlValue(mainControls, 5010, table().easyStageAngular[stage] == 1 ? 1 : 0);
+  setControlValue(mainControls, 5006, table().easyStageEase[stage] == 1 ? 1 : 0);
+
+  // 12.5: the switches.
+  disable({5006, 5008, 5009, 5010, 5100, 5200, 5300, 5400, 5615}, 0);
+
+  // 12.6: the route line; the second colour only for two-coloured (odd) shapes.
+  if (lineOn) {
+    disable({5101, 5102}, 0);
+    setControlDisabled(mainControls, 5103, shape % 2 == 1 ? 0 : 1);
+  } else {
+    disable({5101, 5102, 5103}, 1);
+  }
+
+  // 12.7: the transportation; the flight altitude only in flight mode.
+  if (transportOn) {
+    disableRange(5201, 5204, 0);
+    const bool flight = start->motionMode == 1;
+    disableRange(5205, 5207, flight ? 0 : 1);
+    percentLabel(6202, flight ? start->flightAltitude : 0);
+  } else {
+    disableRange(5201, 5207, 1);
+    percentLabel(6202, 0);
+  }
+
+  // 12.8: the text at the waypoint. While it is off its lines are emptied, so switching the
+  // text off discards it.
+  if (point->stopoverTextOn == 0) {
+    selectOption(mainWindow, mainControls, 5301);
+    for (auto& line : point->stopoverText) line[0] = 0;
+    setTextFieldBuffer(5304, point->stopoverText[0], 40);
+    selectComboValue(mainControls, 5305, point->stopoverTextEffectPreset);
+    selectComboValue(mainControls, 5306, point->stopoverTextTransitionPreset);
+    disableRange(5301, 5306, 1);
+  } else {
+    switch (point->stopoverTextAlign) {
+      case 0: selectOption(mainWindow, mainControls, 5301); break;
+      case 1: selectOption(mainWindow, mainControls, 5302); break;
+      case 2: selectOption(mainWindow, mainControls, 5303); break;
+      default:
+        for (int32_t id : {5301, 5302, 5303}) setControlValue(mainControls, id, 0);
+        break;
+    }
+    setTextFieldBuffer(5304, point->stopoverText[0], 40);
+    selectComboValue(mainControls, 5305, point->stopoverTextEffectPreset);
+    selectComboValue(mainControls, 5306, point->stopoverTextTransitionPreset);
+    disableRange(5301, 5306, 0);
+  }
+
+  // 12.9: the object at the waypoint.
+  disableRange(5401, 5403, point->stopoverObjectKind == 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void registerEasyAssistPanel() { registerSidePanelPage(-1, 0, buildEasyAssistPanel); }

@@ -1,0 +1,164 @@
+// The whole program in Rovi Zidizo mode, driven like a user with xdotool: a trip of three
+// sections from two places, a further place and a GPS track, saved through the file dialog,
+// then opened again and shown at three points of its film.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/text.h"
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int startTimeoutMs = 60000;
+// The panel's origin in a 1024 x 720 window.
+constexpr int panelX = 674, panelY = 19;
+
+template <typename T>
+T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
+  T value{};
+  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
+  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
+  const Place& p = dialog.controls.at(id);
+  clickAt(window, p.centreX(), p.centreY());
+}
+
+// A 28 x 24 button of the panel at its place (x, y) in the panel.
+void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x + 14, panelY + y + 12); }
+
+unsigned long startRoviZidizoProject(Program& program) {
+  program.start();
+  ReportedDialog start, mode, settings;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  bool shown = false;
+  for (int attempt = 0; attempt < 60 && !shown; ++attempt) {
+    clickAt(start.window, 480, 550);
+    shown = program.waitForDialog("modechoice", 0, mode, 1000);
+  }
+  if (!shown) return 0;
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 104);  // Rovi Zidizo
+  clickControl(window, mode, 100);
+  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
+  clickControl(window, settings, 100);
+  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
+  return window;
+}
+
+// Adds the first place the search finds for `name` through button 5007.
+void addPlace(Program& program, unsigned long window, const std::string& keys) {
+  const int searches = program.dialogCount("placesearch");
+  clickPanel(window, 14, 123);
+  ReportedDialog search;
+  ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 20000));
+  sleepMs(300);
+  xdotool("key --window " + std::to_string(window) + " " + keys + " Return");
+  sleepMs(1500);
+  clickControl(window, search, 100);
+  sleepMs(2000);
+}
+
+// Types an absolute path into a file dialog's name field and confirms it.
+void chooseFile(Program& program, int index, const std::string& path) {
+  ReportedDialog files;
+  ASSERT_TRUE(program.waitForDialog("filedialog", index, files, 20000));
+  sleepMs(500);
+  clickAt(files.window, 70 + 200, 388 + 11);
+  sleepMs(200);
+  xdotool("type --window " + std::to_string(files.window) + " '" + path + "'");
+  sleepMs(200);
+  xdotool("key --window " + std::to_string(files.window) + " Return");
+  sleepMs(2500);
+}
+
+}  // namespace
+
+TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
+  Program program("easyassist_trip");
+  const unsigned long window = startRoviZidizoProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  sleepMs(1500);
+
+  // Section 1: two places; section 2: one more place.
+  addPlace(program, window, "P a r i s");
+  addPlace(program, window, "L y o n");
+  clickPanel(window, 279, 39);  // add a section
+  sleepMs(800);
+  addPlace(program, window, "M a r s e i l l e");
+  screenshot(window, "easyassist_trip_places.png");
+
+  // Section 3: a GPS track from Marseille along the coast, after question 450 (Yes).
+  const std::string gpx = program.dataFolder() + "/coast.gpx";
+  {
+    std::ofstream out(gpx);
+    out << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><trkseg>";
+    const double points[][2] = {{43.30, 5.37}, {43.21, 5.54}, {43.12, 5.93}, {43.27, 6.64},
+                                {43.55, 7.01}, {43.70, 7.27}};
+    for (const auto& p : points) out << "<trkpt lat=\"" << p[0] << "\" lon=\"" << p[1] << "\"/>";
+    out << "</trkseg></trk></gpx>\n";
+  }
+  const int boxes = program.dialogCount("messagebox");
+  const int fileDialogs = program.dialogCount("filedialog");
+  clickPanel(window, 14, 39);
+  ReportedDialog question;
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, question, 20000));
+  clickControl(window, question, 100);
+  chooseFile(program, fileDialogs, gpx);
+  sleepMs(2000);
+  screenshot(window, "easyassist_trip_sections.png");
+
+  // Save as: the program asks for a name, the file holds the three sections.
+  const std::string project = program.dataFolder() + "/trip.prj";
+  const int saves = program.dialogCount("filedialog");
+  clickAt(window, 92 + 14, 682 + 14);
+  chooseFile(program, saves, project);
+  const std::vector<unsigned char> saved = fileBytes(project);
+  ASSERT_GT(saved.size(), 151936u) << program.output();
+  EXPECT_EQ(valueAt<uint8_t>(saved, 0xe26), 1);
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xc58), 3);
+  const int32_t points = valueAt<int32_t>(saved, 151936);
+  EXPECT_EQ(points, 3 + 6);
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xdba + 2), 1);
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xdba + 4), 2);
+  // Quitting the saved project asks only whether to quit; the preferences keep its path.
+  const int quitBoxes = program.dialogCount("messagebox");
+  requestClose(window);
+  ReportedDialog quit;
+  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
+  clickControl(window, quit, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
+
+  // The saved project opened again ("Open last project") plays: three points of its film.
+  program.start();
+  ReportedDialog start;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
+  unsigned long reopened = 0;
+  for (int attempt = 0; attempt < 60 && !reopened; ++attempt) {
+    clickAt(start.window, 16 + 40, 540 + 10);
+    reopened = waitForWindow("Project: trip", 1000);
+  }
+  ASSERT_NE(reopened, 0u) << program.output();
+  sleepMs(3000);
+  // The camera view shows the film as it will be rendered (switch 232 of the navigation box).
+  clickAt(reopened, 28, 617);
+  sleepMs(2000);
+  // The time bar lies below the 3D view, from x 10 to 594 at y 423.
+  for (int percent : {15, 50, 95}) {
+    clickAt(reopened, 10 + 584 * percent / 100, 423);
+    sleepMs(2500);
+    screenshot(reopened, "easyassist_trip_field_" + std::to_string(percent) + ".png");
+  }
+  program.kill(15);
+  program.waitForExit(10000);
+}
