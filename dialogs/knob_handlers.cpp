@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogues/object_page_panel.h"
 #include "gui/control_drawing.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
@@ -19,10 +20,6 @@
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "model/undo.h"
-
-// The object page keeps the program's definition of this setting; this weak one serves a build
-// without the object page (the linker takes the page's definition wherever it is linked).
-__attribute__((weak)) int32_t nextObjectSize = 100;
 
 namespace {
 

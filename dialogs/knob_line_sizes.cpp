@@ -91,24 +91,6 @@ void rebuildSlotBodies(int32_t slot) {
   if (slot == 0 && ps().lineStyleUsed[0] == 0) knobServices.buildDefaultLineBody();
 }
 
-// Gives each Rovi Zidizo stage's first waypoint the stage's line at the Rovi Zidizo line size;
-// the body dimensions are already written, so the preset is not applied again.
-void applyAllEasyAssistLineStyles() {
-  const int32_t size = ps().easyAssistLineSize;
-  for (int32_t stage = 0; stage < easyStageCount(); ++stage) {
-    Waypoint* w = easyStageStart(stage);
-    if (!w) continue;
-    const int32_t shape = ps().easyAssistStages.easyStageLinePreset[stage];
-    if (w->lineStyleSlot < kLineStyleSlots)
-      ps().lineStyleSpacing[w->lineStyleSlot] =
-          static_cast<int16_t>(shape >= 6 ? size * 80 / 1000 : dashDistance(size));
-    w->lineStyleSmart = 1;
-    w->lineStylePreset = shape;
-    w->lineSize = static_cast<int16_t>(size);
-    if (w->lineStyleSlot < kLineStyleSlots) rebuildSlotBodies(w->lineStyleSlot);
-  }
-}
-
 // The slot group the body knobs edit: the tube, or the first or second object.
 LineStyleProfile& editedBodyGroup(int32_t slot) {
   if (ps().lineStyleBodyKind[slot] == 0) return ps().lineStyleBody[slot];
@@ -199,7 +181,7 @@ void setEasyAssistLineSize(int32_t value) {
   setAllBodyDimensions(value);
   formatLabelDouble(465, value / 10.0);
   drawValueLabel(6601, labelText);
-  applyAllEasyAssistLineStyles();
+  ::applyAllEasyAssistLineStyles();
   knobServices.applyEasyAssistStages();
   renderView();
 }
