@@ -147,6 +147,8 @@ void editStopoverLine(int32_t line) {
   std::memcpy(textFieldOriginal, textFieldUndo, sizeof textFieldOriginal);
   textFieldOriginal[40] = 0;
   pushTextEditUndo(0, line);
+  // The line step leaves the modified flag alone; a typed line is a change to save.
+  projectModified = 1;
   TLV::Object** node = currentStopoverTextNode();
   if (node && *node) setNodeText(*node, w->stopoverText);
   refreshSidePanel();

@@ -400,6 +400,8 @@ void editLine(int32_t line) {
   std::memcpy(textFieldOriginal, textFieldUndo, sizeof textFieldOriginal);
   textFieldOriginal[40] = 0;
   pushTextEditUndo(1, line);
+  // The line step leaves the modified flag alone; a typed line is a change to save.
+  projectModified = 1;
   if (TLV::Object* node = freeTextNodes[projectSettings.currentFreeText]) setNodeText(node, t->lines);
   refreshSidePanel();
   invalidateView();

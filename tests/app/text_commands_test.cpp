@@ -266,8 +266,10 @@ TEST_F(TextCommands, SwitchingAStopoverTextOnAndOffWithAMissingFont) {
   std::u16string typed = u"Porto";
   setLine(w->stopoverText[0], typed);
   std::memset(textFieldUndo, 0, sizeof(char16_t) * 41);
+  projectModified = 0;
   EXPECT_TRUE(onTextCommand(TextField, 4350));
   EXPECT_EQ(lastUndoCode(), 203);
+  EXPECT_EQ(projectModified, 1) << "a typed line is a change to save";
   refreshSidePanel();
   EXPECT_EQ(std::u16string(w->stopoverText[0]), typed) << "a missing font never erases a text";
   EXPECT_EQ(w->stopoverTextOn, 1);
@@ -359,6 +361,45 @@ TEST_F(TextCommands, TextStylesSaveAndLoadThroughFontStyleFiles) {
   EXPECT_TRUE(press(716));
   EXPECT_EQ(undoCount, 0);
   EXPECT_EQ(projectModified, 0);
+}
+
+TEST_F(TextCommands, AFreeTextLinksToTheCurrentWaypointAndLetsGo) {
+  addStopover();
+  Waypoint* second = addStopover();
+  second->pointId = 4242;
+  FreeText& t = addFreeText(u"Linked");
+  preferences.suppressedQuestions |= kAskLinkNote;
+  EXPECT_TRUE(press(956));
+  EXPECT_EQ(t.linkedPointId, 4242);
+  EXPECT_EQ(t.panelState, 0);
+  EXPECT_EQ(lastUndoCode(), 220);
+  EXPECT_TRUE(press(957));
+  EXPECT_EQ(t.linkedPointId, -1);
+  EXPECT_EQ(t.panelState, -1);
+  undoLastStep();
+  EXPECT_EQ(t.linkedPointId, 4242);
+}
+
+TEST_F(TextCommands, KnobPressesStoreTheKnobValueOnceMore) {
+  Waypoint* w = addStopover();
+  w->stopoverTextOn = 1;
+  setKnobValue(mainControls, 568, 2550);
+  EXPECT_TRUE(onTextCommand(RotaryKnob, 568));
+  EXPECT_EQ(w->stopoverTextDistance, 2550.0);
+  EXPECT_EQ(lastUndoCode(), 197);
+  FreeText& t = addFreeText(u"Pressed");
+  setKnobValue(mainControls, 964, 2910);
+  EXPECT_TRUE(onTextCommand(RotaryKnob, 964));
+  EXPECT_DOUBLE_EQ(t.latitude, 48.5);
+  EXPECT_EQ(lastUndoCode(), 224);
+  setKnobValue(mainControls, 986, -33);
+  EXPECT_TRUE(onTextCommand(RotaryKnob, 986));
+  EXPECT_EQ(t.rotY, -33.0);
+  EXPECT_EQ(lastUndoCode(), 228);
+  // Face to camera zeroes the rotations; back to Off keeps them zero.
+  EXPECT_TRUE(choose(947, 1));
+  EXPECT_EQ(t.rotY, 0.0);
+  EXPECT_EQ(lastUndoCode(), 246);
 }
 
 }  // namespace
