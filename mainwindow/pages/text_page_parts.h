@@ -1,4 +1,4 @@
-// Small pieces the text pages share with their tests: value conversions that never write the
+// Helpers the text pages share with their tests: value conversions that never write the
 // document, and the free-text chooser list.
 #pragma once
 
