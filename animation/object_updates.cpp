@@ -576,7 +576,7 @@ void updateHeadObject() {
   double lon = place.lon, lat = place.lat;
   const double H = finiteOr(place.heading, 0.0);
   const double E = effectClock();
-  const Effects fx{W.effects + waypointEffectIndex(2222)};
+  const Effects fx{W.effects + waypointItemEffectIndex(HeadObjectEffects, 0)};
   const bool output = outputRenderActive == 1;
   Fades fades;
   double trackTime = t;
@@ -729,7 +729,10 @@ void updateStopoverObjectsAndTexts() {
       }
       if (shown) {
         const Fades fades = fadesFromKinds();
-        const Effects fx{W->effects + waypointEffectIndex(2198)};
+        // Rotations and the other effects lie in two runs of the record.
+        int16_t words[16];
+        copyWaypointEffects(*W, StopoverObjectEffects, words);
+        const Effects fx{words};
         double x = W->stopoverObjectRotX, y = W->stopoverObjectRotY, z = W->stopoverObjectRotZ;
         rotations(fx, E, x, y, z);
         setAttitude(o, W->stopoverAutoRotate, x, y, z);
@@ -787,7 +790,9 @@ void updateStopoverObjectsAndTexts() {
     }
     const Fades fades = fadesFromKinds();
     applyMaterial(text, ps().textShininess);
-    const Effects fx{W->effects + waypointEffectIndex(2210)};
+    int16_t words[16];
+    copyWaypointEffects(*W, StopoverTextEffects, words);
+    const Effects fx{words};
     double x = W->stopoverTextRotX, y = W->stopoverTextRotY, z = W->stopoverTextRotZ;
     rotations(fx, E, x, y, z);
     setAttitude(text, W->stopoverTextOrientation, x, y, z);

@@ -13,6 +13,7 @@
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/text_command_parts.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
 #include "dialogs/knob_handlers.h"
@@ -267,6 +268,8 @@ void wireAnimation() {
   // Flights are timed on the program's one millisecond clock, which the main loop reads too.
   cameraViewHooks.milliseconds = programMilliseconds;
   sceneObjectHooks.renderView = renderViewOnce;
+  // Undoing a whole text style gives its texts the style's font again.
+  undoHooks.refreshTextsOfFontStyle = refreshTextsOfFontStyle;
 }
 
 // --- maps -------------------------------------------------------------------------------------------

@@ -173,6 +173,22 @@ TLV_AT(sunDay, 2196); TLV_AT(effects, 2198); TLV_AT(legacyLineColor2, 2296); TLV
 // Index into Waypoint::effects of an effect word at a record offset (2198 + 2 * index).
 constexpr int waypointEffectIndex(int recordOffset) { return (recordOffset - 2198) / 2; }
 
+// The three animated items of a waypoint. The head object keeps its sixteen effect values in
+// one run from +2222; the stopover object and the stopover text keep their three rotations in
+// one run (+2198, +2210) and the other ten values in a second (+2254, +2274).
+enum WaypointEffectItem : int32_t { StopoverObjectEffects = 0, StopoverTextEffects = 1, HeadObjectEffects = 2 };
+// Index into Waypoint::effects of value `value` (0..15 in the order rotateXOn ..
+// moveAroundDistance) of the item.
+constexpr int waypointItemEffectIndex(WaypointEffectItem item, int value) {
+  return item == HeadObjectEffects ? waypointEffectIndex(2222) + value
+         : value < 6 ? waypointEffectIndex(item == StopoverObjectEffects ? 2198 : 2210) + value
+                     : waypointEffectIndex(item == StopoverObjectEffects ? 2254 : 2274) + value - 6;
+}
+// The item's sixteen values in their order, gathered from the record's runs.
+inline void copyWaypointEffects(const Waypoint& point, WaypointEffectItem item, int16_t out[16]) {
+  for (int v = 0; v < 16; ++v) out[v] = point.effects[waypointItemEffectIndex(item, v)];
+}
+
 // Camera-point preview: 160 x 90 pixels of red, green, blue, 255.
 constexpr int kPreviewWidth = 160;
 constexpr int kPreviewHeight = 90;

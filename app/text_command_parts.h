@@ -1,0 +1,35 @@
+// What the commands of the Texts tab share: the current stopover text and free text, the
+// one-second fade time, the knob-and-label steps, and the text-style services.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model.h"
+
+namespace TLV {
+class Object;
+}
+
+// The current waypoint of the current route 0..9, or null.
+Waypoint* currentTextWaypoint();
+// The stopover-text node slot of the current waypoint, or null when there is none.
+TLV::Object** currentStopoverTextNode();
+// The current free text, or null when currentFreeText is no text in use.
+FreeText* currentFreeTextRecord();
+
+// One second of the project in whole frames (frame rate + 0.5, truncated): 25 at 25 fps,
+// 30 at 29.97 fps.
+int16_t oneSecondOfFrames();
+
+// Gives a text node the joined lines, or a new font style, when it is a text.
+void setNodeText(TLV::Object* node, const char16_t (*lines)[41]);
+void setNodeFont(TLV::Object* node, int32_t style);
+
+// Re-applies the font file of a style to every free text and stopover text that uses it.
+void refreshTextsOfFontStyle(int32_t style);
+
+// Font settings of the style of the current stopover text (base 4350) or free text (base
+// 4150), and the Text styles page (715-717); true when (kind, id) was one of them.
+bool onTextStyleCommand(int32_t kind, int32_t id);
+// The free texts page (946-991, 3099, 4150-4160); true when handled.
+bool onFreeTextCommand(int32_t kind, int32_t id);

@@ -1,0 +1,113 @@
+// The Texts tab in the real program under Xvfb, driven like a user with xdotool: a new free
+// text on the free texts page, its first line typed past the 39 characters a line holds, and
+// the record as the crash backup saves it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int startTimeoutMs = 60000;
+constexpr int newButtonX = 480, newButtonY = 550;  // the start screen's "New project"
+
+template <typename T>
+T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
+  T value{};
+  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
+  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
+  const Place& p = dialog.controls.at(id);
+  clickAt(window, p.centreX(), p.centreY());
+}
+
+// Starts the program with a new Expert project; the main window, or 0.
+unsigned long startNewExpertProject(Program& program) {
+  program.start();
+  ReportedDialog start, mode, settings;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  bool chosen = false;
+  for (int attempt = 0; attempt < 60 && !chosen; ++attempt) {
+    clickAt(start.window, newButtonX, newButtonY);
+    chosen = program.waitForDialog("modechoice", 0, mode, 1000);
+  }
+  if (!chosen) return 0;
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 105);
+  clickControl(window, mode, 100);
+  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
+  clickControl(window, settings, 100);
+  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
+  return window;
+}
+
+// The offset of a UTF-16 text in the bytes, or npos.
+size_t findUtf16(const std::vector<unsigned char>& bytes, const std::string& text) {
+  std::vector<unsigned char> wide;
+  for (char c : text) {
+    wide.push_back(static_cast<unsigned char>(c));
+    wide.push_back(0);
+  }
+  for (size_t i = 0; i + wide.size() <= bytes.size(); ++i)
+    if (std::memcmp(bytes.data() + i, wide.data(), wide.size()) == 0) return i;
+  return std::string::npos;
+}
+
+TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
+  Program program("text_window");
+  const unsigned long window = startNewExpertProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  // Texts tab, free texts page, new (dynamic) text.
+  clickAt(window, 512, 14);
+  clickAt(window, 741, 55);
+  clickAt(window, 707, 144);
+  sleepMs(500);
+  screenshot(window, "texts_free_new_text.png");
+  // Type 45 characters into the first line; the field takes 39.
+  const std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs";
+  clickAt(window, 848, 254);
+  xdotool("type --delay 30 " + typed);
+  xdotool("key Return");
+  sleepMs(400);
+  clickAt(window, 900, 690);  // somewhere neutral: the field's edit ends
+  sleepMs(500);
+  screenshot(window, "texts_free_typed_line.png");
+
+  // The crash backup holds the project as it is now (written every 302nd tick of the loop,
+  // which a software-rendered view on a loaded machine can stretch well beyond 8 s).
+  const std::string backup = program.backupPath();
+  std::vector<unsigned char> bytes;
+  size_t at = std::string::npos;
+  for (int i = 0; i < 1000 && at == std::string::npos; ++i) {
+    sleepMs(100);
+    bytes = fileBytes(backup);
+    at = findUtf16(bytes, typed.substr(0, 39));
+  }
+  ASSERT_NE(at, std::string::npos) << "the typed line is not in the backup";
+  EXPECT_EQ(valueAt<uint16_t>(bytes, at + 2 * 39), 0) << "a 40th character was taken";
+  EXPECT_EQ(valueAt<int16_t>(bytes, 0xb0), 1) << "free text count";
+  const size_t record = at - 64;
+  EXPECT_EQ(valueAt<int32_t>(bytes, record + 4), -1);
+  EXPECT_EQ(valueAt<int16_t>(bytes, record + 8), 0);
+  EXPECT_EQ(valueAt<int16_t>(bytes, record + 10), 1) << "centred";
+  EXPECT_EQ(valueAt<int16_t>(bytes, record + 12), 0) << "dynamic";
+  EXPECT_EQ(valueAt<double>(bytes, record + 32), 100.0);
+  EXPECT_EQ(valueAt<int32_t>(bytes, record + 476), -1);
+  const int16_t second = valueAt<int16_t>(bytes, record + 480);
+  EXPECT_TRUE(second == 25 || second == 30) << second;
+  EXPECT_EQ(valueAt<int16_t>(bytes, record + 486), second);
+
+  program.kill(9);
+  program.waitForExit(10000);
+}
+
+}  // namespace
