@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dialogs/gallery_free_objects.h"
 #include "model/model.h"
 
 namespace TLV {
@@ -16,10 +17,6 @@ Waypoint* currentTextWaypoint();
 TLV::Object** currentStopoverTextNode();
 // The current free text, or null when currentFreeText is no text in use.
 FreeText* currentFreeTextRecord();
-
-// One second of the project in whole frames (frame rate + 0.5, truncated): 25 at 25 fps,
-// 30 at 29.97 fps.
-int16_t oneSecondOfFrames();
 
 // Gives a text node the joined lines, or a new font style, when it is a text.
 void setNodeText(TLV::Object* node, const char16_t (*lines)[41]);

@@ -161,7 +161,7 @@ void setStopoverFade(bool fadeIn) {
   pushUndo(fadeIn ? 214 : 217);
   const int16_t kind = int16_t(selectedValueOf(mainControls, fadeIn ? 554 : 558));
   // Choosing a kind always resets the time to one second.
-  const int16_t time = kind != 0 ? oneSecondOfFrames() : 0;
+  const int16_t time = kind != 0 ? int16_t(oneSecondOfFrames()) : int16_t(0);
   if (fadeIn) {
     w->textFadeInKind = kind;
     w->textFadeInTime = time;
@@ -243,12 +243,6 @@ FreeText* currentFreeTextRecord() {
   const int32_t i = projectSettings.currentFreeText;
   if (i < 0 || i >= projectSettings.freeTextCount || i >= kMaxFreeTexts) return nullptr;
   return &freeTexts[i];
-}
-
-int16_t oneSecondOfFrames() {
-  const double rate = projectSettings.frameRate;
-  if (!std::isfinite(rate) || rate <= 0) return 0;
-  return int16_t(std::fmin(rate + 0.5, 300.0));
 }
 
 void setNodeText(TLV::Object* node, const char16_t (*lines)[41]) {

@@ -49,7 +49,7 @@ void initialiseNewText(FreeText& t) {
   t.rotX = t.rotY = t.rotZ = 0;
   for (auto& line : t.lines) line[0] = 0;
   t.fadeInKind = t.fadeOutKind = 0;
-  t.fadeInTime = t.fadeOutTime = oneSecondOfFrames();
+  t.fadeInTime = t.fadeOutTime = int16_t(oneSecondOfFrames());
   t.stopTime = 0;
   t.linkedPointId = -1;
   t.panelState = -1;
@@ -383,7 +383,7 @@ void setFade(bool fadeIn) {
   if (!t) return;
   pushUndo(252);
   const int16_t kind = int16_t(selectedValueOf(mainControls, fadeIn ? 948 : 949));
-  const int16_t time = kind != 0 ? oneSecondOfFrames() : 0;
+  const int16_t time = kind != 0 ? int16_t(oneSecondOfFrames()) : int16_t(0);
   if (fadeIn) {
     t->fadeInKind = kind;
     t->fadeInTime = time;
