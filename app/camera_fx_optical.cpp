@@ -174,7 +174,7 @@ void applyWaterReflection(int32_t entry) {
 
 bool onFxCombo(int32_t id) {
   ProjectSettings& p = projectSettings;
-  const int32_t entry = controlValueOf(mainControls, id);
+  const int32_t entry = selectedValueOf(mainControls, id);
   switch (id) {
     case 682:
       pushUndo(293);

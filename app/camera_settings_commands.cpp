@@ -382,7 +382,7 @@ bool onCameraSettingsCommand(int32_t kind, int32_t id) {
       }
       return onCameraStep(id);
     case Combo: {
-      const int32_t value = controlValueOf(mainControls, id);
+      const int32_t value = selectedValueOf(mainControls, id);
       switch (id) {
         case 750: onCameraMode(value); return true;
         case 751: onCameraFollows(value); return true;
