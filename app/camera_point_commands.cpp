@@ -1,6 +1,7 @@
 // The Camera tab's camera point commands: a position from the place database, new previews,
-// set the current values into the camera point(s), copy, paste, new and delete; and the click
-// on the camera timeline strip that picks a camera point or edits the multiple selection.
+// set the current values into the camera point(s), copy, paste, new and delete; the click on
+// the camera timeline strip that picks a camera point or edits the multiple selection; and the
+// two route commands of the same block (create a starting point, convert a supporting point).
 #include <algorithm>
 
 #include "animation/camera_evaluation.h"
@@ -19,6 +20,11 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "maps/own_map_geometry.h"
+#include "model/line_styles.h"
+#include "routes/gps_route_import.h"
+#include "routes/line_bodies.h"
+#include "routes/line_style_presets.h"
+#include "scene/itinerary.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/undo.h"
@@ -397,6 +403,53 @@ void onStripClick() {
   flushWindow(mainWindow);
 }
 
+// Create starting point (398): the first point of a route without a line, at the centre of the
+// view, with a line style slot of its own when one is free.
+void onCreateStartingPoint() {
+  ProjectSettings& p = projectSettings;
+  const int32_t slot = p.currentSlot;
+  if (slot < 0 || slot > 9 || routeObjectOf(slot)) return;
+  double lat = 0, lon = 0, distance = 0, heading = 0, pitch = 0, roll = 0;
+  getViewpoint(lat, lon, distance, heading, pitch, roll);
+  importRoutePoints(nullptr, 0, lon, lat, 0, true);
+  pushUndo(16);
+  if (Waypoint* w = waypoints[slot][0]) {
+    const int32_t style = allocLineStyleSlot();
+    if (style >= 0) {
+      w->lineStyleSlot = uint16_t(style);
+      applyWaypointLineStyle();
+      rebuildLineStyleSlot(style);
+    } else {
+      w->lineStyleSlot = 0;
+      w->lineMode = 2;
+    }
+  }
+  projectModified = 1;
+  repaintMainWindow();
+}
+
+// Convert supporting point to stopover point (399).
+void onConvertSupportingPoint() {
+  ProjectSettings& p = projectSettings;
+  const int32_t slot = p.currentSlot;
+  if (slot < 0 || slot > 9) return;
+  const int32_t index = p.currentPoint[slot];
+  if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return;
+  Waypoint* w = waypoints[slot][index];
+  if (!w) return;
+  pushUndo(21);
+  w->stopover = 1;
+  w->stopoverObjectKind = 0;
+  if (TLV::Itinerary* route = routeObjectOf(slot))
+    if (TLV::controlPointKind(route, uint32_t(index)) == 6) route->setControlPointKind(uint32_t(index), 7);
+  recomputeTiming();
+  if (p.mainTab == TabCamera)
+    evaluateCameraNow();
+  else
+    invalidateView();
+  refreshSidePanel();
+}
+
 }  // namespace
 
 bool applyCameraStripClick(int32_t hit, uint32_t modifiers, int32_t count, int32_t& current,
@@ -447,6 +500,8 @@ bool onCameraPointCommand(int32_t kind, int32_t id) {
     case 394: onPasteCameraPoint(); return true;
     case 395: onNewCameraPoint(); return true;
     case 396: onDeleteCameraPoint(); return true;
+    case ControlIds::createStartPoint: onCreateStartingPoint(); return true;
+    case ControlIds::convertSupportPoint: onConvertSupportingPoint(); return true;
     default: return false;
   }
 }

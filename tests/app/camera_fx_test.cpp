@@ -528,4 +528,23 @@ TEST_F(CameraFxCommands, PasteAndSeveralPointsWaitForTheOptionsDialog) {
   EXPECT_NE(keyTracks[cameraTrackSlot].tracks[4].keys[2].value, 1234.0);
 }
 
+TEST_F(CameraFxCommands, RouteCommandsOfTheBlockMakeAStartAndAStopover) {
+  projectSettings.mainTab = TabRoute;
+  projectSettings.currentSlot = 0;
+  command(Button, 398);
+  ASSERT_EQ(slotPointCount(0), 1);
+  EXPECT_EQ(undoHistory[undoCount - 1].action, 16);
+  EXPECT_EQ(projectModified, 1);
+
+  clearTracks();
+  addRoute();
+  waypoints[0][1]->stopover = 0;
+  waypoints[0][1]->stopoverObjectKind = 3;
+  projectSettings.currentPoint[0] = 1;
+  command(Button, 399);
+  EXPECT_EQ(waypoints[0][1]->stopover, 1);
+  EXPECT_EQ(waypoints[0][1]->stopoverObjectKind, 0);
+  EXPECT_EQ(undoHistory[undoCount - 1].action, 21);
+}
+
 }  // namespace
