@@ -13,3 +13,11 @@ if(TARGET tlv_program_runner)
     LIBS X11::X11)
   add_dependencies(test_app_camera_tab tlv_program_runner tlv)
 endif()
+
+# Setting and pasting into several camera points through the paste options dialog, answered Ok
+# with xdotool in a real window.
+tlv_add_test(NAME app_camera_paste LABEL ui TIMEOUT 300
+  SOURCES camera_paste_test.cpp ${CMAKE_SOURCE_DIR}/tests/dialogs/dialog_test_support.cpp
+          ${CMAKE_SOURCE_DIR}/tests/gui/ui_driver.cpp ${CMAKE_SOURCE_DIR}/tests/gui/image_output.cpp
+  DEPS app LIBS ${TLV_FREEIMAGE_LIBRARY})
+add_dependencies(test_app_camera_paste skin_sheet)
