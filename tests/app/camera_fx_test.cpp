@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/animation.h"
+#include "app/app.h"
 #include "app/camera_fx.h"
 #include "app/tab_commands.h"
 #include "dialogs/message_box.h"
@@ -545,6 +546,17 @@ TEST_F(CameraFxCommands, RouteCommandsOfTheBlockMakeAStartAndAStopover) {
   EXPECT_EQ(waypoints[0][1]->stopover, 1);
   EXPECT_EQ(waypoints[0][1]->stopoverObjectKind, 0);
   EXPECT_EQ(undoHistory[undoCount - 1].action, 21);
+}
+
+// C14: without camera points the Camera tab is refused with its notice and the Route tab stays.
+TEST_F(CameraFxCommands, CameraTabWithoutARouteShowsTheNoticeAndStaysOnTheRouteTab) {
+  projectSettings.mainTab = TabRoute;
+  onFrameControl(Tab, 413);
+  clearToolkitQuit();
+  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(429)));
+  EXPECT_EQ(projectSettings.mainTab, TabRoute);
+  const std::vector<uint8_t> bytes = saved("c14");
+  EXPECT_EQ(valueAt<int16_t>(bytes, 0x94), 0);
 }
 
 }  // namespace
