@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "animation/animation_hooks.h"
 #include "animation/camera_points.h"
@@ -16,8 +17,11 @@ namespace {
 constexpr int32_t kRouteSlot = 0;  // the camera follows route 1
 // The camera's farthest range less its nearest: 180 degrees of view span map onto it.
 constexpr double kRangeSpan = 21576025.0;
-// Static mode never zooms out beyond this internal distance.
-constexpr double kStaticMaxDistance = 355716.0;
+// The flat map's farthest internal distance (zoom scale 4645 at k = 60.7405775641): a Static
+// camera on a flat map never zooms out beyond it.
+constexpr double kFlatMapMaxDistance = 355716.0;
+// The globe's farthest internal distance (zoom scale 4645 at k = 1).
+constexpr double kGlobeMaxDistance = 21576525.0;
 
 KeyTrack& cameraTrack(int k) { return keyTracks[cameraTrackSlot].tracks[k]; }
 KeyTrack& routeTrack(int k) { return keyTracks[kRouteSlot].tracks[k]; }
@@ -184,15 +188,24 @@ void generateStatic() {
   ps.sunArrivalDay = sunTimeDay = ps.sunStartDay;
   ps.sunArrivalYear = sunTimeYear = ps.sunStartYear;
 
-  double lonSpan, latSpan;
+  // On the globe the route's longitudes are taken on the circle: the span and the centre are
+  // those of the shortest arc that holds every point, so a route across the date line (Tokyo to
+  // San Francisco) is framed over the Pacific rather than from the far side of the Earth. The
+  // flat map keeps its plain minimum and maximum.
+  const bool globe = ps.flatMapMode != 1;
+  double lonSpan, latSpan, centreLon, centreLat;
   routeExtent(lonSpan, latSpan);
+  routeCentre(centreLon, centreLat);
+  if (globe)
+    shortestLongitudeArc(routeTrack(0).keys, std::min(n, routeTrack(1).count), centreLon, lonSpan);
   const double aspect =
       ps.frameHeight != 0 ? ps.frameWidth * pixelAspectFactor(ps.pixelAspectKind) / ps.frameHeight
                           : 1.0;
   double angle = std::min(180.0, std::max(0.0, std::max(lonSpan * aspect, latSpan)));
   angle = correctedAngle(angle, 1000000.0);
   const double range = angle * 1.5 * kRangeSpan / 180.0;
-  const double distance = std::min(internalDistanceOfRange(range), kStaticMaxDistance);
+  const double distance =
+      std::min(internalDistanceOfRange(range), globe ? kGlobeMaxDistance : kFlatMapMaxDistance);
 
   std::memcpy(w, waypoints[kRouteSlot][0], sizeof(Waypoint));
   waypoints[cameraTrackSlot][0] = w;
@@ -211,8 +224,6 @@ void generateStatic() {
   w->stageEnd = 1;
   w->stageFrames = 0;
 
-  double centreLon, centreLat;
-  routeCentre(centreLon, centreLat);
   cameraTrack(2).keys[0] = TrackKey{0.0, centreLon, keySmooth, {}};
   cameraTrack(3).keys[0] = TrackKey{0.0, centreLat, keySmooth, {}};
   setValueKind(4, 0, distance, keyLinear);
@@ -222,6 +233,41 @@ void generateStatic() {
   clearCameraPointSelection();
   selectCameraPoint(0);
 }
+
+}  // namespace
+
+void shortestLongitudeArc(const TrackKey* keys, int32_t count, double& centre, double& span) {
+  if (!keys || count <= 0) return;
+  std::vector<double> lon;
+  lon.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const double v = keys[i].value;
+    if (!std::isfinite(v)) continue;
+    double w = std::fmod(v, 360.0);
+    if (w < -180.0) w += 360.0;
+    if (w >= 180.0) w -= 360.0;
+    lon.push_back(w);
+  }
+  if (lon.empty()) return;
+  std::sort(lon.begin(), lon.end());
+  // The widest gap between neighbours on the circle is what the arc leaves out; the arc starts
+  // right after it.
+  double widest = lon.front() + 360.0 - lon.back();
+  double start = lon.front();
+  for (size_t i = 1; i < lon.size(); ++i) {
+    const double gap = lon[i] - lon[i - 1];
+    if (gap > widest) {
+      widest = gap;
+      start = lon[i];
+    }
+  }
+  span = 360.0 - widest;
+  double mid = start + span / 2.0;
+  if (mid >= 180.0) mid -= 360.0;
+  centre = mid;
+}
+
+namespace {
 
 // Splits a time of day in minutes into year, day of the year and minute of the day.
 void splitTimeOfDay(double minutes, int16_t& year, int16_t& day, int16_t& minute) {

@@ -20,5 +20,11 @@ void generateCameraTrack();
 // Rewrites cameraPresetCurves with the fixed keys of the nine perspective presets.
 void fillCameraPresetCurves();
 
+// The shortest arc of the circle of longitudes that holds every key value: its span in degrees
+// (0 for one point) and its middle in -180 .. 180. Non-finite values are skipped; nothing is
+// written when no value is left.
+struct TrackKey;
+void shortestLongitudeArc(const TrackKey* keys, int32_t count, double& centre, double& span);
+
 // The pixel aspect factor of a pixel aspect kind (1.0 for unknown kinds).
 double pixelAspectFactor(int32_t kind);

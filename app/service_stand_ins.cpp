@@ -10,10 +10,6 @@
 #include "gui/toolkit.h"
 #include "model/model.h"
 
-// --- dialogs not built yet: cancelled ---------------------------------------------------------------
-int32_t editCameraPasteOptions(int32_t, int32_t) { return 1; }
-
-
 // --- route editing not built yet, and the scene objects' selection -----------------------------------
 void clearRouteCurve(TLV::Itinerary*) {}
 void drawRouteAt(int32_t, double) {}

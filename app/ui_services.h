@@ -13,6 +13,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/undo.h"
 #include "dialogs/map_base_dialog.h"
+#include "dialogs/paste_options_dialog.h"
 #include "routes/easy_assist_stages.h"
 #include "routes/line_bodies.h"
 #include "routes/point_lookups.h"
@@ -24,8 +25,6 @@ class Object;
 class Itinerary;
 }
 
-// --- dialogs not part of the program yet ----------------------------------------------------------
-int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
 
 
 // --- route editing and scene objects (the rest is in routes/) -----------------------------------

@@ -16,8 +16,6 @@ void drawCameraStrip(int32_t flags) {
 }
 
 
-void refreshCameraPanel() {}
-
 void drawPlayBar() {
   const int32_t length = animationLength();
   drawTimeBarPercent(length > 0 ? double(uint32_t(playPosition)) * 100.0 / length : 0.0);

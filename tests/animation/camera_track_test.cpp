@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "animation_fixture.h"
 #include "globe/distance_mapping.h"
@@ -99,11 +100,12 @@ TEST_F(CameraTrack, PausesFoldIntoTheStop) {
   EXPECT_EQ(cameraKey(5, 2).value, 33);
 }
 
-TEST_F(CameraTrack, StaticCameraIsCutAtItsLargestDistanceAndNeedsRoviZidizo) {
+TEST_F(CameraTrack, StaticCameraOnAFlatMapIsCutAtItsLargestDistanceAndNeedsRoviZidizo) {
   addPoint(0, -60, -170);
   addPoint(0, 60, 170, 1, 1, 100);
   projectSettings.cameraMode = cameraStatic;
   projectSettings.easyAssistMode = 0;
+  projectSettings.flatMapMode = 1;
   generateCameraTrack();
   EXPECT_EQ(cameraPointCount(), 0);  // Expert mode: nothing generated
   projectSettings.easyAssistMode = 1;
@@ -112,9 +114,79 @@ TEST_F(CameraTrack, StaticCameraIsCutAtItsLargestDistanceAndNeedsRoviZidizo) {
   generateCameraTrack();
   ASSERT_EQ(cameraPointCount(), 1);
   EXPECT_EQ(cameraKey(4, 0).value, 355716.0);
-  EXPECT_EQ(cameraKey(2, 0).value, 0.0);  // centre longitude
+  EXPECT_EQ(cameraKey(2, 0).value, 0.0);  // the flat map's plain middle of its x range
   EXPECT_EQ(cameraKey(3, 0).value, 0.0);
   EXPECT_EQ(projectSettings.singleSunTime, 1);
+  projectSettings.flatMapMode = 0;
+}
+
+// On the globe the Static camera frames the route from the middle of the shortest arc of its
+// longitudes, at a range that shows it: neither a few hundred metres above a continent nor on
+// the far side of the Earth for a route across the date line.
+TEST_F(CameraTrack, StaticCameraOnTheGlobeFramesTheRouteAcrossTheDateLine) {
+  struct Case {
+    const char* name;
+    double lat0, lon0, lat1, lon1;
+    double centreLon, centreLat;
+    double minRange, maxRange;
+  };
+  const Case cases[] = {
+      // Tokyo to San Francisco: 97.7 degrees of longitude over the Pacific, centre -171.4.
+      {"Tokyo-San Francisco", 35.68, 139.69, 37.77, -122.42, -171.365, 36.725, 3.0e6, 2.2e7},
+      // The same route with the second longitude unwrapped past 180 (as the route editor
+      // stores a continuous line).
+      {"unwrapped", 35.68, 139.69, 37.77, 237.58, -171.365, 36.725, 3.0e6, 2.2e7},
+      // A continental route: Lisbon to Berlin, 22.5 degrees wide.
+      {"Lisbon-Berlin", 38.72, -9.14, 52.52, 13.40, 2.13, 45.62, 1.0e6, 1.2e7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearProject();
+    addPoint(0, c.lat0, c.lon0);
+    addPoint(0, c.lat1, c.lon1, 1, 1, 100);
+    projectSettings.cameraMode = cameraStatic;
+    projectSettings.easyAssistMode = 1;
+    projectSettings.flatMapMode = 0;
+    projectSettings.frameWidth = 1920;
+    projectSettings.frameHeight = 1080;
+    projectSettings.zoomCorrection = 1000;
+    generateCameraTrack();
+    ASSERT_EQ(cameraPointCount(), 1);
+    EXPECT_NEAR(cameraKey(2, 0).value, c.centreLon, 0.01);
+    EXPECT_NEAR(cameraKey(3, 0).value, c.centreLat, 0.01);
+    const double range = internalDistanceToRange(cameraKey(4, 0).value);
+    EXPECT_GT(range, c.minRange);
+    EXPECT_LT(range, c.maxRange);
+    EXPECT_GT(cameraKey(4, 0).value, 355716.0);
+  }
+}
+
+TEST(ShortestLongitudeArc, TakesTheArcThatLeavesOutTheWidestGap) {
+  struct Case {
+    std::vector<double> lon;
+    double centre, span;
+  };
+  const Case cases[] = {
+      {{10.0}, 10.0, 0.0},
+      {{-10.0, 30.0}, 10.0, 40.0},
+      {{170.0, -170.0}, -180.0, 20.0},
+      {{170.0, 190.0}, -180.0, 20.0},
+      {{-90.0, 0.0, 90.0}, 0.0, 180.0},
+      {{0.0, 120.0, -120.0}, 0.0, 240.0},  // equal gaps: the one across 180 is left out
+      {{540.0, 200.0}, -170.0, 20.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<TrackKey> keys(c.lon.size());
+    for (size_t i = 0; i < keys.size(); ++i) keys[i].value = c.lon[i];
+    double centre = 999, span = 999;
+    shortestLongitudeArc(keys.data(), int32_t(keys.size()), centre, span);
+    EXPECT_NEAR(centre, c.centre, 1e-9) << c.lon[0];
+    EXPECT_NEAR(span, c.span, 1e-9) << c.lon[0];
+  }
+  double centre = 5, span = 6;
+  shortestLongitudeArc(nullptr, 3, centre, span);
+  EXPECT_EQ(centre, 5);
+  EXPECT_EQ(span, 6);
 }
 
 TEST_F(CameraTrack, ExtendedModeKeepsTheUsersDistanceForItsRoutePoint) {

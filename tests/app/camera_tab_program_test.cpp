@@ -1,0 +1,144 @@
+// The Camera and Optical FX tabs in the whole program under Xvfb, driven like a user: a
+// project with a two-point route is opened, the Camera tab shows its Manual camera, the View
+// section and the sun page are chosen, the heading is stepped, the clouds are switched on the
+// Optical FX tab, and the saved file holds every choice.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/text.h"
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int startTimeoutMs = 60000;
+constexpr int newButtonX = 480, newButtonY = 550;  // the start screen's "New project"
+
+template <typename T>
+T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
+  T value{};
+  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
+  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
+  const Place& p = dialog.controls.at(id);
+  clickAt(window, p.centreX(), p.centreY());
+}
+
+void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 410) + 55, 14); }
+
+// Places in the 1024 x 720 main window: the side panel starts at (674, 19).
+constexpr int panelX = 674, panelY = 19;
+void clickPanel(unsigned long window, int x, int y) {
+  clickAt(window, panelX + x, panelY + y);
+  sleepMs(500);
+}
+
+// A project with route 1 from Munich to Vienna and the Manual camera.
+void writeRouteProject(const std::string& path) {
+  resetProjectDefaults();
+  for (int i = 0; i < 2; ++i) {
+    Waypoint* w = allocateWaypoint();
+    w->stopover = 1;
+    w->stageEnd = uint8_t(i == 1);
+    waypoints[0][i] = w;
+    for (int t = 0; t < kTrackCount; ++t) {
+      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 20000.0, 0.0, keyLinear, {}};
+      keyTracks[0].tracks[t].count = i + 1;
+    }
+    keyTracks[0].tracks[0].keys[i].value = i == 0 ? 11.58 : 16.37;
+    keyTracks[0].tracks[1].keys[i].value = i == 0 ? 48.14 : 48.21;
+  }
+  ProjectSettings& p = projectSettings;
+  p.routeExists[0] = 1;
+  p.cameraMode = 1;
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+}
+
+TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
+  Program program("camera-tab");
+  // A first run writes the preferences.
+  program.start();
+  ReportedDialog start, mode, box;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
+  bool chose = false;
+  for (int attempt = 0; attempt < 60 && !chose; ++attempt) {
+    clickAt(start.window, newButtonX, newButtonY);
+    chose = program.waitForDialog("modechoice", 0, mode, 1000);
+  }
+  ASSERT_TRUE(chose);
+  unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 101);
+  ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
+  requestClose(window);
+  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
+  clickControl(window, box, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
+
+  const std::string project = program.dataFolder() + "/Camera tab.prj";
+  writeRouteProject(project);
+  const uint8_t cloudsBefore = uint8_t(projectSettings.cloudsOn);
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  ASSERT_EQ(prefs.size(), 8352u);
+  const std::u16string wide = platform::utf8ToUtf16(project);
+  std::memset(prefs.data() + 0x418, 0, 1024);
+  std::memcpy(prefs.data() + 0x418, wide.data(), wide.size() * 2);
+  {
+    FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(prefs.data(), 1, prefs.size(), f);
+    std::fclose(f);
+  }
+
+  // "Open last project".
+  program.start();
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
+  window = 0;
+  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
+    clickAt(start.window, 16 + 40, 540 + 10);
+    window = waitForWindow("Project: Camera tab", 1000);
+  }
+  ASSERT_NE(window, 0u) << program.output();
+  sleepMs(1500);
+
+  clickTab(window, 413);
+  sleepMs(1500);
+  EXPECT_EQ(program.dialogCount("messagebox"), 0) << "the route has camera points: no notice";
+  screenshot(window, "camera_tab_manual_position.png");
+  clickPanel(window, 255, 240);  // "View" (320)
+  clickPanel(window, 227, 264);  // heading + (331)
+  clickPanel(window, 227, 264);
+  screenshot(window, "camera_tab_manual_view.png");
+  clickPanel(window, 68, 36);  // the sun page (443)
+  screenshot(window, "camera_tab_global.png");
+
+  clickTab(window, 414);
+  sleepMs(1000);
+  clickPanel(window, 212, 36);  // Clouds (437)
+  clickPanel(window, 25, 72);   // the clouds switch (698)
+  screenshot(window, "opticalfx_tab_clouds.png");
+
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  sleepMs(1500);
+  const std::vector<unsigned char> saved = fileBytes(project);
+  ASSERT_GT(saved.size(), 151936u);
+  EXPECT_EQ(valueAt<int16_t>(saved, 0x94), 4) << "saved on the Optical FX tab";
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xa0), 5) << "Clouds page";
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xe6e), 1) << "View section";
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xe78), 1) << "sun page";
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xf18), cloudsBefore ? 0 : 1) << "clouds switched";
+  EXPECT_EQ(saved[0x98], 1) << "Manual camera";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+}  // namespace
