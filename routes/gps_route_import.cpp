@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "animation/route_timing.h"
+#include "globe/earth.h"
+#include "globe/viewpoint.h"
+#include "maps/own_map_geometry.h"
 #include "model/free_objects.h"
 #include "model/line_styles.h"
 #include "model/model_hooks.h"
@@ -34,29 +37,102 @@ namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 
-// The angle between two positions as plane vectors (latitude, longitude) seen from 0/0. A point
-// at 0/0 (or a rounding overshoot) has no defined angle; it counts as 0 so that such points can
-// be thinned like any other and never stall the thinning.
-double gapOf(const GpsTrackPoint& a, const GpsTrackPoint& b) {
-  const double g = angleBetween2(a, b);
+// Removal candidates: a four-ary heap of (key, point) entries kept inline, with each point's
+// place in the heap, so that a point whose key changes moves in place instead of leaving stale
+// entries behind. The heap's top is the smallest key, and on equal keys the later point.
+class CandidateHeap {
+ public:
+  explicit CandidateHeap(int32_t points) : place_(static_cast<std::size_t>(points), -1) {
+    entries_.reserve(static_cast<std::size_t>(points));
+  }
+  void add(double key, int32_t point) {
+    place_[point] = static_cast<int32_t>(entries_.size());
+    entries_.push_back({key, point});
+  }
+  // Orders the entries added so far (once, before the first pop).
+  void build() {
+    const int32_t n = size();
+    for (int32_t i = n / kArity; i >= 0; --i) siftDown(i);
+  }
+  bool empty() const { return entries_.empty(); }
+  int32_t size() const { return static_cast<int32_t>(entries_.size()); }
+  int32_t pop() {
+    const int32_t point = entries_[0].point;
+    place_[point] = -1;
+    const Entry last = entries_.back();
+    entries_.pop_back();
+    if (!entries_.empty()) {
+      entries_[0] = last;
+      place_[last.point] = 0;
+      siftDown(0);
+    }
+    return point;
+  }
+  // A new key of a point in the heap; points not in it are left alone.
+  void update(int32_t point, double key) {
+    const int32_t at = place_[point];
+    if (at < 0) return;
+    const double old = entries_[at].key;
+    entries_[at].key = key;
+    if (key < old) siftUp(at);
+    else if (key > old) siftDown(at);
+  }
+
+ private:
+  static constexpr int32_t kArity = 4;
+  struct Entry {
+    double key;
+    int32_t point;
+  };
+  static bool before(const Entry& a, const Entry& b) {
+    return a.key < b.key || (a.key == b.key && a.point > b.point);
+  }
+  void put(int32_t at, const Entry& e) {
+    entries_[at] = e;
+    place_[e.point] = at;
+  }
+  void siftUp(int32_t at) {
+    const Entry e = entries_[at];
+    while (at > 0) {
+      const int32_t parent = (at - 1) / kArity;
+      if (!before(e, entries_[parent])) break;
+      put(at, entries_[parent]);
+      at = parent;
+    }
+    put(at, e);
+  }
+  void siftDown(int32_t at) {
+    const int32_t n = size();
+    if (at >= n) return;
+    const Entry e = entries_[at];
+    while (true) {
+      const int32_t first = at * kArity + 1;
+      if (first >= n) break;
+      int32_t best = first;
+      const int32_t end = std::min(first + kArity, n);
+      for (int32_t c = first + 1; c < end; ++c)
+        if (before(entries_[c], entries_[best])) best = c;
+      if (!before(entries_[best], e)) break;
+      put(at, entries_[best]);
+      at = best;
+    }
+    put(at, e);
+  }
+  std::vector<Entry> entries_;
+  std::vector<int32_t> place_;
+};
+
+// The angle between two positions as plane vectors (latitude, longitude) seen from 0/0, as
+// angleBetween2 computes it, from compact copies of the positions with each position's length
+// computed once. A point at 0/0 (or a rounding overshoot) has no defined angle; it counts as 0
+// so that such points can be thinned like any other and never stall the thinning.
+double gapOfPositions(double latA, double lonA, double lengthA, double latB, double lonB,
+                      double lengthB) {
+  if (lengthA == 0.0 || lengthB == 0.0) return 0.0;
+  const double c = (latA * latB + lonA * lonB) / lengthA / lengthB;
+  const double g = std::acos(c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c));
   return std::isnan(g) ? 0.0 : g;
 }
-
-// Removal candidates: a binary heap of (key, point, stamp) entries kept inline so that the heap
-// walks touch contiguous memory. A point whose key changes gets a new entry with a new stamp;
-// entries whose stamp is out of date are skipped when they reach the top.
-struct Candidate {
-  double key;
-  int32_t point;
-  int32_t stamp;
-};
-
-// Heap order: the smallest key on top; on equal keys the later point.
-struct LaterToRemove {
-  bool operator()(const Candidate& a, const Candidate& b) const {
-    return a.key > b.key || (a.key == b.key && a.point < b.point);
-  }
-};
 
 }  // namespace
 
@@ -67,53 +143,50 @@ int32_t thinImportedPoints(int32_t target) {
   if (!gpsPoints || target >= count) return -1;
   const bool progressOpen = modelHooks.openProgress(836) == 0;
 
+  // The records are large (mostly their names); the thinning works on compact copies of the
+  // positions and angles and writes the angles of the survivors back at the end.
   GpsTrackPoint* p = gpsPoints;
-  std::vector<int32_t> prev(count), next(count);
+  const std::size_t n = static_cast<std::size_t>(count);
+  std::vector<double> lat(n), lon(n), length(n), before(n, 0.0), after(n, 0.0);
+  std::vector<uint8_t> fixed(n);
+  std::vector<int32_t> prev(n), next(n);
   for (int32_t j = 0; j < count; ++j) {
+    lat[j] = p[j].latitude;
+    lon[j] = p[j].longitude;
+    length[j] = std::sqrt(lat[j] * lat[j] + lon[j] * lon[j]);
+    // Stage starts are never candidates, so they always survive.
+    fixed[j] = p[j].stageStart != 0;
     prev[j] = j - 1;
     next[j] = j + 1;
   }
-  auto keyOf = [&](int32_t j) { return std::max(p[j].gapBefore, p[j].gapAfter); };
-  std::vector<int32_t> stamp(count, 0);
-  std::vector<Candidate> heap;
-  heap.reserve(static_cast<std::size_t>(count) + 2u * static_cast<std::size_t>(count - target));
-  for (int32_t j = 1; j < count - 1; ++j) {
-    p[j].gapBefore = gapOf(p[j], p[j - 1]);
-    p[j].gapAfter = gapOf(p[j], p[j + 1]);
-    // Stage starts are never candidates, so they always survive.
-    if (p[j].stageStart == 0) heap.push_back({keyOf(j), j, 0});
-  }
-  std::make_heap(heap.begin(), heap.end(), LaterToRemove{});
-  auto requeue = [&](int32_t j) {
-    if (j <= 0 || j >= count - 1 || p[j].stageStart != 0) return;
-    heap.push_back({keyOf(j), j, ++stamp[j]});
-    std::push_heap(heap.begin(), heap.end(), LaterToRemove{});
+  auto gap = [&](int32_t a, int32_t b) {
+    return gapOfPositions(lat[a], lon[a], length[a], lat[b], lon[b], length[b]);
   };
+  auto keyOf = [&](int32_t j) { return std::max(before[j], after[j]); };
+  CandidateHeap heap(count);
+  for (int32_t j = 1; j < count - 1; ++j) {
+    before[j] = gap(j, j - 1);
+    after[j] = gap(j, j + 1);
+    if (!fixed[j]) heap.add(keyOf(j), j);
+  }
+  heap.build();
 
   const int32_t passes = count - target;
   float shown = 0.0f;
   int32_t alive = count;
   for (int32_t i = 0; i < passes && !heap.empty(); ++i) {
-    Candidate top{};
-    do {
-      std::pop_heap(heap.begin(), heap.end(), LaterToRemove{});
-      top = heap.back();
-      heap.pop_back();
-    } while (top.stamp != stamp[top.point] && !heap.empty());
-    if (top.stamp != stamp[top.point]) break;
-    const int32_t j = top.point;
-    stamp[j] = -1;  // removed: every entry of it is out of date
+    const int32_t j = heap.pop();
     const int32_t a = prev[j], b = next[j];
     next[a] = b;
     prev[b] = a;
     --alive;
     if (a > 0) {
-      p[a].gapAfter = gapOf(p[a], p[b]);
-      requeue(a);
+      after[a] = gap(a, b);
+      heap.update(a, keyOf(a));
     }
     if (b < count - 1) {
-      p[b].gapBefore = gapOf(p[b], p[a]);
-      requeue(b);
+      before[b] = gap(b, a);
+      heap.update(b, keyOf(b));
     }
     const float progress = static_cast<float>(i) * 100.0f / static_cast<float>(passes);
     if (progressOpen && progress - shown >= 0.1f) {
@@ -121,10 +194,14 @@ int32_t thinImportedPoints(int32_t target) {
       shown = progress;
     }
   }
-  // Compact the survivors in order. When only stage starts were left to remove, the track keeps
-  // more points than asked rather than losing its end.
+  // Compact the survivors in order with their last angles. When only stage starts were left to
+  // remove, the track keeps more points than asked rather than losing its end.
   int32_t out = 0;
   for (int32_t j = 0; j < count; j = next[j]) {
+    if (j > 0 && j < count - 1) {
+      p[j].gapBefore = before[j];
+      p[j].gapAfter = after[j];
+    }
     if (out != j) p[out] = p[j];
     ++out;
   }
@@ -185,14 +262,28 @@ void buildStopoverText(int32_t slot, int32_t w, const GpsTrackPoint& point) {
 
 bool hasName(const GpsTrackPoint& point) { return point.name[0] != 0; }
 
-// The closing steps of an import: timing of every slot, camera track, and the imported route as
-// the one that shows its markers.
-void closeRouteImport() {
+// Moves the view at once over the first imported point, keeping range, heading, pitch and roll.
+// A flat map is looked at from the internal distance 1,000,000, whatever the range was, so the
+// imported track is seen on the map rather than from the globe's far range.
+void moveViewToImport(double longitude, double latitude) {
+  if (!globeScene || !globeScene->manipulator.valid()) return;
+  double lat = 0, lon = 0, distance = 500.0, heading = 0, pitchPlus90 = 90.0, roll = 0;
+  // getViewpoint lifts a view nearer than 500 m to 500 m first.
+  getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
+  if (ps().flatMapMode == 1) distance = 1000000.0;
+  ownMapPositionOf(longitude, latitude);
+  setViewpoint(latitude, longitude, distance, heading, pitchPlus90, roll, true);
+}
+
+// The closing steps of an import: timing of every slot, camera track, the imported route as
+// the one that shows its markers, and the view over the first point of the last list imported.
+void closeRouteImport(const GpsTrackPoint* first) {
   if (ps().cameraMode == 0) routeEditingHooks.generateCameraTrack();
   clampPlayPosition();
   computeAllSlotTiming();
   routeEditingHooks.generateCameraTrack();
   highlightRoute(ps().currentSlot);
+  if (first) moveViewToImport(first->longitude, first->latitude);
   routeEditingHooks.refreshView();
 }
 
@@ -212,8 +303,11 @@ void importRoutePoints(const GpsTrackPoint* points, int32_t count, double longit
     const GpsTrackPoint& pt = points[k];
     const bool withText = adoptTexts && hasName(pt);
     const bool last = k == count - 1;
+    // On a flat map the route lives in the map's scene coordinates.
+    double lon = pt.longitude, lat = pt.latitude;
+    ownMapPositionOf(lon, lat);
     if (appendToRoute == 0 && k == 0) {
-      if (!buildRouteObject(pt.longitude, pt.latitude, pt.stageStart)) return;
+      if (!buildRouteObject(lon, lat, pt.stageStart)) return;
       if (!last) {
         if (withText) buildStopoverText(slot, 0, pt);
         continue;
@@ -222,15 +316,13 @@ void importRoutePoints(const GpsTrackPoint* points, int32_t count, double longit
     TLV::Itinerary* route = routeItineraries[slot];
     if (!route) return;
     // A one-point list that starts a route has its start and its end at that one point.
-    if (!appendWaypoint(pt.longitude, pt.latitude, withText ? 1 : 0, pt.stageStart,
-                        last ? 1 : 0))
-      break;
+    if (!appendWaypoint(lon, lat, withText ? 1 : 0, pt.stageStart, last ? 1 : 0)) break;
     const int32_t w = ps().currentPoint[slot];
     if (withText) buildStopoverText(slot, w, pt);
-    route->addControlPoint(pt.latitude, pt.longitude,
+    route->addControlPoint(lat, lon,
                            last ? markerStageEnd : (withText ? markerStopover : markerWaypoint));
   }
-  if (lastCall) closeRouteImport();
+  if (lastCall) closeRouteImport(points);
 }
 
 void cancelGpsImport() {
@@ -332,7 +424,7 @@ int32_t runGpsImport() {
     }
   }
   // A last stage that held no point of its own never ran the closing steps.
-  if (!closed) closeRouteImport();
+  if (!closed) closeRouteImport(nullptr);
   if (!easy) gpsImportActive = 0;
   projectModified = 1;
   pushUndo(kUndoClearHistory);
