@@ -1,6 +1,6 @@
 // Thinning an imported GPS track and importing it into the current route. Thinning keeps a
-// heap of removal candidates over a linked list of the surviving points, so each removal costs a
-// logarithmic update instead of a scan of the whole track.
+// tournament tree of removal candidates over a linked list of the surviving points, so each
+// removal costs a logarithmic update instead of a scan of the whole track.
 #include "routes/gps_route_import.h"
 
 #include <algorithm>
@@ -37,99 +37,70 @@ namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 
-// Removal candidates: a four-ary heap of (key, point) entries kept inline, with each point's
-// place in the heap, so that a point whose key changes moves in place instead of leaving stale
-// entries behind. The heap's top is the smallest key, and on equal keys the later point.
-class CandidateHeap {
+// The working data of one point while a track is thinned: its position and its two angles,
+// kept compact (two points to a cache line) apart from the large records.
+struct ThinPoint {
+  double latitude, longitude;
+  double gapBefore, gapAfter;
+};
+
+// Removal candidates: a tournament tree over the points, each inner node naming the better of
+// its two children (the smaller key, on equal keys the later point), so the root names the
+// next point to remove. The keys are read from the points; a changed key is carried up only as
+// far as it changes the tree. Neighbouring points share most of their path to the root.
+class CandidateTree {
  public:
-  explicit CandidateHeap(int32_t points) : place_(static_cast<std::size_t>(points), -1) {
-    entries_.reserve(static_cast<std::size_t>(points));
+  CandidateTree(const std::vector<ThinPoint>& points, int32_t count) : points_(points) {
+    leaves_ = 1;
+    while (leaves_ < count) leaves_ *= 2;
+    nodes_.assign(2 * static_cast<std::size_t>(leaves_), -1);
   }
-  void add(double key, int32_t point) {
-    place_[point] = static_cast<int32_t>(entries_.size());
-    entries_.push_back({key, point});
-  }
-  // Orders the entries added so far (once, before the first pop).
+  void add(int32_t point) { nodes_[leaves_ + point] = point; }
+  // Fills the inner nodes from the leaves added so far (once, before the first pop).
   void build() {
-    const int32_t n = size();
-    for (int32_t i = n / kArity; i >= 0; --i) siftDown(i);
+    for (int32_t i = leaves_ - 1; i >= 1; --i) nodes_[i] = better(nodes_[2 * i], nodes_[2 * i + 1]);
   }
-  bool empty() const { return entries_.empty(); }
-  int32_t size() const { return static_cast<int32_t>(entries_.size()); }
+  bool empty() const { return nodes_[1] < 0; }
   int32_t pop() {
-    const int32_t point = entries_[0].point;
-    place_[point] = -1;
-    const Entry last = entries_.back();
-    entries_.pop_back();
-    if (!entries_.empty()) {
-      entries_[0] = last;
-      place_[last.point] = 0;
-      siftDown(0);
-    }
+    const int32_t point = nodes_[1];
+    nodes_[leaves_ + point] = -1;
+    carryUp(point);
     return point;
   }
-  // A new key of a point in the heap; points not in it are left alone.
-  void update(int32_t point, double key) {
-    const int32_t at = place_[point];
-    if (at < 0) return;
-    const double old = entries_[at].key;
-    entries_[at].key = key;
-    if (key < old) siftUp(at);
-    else if (key > old) siftDown(at);
+  // Carries a changed key of a point up the tree; points not in it are left alone.
+  void keyChanged(int32_t point) {
+    if (nodes_[leaves_ + point] >= 0) carryUp(point);
   }
 
  private:
-  static constexpr int32_t kArity = 4;
-  struct Entry {
-    double key;
-    int32_t point;
-  };
-  static bool before(const Entry& a, const Entry& b) {
-    return a.key < b.key || (a.key == b.key && a.point > b.point);
+  double key(int32_t p) const { return std::max(points_[p].gapBefore, points_[p].gapAfter); }
+  int32_t better(int32_t a, int32_t b) const {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    const double ka = key(a), kb = key(b);
+    return (ka < kb || (ka == kb && a > b)) ? a : b;
   }
-  void put(int32_t at, const Entry& e) {
-    entries_[at] = e;
-    place_[e.point] = at;
-  }
-  void siftUp(int32_t at) {
-    const Entry e = entries_[at];
-    while (at > 0) {
-      const int32_t parent = (at - 1) / kArity;
-      if (!before(e, entries_[parent])) break;
-      put(at, entries_[parent]);
-      at = parent;
+  // Above an unchanged node that does not name the point nothing changes.
+  void carryUp(int32_t point) {
+    for (int32_t i = (leaves_ + point) / 2; i >= 1; i /= 2) {
+      const int32_t best = better(nodes_[2 * i], nodes_[2 * i + 1]);
+      if (best == nodes_[i] && best != point) break;
+      nodes_[i] = best;
     }
-    put(at, e);
   }
-  void siftDown(int32_t at) {
-    const int32_t n = size();
-    if (at >= n) return;
-    const Entry e = entries_[at];
-    while (true) {
-      const int32_t first = at * kArity + 1;
-      if (first >= n) break;
-      int32_t best = first;
-      const int32_t end = std::min(first + kArity, n);
-      for (int32_t c = first + 1; c < end; ++c)
-        if (before(entries_[c], entries_[best])) best = c;
-      if (!before(entries_[best], e)) break;
-      put(at, entries_[best]);
-      at = best;
-    }
-    put(at, e);
-  }
-  std::vector<Entry> entries_;
-  std::vector<int32_t> place_;
+  const std::vector<ThinPoint>& points_;
+  int32_t leaves_ = 1;
+  std::vector<int32_t> nodes_;
 };
 
 // The angle between two positions as plane vectors (latitude, longitude) seen from 0/0, as
-// angleBetween2 computes it, from compact copies of the positions with each position's length
-// computed once. A point at 0/0 (or a rounding overshoot) has no defined angle; it counts as 0
-// so that such points can be thinned like any other and never stall the thinning.
-double gapOfPositions(double latA, double lonA, double lengthA, double latB, double lonB,
-                      double lengthB) {
-  if (lengthA == 0.0 || lengthB == 0.0) return 0.0;
-  const double c = (latA * latB + lonA * lonB) / lengthA / lengthB;
+// angleBetween2 computes it. A point at 0/0 (or a rounding overshoot) has no defined angle; it
+// counts as 0 so that such points can be thinned like any other and never stall the thinning.
+double gapOf(const ThinPoint& a, const ThinPoint& b) {
+  const double la = std::sqrt(a.latitude * a.latitude + a.longitude * a.longitude);
+  const double lb = std::sqrt(b.latitude * b.latitude + b.longitude * b.longitude);
+  if (la == 0.0 || lb == 0.0) return 0.0;
+  const double c = (a.latitude * b.latitude + a.longitude * b.longitude) / la / lb;
   const double g = std::acos(c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c));
   return std::isnan(g) ? 0.0 : g;
 }
@@ -147,46 +118,38 @@ int32_t thinImportedPoints(int32_t target) {
   // positions and angles and writes the angles of the survivors back at the end.
   GpsTrackPoint* p = gpsPoints;
   const std::size_t n = static_cast<std::size_t>(count);
-  std::vector<double> lat(n), lon(n), length(n), before(n, 0.0), after(n, 0.0);
-  std::vector<uint8_t> fixed(n);
+  std::vector<ThinPoint> points(n);
   std::vector<int32_t> prev(n), next(n);
   for (int32_t j = 0; j < count; ++j) {
-    lat[j] = p[j].latitude;
-    lon[j] = p[j].longitude;
-    length[j] = std::sqrt(lat[j] * lat[j] + lon[j] * lon[j]);
-    // Stage starts are never candidates, so they always survive.
-    fixed[j] = p[j].stageStart != 0;
+    points[j] = {p[j].latitude, p[j].longitude, 0.0, 0.0};
     prev[j] = j - 1;
     next[j] = j + 1;
   }
-  auto gap = [&](int32_t a, int32_t b) {
-    return gapOfPositions(lat[a], lon[a], length[a], lat[b], lon[b], length[b]);
-  };
-  auto keyOf = [&](int32_t j) { return std::max(before[j], after[j]); };
-  CandidateHeap heap(count);
+  CandidateTree tree(points, count);
   for (int32_t j = 1; j < count - 1; ++j) {
-    before[j] = gap(j, j - 1);
-    after[j] = gap(j, j + 1);
-    if (!fixed[j]) heap.add(keyOf(j), j);
+    points[j].gapBefore = gapOf(points[j], points[j - 1]);
+    points[j].gapAfter = gapOf(points[j], points[j + 1]);
+    // Stage starts are never candidates, so they always survive.
+    if (p[j].stageStart == 0) tree.add(j);
   }
-  heap.build();
+  tree.build();
 
   const int32_t passes = count - target;
   float shown = 0.0f;
   int32_t alive = count;
-  for (int32_t i = 0; i < passes && !heap.empty(); ++i) {
-    const int32_t j = heap.pop();
+  for (int32_t i = 0; i < passes && !tree.empty(); ++i) {
+    const int32_t j = tree.pop();
     const int32_t a = prev[j], b = next[j];
     next[a] = b;
     prev[b] = a;
     --alive;
     if (a > 0) {
-      after[a] = gap(a, b);
-      heap.update(a, keyOf(a));
+      points[a].gapAfter = gapOf(points[a], points[b]);
+      tree.keyChanged(a);
     }
     if (b < count - 1) {
-      before[b] = gap(b, a);
-      heap.update(b, keyOf(b));
+      points[b].gapBefore = gapOf(points[b], points[a]);
+      tree.keyChanged(b);
     }
     const float progress = static_cast<float>(i) * 100.0f / static_cast<float>(passes);
     if (progressOpen && progress - shown >= 0.1f) {
@@ -199,8 +162,8 @@ int32_t thinImportedPoints(int32_t target) {
   int32_t out = 0;
   for (int32_t j = 0; j < count; j = next[j]) {
     if (j > 0 && j < count - 1) {
-      p[j].gapBefore = before[j];
-      p[j].gapAfter = after[j];
+      p[j].gapBefore = points[j].gapBefore;
+      p[j].gapAfter = points[j].gapAfter;
     }
     if (out != j) p[out] = p[j];
     ++out;
