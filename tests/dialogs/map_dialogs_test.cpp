@@ -263,6 +263,30 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
   EXPECT_NEAR(bounds.pixelWidth, (bounds.east - bounds.west) / 2000, 1e-12);
 }
 
+// A typed edge moves the rectangle; zooming in keeps the placement; Ok hands back the typed
+// west edge and the given others (haveBounds 1 keeps them as they came).
+TEST_F(MapDialogs, TypedEdgeAndZoomKeepThePlacement) {
+  importImageWidth = 1000;
+  importImageHeight = 1000;
+  MapImportBounds bounds{-10, 60, 30, 35, 0, 0};
+  adaptMapDialogShownHook = [](ControlList* list) {
+    script = {{"click 103", clearField(), "type --window WIN '120 W'", "key --window WIN Return",
+               "sleep 150", "click 108", "sleep 300", "click 108", "sleep 300", "click 100"}};
+    shown = 0;
+    drive(list);
+  };
+  Watchdog watchdog(30000);
+  EXPECT_EQ(adaptMapDialog(&bounds, 1024, 720, 1), 0);
+  finishCommands();
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_NEAR(bounds.west, -120, 1e-6);
+  EXPECT_NEAR(bounds.east, 30, 1e-6);
+  EXPECT_NEAR(bounds.north, 60, 1e-6);
+  EXPECT_NEAR(bounds.south, 35, 1e-6);
+  EXPECT_NEAR(bounds.pixelWidth, 150.0 / 1000, 1e-9);
+  EXPECT_NEAR(bounds.pixelHeight, -25.0 / 1000, 1e-9);
+}
+
 TEST(AdaptMapGeometry, GrabbedPartsAndDragLimits) {
   const AdaptRectangle r{100, 50, 300, 150};
   struct Case {
