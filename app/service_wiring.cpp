@@ -16,7 +16,9 @@
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
+#include "dialogs/gps_import_dialog.h"
 #include "dialogs/knob_handlers.h"
+#include "dialogs/map_adapt_dialog.h"
 #include "globe/editor_view.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
@@ -31,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "routes/gps_route_import.h"
 #include "video/export_commands.h"
 #include "video/export_hooks.h"
 #include "video/video_writer.h"
@@ -281,7 +284,35 @@ void blitMapPreviewRow(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
   if (mainWindow) blitImage(mainWindow, pixels, x, y, width, 1, BlitRgb, nullptr);
 }
 
+// The own-map import's questions and progress box (icon 1 information, 2 warning; Yes is 1).
+int mapsQuestion(int textNumber, int icon) {
+  const int32_t answer =
+      showMessageBox(textOf(textNumber), icon == 2 ? 0x5A : 0x59, areaWidth(), areaHeight());
+  return answer != -1 && (answer & 1) ? 1 : 0;
+}
+bool mapsProgressOpen = false;
+void mapsProgressStart(int textNumber) {
+  mapsProgressOpen = openProgress(textOf(textNumber), 0, areaWidth(), areaHeight()) == 0;
+}
+void mapsProgressStep(int percent) {
+  if (mapsProgressOpen) updateProgress(static_cast<float>(percent));
+}
+void mapsProgressEnd() {
+  if (mapsProgressOpen) closeProgress(0);
+  mapsProgressOpen = false;
+}
+void mapsRenderOnce() { renderViewFrame(nullptr, 0, 0, 0, 0, false); }
+int mapsAdaptDialog(MapImportBounds* bounds, int width, int height, int haveBounds) {
+  return adaptMapDialog(bounds, width, height, haveBounds);
+}
+
 void wireMaps() {
+  mapsAskYesNo = mapsQuestion;
+  mapsOpenProgress = mapsProgressStart;
+  mapsUpdateProgress = mapsProgressStep;
+  mapsCloseProgress = mapsProgressEnd;
+  mapsRenderView = mapsRenderOnce;
+  mapsAdaptMapDialog = mapsAdaptDialog;
   mapsReportProblem = mapsProblem;
   mapsShowMessageText = mapsMessage;
   mapsViewContextKind = currentViewContextKind;
@@ -520,6 +551,7 @@ void wireDialogs() {
   dialogLinks.expertModeAvailable = &expertMode;
   dialogLinks.resizePending = &resizePending;
   dialogLinks.mainLoopRunning = &mainLoopRunning;
+  gpsImportDialogHook = gpsImportDialog;
 }
 
 // A lost connection to the X server ends the program; what the user set up is kept.

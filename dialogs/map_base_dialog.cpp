@@ -6,7 +6,9 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/colour_requester.h"
 #include "dialogs/map_own_dialog.h"
+#include "dialogs/map_own_file_dialog.h"
 #include "dialogs/message_box.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -19,18 +21,25 @@
 #include "gui/text_tables.h"
 #include "maps/map_descriptions.h"
 #include "maps/map_selection.h"
+#include "maps/own_map_import_data.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
 
 void (*baseMapDialogShownHook)(ControlList* list) = nullptr;
-void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight) = nullptr;
+namespace {
+void importThroughFileDialog(int32_t areaWidth, int32_t areaHeight) {
+  selectOwnMapDialog(0, areaWidth, areaHeight);
+}
+}  // namespace
+void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight) = importThroughFileDialog;
 
 namespace {
 
 constexpr int32_t kWidth = 433, kHeight = 708;
 constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idBase = 103, idImport = 111,
-                  idExtra1 = 112, idDelete = 115, idBoundaries = 116, idDeleteList = 118,
-                  idCityNames = 119, idCityLights = 124, idMountains = 126;
+                  idExtra1 = 112, idDelete = 115, idBoundaries = 116, idBoundariesColour = 117,
+                  idDeleteList = 118, idCityNames = 119, idCityNamesColour = 120,
+                  idVisibility1 = 121, idCityLights = 124, idMountains = 126;
 constexpr int32_t kDeleteQuestion = 433;
 
 std::u16string joined(const std::vector<std::u16string>& items) {
@@ -83,9 +92,17 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     addGroupCaption(list, x0 + 20, y0 + 305, 1101);
     addRowLabel(list, x0, y0 + 327, 1102);
     addItemCombo(list, x0 + 180, y0 + 325, 128, idBoundaries, work.boundariesMode, textOf(559), 3);
+    addButton(list, x0 + 312, y0 + 325, 100, 24, Fade, idBoundariesColour, nullptr, nullptr,
+              nullptr, nullptr);
+    buildSideIconButtonImages(list, idBoundariesColour, textOf(560));
+    setColourSwatch(list, idBoundariesColour, work.boundariesColour, 1);
     addRowLabel(list, x0, y0 + 355, 1103);
     addCaptionToggle(list, x0 + 180, y0 + 353, 128, idCityNames, work.cityNamesShown ? 1 : 0,
                      textOf(561), textOf(562));
+    addButton(list, x0 + 312, y0 + 353, 100, 24, Fade, idCityNamesColour, nullptr, nullptr,
+              nullptr, nullptr);
+    buildSideIconButtonImages(list, idCityNamesColour, textOf(560));
+    setColourSwatch(list, idCityNamesColour, work.cityNamesColour, 1);
     addRowLabel(list, x0, y0 + 383, 1117);
     addCaptionToggle(list, x0 + 180, y0 + 381, 232, idCityLights, work.cityLightsShown ? 1 : 0,
                      textOf(561), textOf(562));
@@ -99,6 +116,9 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
       addRowLabel(list, x0, y0 + 495 + 28 * k, 1112 + k);
       addItemCombo(list, x0 + 180, y0 + 493 + 28 * k, 200, idExtra1 + k, lists.chosenExtra[k],
                    joined(extras).c_str(), static_cast<int32_t>(extras.size()));
+      addButton(list, x0 + 384, y0 + 493 + 28 * k, 28, 24, Fade, idVisibility1 + k, nullptr,
+                nullptr, nullptr, nullptr);
+      buildCaptionButtonImages(list, idVisibility1 + k, u"...");
     }
     addGroupCaption(list, x0 + 20, y0 + 585, 1116);
     addRowLabel(list, x0, y0 + 607, 1115);
@@ -110,6 +130,9 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     addCaptionButton(list, x0 + 321, y0 + 669, idCancel, textOf(65));
     for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
     if (!canDelete) setControlDisabled(list, idDelete, 1);
+    // A visibility button is for a chosen map only.
+    for (int k = 0; k < 3; ++k)
+      if (lists.chosenExtra[k] == 0) setControlDisabled(list, idVisibility1 + k, 1);
 
     if (firstBuild) drawDialogPanel(x0, y0, kWidth, kHeight);
     firstBuild = false;
@@ -178,7 +201,22 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
         case idCityNames: work.cityNamesShown = static_cast<int16_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
         case idCityLights: work.cityLightsShown = static_cast<uint8_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
         case idMountains: work.showMountains = static_cast<uint8_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
+        case idBoundariesColour:
+          chooseColor(&work.boundariesColour, 1, areaWidth, areaHeight);
+          rebuild = true;
+          break;
+        case idCityNamesColour:
+          chooseColor(&work.cityNamesColour, 1, areaWidth, areaHeight);
+          rebuild = true;
+          break;
+        case idVisibility1:
+        case idVisibility1 + 1:
+        case idVisibility1 + 2:
+          visibilitySettingsDialog(c.id - idVisibility1, 0, areaWidth, areaHeight);
+          rebuild = true;
+          break;
         case idImport:
+          importAsFlatMap = 0;
           if (baseMapImportHook) baseMapImportHook(areaWidth, areaHeight);
           work.result |= kMapsChanged;
           rebuild = true;
@@ -199,6 +237,9 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
         default: break;
       }
     }
+    for (int32_t id : {idImport, idDelete, idBoundariesColour, idCityNamesColour, idVisibility1,
+                       idVisibility1 + 1, idVisibility1 + 2})
+      freeButtonImages(list, id);
     freeDialogList(list);
     *links.modalDialogOpen = savedModal;
     if (mainWindow) mainWindow->fullRepaint = 1;

@@ -13,7 +13,7 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight);
 
 // Called after each build of the dialog has been drawn (tests drive it from here).
 extern void (*baseMapDialogShownHook)(ControlList* list);
-// The own-map file dialog of an import (set by the program; the stand-in does nothing).
+// The own-map file dialog of an import (selectOwnMapDialog unless a test puts its own).
 extern void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight);
 
 // The Maps command: opens the map dialog of the project's mode with the map layers detached

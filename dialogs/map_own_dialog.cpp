@@ -2,6 +2,8 @@
 // copy kept across rebuilds.
 #include "dialogs/map_own_dialog.h"
 
+#include "dialogs/map_own_file_dialog.h"
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,12 @@
 #include "platform/text.h"
 
 void (*ownMapsDialogShownHook)(ControlList* list) = nullptr;
-int32_t (*ownMapsImportHook)(int32_t areaWidth, int32_t areaHeight) = nullptr;
+namespace {
+int32_t importThroughFileDialog(int32_t areaWidth, int32_t areaHeight) {
+  return selectOwnMapDialog(0, areaWidth, areaHeight);
+}
+}  // namespace
+int32_t (*ownMapsImportHook)(int32_t areaWidth, int32_t areaHeight) = importThroughFileDialog;
 
 namespace {
 

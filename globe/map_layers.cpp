@@ -1,6 +1,8 @@
 // Map layers of the globe from the project's map records.
 #include "globe/map_layers.h"
 
+#include "globe/terrain_shading.h"
+
 #include <cstring>
 #include <fstream>
 
@@ -271,6 +273,9 @@ void rebuildMapLayers() {
   }
 
   if (p.mapBoundaries != 0) e.boundariesLayerUniform->set(n);
+  // The overlays' colours and the boundaries mode go with the layer, so a rebuilt map shows
+  // its borders in the project's colour at once.
+  terrain_shading::applyOverlayColours(e, p.boundariesColor, p.mapBoundaries, p.cityNamesColor);
   if (p.cityNamesOn != 0) e.cityNamesLayerUniform->set(n);
   if (p.cityLightsOn != 0) e.cityLightsLayerUniform->set(n);
 

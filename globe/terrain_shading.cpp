@@ -31,8 +31,11 @@ const char* kCitiesSetup = R"(
 void CitiesBoundariesLights_setup(inout vec4 VertexVIEW) {}
 )";
 
-// Reads the overlay layer (red: city lights, green: boundaries, blue: city names) and sets the
-// globals the ground function blends in. The colour itself is left as it is.
+// Reads the city, boundary and light layer "CBLM" (red: city lights, green: boundaries, blue:
+// city names), which the terrain binds beside the drawn layers under its own sampler, and sets
+// the globals the ground function blends in. A layer uniform of 16 (or -1) means that overlay
+// is off; the identity in cblmMat tells that the layer is bound at all (without the package the
+// sampler would read the base map). The colour itself is left as it is.
 const char* kCitiesApply = R"(
 uniform int Citylights_layer;
 uniform int Boundaries_layer;
@@ -42,25 +45,31 @@ uniform int Boundaries_meer;
 uniform vec4 Boundaries_color;
 uniform vec4 Citynames_color;
 uniform vec4 Citylights_color;
+uniform sampler2D textureCitiesBoundariesLightsLayer;
+uniform mat4 cblmMat;
 vec3 city_lights = vec3(0.0);
 vec4 boundaryColor = vec4(0.0);
 vec4 citynameColor = vec4(0.0);
-vec4 overlaySample(int layer) {
-  if (layer == 0) return texture2D(tlv_layer0, tlv_uv);
-  if (layer == 1) return texture2D(tlv_layer1, tlv_uv);
-  if (layer == 2) return texture2D(tlv_layer2, tlv_uv);
-  if (layer == 3) return texture2D(tlv_layer3, tlv_uv);
-  if (layer == 4) return texture2D(tlv_layer4, tlv_uv);
-  if (layer == 5) return texture2D(tlv_layer5, tlv_uv);
-  return vec4(0.0);
-}
+bool overlayOn(int layer) { return layer >= 0 && layer < 16; }
 void CitiesBoundariesLights_apply(inout vec4 color) {
-  if (Citylights_layer >= 0)
-    city_lights = overlaySample(Citylights_layer).r * Citylights_color.rgb * Citylights_color.a;
-  if (Boundaries_layer >= 0 && (Boundaries_land != 0 || Boundaries_meer != 0))
-    boundaryColor = vec4(Boundaries_color.rgb, overlaySample(Boundaries_layer).g * Boundaries_color.a);
-  if (Citynames_layer >= 0)
-    citynameColor = vec4(Citynames_color.rgb, overlaySample(Citynames_layer).b * Citynames_color.a);
+  if (cblmMat[3][3] < 0.5) return;
+  bool lights = overlayOn(Citylights_layer);
+  bool borders = overlayOn(Boundaries_layer) && (Boundaries_land != 0 || Boundaries_meer != 0);
+  bool names = overlayOn(Citynames_layer);
+  if (!lights && !borders && !names) return;
+  vec4 o = texture2D(textureCitiesBoundariesLightsLayer, (cblmMat * vec4(tlv_uv, 0.0, 1.0)).st);
+  if (lights) city_lights = o.r * Citylights_color.rgb * Citylights_color.a;
+  if (borders) boundaryColor = vec4(Boundaries_color.rgb, o.g * Boundaries_color.a);
+  if (names) citynameColor = vec4(Citynames_color.rgb, o.b * Citynames_color.a);
+}
+)";
+
+// Without the ground model (no atmosphere tables) the overlays are laid over the map colour
+// here, after the overlay layer was read.
+const char* kCitiesBlend = R"(
+void CitiesBoundariesLights_blend(inout vec4 color) {
+  color.rgb = mix(color.rgb, boundaryColor.rgb, boundaryColor.a);
+  color.rgb = mix(color.rgb, citynameColor.rgb, citynameColor.a);
 }
 )";
 
@@ -178,8 +187,14 @@ vec3 groundColor(vec4 color) {
 }
 void atmo_apply(inout vec4 color) {
   // Unlit, the ground shows the map's own colours (pictures of the map and tests rely on it).
-  if (lighting) color.rgb = groundColor(atmo_mapColor);
-  else color = atmo_mapColor;
+  if (lighting) {
+    color.rgb = groundColor(atmo_mapColor);
+  } else {
+    // The overlays still lie over the unlit map.
+    color = atmo_mapColor;
+    color.rgb = mix(color.rgb, boundaryColor.rgb, boundaryColor.a);
+    color.rgb = mix(color.rgb, citynameColor.rgb, citynameColor.a);
+  }
 }
 )";
 
@@ -200,6 +215,21 @@ std::string scatteringForTerrain() {
   replaceAll(s, "texture(transmittanceSampler", "texture2D(transmittanceSampler");
   replaceAll(s, "texture(table", "texture3D(table");
   return s;
+}
+
+void applyOverlayColours(TLV::Earth& e, uint32_t boundariesColour, int16_t boundariesMode,
+                         uint32_t cityNamesColour) {
+  auto rgba = [](uint32_t c) {
+    return osg::Vec4f(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                      ((c >> 24) & 0xFF) / 255.0f);
+  };
+  if (e.boundariesColorUniform.valid()) e.boundariesColorUniform->set(rgba(boundariesColour));
+  if (e.cityNamesColorUniform.valid()) e.cityNamesColorUniform->set(rgba(cityNamesColour));
+  if (boundariesMode >= 0 && boundariesMode <= 2 && e.boundariesLandUniform.valid() &&
+      e.boundariesSeaUniform.valid()) {
+    e.boundariesLandUniform->set(boundariesMode >= 1 ? 1 : 0);
+    e.boundariesSeaUniform->set(boundariesMode == 2 ? 1 : 0);
+  }
 }
 
 std::string vertexSetupSource() { return atmosphere::headerSource() + kSkyVertex; }
@@ -235,8 +265,11 @@ void Earth::installTerrainShaders() {
                       terrain_shading::tableComplete("inscatter.raw", atmosphere::kInscatterBytes);
   if (!tables) {
     for (const char* name : {"atmo_setup", "atmo_apply", "atmo_keepMapColor"}) composer->removeFunction(name);
+    composer->setFunction("CitiesBoundariesLights_blend", Stage::FragmentColor, 3.0f,
+                          terrain_shading::kCitiesBlend);
     return;
   }
+  composer->removeFunction("CitiesBoundariesLights_blend");
   composer->setFunction("atmo_setup", Stage::VertexView, 1.0f, terrain_shading::vertexSetupSource());
   composer->setFunction("atmo_apply", Stage::FragmentFinal, 1.0f, terrain_shading::fragmentApplySource());
   composer->setFunction("atmo_keepMapColor", Stage::FragmentColor, 2.0f, terrain_shading::kKeepMapColor);

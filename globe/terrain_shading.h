@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+namespace TLV {
+class Earth;
+}
 
 namespace terrain_shading {
 
@@ -17,5 +22,10 @@ std::string scatteringForTerrain();
 // Sources of the injected functions, for tests: each defines the function of its name.
 std::string vertexSetupSource();
 std::string fragmentApplySource();
+
+// The boundary and city-name uniforms from the project's colours (0xAARRGGBB) and boundaries
+// mode (0 none, 1 on land, 2 on land and at sea; other values leave the land and sea flags).
+void applyOverlayColours(TLV::Earth& earth, uint32_t boundariesColour, int16_t boundariesMode,
+                         uint32_t cityNamesColour);
 
 }  // namespace terrain_shading

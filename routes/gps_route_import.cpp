@@ -1,6 +1,6 @@
 // Thinning an imported GPS track and importing it into the current route. Thinning keeps a
-// heap of removal candidates over a linked list of the surviving points, so each removal costs a
-// logarithmic update instead of a scan of the whole track.
+// tournament tree of removal candidates over a linked list of the surviving points, so each
+// removal costs a logarithmic update instead of a scan of the whole track.
 #include "routes/gps_route_import.h"
 
 #include <algorithm>
@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "animation/route_timing.h"
+#include "globe/earth.h"
+#include "globe/viewpoint.h"
+#include "maps/own_map_geometry.h"
 #include "model/free_objects.h"
 #include "model/line_styles.h"
 #include "model/model_hooks.h"
@@ -34,29 +37,73 @@ namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 
-// The angle between two positions as plane vectors (latitude, longitude) seen from 0/0. A point
-// at 0/0 (or a rounding overshoot) has no defined angle; it counts as 0 so that such points can
-// be thinned like any other and never stall the thinning.
-double gapOf(const GpsTrackPoint& a, const GpsTrackPoint& b) {
-  const double g = angleBetween2(a, b);
+// The working data of one point while a track is thinned: its position and its two angles,
+// kept compact (two points to a cache line) apart from the large records.
+struct ThinPoint {
+  double latitude, longitude;
+  double gapBefore, gapAfter;
+};
+
+// Removal candidates: a tournament tree over the points, each inner node naming the better of
+// its two children (the smaller key, on equal keys the later point), so the root names the
+// next point to remove. The keys are read from the points; a changed key is carried up only as
+// far as it changes the tree. Neighbouring points share most of their path to the root.
+class CandidateTree {
+ public:
+  CandidateTree(const std::vector<ThinPoint>& points, int32_t count) : points_(points) {
+    leaves_ = 1;
+    while (leaves_ < count) leaves_ *= 2;
+    nodes_.assign(2 * static_cast<std::size_t>(leaves_), -1);
+  }
+  void add(int32_t point) { nodes_[leaves_ + point] = point; }
+  // Fills the inner nodes from the leaves added so far (once, before the first pop).
+  void build() {
+    for (int32_t i = leaves_ - 1; i >= 1; --i) nodes_[i] = better(nodes_[2 * i], nodes_[2 * i + 1]);
+  }
+  bool empty() const { return nodes_[1] < 0; }
+  int32_t pop() {
+    const int32_t point = nodes_[1];
+    nodes_[leaves_ + point] = -1;
+    carryUp(point);
+    return point;
+  }
+  // Carries a changed key of a point up the tree; points not in it are left alone.
+  void keyChanged(int32_t point) {
+    if (nodes_[leaves_ + point] >= 0) carryUp(point);
+  }
+
+ private:
+  double key(int32_t p) const { return std::max(points_[p].gapBefore, points_[p].gapAfter); }
+  int32_t better(int32_t a, int32_t b) const {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    const double ka = key(a), kb = key(b);
+    return (ka < kb || (ka == kb && a > b)) ? a : b;
+  }
+  // Above an unchanged node that does not name the point nothing changes.
+  void carryUp(int32_t point) {
+    for (int32_t i = (leaves_ + point) / 2; i >= 1; i /= 2) {
+      const int32_t best = better(nodes_[2 * i], nodes_[2 * i + 1]);
+      if (best == nodes_[i] && best != point) break;
+      nodes_[i] = best;
+    }
+  }
+  const std::vector<ThinPoint>& points_;
+  int32_t leaves_ = 1;
+  std::vector<int32_t> nodes_;
+};
+
+// The angle between two positions as plane vectors (latitude, longitude) seen from 0/0, as
+// angleBetween2 computes it. A point at 0/0 (or a rounding overshoot) has no defined angle; it
+// counts as 0 so that such points can be thinned like any other and never stall the thinning.
+double gapOf(const ThinPoint& a, const ThinPoint& b) {
+  const double la = std::sqrt(a.latitude * a.latitude + a.longitude * a.longitude);
+  const double lb = std::sqrt(b.latitude * b.latitude + b.longitude * b.longitude);
+  if (la == 0.0 || lb == 0.0) return 0.0;
+  const double c = (a.latitude * b.latitude + a.longitude * b.longitude) / la / lb;
+  const double g = std::acos(c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c));
   return std::isnan(g) ? 0.0 : g;
 }
-
-// Removal candidates: a binary heap of (key, point, stamp) entries kept inline so that the heap
-// walks touch contiguous memory. A point whose key changes gets a new entry with a new stamp;
-// entries whose stamp is out of date are skipped when they reach the top.
-struct Candidate {
-  double key;
-  int32_t point;
-  int32_t stamp;
-};
-
-// Heap order: the smallest key on top; on equal keys the later point.
-struct LaterToRemove {
-  bool operator()(const Candidate& a, const Candidate& b) const {
-    return a.key > b.key || (a.key == b.key && a.point < b.point);
-  }
-};
 
 }  // namespace
 
@@ -67,53 +114,42 @@ int32_t thinImportedPoints(int32_t target) {
   if (!gpsPoints || target >= count) return -1;
   const bool progressOpen = modelHooks.openProgress(836) == 0;
 
+  // The records are large (mostly their names); the thinning works on compact copies of the
+  // positions and angles and writes the angles of the survivors back at the end.
   GpsTrackPoint* p = gpsPoints;
-  std::vector<int32_t> prev(count), next(count);
+  const std::size_t n = static_cast<std::size_t>(count);
+  std::vector<ThinPoint> points(n);
+  std::vector<int32_t> prev(n), next(n);
   for (int32_t j = 0; j < count; ++j) {
+    points[j] = {p[j].latitude, p[j].longitude, 0.0, 0.0};
     prev[j] = j - 1;
     next[j] = j + 1;
   }
-  auto keyOf = [&](int32_t j) { return std::max(p[j].gapBefore, p[j].gapAfter); };
-  std::vector<int32_t> stamp(count, 0);
-  std::vector<Candidate> heap;
-  heap.reserve(static_cast<std::size_t>(count) + 2u * static_cast<std::size_t>(count - target));
+  CandidateTree tree(points, count);
   for (int32_t j = 1; j < count - 1; ++j) {
-    p[j].gapBefore = gapOf(p[j], p[j - 1]);
-    p[j].gapAfter = gapOf(p[j], p[j + 1]);
+    points[j].gapBefore = gapOf(points[j], points[j - 1]);
+    points[j].gapAfter = gapOf(points[j], points[j + 1]);
     // Stage starts are never candidates, so they always survive.
-    if (p[j].stageStart == 0) heap.push_back({keyOf(j), j, 0});
+    if (p[j].stageStart == 0) tree.add(j);
   }
-  std::make_heap(heap.begin(), heap.end(), LaterToRemove{});
-  auto requeue = [&](int32_t j) {
-    if (j <= 0 || j >= count - 1 || p[j].stageStart != 0) return;
-    heap.push_back({keyOf(j), j, ++stamp[j]});
-    std::push_heap(heap.begin(), heap.end(), LaterToRemove{});
-  };
+  tree.build();
 
   const int32_t passes = count - target;
   float shown = 0.0f;
   int32_t alive = count;
-  for (int32_t i = 0; i < passes && !heap.empty(); ++i) {
-    Candidate top{};
-    do {
-      std::pop_heap(heap.begin(), heap.end(), LaterToRemove{});
-      top = heap.back();
-      heap.pop_back();
-    } while (top.stamp != stamp[top.point] && !heap.empty());
-    if (top.stamp != stamp[top.point]) break;
-    const int32_t j = top.point;
-    stamp[j] = -1;  // removed: every entry of it is out of date
+  for (int32_t i = 0; i < passes && !tree.empty(); ++i) {
+    const int32_t j = tree.pop();
     const int32_t a = prev[j], b = next[j];
     next[a] = b;
     prev[b] = a;
     --alive;
     if (a > 0) {
-      p[a].gapAfter = gapOf(p[a], p[b]);
-      requeue(a);
+      points[a].gapAfter = gapOf(points[a], points[b]);
+      tree.keyChanged(a);
     }
     if (b < count - 1) {
-      p[b].gapBefore = gapOf(p[b], p[a]);
-      requeue(b);
+      points[b].gapBefore = gapOf(points[b], points[a]);
+      tree.keyChanged(b);
     }
     const float progress = static_cast<float>(i) * 100.0f / static_cast<float>(passes);
     if (progressOpen && progress - shown >= 0.1f) {
@@ -121,10 +157,14 @@ int32_t thinImportedPoints(int32_t target) {
       shown = progress;
     }
   }
-  // Compact the survivors in order. When only stage starts were left to remove, the track keeps
-  // more points than asked rather than losing its end.
+  // Compact the survivors in order with their last angles. When only stage starts were left to
+  // remove, the track keeps more points than asked rather than losing its end.
   int32_t out = 0;
   for (int32_t j = 0; j < count; j = next[j]) {
+    if (j > 0 && j < count - 1) {
+      p[j].gapBefore = points[j].gapBefore;
+      p[j].gapAfter = points[j].gapAfter;
+    }
     if (out != j) p[out] = p[j];
     ++out;
   }
@@ -185,14 +225,28 @@ void buildStopoverText(int32_t slot, int32_t w, const GpsTrackPoint& point) {
 
 bool hasName(const GpsTrackPoint& point) { return point.name[0] != 0; }
 
-// The closing steps of an import: timing of every slot, camera track, and the imported route as
-// the one that shows its markers.
-void closeRouteImport() {
+// Moves the view at once over the first imported point, keeping range, heading, pitch and roll.
+// A flat map is looked at from the internal distance 1,000,000, whatever the range was, so the
+// imported track is seen on the map rather than from the globe's far range.
+void moveViewToImport(double longitude, double latitude) {
+  if (!globeScene || !globeScene->manipulator.valid()) return;
+  double lat = 0, lon = 0, distance = 500.0, heading = 0, pitchPlus90 = 90.0, roll = 0;
+  // getViewpoint lifts a view nearer than 500 m to 500 m first.
+  getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
+  if (ps().flatMapMode == 1) distance = 1000000.0;
+  ownMapPositionOf(longitude, latitude);
+  setViewpoint(latitude, longitude, distance, heading, pitchPlus90, roll, true);
+}
+
+// The closing steps of an import: timing of every slot, camera track, the imported route as
+// the one that shows its markers, and the view over the first point of the last list imported.
+void closeRouteImport(const GpsTrackPoint* first) {
   if (ps().cameraMode == 0) routeEditingHooks.generateCameraTrack();
   clampPlayPosition();
   computeAllSlotTiming();
   routeEditingHooks.generateCameraTrack();
   highlightRoute(ps().currentSlot);
+  if (first) moveViewToImport(first->longitude, first->latitude);
   routeEditingHooks.refreshView();
 }
 
@@ -212,8 +266,11 @@ void importRoutePoints(const GpsTrackPoint* points, int32_t count, double longit
     const GpsTrackPoint& pt = points[k];
     const bool withText = adoptTexts && hasName(pt);
     const bool last = k == count - 1;
+    // On a flat map the route lives in the map's scene coordinates.
+    double lon = pt.longitude, lat = pt.latitude;
+    ownMapPositionOf(lon, lat);
     if (appendToRoute == 0 && k == 0) {
-      if (!buildRouteObject(pt.longitude, pt.latitude, pt.stageStart)) return;
+      if (!buildRouteObject(lon, lat, pt.stageStart)) return;
       if (!last) {
         if (withText) buildStopoverText(slot, 0, pt);
         continue;
@@ -222,15 +279,13 @@ void importRoutePoints(const GpsTrackPoint* points, int32_t count, double longit
     TLV::Itinerary* route = routeItineraries[slot];
     if (!route) return;
     // A one-point list that starts a route has its start and its end at that one point.
-    if (!appendWaypoint(pt.longitude, pt.latitude, withText ? 1 : 0, pt.stageStart,
-                        last ? 1 : 0))
-      break;
+    if (!appendWaypoint(lon, lat, withText ? 1 : 0, pt.stageStart, last ? 1 : 0)) break;
     const int32_t w = ps().currentPoint[slot];
     if (withText) buildStopoverText(slot, w, pt);
-    route->addControlPoint(pt.latitude, pt.longitude,
+    route->addControlPoint(lat, lon,
                            last ? markerStageEnd : (withText ? markerStopover : markerWaypoint));
   }
-  if (lastCall) closeRouteImport();
+  if (lastCall) closeRouteImport(points);
 }
 
 void cancelGpsImport() {
@@ -332,7 +387,7 @@ int32_t runGpsImport() {
     }
   }
   // A last stage that held no point of its own never ran the closing steps.
-  if (!closed) closeRouteImport();
+  if (!closed) closeRouteImport(nullptr);
   if (!easy) gpsImportActive = 0;
   projectModified = 1;
   pushUndo(kUndoClearHistory);

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/map_base_dialog.h"
 #include "dialogs/map_own_dialog.h"
+#include "dialogs/map_own_file_dialog.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
 #include "maps/maps.h"
@@ -146,6 +147,56 @@ TEST_F(BaseMapDialog, FlatMapProjectsGetTheOwnMapsDialogThatWritesTheWorldMap) {
   EXPECT_EQ(ownMapsDialog(1024, 720), 1);
   finishCommands();
   EXPECT_DOUBLE_EQ(projectSettings.flatMapMaxY, 3);
+}
+
+// Per build of the dialog (and per visibility dialog) the controls to click.
+std::vector<std::vector<int>> buildClicks;
+size_t buildsShown = 0;
+std::vector<int> visibilityDisabled;
+void clickPerBuild(ControlList* list) {
+  visibilityDisabled.clear();
+  for (int id : {121, 122, 123}) {
+    Control* c = controlById(list, id);
+    if (c && (c->flags & Disabled)) visibilityDisabled.push_back(id);
+  }
+  saveMainWindow("map_base_dialog_buttons_" + std::to_string(buildsShown) + ".png");
+  std::vector<std::string> commands = {"sleep 100"};
+  if (buildsShown < buildClicks.size()) {
+    for (int id : buildClicks[buildsShown]) {
+      int x, y;
+      controlCentre(list, id, x, y);
+      commands.push_back(clickAt(windowId, x, y));
+    }
+  }
+  ++buildsShown;
+  startCommands(commands);
+}
+
+// The visibility button of a chosen additional map opens its settings, which are written at
+// once; the buttons of maps set to "Off" are disabled, and the change alone leaves the result 0.
+TEST_F(BaseMapDialog, VisibilityButtonOfAChosenMapEditsItsFade) {
+  installBaseMaps();
+  platform::makeFolders(ownMapsFolder());
+  writeUtf16(ownMapsFolder() + "Hiking.gbn",
+             u"ImageLayer\r\nName=Hiking\r\nFormat=PNG\r\nMBTiles=1\r\nSimple=0\r\n");
+  platform::u16ToArray(projectSettings.mapLayers[0].name, u"BlueMarble");
+  platform::u16ToArray(projectSettings.mapLayers[1].name, u"Hiking");
+  projectSettings.extraMapFadeMode[0] = 1;
+  projectSettings.extraMapFadeStart[0] = 4645;  // start knob at 0
+  buildClicks = {{121}, {119, 100}, {100}};
+  buildsShown = 0;
+  baseMapDialogShownHook = clickPerBuild;
+  visibilitySettingsShownHook = clickPerBuild;
+  Watchdog watchdog(20000);
+  const int result = baseMapDialog(1024, 720);
+  finishCommands();
+  visibilitySettingsShownHook = nullptr;
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(buildsShown, 3u);
+  EXPECT_EQ(visibilityDisabled, (std::vector<int>{122, 123}));
+  EXPECT_EQ(projectSettings.extraMapFadeStart[0], 4644);
+  EXPECT_EQ(platform::u16FromArray(projectSettings.mapLayers[1].name), u"Hiking");
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(RenderFixture, SharedLayerReachesTheTerrainShadersOnly) {
   EXPECT_LT(c[1], 30);  // south-west: black in the map; the shared layer is not drawn
   s.earth->terrain->shaderComposer()->setFunction(
       "show_cblm", geo::ShaderComposer::Stage::FragmentColor, 1.0f,
-      "uniform sampler2D textureCitiesBoundariesLightsLayer;\nuniform mat4 cblmMat;\n"
+      // The terrain's own overlay function declares the sampler and the matrix already.
       "void show_cblm(inout vec4 color) {\n"
       "  color.rgb = texture2D(textureCitiesBoundariesLightsLayer, (cblmMat * vec4(tlv_uv, 0.0, 1.0)).xy).rgb;\n"
       "}\n");

@@ -1,5 +1,6 @@
 // Thinning an imported track and importing GPS files into a route, checked on the point list and
 // on the saved project bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include "route_test_support.h"
 #include "routes/gps_import.h"
 #include "routes/gps_route_import.h"
+#include "globe/viewpoint.h"
+#include "maps/own_map_geometry.h"
 
 using namespace routetest;
 
@@ -71,6 +74,63 @@ TEST(PointThinning, KeepsTheEndsStageStartsAndTheSharpestTurns) {
     for (int i = 0; i < gpsPointCount; ++i)
       EXPECT_NEAR(gpsPoints[i].longitude, c.keptLongitudes[i], 1e-9) << c.name << " " << i;
     EXPECT_EQ(std::memcmp(&gpsPoints[gpsPointCount - 1], &last, 32), 0) << c.name;
+  }
+  freeGpsPoints();
+}
+
+// The thinning as one scan per removal, straight from its description: the candidate with the
+// smallest key (the larger of its two angles) goes, the later one on a tie; stage starts, the
+// first and the last point stay.
+std::vector<GpsTrackPoint> thinByScanning(std::vector<GpsTrackPoint> p, int target, int stages) {
+  target = std::max({target, stages, 2});
+  auto gap = [](const GpsTrackPoint& a, const GpsTrackPoint& b) { return angleBetween2(a, b); };
+  for (std::size_t j = 1; j + 1 < p.size(); ++j) {
+    p[j].gapBefore = gap(p[j], p[j - 1]);
+    p[j].gapAfter = gap(p[j], p[j + 1]);
+  }
+  while (static_cast<int>(p.size()) > target) {
+    int best = -1;
+    double bestKey = 1e300;
+    for (std::size_t j = 1; j + 1 < p.size(); ++j) {
+      if (p[j].stageStart) continue;
+      const double key = std::max(p[j].gapBefore, p[j].gapAfter);
+      if (key <= bestKey) {
+        bestKey = key;
+        best = static_cast<int>(j);
+      }
+    }
+    if (best < 0) break;
+    p.erase(p.begin() + best);
+    if (best - 1 > 0) p[best - 1].gapAfter = gap(p[best - 1], p[best]);
+    if (best < static_cast<int>(p.size()) - 1) p[best].gapBefore = gap(p[best], p[best - 1]);
+  }
+  return p;
+}
+
+TEST(PointThinning, MatchesTheOneScanPerRemovalThinning) {
+  // Repeated positions and a regular zigzag give many equal keys; three stage starts.
+  std::vector<std::pair<double, double>> positions;
+  for (int i = 0; i < 1500; ++i) {
+    const double lat = 45.0 + 0.001 * (i / 3) + 0.0004 * ((i / 3) % 2);
+    const double lon = 10.0 + 0.001 * (i / 3) + 0.0002 * std::sin(i * 0.37) * (i % 5 == 0);
+    positions.push_back({lat, lon});
+  }
+  for (int target : {2, 40, 700, 1499}) {
+    SCOPED_TRACE(target);
+    setPoints(positions, {0, 400, 1100});
+    const std::vector<GpsTrackPoint> original(gpsPoints, gpsPoints + gpsPointCount);
+    const std::vector<GpsTrackPoint> want = thinByScanning(original, target, 3);
+    ASSERT_EQ(thinImportedPoints(target), 0);
+    ASSERT_EQ(gpsPointCount, static_cast<int>(want.size()));
+    for (int i = 0; i < gpsPointCount; ++i) {
+      ASSERT_EQ(gpsPoints[i].latitude, want[i].latitude) << i;
+      ASSERT_EQ(gpsPoints[i].longitude, want[i].longitude) << i;
+      ASSERT_EQ(gpsPoints[i].stageStart, want[i].stageStart) << i;
+      if (i > 0 && i < gpsPointCount - 1) {
+        EXPECT_EQ(gpsPoints[i].gapBefore, want[i].gapBefore) << i;
+        EXPECT_EQ(gpsPoints[i].gapAfter, want[i].gapAfter) << i;
+      }
+    }
   }
   freeGpsPoints();
 }
@@ -249,6 +309,53 @@ TEST_F(GpsRouteImport, SimpleModeImportStopsAtEveryStageBoundary) {
     deleteRoute();
   }
   projectSettings.easyAssistMode = 0;
+}
+
+// After an import the view stands over the first point of the last imported stage, with its
+// heading kept; on a flat map it looks from the internal distance 1,000,000, and the route's
+// points are the map's scene positions.
+TEST_F(GpsRouteImport, ViewMovesOverTheImportedTrack) {
+  earth->manipulator = new TLVEarthManipulator;
+  earth->manipulator->setNode(earth->mapNode.get());
+  struct Case {
+    int16_t flatMap;
+    double startDistance, wantDistance;
+  } cases[] = {{0, 250000.0, 250000.0}, {1, 250000.0, 1000000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flatMap);
+    deleteAllRoutes();
+    resetProjectDefaults();
+    setFlatMapMode(c.flatMap);
+    if (c.flatMap == 1) {
+      projectSettings.ownMapWest = 7.0;
+      projectSettings.ownMapEast = 9.0;
+      projectSettings.ownMapNorth = 48.0;
+      projectSettings.ownMapSouth = 46.0;
+      projectSettings.flatMapMaxX = 1.0;
+      projectSettings.flatMapMaxY = 1.0;
+    }
+    setViewpoint(10.0, 20.0, c.startDistance, 30.0, 60.0, 0.0, true);
+    readFile("two.gpx", kTwoSegments);
+    gpsOptimiseText = u"2500";
+    ASSERT_EQ(runGpsImport(), 0);
+    // The second segment's first point (47.3, 8.2) ends the first stage, so the last stage's
+    // list holds only the track's last point (47.4, 8.3).
+    double lon = 8.3, lat = 47.4;
+    ownMapPositionOf(lon, lat);
+    double vlat = 0, vlon = 0, distance = 0, heading = 0, pitch = 0, roll = 0;
+    getViewpoint(vlat, vlon, distance, heading, pitch, roll);
+    EXPECT_NEAR(vlat, lat, 1e-6);
+    EXPECT_NEAR(vlon, lon, 1e-6);
+    // The flat map's 1,000,000 lies beyond the largest range, which the view keeps.
+    const double want = rangeToInternalDistance(internalDistanceToRange(c.wantDistance));
+    EXPECT_NEAR(distance, want, want * 1e-6);
+    EXPECT_GT(std::fabs(distance - c.startDistance), c.flatMap == 1 ? 1000.0 : -1.0);
+    EXPECT_NEAR(heading, 30.0, 1e-6);
+    // The route's own points are where the view went.
+    EXPECT_NEAR(routeItineraries[0]->controlPoints.back().latitude, lat, 1e-9);
+  }
+  setFlatMapMode(0);
+  earth->manipulator = nullptr;
 }
 
 namespace {

@@ -1,0 +1,345 @@
+// The GPS import dialog. Its toggles and stop times are preferences, written the moment they
+// change, so that the next import starts from the last choices.
+#include "dialogs/gps_import_dialog.h"
+
+#include <cmath>
+#include <string>
+
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_pictures.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
+#include "gui/control_images.h"
+#include "gui/event_fetch.h"
+#include "gui/gui_font.h"
+#include "gui/gui_window.h"
+#include "gui/panel_drawing.h"
+#include "gui/skin_atlas.h"
+#include "gui/text_tables.h"
+#include "gui/value_format.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
+#include "platform/text.h"
+#include "routes/gps_route_import.h"
+#include "routes/gps_track_points.h"
+
+void (*gpsImportDialogShownHook)(ControlList* list) = nullptr;
+
+namespace {
+
+constexpr int32_t kWidth = 400, kHeight = 393;
+// The stop-time knobs run up to 15,000 frames (10 minutes at 25 frames per second).
+constexpr int32_t kMaxStopFrames = 15000;
+constexpr int32_t kMaxImportPoints = 2500;
+
+enum : int32_t {
+  idOk = 100, idCancel = 101, idOptimise = 102, idLineRound = 103, idSeveralStages = 104,
+  idStagePointsRound = 105, idStartKnob = 106, idStartPlus = 107, idStartMinus = 108,
+  idStageKnob = 109, idStagePlus = 110, idStageMinus = 111, idEndKnob = 112, idEndPlus = 113,
+  idEndMinus = 114, idStopTimesOn = 115, idAdoptTexts = 116, idTitle = 1100, idPointCaption = 1101,
+  idOptimiseLabel = 1103, idLineLabel = 1104, idImportAsLabel = 1105, idStagePointsLabel = 1106,
+  idStartLabel = 1107, idStartTime = 1108, idStageLabel = 1109, idStageTime = 1110,
+  idEndLabel = 1111, idEndTime = 1112, idStageCaption = 1113, idStopTimesCaption = 1114,
+  idStageNamesLabel = 1115
+};
+
+// The preferences' GPS options in their stored order.
+enum : int32_t {
+  optLineRound = 0, optSeveralStages = 1, optStagePointsRound = 2, optStartStop = 3,
+  optStageStop = 4, optEndStop = 5, optStopTimesOn = 6, optAdoptTexts = 7
+};
+
+int32_t& option(int32_t index) { return preferences.gpsImportOptions[index]; }
+
+ControlList* openList = nullptr;
+char16_t optimiseText[6];
+uint8_t* checkImages[6] = {};
+
+// One second in frames: the frame rate rounded, .5 up.
+int32_t oneSecondOfFrames() {
+  return static_cast<int32_t>(projectSettings.frameRate + 0.5);
+}
+
+void drawStopTime(int32_t labelId, int32_t frames) {
+  if (!openList) return;
+  char16_t code[16] = {};
+  formatTimecode(frames, code);
+  drawValueLabel(openList, labelId, code);
+}
+
+void showStopTimes() {
+  if (option(optStopTimesOn) == 1) {
+    drawStopTime(idStartTime, option(optStartStop));
+    drawStopTime(idStageTime, option(optStageStop));
+    drawStopTime(idEndTime, option(optEndStop));
+  } else {
+    for (int32_t id : {idStartTime, idStageTime, idEndTime})
+      drawValueLabel(openList, id, textOf(187));
+  }
+}
+
+void enableStopTimes(bool on) {
+  for (int32_t id = idStartKnob; id <= idEndMinus; ++id)
+    setControlDisabled(openList, id, on ? 0 : 1);
+}
+
+void setNumberText(char16_t* text, int32_t value) {
+  const std::u16string digits = platform::utf8ToUtf16(std::to_string(value));
+  size_t i = 0;
+  for (; i < digits.size() && i < 5; ++i) text[i] = digits[i];
+  text[i] = 0;
+}
+
+// The integer value of a text as the import reads it: leading blanks, a sign, then digits.
+int64_t leadingInteger(const char16_t* text) {
+  const char16_t* p = text;
+  while (*p == u' ' || *p == u'\t') ++p;
+  bool negative = false;
+  if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
+  int64_t v = 0;
+  for (; *p >= u'0' && *p <= u'9'; ++p) {
+    v = v * 10 + (*p - u'0');
+    if (v > 1000000000) break;
+  }
+  return negative ? -v : v;
+}
+
+void redrawField(int32_t id) {
+  const int32_t index = findControl(openList, id);
+  if (index < 0) return;
+  eraseControl(mainWindow, openList->items, index);
+  drawControl(mainWindow, openList->items, index);
+}
+
+// Steps a stop time by one frame within 0 .. 15,000 through its knob.
+void stepStopTime(int32_t knobId, int32_t delta) { stepKnob(openList, knobId, delta); }
+
+}  // namespace
+
+int32_t gpsOptimiseDefault(int32_t pointCount) { return pointCount >= 100 ? 100 : pointCount; }
+
+bool limitGpsOptimiseText(char16_t* text, int32_t pointCount) {
+  bool changed = false;
+  if (leadingInteger(text) > kMaxImportPoints) {
+    setNumberText(text, kMaxImportPoints);
+    changed = true;
+  }
+  if (leadingInteger(text) > pointCount) {
+    setNumberText(text, pointCount);
+    changed = true;
+  }
+  return changed;
+}
+
+void showStartStopTime(Control*, int32_t, int32_t value) {
+  option(optStartStop) = value;
+  drawStopTime(idStartTime, value);
+}
+
+void showStageStopTime(Control*, int32_t, int32_t value) {
+  option(optStageStop) = value;
+  drawStopTime(idStageTime, value);
+}
+
+void showEndStopTime(Control*, int32_t, int32_t value) {
+  option(optEndStop) = value;
+  drawStopTime(idEndTime, value);
+}
+
+int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
+  DialogLinks& links = dialogLinks;
+  // Stop times never set before start at one second.
+  for (int32_t k : {optStartStop, optStageStop, optEndStop})
+    if (option(k) == -1) option(k) = oneSecondOfFrames();
+  char16_t pointCaption[128] = {}, stageCaption[128] = {};
+  {
+    const std::u16string points = platform::utf8ToUtf16(std::to_string(gpsPointCount));
+    const std::u16string stages = platform::utf8ToUtf16(std::to_string(gpsStageCount));
+    auto fill = [](char16_t* out, const char16_t* format, const std::u16string& number) {
+      std::u16string text;
+      for (const char16_t* p = format; *p; ++p) {
+        if (p[0] == u'%' && p[1] == u'd') {
+          text += number;
+          ++p;
+        } else {
+          text += *p;
+        }
+      }
+      size_t i = 0;
+      for (; i < text.size() && i < 127; ++i) out[i] = text[i];
+      out[i] = 0;
+    };
+    fill(pointCaption, textOf(838), points);
+    fill(stageCaption, gpsStageCount > 1 ? textOf(839) : textOf(840), stages);
+  }
+  setNumberText(optimiseText, gpsOptimiseDefault(gpsPointCount));
+
+  links.pushOverlay();
+  links.hidePreviewWindow();
+  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t x = dialogX(areaWidth, kWidth), y = dialogY(areaHeight, kHeight);
+  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  auto close = [&](int32_t result) {
+    // The field's last text is what the import thins to.
+    gpsOptimiseText = optimiseText;
+    freeDialogList(list);
+    for (uint8_t*& image : checkImages) {
+      delete[] image;
+      image = nullptr;
+    }
+    openList = nullptr;
+    *links.modalDialogOpen = savedModal;
+    if (mainWindow) mainWindow->fullRepaint = 1;
+    links.showPreviewWindow();
+    links.popOverlay(0);
+    return result;
+  };
+  if (!list) {
+    showButtonInitError();
+    return close(-1);
+  }
+  for (uint8_t*& image : checkImages) {
+    image = new (std::nothrow) uint8_t[28 * 24 * 3];
+    if (!image) {
+      showButtonInitError();
+      return close(-1);
+    }
+  }
+  openList = list;
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
+  addLabel(list, x + 20, y + 45, 240, 20, TextLeft, idPointCaption);
+  addLabel(list, x, y + 67, 160, 23, TextRight, idOptimiseLabel);
+  const uint8_t* pieces[8];
+  box8.clockwise(pieces);
+  const uint32_t fieldColour = uint32_t(listFillColour[0]) << 16 |
+                               uint32_t(listFillColour[1]) << 8 | listFillColour[2];
+  // Light digits: the skin's field colour is dark.
+  constexpr uint32_t fieldText = 0xE8E8E8;
+  addTextField(list, x + 173, y + 73, 207, 16, TextLeft, idOptimise, optimiseText, 6,
+               &captionFont, fieldText, fieldColour, pieces, 8);
+  addLabel(list, x, y + 95, 160, 23, TextRight, idLineLabel);
+  addCaptionToggle(list, x + 165, y + 94, 215, idLineRound, option(optLineRound) == 1 ? 1 : 0,
+                   textOf(80), textOf(81));
+  addLabel(list, x, y + 123, 160, 23, TextRight, idStageNamesLabel);
+  addCaptionToggle(list, x + 165, y + 122, 215, idAdoptTexts, option(optAdoptTexts) == 1 ? 1 : 0,
+                   textOf(854), textOf(853));
+  addLabel(list, x + 20, y + 157, 240, 20, TextLeft, idStageCaption);
+  addLabel(list, x, y + 179, 160, 23, TextRight, idImportAsLabel);
+  addCaptionToggle(list, x + 165, y + 178, 215, idSeveralStages,
+                   option(optSeveralStages) == 1 ? 1 : 0, textOf(845), textOf(846));
+  addLabel(list, x, y + 207, 160, 23, TextRight, idStagePointsLabel);
+  addCaptionToggle(list, x + 165, y + 206, 215, idStagePointsRound,
+                   option(optStagePointsRound) == 1 ? 1 : 0, textOf(80), textOf(81));
+  addToggle(list, x + 12, y + 236, 28, 24, Fade, idStopTimesOn,
+            option(optStopTimesOn) == 1 ? 1 : 0, checkImages, nullptr);
+  buildIconToggleImages(list, idStopTimesOn, checkBoxPictures(), 8);
+  addLabel(list, x + 44, y + 241, 240, 20, TextLeft, idStopTimesCaption);
+  struct StopRow {
+    int32_t label, knob, minus, plus, time, option, y, text;
+    KnobCallback callback;
+  };
+  const StopRow rows[3] = {
+      {idStartLabel, idStartKnob, idStartMinus, idStartPlus, idStartTime, optStartStop, 262, 848,
+       showStartStopTime},
+      {idStageLabel, idStageKnob, idStageMinus, idStagePlus, idStageTime, optStageStop, 290, 849,
+       showStageStopTime},
+      {idEndLabel, idEndKnob, idEndMinus, idEndPlus, idEndTime, optEndStop, 318, 850,
+       showEndStopTime}};
+  for (const StopRow& r : rows) {
+    addLabel(list, x, y + r.y + 1, 160, 23, TextRight, r.label);
+    int32_t& value = option(r.option);
+    if (value < 0) value = 0;
+    if (value > kMaxStopFrames) value = kMaxStopFrames;
+    addStepKnob(list, x + 165, y + r.y, r.knob, r.minus, r.plus, 0, kMaxStopFrames, value,
+                r.callback);
+    addLabel(list, x + 285, y + r.y + 1, 93, 23, TextRight, r.time);
+  }
+  addCaptionButton(list, x + 193, y + 353, idOk, textOf(64));
+  addCaptionButton(list, x + 287, y + 353, idCancel, textOf(65));
+  for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
+
+  drawDialogPanel(x, y, kWidth, kHeight);
+  const uint8_t* panel = panelColour();
+  drawGroupBox(x + 10, y + 41, 378, 108, panel[0], panel[1], panel[2]);
+  drawGroupBox(x + 10, y + 153, 378, 80, panel[0], panel[1], panel[2]);
+  drawGroupBox(x + 10, y + 237, 378, 108, panel[0], panel[1], panel[2]);
+  drawInnerPanel(x + 186, y + 349, 202, 32);
+  drawCaption(mainWindow, list, idTitle, textOf(837), titleFont);
+  drawGroupCaption(list, idPointCaption, pointCaption);
+  drawRowLabel(list, idOptimiseLabel, textOf(842));
+  drawRowLabel(list, idLineLabel, textOf(843));
+  drawRowLabel(list, idStageNamesLabel, textOf(852));
+  drawGroupCaption(list, idStageCaption, stageCaption);
+  drawRowLabel(list, idImportAsLabel, textOf(844));
+  drawRowLabel(list, idStagePointsLabel, textOf(847));
+  drawGroupCaption(list, idStopTimesCaption, textOf(841));
+  for (const StopRow& r : rows) drawRowLabel(list, r.label, textOf(r.text));
+  enableStopTimes(option(optStopTimesOn) == 1);
+  showStopTimes();
+  drawControls(list);
+  *links.modalDialogOpen = 1;
+  flushWindow(mainWindow);
+  if (gpsImportDialogShownHook) gpsImportDialogShownHook(list);
+
+  int32_t result = -2;
+  GuiEvent event;
+  while (result == -2) {
+    if (dialogQuitRequested()) {
+      result = -1;
+      break;
+    }
+    nextEvent(event, mainWindow, list, 0);
+    if (event.kind == EventTimer) {
+      if (links.renderViewFrame) links.renderViewFrame();
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (event.kind != EventLeftUp || event.index < 0 || event.index >= list->count) continue;
+    const Control& c = list->items[event.index];
+    if (c.kind == TextField && c.id == idOptimise) {
+      if (limitGpsOptimiseText(optimiseText, gpsPointCount)) redrawField(idOptimise);
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (c.kind == Toggle) {
+      const int32_t value = controlValueOf(list, c.id);
+      switch (c.id) {
+        case idLineRound: option(optLineRound) = value; break;
+        case idSeveralStages: option(optSeveralStages) = value; break;
+        case idStagePointsRound: option(optStagePointsRound) = value; break;
+        case idAdoptTexts: option(optAdoptTexts) = value; break;
+        case idStopTimesOn: {
+          option(optStopTimesOn) = value;
+          if (value == 1) {
+            // Switching the stop times on starts all three at one second.
+            const int32_t second = oneSecondOfFrames();
+            for (int32_t k : {optStartStop, optStageStop, optEndStop}) option(k) = second;
+            for (int32_t id : {idStartKnob, idStageKnob, idEndKnob}) setKnobValue(list, id, second);
+          }
+          enableStopTimes(value == 1);
+          showStopTimes();
+          drawControls(list);
+          break;
+        }
+        default: break;
+      }
+      flushWindow(mainWindow);
+      continue;
+    }
+    if (c.kind != Button) continue;
+    switch (c.id) {
+      case idOk: result = 0; break;
+      case idCancel: result = 1; break;
+      case idStartPlus: stepStopTime(idStartKnob, 1); break;
+      case idStartMinus: stepStopTime(idStartKnob, -1); break;
+      case idStagePlus: stepStopTime(idStageKnob, 1); break;
+      case idStageMinus: stepStopTime(idStageKnob, -1); break;
+      case idEndPlus: stepStopTime(idEndKnob, 1); break;
+      case idEndMinus: stepStopTime(idEndKnob, -1); break;
+      default: break;
+    }
+    flushWindow(mainWindow);
+  }
+  return close(result);
+}
