@@ -11,6 +11,7 @@
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_mouse.h"
 #include "catalogues/catalogues.h"
 #include "dialogs/knob_handlers.h"
 #include "globe/editor_view.h"
@@ -195,7 +196,13 @@ bool windowMinimised() { return (preferences.windowState & 0x8) != 0; }
 int32_t currentPlayPosition() { return playPosition; }
 void noSceneUpdate() {}
 void showRouteMarkers(bool shown) {
-  if (shown) highlightRoute(projectSettings.currentSlot);
+  if (!shown) return;
+  // The current route's markers keep their size on the screen: scaled with the view's range.
+  const ProjectSettings& p = projectSettings;
+  if (p.currentSlot >= 0 && p.currentSlot < 10)
+    if (TLV::Itinerary* route = routeObjectOf(p.currentSlot))
+      route->setScale(p.routeMarkerSizeEditor * currentRange() / 62500.0);
+  highlightRoute(p.currentSlot);
 }
 
 void drawViewIntoMainWindow(const uint8_t* bgr, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -212,6 +219,7 @@ void holdViewLock(bool take) {
 }
 
 void wireEditorView() {
+  registerViewMouseServices();
   editorViewLinks.viewArea = viewArea;
   editorViewLinks.workArea = workArea;
   editorViewLinks.modalDialogOpen = &modalDialogOpen;
