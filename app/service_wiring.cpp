@@ -22,6 +22,7 @@
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
+#include "globe/visual_settings.h"
 #include "gui/toolkit.h"
 #include "maps/maps.h"
 #include "model/model.h"
@@ -194,7 +195,6 @@ void workArea(int32_t& width, int32_t& height) {
 
 bool windowMinimised() { return (preferences.windowState & 0x8) != 0; }
 int32_t currentPlayPosition() { return playPosition; }
-void noSceneUpdate() {}
 void showRouteMarkers(bool shown) {
   if (!shown) return;
   // The current route's markers keep their size on the screen: scaled with the view's range.
@@ -226,7 +226,7 @@ void wireEditorView() {
   editorViewLinks.windowMinimised = windowMinimised;
   editorViewLinks.playPosition = currentPlayPosition;
   editorViewLinks.setAnimationFrame = setAnimationFrame;
-  editorViewLinks.updateScene = noSceneUpdate;
+  editorViewLinks.updateScene = updateScene;
   editorViewLinks.showRouteMarkers = showRouteMarkers;
   editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
   editorViewLinks.validateMainWindowRect = validateMainWindowRect;
