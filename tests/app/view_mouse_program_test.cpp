@@ -1,6 +1,6 @@
 // The editor's 3D view under the mouse, in the whole program: three clicks on the globe make a
-// route of three waypoints, dragging the last one moves it and one Ctrl+Z puts it back,
-// dragging the globe adds no point, two wheel notches zoom in by 24 steps each, and the real-time
+// route of three waypoints, dragging the last one moves it and one Ctrl+Z puts it back, a right
+// click deletes the current waypoint only, dragging the globe adds no point, two wheel notches zoom in by 24 steps each, and the real-time
 // preview opens at its documented place, plays, and closes cleanly while playing.
 #include <gtest/gtest.h>
 
@@ -137,6 +137,16 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   EXPECT_NEAR(keyValue(b, 3, 0, 2), lon2, 1e-9);
   EXPECT_NEAR(keyValue(b, 3, 1, 2), lat2, 1e-9);
 
+  // A right click on the current waypoint (the last) deletes it; on another point nothing.
+  moveTo(window, px[1], py[1]);
+  xdotool("click 3");
+  sleepMs(500);
+  moveTo(window, px[2], py[2]);
+  xdotool("click 3");
+  sleepMs(500);
+  b = saved(window, project);
+  ASSERT_EQ(pointCount(b), 2);
+
   // A drag of the globe away from the route adds no point; two wheel notches towards the user
   // zoom in by 24 steps each: s = 4645 - 48, distance 500 + 4597^2.
   dragFromTo(window, cx, viewTop + 40, cx + 60, viewTop + 60);
@@ -146,7 +156,7 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   xdotool("click 5");
   sleepMs(300);
   b = saved(window, project);
-  EXPECT_EQ(pointCount(b), 3);
+  EXPECT_EQ(pointCount(b), 2);
   EXPECT_NEAR(valueAt<double>(b, savedDistance), 500.0 + 4597.0 * 4597.0, 2.0);
   screenshot(window, "view_mouse_end.png");
 
