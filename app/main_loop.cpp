@@ -9,6 +9,7 @@
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/preview_commands.h"
 #include "app/tab_commands.h"
 #include "app/ui_services.h"
 #include "app/view_mouse.h"
@@ -135,6 +136,7 @@ void dispatchControl(const GuiEvent& e) {
   if (e.kind == EventLeftDown ? !pressKind : !releaseKind) return;
   if (onProjectCommand(c.kind, c.id)) return;
   if (onFrameControl(c.kind, c.id)) return;
+  if (onPreviewCommand(c.kind, c.id)) return;
   for (auto handler : {onRouteToolsCommand, onObjectCommand, onTextCommand, onCameraFxCommand,
                        onEasyAssistCommand})
     if (handler(c.kind, c.id)) return;

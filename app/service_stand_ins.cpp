@@ -25,6 +25,5 @@ void removeStopoverObject(int32_t slot, int32_t index) {
 }
 
 // --- animation, camera and view ---------------------------------------------------------------------
-void openRealtimePreview(int32_t, int32_t, int32_t) {}
 void releaseOverlays() {}
 

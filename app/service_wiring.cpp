@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
+#include "app/view_mouse.h"
 #include "catalogues/catalogues.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/knob_handlers.h"
@@ -27,6 +28,7 @@
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
+#include "globe/visual_settings.h"
 #include "gui/toolkit.h"
 #include "maps/maps.h"
 #include "model/model.h"
@@ -200,9 +202,14 @@ void workArea(int32_t& width, int32_t& height) {
 
 bool windowMinimised() { return (preferences.windowState & 0x8) != 0; }
 int32_t currentPlayPosition() { return playPosition; }
-void noSceneUpdate() {}
 void showRouteMarkers(bool shown) {
-  if (shown) highlightRoute(projectSettings.currentSlot);
+  if (!shown) return;
+  // The current route's markers keep their size on the screen: scaled with the view's range.
+  const ProjectSettings& p = projectSettings;
+  if (p.currentSlot >= 0 && p.currentSlot < 10)
+    if (TLV::Itinerary* route = routeObjectOf(p.currentSlot))
+      route->setScale(p.routeMarkerSizeEditor * currentRange() / 62500.0);
+  highlightRoute(p.currentSlot);
 }
 
 void drawViewIntoMainWindow(const uint8_t* bgr, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -219,13 +226,14 @@ void holdViewLock(bool take) {
 }
 
 void wireEditorView() {
+  registerViewMouseServices();
   editorViewLinks.viewArea = viewArea;
   editorViewLinks.workArea = workArea;
   editorViewLinks.modalDialogOpen = &modalDialogOpen;
   editorViewLinks.windowMinimised = windowMinimised;
   editorViewLinks.playPosition = currentPlayPosition;
   editorViewLinks.setAnimationFrame = setAnimationFrame;
-  editorViewLinks.updateScene = noSceneUpdate;
+  editorViewLinks.updateScene = updateScene;
   editorViewLinks.showRouteMarkers = showRouteMarkers;
   editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
   editorViewLinks.validateMainWindowRect = validateMainWindowRect;

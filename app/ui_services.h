@@ -37,7 +37,9 @@ void removeStopoverObject(int32_t slot, int32_t index);
 int32_t firstUnusedFreeObject();
 
 // --- animation, camera and view ------------------------------------------------------------------
-void openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight);
+// The "Realtime preview" panel centred in the area: start key 0 waits, 112 (p) plays the whole
+// animation at once, 16 (Ctrl+P) the marked range. 1 after Cancel, -1 after a quit or failure.
+int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight);
 void releaseOverlays();
 void setManipulatorMode(int32_t quality);
 

@@ -1,5 +1,6 @@
-// The mouse in the editor's 3D view: presses, drags and releases handed to the camera
-// manipulator (move and turn the globe), and the wheel that zooms in the documented steps.
+// The mouse in the editor's 3D view: waypoints added, inserted, selected, dragged and deleted,
+// free objects and texts grabbed, turned and hovered, the rest handed to the camera manipulator;
+// the wheel zooms in the documented steps.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,17 @@ struct ViewMouseState {
   int32_t pressX = 0, pressY = 0;
   int32_t lastPointerX = 0, lastPointerY = 0;
   bool leftPressForwarded = false;
+  // The forwarded left press waits for the first move of the drag.
+  bool leftPressPending = false;
+  // The hover highlight was cleared once after the pointer left the view.
+  bool hoverClearedOutside = false;
 };
 extern ViewMouseState viewMouse;
 
 // Handles a mouse event of the main window that concerns the 3D view (a press inside it, a
 // drag or release that began in it, the wheel); true when the event was the view's.
 bool handleViewMouse(const GuiEvent& event);
+
+// Points the drag operations of the view at the main window: the view's size, the modifier
+// keys, the panel's read-outs of a dragged item, the play bar and the side panel.
+void registerViewMouseServices();

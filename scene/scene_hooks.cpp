@@ -4,6 +4,7 @@
 #include "animation/animation_hooks.h"
 #include "globe/earth.h"
 #include "globe/globe_hooks.h"
+#include "globe/view_picks.h"
 #include "model/model_hooks.h"
 #include "scene/clw_scene.h"
 #include "scene/image_object.h"
@@ -53,9 +54,41 @@ void setMarkerKind(int32_t slot, int32_t index, int32_t kind) {
   itineraries[slot]->setControlPointKind(uint32_t(index), kind);
 }
 
+Object* objectOfNode(osg::Node* node) {
+  auto* adapter = node ? dynamic_cast<ObjectAdapter*>(node->getUserData()) : nullptr;
+  return adapter ? adapter->object : nullptr;
+}
+
+void setHighlight(Object* object, int state) {
+  if (object) object->setHighlightState(state);
+}
+
+bool pickable(Object* object) { return object && object->isPickable(); }
+
+bool isRoute(Object* object) { return dynamic_cast<Itinerary*>(object) != nullptr; }
+
+void positionOf(Object* object, double& latitude, double& longitude, double& altitude) {
+  if (!object) return;
+  latitude = object->getLatitude();
+  longitude = object->getLongitude();
+  altitude = object->getAltitude();
+}
+
+bool controlPointOf(Object* object, uint32_t index, double& latitude, double& longitude) {
+  auto* route = dynamic_cast<Itinerary*>(object);
+  return route && index < route->controlPoints.size() &&
+         route->getControlPoint(index, latitude, longitude);
+}
+
 }  // namespace
 
 void registerSceneHooks() {
+  viewPickHooks.objectOfNode = objectOfNode;
+  viewPickHooks.setHighlight = setHighlight;
+  viewPickHooks.isPickable = pickable;
+  viewPickHooks.isRoute = isRoute;
+  viewPickHooks.position = positionOf;
+  viewPickHooks.routeControlPoint = controlPointOf;
   globe_hooks::sceneObjectNodes = nodesOf;
   globe_hooks::deleteSceneObject = deleteObject;
   globe_hooks::clearObjectCaches = clearCaches;

@@ -1,13 +1,21 @@
-// The editor view while the user drags the globe (1024 x 720): frames per second with a pointer
-// motion handed to the manipulator before every frame, against plain frames of the same view in
-// the same run; and the time from a press to the first frame that shows its effect (a pick of
-// the globe point under the pointer plus one frame), against one plain frame.
+// The editor view while the user drags the globe (1024 x 720) with a route of 2,500 points and
+// 100 pictures on the globe: frames per second with a pointer motion handed to the manipulator
+// before every frame, against plain frames of the same view in the same run; the time from a
+// press to the first frame that shows its effect (a pick of the globe point under the pointer
+// plus one frame), and from a press on a picture to the frame that shows it highlighted (the
+// object pick, the selection and one frame), each against one plain frame.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include <osg/Image>
+#include <osgDB/WriteFile>
+
 #include "globe/map_layers.h"
+#include "globe/view_picks.h"
+#include "platform/text.h"
+#include "scene/scene.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "tests/globe/globe_test_support.h"
@@ -50,6 +58,41 @@ int main() {
   globe_test::render(s, true);
   TLV::ViewInteraction& view = *s.earth->getInteraction();
 
+  // A route of 2,500 points round the view centre, and 100 pictures on a grid over the view.
+  TLV::registerSceneHooks();
+  TLV::Itinerary* route = TLV::createItinerary();
+  TLV::Itinerary::Style tube;
+  tube.curveSegments = 6;
+  TLV::Itinerary::StyleImplementation* tubeStyle = TLV::getStyleImplementation(tube, 1);
+  for (int i = 0; i < 2500; ++i) {
+    const double a = i * 2 * 3.141592653589793 / 2500;
+    const double lat = 47 + 6 * std::sin(a), lon = 8 + 9 * std::cos(a);
+    route->addControlPoint(lat, lon, i + 1 == 2500 ? 8 : 6);
+    route->addCurvePoint(lat, lon, 0, i * 1000.0, 1, 0.3f, 0.2f, 1, tubeStyle);
+  }
+  route->setScale(3000);
+  s.earth->addObject(route);
+  const std::string folder = globe_test::scratchFolder("view_drag_bench");
+  osg::ref_ptr<osg::Image> picture = new osg::Image;
+  picture->allocateImage(32, 32, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  for (int i = 0; i < 32 * 32; ++i) {
+    uint8_t* p = picture->data() + 4 * i;
+    p[0] = 255, p[1] = 200, p[2] = 0, p[3] = 255;
+  }
+  osgDB::writeImageFile(*picture, folder + "/marker.png");
+  TLV::Object* firstPicture = nullptr;
+  for (int i = 0; i < 100; ++i) {
+    TLV::Image* o = TLV::createImage(s.earth, platform::utf8ToUtf16(folder + "/marker.png"));
+    if (!o) continue;
+    o->setLatitude(42 + (i / 10) * 1.0);
+    o->setLongitude(1 + (i % 10) * 1.5);
+    o->setAltitude(1000);
+    o->setScale(800);
+    s.earth->addObject(o);
+    if (!firstPicture) firstPicture = o;
+  }
+  globe_test::render(s, true);
+
   // Reference: plain frames of the resting view.
   auto t = Clock::now();
   for (int i = 0; i < kFrames; ++i) s.earth->renderFrame(false);
@@ -83,12 +126,33 @@ int main() {
   }
   pressToShown /= 10;
 
-  std::printf("\nEditor view 1024x720 %s\n", maps ? "(default maps)" : "(no map packages)");
+  // Press on a picture to its highlight on screen: the object pick, the selection, one frame.
+  double pressToHighlight = 0;
+  int picked = 0;
+  int px = 0, py = 0;
+  if (firstPicture) view.geoToWindow(firstPicture->getLatitude(), firstPicture->getLongitude(), 1000, px, py);
+  for (int i = 0; i < 10; ++i) {
+    t = Clock::now();
+    TLV::Object* o = TLV::pickObject(view, px, py);
+    TLV::selectObject(view, o);
+    s.earth->renderFrame(false);
+    pressToHighlight += secondsSince(t);
+    if (o) ++picked;
+    TLV::selectObject(view, nullptr);
+    s.earth->renderFrame(false);
+  }
+  pressToHighlight /= 10;
+
+  std::printf("\nEditor view 1024x720 %s, route of 2,500 points, 100 pictures\n",
+              maps ? "(default maps)" : "(no map packages)");
   std::printf("  plain frames (reference):   %.1f frames/s\n", 1.0 / plainFrame);
   std::printf("  dragging the globe:         %.1f frames/s (target >= 15); drag/plain = %.2f\n",
               1.0 / dragFrame, plainFrame / dragFrame);
   std::printf("  press to shown:             %.1f ms (target < 30); one plain frame %.1f ms; "
               "ratio %.2f\n",
               pressToShown * 1000, plainFrame * 1000, pressToShown / plainFrame);
+  std::printf("  press to highlight:         %.1f ms (target < 30; %d of 10 presses picked); "
+              "ratio to a plain frame %.2f\n",
+              pressToHighlight * 1000, picked, pressToHighlight / plainFrame);
   return 0;
 }

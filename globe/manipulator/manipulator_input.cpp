@@ -409,6 +409,10 @@ void TLVEarthManipulator::placeFromEyeDirection() {
 }
 
 void TLVEarthManipulator::recenter() {
+  // The eye itself stays where it is: looking straight down, the heading and roll of its
+  // attitude are not unique, and taking them apart and back together must not turn the picture.
+  const osg::Vec3d keptPosition = eyePosition;
+  const osg::Quat keptRotation = eyeRotation;
   placeFromEyeDirection();
   frameRotation = computeFrameRotation(focalPoint);
   localRotation = (osg::Matrixd::rotate(eyeRotation) *
@@ -423,6 +427,9 @@ void TLVEarthManipulator::recenter() {
     setEyePosition(lat, lon, alt);
     setEyeAttitude(tilt, eh, er);
   }
+  eyePosition = keptPosition;
+  eyeRotation = keptRotation;
+  computeEyeAttitude();
 }
 
 void TLVEarthManipulator::rotate(double dx, double dy) {

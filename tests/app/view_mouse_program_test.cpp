@@ -1,0 +1,194 @@
+// The editor's 3D view under the mouse, in the whole program: three clicks on the globe make a
+// route of three waypoints, dragging the last one moves it and one Ctrl+Z puts it back, a right
+// click deletes the current waypoint only, dragging the globe adds no point, two wheel notches zoom in by 24 steps each, and the real-time
+// preview opens at its documented place, plays, and closes cleanly while playing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/text.h"
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int startTimeoutMs = 60000;
+// The 3D view of the default 1024 x 720 window.
+constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+constexpr int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
+// Saved project: the settings block, then slot 0's point count, records and keys.
+constexpr size_t slot0 = 151936, savedDistance = 0xef0;
+
+template <typename T>
+T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
+  T value{};
+  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+int32_t pointCount(const std::vector<unsigned char>& b) { return valueAt<int32_t>(b, slot0); }
+// Value of key i of track `track` of slot 0 with n points.
+double keyValue(const std::vector<unsigned char>& b, int n, int track, int i) {
+  return valueAt<double>(b, slot0 + 4 + 2304u * n + 24u * (n * track + i) + 8);
+}
+
+std::string windowArg(unsigned long window) { return " --window " + std::to_string(window) + " "; }
+
+void moveTo(unsigned long window, int x, int y) {
+  xdotool("mousemove" + windowArg(window) + std::to_string(x) + " " + std::to_string(y));
+  sleepMs(80);
+}
+
+// A left drag from (x0, y0) to (x1, y1) in a few steps.
+void dragFromTo(unsigned long window, int x0, int y0, int x1, int y1) {
+  moveTo(window, x0, y0);
+  xdotool("mousedown 1");
+  sleepMs(300);
+  for (int i = 1; i <= 6; ++i) moveTo(window, x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6);
+  sleepMs(300);
+  xdotool("mouseup 1");
+  sleepMs(500);
+}
+
+// Saves the open project with the bottom bar's save button and returns the file's bytes.
+std::vector<unsigned char> saved(unsigned long window, const std::string& project) {
+  std::remove(project.c_str());
+  clickAt(window, 92 + 14, 682 + 14);
+  for (int i = 0; i < 100 && !fileExists(project); ++i) sleepMs(100);
+  sleepMs(300);
+  return fileBytes(project);
+}
+
+// Starts the program on a new Expert project saved as `project` ("Open last project").
+unsigned long openSavedNewProject(Program& program, const std::string& project) {
+  resetProjectDefaults();
+  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
+  // The program's preferences name the project as the last one opened.
+  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
+  modelHooks.showErrorBox = [](int32_t) {};
+  modelHooks.exitProgram = [](int32_t) {};
+  loadPreferences();
+  const std::u16string wide = platform::utf8ToUtf16(project);
+  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
+  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
+  if (!savePreferences()) return 0;
+  program.start();
+  ReportedDialog start;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  unsigned long window = 0;
+  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
+    clickAt(start.window, 16 + 40, 540 + 10);
+    window = waitForWindow("Project: Route", 1000);
+  }
+  return window;
+}
+
+TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
+  Program program("view_mouse");
+  const std::string project = program.dataFolder() + "/Route.prj";
+  const unsigned long window = openSavedNewProject(program, project);
+  ASSERT_NE(window, 0u) << program.output();
+  // Wait for the globe to fill the middle of the view.
+  int centre[3] = {0, 0, 0};
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    sleepMs(1000);
+    const std::string shot = screenshot(window, "view_mouse_start.png");
+    ASSERT_TRUE(pixelOf(shot, cx, cy, centre));
+    if (centre[0] + centre[1] + centre[2] > 60) break;
+  }
+
+  // Three clicks on the globe: a new route, then two appended points.
+  const int px[3] = {cx - 70, cx, cx + 70}, py[3] = {cy + 10, cy - 50, cy + 10};
+  for (int i = 0; i < 3; ++i) {
+    clickAt(window, px[i], py[i]);
+    // A new point lets the camera fly to it for a second.
+    sleepMs(1500);
+  }
+  std::vector<unsigned char> b = saved(window, project);
+  ASSERT_EQ(pointCount(b), 3) << program.output();
+  const double lon2 = keyValue(b, 3, 0, 2), lat2 = keyValue(b, 3, 1, 2);
+  // West to east along the clicks.
+  EXPECT_LT(keyValue(b, 3, 0, 0), keyValue(b, 3, 0, 1));
+  EXPECT_LT(keyValue(b, 3, 0, 1), lon2);
+  screenshot(window, "view_mouse_three_points.png");
+
+  // Dragging the last point (the current one) moves it east and south.
+  dragFromTo(window, px[2], py[2], px[2] + 40, py[2] + 40);
+  b = saved(window, project);
+  ASSERT_EQ(pointCount(b), 3);
+  EXPECT_GT(keyValue(b, 3, 0, 2), lon2 + 0.5);
+  EXPECT_LT(keyValue(b, 3, 1, 2), lat2 - 0.5);
+  screenshot(window, "view_mouse_dragged.png");
+
+  // One Ctrl+Z undoes the whole drag.
+  moveTo(window, cx, cy);
+  xdotool("key ctrl+z");
+  sleepMs(400);
+  b = saved(window, project);
+  ASSERT_EQ(pointCount(b), 3);
+  EXPECT_NEAR(keyValue(b, 3, 0, 2), lon2, 1e-9);
+  EXPECT_NEAR(keyValue(b, 3, 1, 2), lat2, 1e-9);
+
+  // A right click on the current waypoint (the last) deletes it; on another point nothing.
+  moveTo(window, px[1], py[1]);
+  xdotool("click 3");
+  sleepMs(500);
+  moveTo(window, px[2], py[2]);
+  xdotool("click 3");
+  sleepMs(500);
+  b = saved(window, project);
+  ASSERT_EQ(pointCount(b), 2);
+
+  // A drag of the globe away from the route adds no point; two wheel notches towards the user
+  // zoom in by 24 steps each: s = 4645 - 48, distance 500 + 4597^2.
+  dragFromTo(window, cx, viewTop + 40, cx + 60, viewTop + 60);
+  moveTo(window, cx, cy);
+  xdotool("click 5");
+  sleepMs(300);
+  xdotool("click 5");
+  sleepMs(300);
+  b = saved(window, project);
+  EXPECT_EQ(pointCount(b), 2);
+  EXPECT_NEAR(valueAt<double>(b, savedDistance), 500.0 + 4597.0 * 4597.0, 2.0);
+  screenshot(window, "view_mouse_end.png");
+
+  // The key p opens the real-time preview playing at once: the 3D view sits in the panel's video
+  // area (a 1920 x 1080 output in the 1024 x 720 window: 987 x 555 at (18, 64)); Cancel while it
+  // plays stops the playback and puts the view back.
+  moveTo(window, cx, cy);
+  xdotool("key p");
+  int x = 0, y = 0, w = 0, h = 0;
+  bool placed = false;
+  for (int i = 0; i < 100 && !placed; ++i) {
+    sleepMs(100);
+    placed = windowGeometry(childWindows(window).at(0), x, y, w, h) && x == 18 && y == 64;
+  }
+  EXPECT_TRUE(placed);
+  EXPECT_EQ(w, 987);
+  EXPECT_EQ(h, 555);
+  sleepMs(2000);
+  screenshot(window, "view_mouse_preview_playing.png");
+  clickAt(window, 1024 - 115 + 46, 15 + 689 - 40 + 12);
+  bool back = false;
+  for (int i = 0; i < 100 && !back; ++i) {
+    sleepMs(100);
+    back = windowGeometry(childWindows(window).at(0), x, y, w, h) && x == viewLeft && y == viewTop;
+  }
+  EXPECT_TRUE(back);
+  EXPECT_EQ(w, viewW);
+  EXPECT_EQ(h, viewH);
+  EXPECT_TRUE(program.running());
+  screenshot(window, "view_mouse_preview_closed.png");
+  program.kill(9);
+  program.waitForExit(10000);
+}
+
+}  // namespace
