@@ -114,7 +114,11 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   ReportedDialog question;
   ASSERT_TRUE(program.waitForDialog("messagebox", boxes, question, 20000));
   clickControl(window, question, 100);
+  const int imports = program.dialogCount("gpsimport");
   chooseFile(program, fileDialogs, gpx);
+  ReportedDialog options;
+  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  clickControl(window, options, 100);  // Ok
   sleepMs(2000);
   screenshot(window, "easyassist_trip_sections.png");
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/place_search_dialog.h"
 #include "gui/toolkit.h"
@@ -102,5 +103,6 @@ int main(int argc, char** argv) {
   errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
   fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
   placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
+  gpsImportDialogShownHook = [](ControlList* list) { reportControls("gpsimport", list); };
   return trelvanaMain();
 }

@@ -99,7 +99,11 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   clickPanel(window, 120 + 107, 169 + 12);
   ReportedDialog fileDialog;
   ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000)) << program.output();
+  const int imports = program.dialogCount("gpsimport");
   chooseFile(fileDialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx");
+  ReportedDialog options;
+  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  clickControl(window, options, 100);  // Ok
   sleepMs(2500);
   screenshot(window, "route_tools_after_gpx.png");
 

@@ -797,10 +797,11 @@ TEST_F(Knobs, RoviZidizoLineSizeAndTextHeightUndoWithoutANewStep) {
   EXPECT_EQ(undoCount, 0);
   resetUndoHooks();
 
-  // No stage: no waypoint changes, the bodies still do.
+  // A stored count of no stage reads as the one section every Rovi Zidizo trip has: its first
+  // point takes the size, and the bodies change too.
   ps().easyAssistStages.easyStageCount = 0;
   turn(5600, 77);
-  EXPECT_EQ(point(0, 0).lineSize, 1000);
+  EXPECT_EQ(point(0, 0).lineSize, 77);
   EXPECT_EQ(ps().lineStyleBody[0].height, 77);
 }
 
