@@ -22,6 +22,7 @@ namespace {
 TLV::Object3D* noPoolObject(const PoolObjectRef&, int32_t) { return nullptr; }
 void noRender() {}
 std::string linuxFonts() { return "/usr/share/fonts/truetype/"; }
+std::string fontInFolder(const std::string& name) { return linuxFonts() + name; }
 
 ProjectSettings& ps() { return projectSettings; }
 
@@ -131,7 +132,9 @@ void eachObject3DOfKind(F f) {
 
 SceneObjectHooks sceneObjectHooks;
 
-void resetSceneObjectHooks() { sceneObjectHooks = SceneObjectHooks{noPoolObject, noRender, linuxFonts}; }
+void resetSceneObjectHooks() {
+  sceneObjectHooks = SceneObjectHooks{noPoolObject, noRender, linuxFonts, fontInFolder};
+}
 
 namespace {
 struct InitialSceneObjectHooks {
@@ -167,7 +170,7 @@ std::string fontFileOfStyle(int32_t fontStyle) {
   const bool plain = !name.empty() && name.find(u'/') == std::u16string::npos &&
                      name.find(u'\\') == std::u16string::npos &&
                      name.find(u"..") == std::u16string::npos;
-  return sceneObjectHooks.fontsFolder() + (plain ? platform::utf16ToUtf8(name) : "arial.ttf");
+  return sceneObjectHooks.fontFile(plain ? platform::utf16ToUtf8(name) : "arial.ttf");
 }
 
 TLV::Object* createTextObject(const char16_t (*lines)[41], int32_t fontStyle, int32_t screenFixed) {

@@ -43,8 +43,8 @@ TLV::Object* createPictureObject(const char16_t* path, int32_t screenFixed);
 TLV::Object* loadModelObject(const PoolObjectRef& ref, int32_t screenFixed, double& radius);
 // The five lines joined by line feeds.
 std::u16string joinedTextLines(const char16_t (*lines)[41]);
-// The font file of a text style: the fonts folder and the style's file name; a name that is
-// not a plain file name falls back to "arial.ttf".
+// The font file of a text style: the style's file name through sceneObjectHooks.fontFile; a
+// name that is not a plain file name falls back to "arial.ttf".
 std::string fontFileOfStyle(int32_t fontStyle);
 // Removes an object from the globe and deletes it (null is fine).
 void removeSceneObject(TLV::Object* object);
@@ -58,6 +58,9 @@ struct SceneObjectHooks {
   void (*renderView)();
   // The folder of the system's fonts, with its trailing '/'.
   std::string (*fontsFolder)();
+  // The path of a font file named by a text style (a plain file name); the stand-in joins it to
+  // fontsFolder, the program looks it up among the installed fonts.
+  std::string (*fontFile)(const std::string& name);
 };
 extern SceneObjectHooks sceneObjectHooks;
 void resetSceneObjectHooks();

@@ -311,10 +311,13 @@ void takeOverEngineFlight() {
   if (!flyTo.flyToActive) return;
   flyTo.flyToActive = 0;
   cameraFlight.startTime = static_cast<uint32_t>(flyTo.flyToStartTime);
-  const double from[6] = {flyTo.startLatitude, flyTo.startLongitude, flyTo.startDistance,
-                          flyTo.startHeading,  flyTo.startPitchPlus90, flyTo.startRoll};
-  const double to[6] = {flyTo.targetLatitude, flyTo.targetLongitude, flyTo.targetDistance,
-                        flyTo.targetHeading,  flyTo.targetPitchPlus90, flyTo.targetRoll};
+  // The flight starts from the editor's real view and keeps its range and attitude: only the
+  // centre moves to the target (the engine's record starts from a view of its own).
+  double from[6];
+  getViewpointClamped(from[0], from[1], from[2], from[3], from[4], from[5]);
+  from[1] = unwrapDegrees(from[1], flyTo.targetLongitude);
+  const double to[6] = {flyTo.targetLatitude, flyTo.targetLongitude, from[2],
+                        from[3],              from[4],               from[5]};
   std::memcpy(cameraFlight.from, from, sizeof from);
   std::memcpy(cameraFlight.to, to, sizeof to);
   cameraFlight.fromFrame = static_cast<int32_t>(flyTo.startFrame);

@@ -3,44 +3,50 @@
 // globe, the maps, the animation engine, the catalogues, the video writers and the toolkit.
 // Hooks not named here keep their stand-ins (their services are not part of the program yet).
 #include "app/service_wiring.h"
-#include "catalogues/object_page.h"
-#include "catalogues/object_page_panel.h"
-#include "dialogs/gallery_drag.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "animation/animation.h"
+#include "animation/animation_hooks.h"
+#include "animation/undo_services.h"
 #include "app/app.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
 #include "app/view_mouse.h"
 #include "catalogues/catalogues.h"
+#include "catalogues/object_page.h"
+#include "catalogues/object_page_panel.h"
+#include "dialogs/font_requester.h"
+#include "dialogs/gallery_drag.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/knob_handlers.h"
 #include "dialogs/map_adapt_dialog.h"
-#include "globe/editor_view.h"
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/overview_map.h"
 #include "globe/earth.h"
+#include "globe/editor_view.h"
 #include "globe/graphics_settings.h"
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
+#include "globe/sky/sky_settings.h"
 #include "globe/viewpoint.h"
 #include "globe/visual_settings.h"
+#include "gui/gui_font.h"
 #include "gui/toolkit.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/overview_map.h"
 #include "maps/maps.h"
 #include "model/model.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
 #include "routes/gps_route_import.h"
+#include "routes/route_editing.h"
+#include "scene/scene_hooks.h"
 #include "video/export_commands.h"
 #include "video/export_hooks.h"
 #include "video/video_writer.h"
-#include "animation/undo_services.h"
-#include "scene/scene_hooks.h"
 
 int32_t viewContextKind = 0;
 
@@ -225,7 +231,23 @@ void holdViewLock(bool take) {
   else unlockView();
 }
 
+// The route editor's calls into the main window and the camera. The stage list is refilled by
+// the Route page and the Rovi Zidizo panel on every rebuild, which follows each of these edits.
+void wireRouteEditing() {
+  routeEditingHooks.refillStageList = [](int32_t, int32_t) {};
+  routeEditingHooks.selectStageListEntry = [](int32_t) {};
+  routeEditingHooks.refreshSidePanel = refreshSidePanel;
+  routeEditingHooks.refreshView = [] {
+    invalidateView();
+    refreshView(0);
+  };
+  routeEditingHooks.redrawTimeBar = redrawTimeBar;
+  routeEditingHooks.generateCameraTrack = generateCameraTrack;
+  routeEditingHooks.startFlyTo = [] { startFlyTo(0, 0, 0); };
+}
+
 void wireEditorView() {
+  wireRouteEditing();
   registerViewMouseServices();
   editorViewLinks.viewArea = viewArea;
   editorViewLinks.workArea = workArea;
@@ -266,7 +288,34 @@ void refreshViewNow() {
 uint32_t programMilliseconds() { return platform::millisecondClock(); }
 void renderViewOnce() { refreshViewNow(); }
 
+// A text style names its font by file name; on Linux the file lies somewhere under the font
+// folders, and the Windows fonts that new projects name are replaced by installed look-alikes.
+std::string installedFontFile(const std::string& name) {
+  std::string path = fontFilePath(platform::utf8ToUtf16(name));
+  if (!path.empty()) return path;
+  static const char* const lookAlikes[][2] = {
+      {"arial.ttf", "LiberationSans-Regular.ttf"}, {"times.ttf", "LiberationSerif-Regular.ttf"},
+      {"cour.ttf", "LiberationMono-Regular.ttf"},  {"tahoma.ttf", "DejaVuSans.ttf"},
+      {"verdana.ttf", "DejaVuSans.ttf"},           {"pala.ttf", "DejaVuSerif.ttf"}};
+  std::string lower = name;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& pair : lookAlikes) {
+    if (lower != pair[0]) continue;
+    path = fontFilePath(platform::utf8ToUtf16(pair[1]));
+    if (!path.empty()) return path;
+  }
+  // Any installed font draws the text rather than none.
+  for (const char* fallback : {"DejaVuSans.ttf", "LiberationSans-Regular.ttf"}) {
+    path = fontFilePath(platform::utf8ToUtf16(fallback));
+    if (!path.empty()) return path;
+  }
+  return systemFontFiles().empty() ? std::string() : systemFontFiles().front().path;
+}
+
 void wireAnimation() {
+  // The engine's sun position and sky time reach the real sky.
+  animationHooks.setSkyCalendarTime = setSkyCalendarTime;
+  animationHooks.setSunPosition = setSunPosition;
   cameraViewHooks.layoutForCurrentTab = layoutForCurrentTab;
   cameraViewHooks.refreshSidePanel = refreshSidePanel;
   cameraViewHooks.showInformation = cameraInformation;
@@ -279,6 +328,7 @@ void wireAnimation() {
   // Flights are timed on the program's one millisecond clock, which the main loop reads too.
   cameraViewHooks.milliseconds = programMilliseconds;
   sceneObjectHooks.renderView = renderViewOnce;
+  sceneObjectHooks.fontFile = installedFontFile;
   // Undoing a whole text style gives its texts the style's font again.
   undoHooks.refreshTextsOfFontStyle = refreshTextsOfFontStyle;
 }
