@@ -21,8 +21,7 @@
 namespace {
 TLV::Object3D* noPoolObject(const PoolObjectRef&, int32_t) { return nullptr; }
 void noRender() {}
-std::string linuxFonts() { return "/usr/share/fonts/truetype/"; }
-std::string fontInFolder(const std::string& name) { return linuxFonts() + name; }
+std::string fontInFolder(const std::string& name) { return "/usr/share/fonts/truetype/" + name; }
 
 ProjectSettings& ps() { return projectSettings; }
 
@@ -133,7 +132,7 @@ void eachObject3DOfKind(F f) {
 SceneObjectHooks sceneObjectHooks;
 
 void resetSceneObjectHooks() {
-  sceneObjectHooks = SceneObjectHooks{noPoolObject, noRender, linuxFonts, fontInFolder};
+  sceneObjectHooks = SceneObjectHooks{noPoolObject, noRender, fontInFolder};
 }
 
 namespace {

@@ -56,10 +56,8 @@ struct SceneObjectHooks {
   TLV::Object3D* (*loadPoolObject)(const PoolObjectRef& ref, int32_t screenFixed);
   // Renders the editor's view once (so it fills in while a project loads).
   void (*renderView)();
-  // The folder of the system's fonts, with its trailing '/'.
-  std::string (*fontsFolder)();
   // The path of a font file named by a text style (a plain file name); the stand-in joins it to
-  // fontsFolder, the program looks it up among the installed fonts.
+  // the system's TrueType folder, the program looks it up among the installed fonts.
   std::string (*fontFile)(const std::string& name);
 };
 extern SceneObjectHooks sceneObjectHooks;

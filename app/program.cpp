@@ -144,8 +144,8 @@ void loadDataBehindStartScreen() {
 
   handOverStartStatus(textOf(914));
   graphicsQuality = 2;
-  setSceneDataPath(platform::utf8ToUtf16(platform::executableFolder() + "/gfx/"));
   routeGraphicsFolder = platform::executableFolder() + "/gfx/";
+  setSceneDataPath(platform::utf8ToUtf16(routeGraphicsFolder));
   globeScene = new TLV::Earth(geo::MapNodeOptions{terrainOptionsForQuality(0), true});
   clearWaypointTable();
   clearFreeObjectsAndTexts();

@@ -231,11 +231,10 @@ void holdViewLock(bool take) {
   else unlockView();
 }
 
-// The route editor's calls into the main window and the camera. The stage list is refilled by
-// the Route page and the Rovi Zidizo panel on every rebuild, which follows each of these edits.
+// The route editor's calls into the main window and the camera. The stage list keeps its
+// do-nothing hooks: the Route page and the Rovi Zidizo panel refill it on every rebuild, which
+// follows each of these edits.
 void wireRouteEditing() {
-  routeEditingHooks.refillStageList = [](int32_t, int32_t) {};
-  routeEditingHooks.selectStageListEntry = [](int32_t) {};
   routeEditingHooks.refreshSidePanel = refreshSidePanel;
   routeEditingHooks.refreshView = [] {
     invalidateView();
