@@ -67,4 +67,6 @@ void updateScene() {
   if (e->skyModel.valid()) e->skyModel->setNodeMask(p.moonAndStarsOn ? 1 : 0);
   if (e->milkyWaySphere.valid()) e->milkyWaySphere->setNodeMask(p.moonAndStarsOn ? 1 : 0);
   e->setLensFlaresVisible(p.lensFlareOn != 0);
+  // Waves and mirroring of the sea.
+  applyWaterSettings();
 }

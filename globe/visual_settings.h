@@ -11,3 +11,6 @@ double cloudScaleOfHeight(int32_t h);
 
 // Copies the project's visual settings into globeScene (nothing without a scene).
 void updateScene();
+
+// The water part of updateScene: the ocean's waves and the mirroring of the sea.
+void applyWaterSettings();
