@@ -1,6 +1,8 @@
 // Test support for the globe.
 #include "tests/globe/globe_test_support.h"
 
+#include <errno.h>  // program_invocation_short_name
+
 #include <osgDB/ReaderWriter>
 #include <osgDB/Registry>
 #include <osgDB/WriteFile>
@@ -147,7 +149,10 @@ bool overwriteTile(const std::string& path, int level, int column, int row,
 }
 
 std::string scratchFolder(const std::string& name) {
+  // One folder per test program: a test and its sanitizer twin run at the same time and would
+  // otherwise delete each other's files.
   std::string base = platform::joinPath(TLV_TEST_OUTPUT_DIR, "globe/scratch");
+  base = platform::joinPath(base, program_invocation_short_name);
   std::string folder = platform::joinPath(base, name);
   platform::removeFolderTree(folder);
   platform::makeFolders(folder);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <errno.h>  // program_invocation_short_name
+
 #include "platform/folders.h"
 #include "platform/output_file.h"
 #include "platform/riff_avi_writer.h"
@@ -22,7 +24,9 @@ namespace {
 
 std::string scratch(const std::string& name) {
   const char* env = std::getenv("TLV_TEST_OUTPUT_DIR");
-  const std::string folder = std::string(env ? env : TLV_TEST_OUTPUT_DIR) + "/platform";
+  // One folder per test program: this test and its sanitizer twin run at the same time.
+  const std::string folder =
+      std::string(env ? env : TLV_TEST_OUTPUT_DIR) + "/platform/" + program_invocation_short_name;
   platform::makeFolders(folder);
   return folder + "/" + name;
 }
