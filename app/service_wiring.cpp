@@ -43,6 +43,7 @@
 #include "platform/x11_window.h"
 #include "routes/gps_route_import.h"
 #include "routes/route_editing.h"
+#include "scene/itinerary.h"
 #include "scene/scene_hooks.h"
 #include "video/export_commands.h"
 #include "video/export_hooks.h"
@@ -245,6 +246,12 @@ void wireRouteEditing() {
   routeEditingHooks.startFlyTo = [] { startFlyTo(0, 0, 0); };
 }
 
+// The size of the picture being rendered: the editor's view or the export's frame.
+void renderedViewSize(int32_t& width, int32_t& height) {
+  width = previewWidth;
+  height = previewHeight;
+}
+
 void wireEditorView() {
   wireRouteEditing();
   registerViewMouseServices();
@@ -254,7 +261,7 @@ void wireEditorView() {
   editorViewLinks.windowMinimised = windowMinimised;
   editorViewLinks.playPosition = currentPlayPosition;
   editorViewLinks.setAnimationFrame = setAnimationFrame;
-  editorViewLinks.updateScene = updateScene;
+  editorViewLinks.updateScene = updateSceneAndRoutes;
   editorViewLinks.showRouteMarkers = showRouteMarkers;
   editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
   editorViewLinks.validateMainWindowRect = validateMainWindowRect;
@@ -312,6 +319,9 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
+  // The engine's per-frame scene update and the size of the view it places overlays in.
+  fieldHooks.updateScene = updateSceneAndRoutes;
+  fieldHooks.viewSize = renderedViewSize;
   // The engine's sun position and sky time reach the real sky.
   animationHooks.setSkyCalendarTime = setSkyCalendarTime;
   animationHooks.setSunPosition = setSunPosition;
@@ -615,6 +625,17 @@ void wireDialogs() {
 void onDisplayLost() { savePreferences(); }
 
 }  // namespace
+
+// The project's look before every render of the editor, the player and the exports: the
+// visual settings, then the width and shadows of the route lines for the current view.
+void updateSceneAndRoutes() {
+  updateScene();
+  if (!globeScene || !globeScene->manipulator.valid()) return;
+  double lat = 0, lon = 0, distance = 0, heading = 0, pitch = 0, roll = 0;
+  getViewpoint(lat, lon, distance, heading, pitch, roll);
+  TLV::scaleItineraries(distance, currentRange(), projectSettings.lineStaticWidth != 0,
+                        projectSettings.dynamicShadowOn != 0);
+}
 
 void wireServices() {
   wireModel();

@@ -419,4 +419,19 @@ double Itinerary::effectiveRadius() const {
   return value;
 }
 
+void scaleItineraries(double cameraDistance, double range, bool staticWidth, bool shadows) {
+  for (Itinerary* route : itineraries) {
+    if (!route) continue;
+    route->cameraDistance = cameraDistance;
+    if (route->castsShadow() != shadows) route->setCastsShadow(shadows);
+    if (route->receivesShadow() != shadows) route->setReceivesShadow(shadows);
+    route->setRadius(staticWidth ? range * 20000.0 / 6250000.0 : 20000.0);
+    route->radiusNearDistance = 0;
+    route->radiusNearFactor = 1;
+    route->radiusFarDistance = 1;
+    route->radiusFarFactor = 1;
+    route->radiusClamped = 0;
+  }
+}
+
 }  // namespace TLV

@@ -184,6 +184,11 @@ class ComputeInstancedGeometryBoundingBoxCallback : public osg::Drawable::Comput
 
 // The route objects of slots 0 ... 9 (null where a slot has none).
 extern Itinerary* itineraries[10];
+// Before every render: each existing route line gets the camera distance its tube radius is
+// scaled by, a tube radius that follows the view's range when `staticWidth` is set (so the
+// line keeps its width on screen) or a fixed 20 km otherwise, and casts and receives shadows
+// when `shadows` is set.
+void scaleItineraries(double cameraDistance, double range, bool staticWidth, bool shadows);
 
 // Marker textures by marker kind, unselected and selected.
 extern std::map<int32_t, osg::ref_ptr<osg::Texture2D>> pointTextures;

@@ -8,6 +8,7 @@
 #include <osgDB/WriteFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "animation/animation.h"
 #include "app/easy_assist_commands.h"
+#include "app/service_wiring.h"
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
 #include "globe/viewpoint.h"
@@ -141,6 +143,9 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   ASSERT_GT(length, 0);
 
   globe_test::lookAt(scene.earth, 46.0, 4.8, 1.6e6, 0, -90);
+  // The program's per-field scene update: without it the line keeps its 10 m default radius
+  // and cannot be seen from 1,600 km.
+  fieldHooks.updateScene = updateSceneAndRoutes;
   outputRenderActive = 1;
   renderFromCameraTrack = 0;
   std::vector<double> travelled;
@@ -159,6 +164,19 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   EXPECT_LT(travelled[1], travelled[2]);
   EXPECT_GT(travelled[2], 0.9 * routeTimeUnits);
   EXPECT_EQ(TLV::controlPointCount(route), 9u);
+  // The travelled line shows: hiding every route changes the picture along it.
+  projectSettings.lineProgressionFlags = 0;
+  setAnimationFrame(2 * (length * 95 / 100), 0);
+  globe_test::render(scene, true);
+  const std::vector<uint8_t> withoutLine = globe_test::render(scene, true);
+  int changed = 0;
+  for (size_t i = 0; i + 2 < withoutLine.size(); i += 3)
+    changed += std::abs(int(withoutLine[i]) - int(frames.back()[i])) +
+                   std::abs(int(withoutLine[i + 1]) - int(frames.back()[i + 1])) +
+                   std::abs(int(withoutLine[i + 2]) - int(frames.back()[i + 2])) > 60;
+  std::printf("pixels of the route line: %d\n", changed);
+  EXPECT_GT(changed, 300);
+  fieldHooks.updateScene = [] {};
   outputRenderActive = 0;
   deleteAllRoutes();
   std::filesystem::remove_all(folder);
