@@ -110,6 +110,31 @@ void BM_PrefixSearch(benchmark::State& state) { runSearch(state, u"Berlin"); }
 void BM_InfixSearch(benchmark::State& state) { runSearch(state, u"ndor"); }
 void BM_AlternativeNameSearch(benchmark::State& state) { runSearch(state, u"quellwasser"); }
 
+// The prefixes of "Münch" typed one key at a time; one counter per key, in milliseconds.
+void BM_TypedKeys(benchmark::State& state) {
+  if (!buildDatabase()) {
+    state.SkipWithError("database not built");
+    return;
+  }
+  static const char16_t* const keys[] = {u"M", u"M\u00FC", u"M\u00FCn", u"M\u00FCnc", u"M\u00FCnch"};
+  double ms[5] = {};
+  int32_t results[5] = {};
+  if (state.range(0) == 1) parallelSearchThreshold = 1 << 30;
+  for (auto _ : state) {
+    for (int k = 0; k < 5; ++k) {
+      platform::u16ToArray(searchText, keys[k]);
+      ms[k] += millisecondsOf([] { searchPlaces(); });
+      results[k] = placeSearchResultCount;
+    }
+  }
+  for (int k = 0; k < 5; ++k) {
+    state.counters["key" + std::to_string(k + 1) + "_ms"] = ms[k] / double(state.iterations());
+    state.counters["key" + std::to_string(k + 1) + "_results"] = results[k];
+  }
+  parallelSearchThreshold = 200000;
+}
+
+BENCHMARK(BM_TypedKeys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReferenceNameScan)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrefixSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InfixSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
