@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -419,14 +416,16 @@ struct SearchPart {
   std::size_t window = 0;
 };
 
+// Runs one part; returns the number of its results and sets `work` to the work it stood for.
 template <typename Report>
-std::size_t runPart(const IndexedSearch& search, const SearchPart& part, Report report) {
+std::size_t runPart(const IndexedSearch& search, const SearchPart& part, int64_t& work,
+                    Report report) {
   Output out{placeSearchResults.data() + part.window, resultPlaces.data() + part.window};
-  int64_t done = 0;
+  work = 0;
   if (search.candidates) {
-    searchCandidates(search, part.candidateFirst, part.candidateLast, out, done, report);
+    searchCandidates(search, part.candidateFirst, part.candidateLast, out, work, report);
   } else {
-    for (const PlaceRange& range : part.ranges) searchRange(search, range, out, done, report);
+    for (const PlaceRange& range : part.ranges) searchRange(search, range, out, work, report);
   }
   return out.count;
 }
@@ -465,45 +464,34 @@ std::vector<SearchPart> splitWork(const IndexedSearch& search,
   return parts;
 }
 
-// Runs the parts, one thread each (a single part in this thread), and closes up their windows
-// in order, so the results keep the walk order. The bar is drawn from this thread only.
+// Runs the parts and closes up their windows in order, so the results keep the walk order.
+// With more than one thread the parts are many and small, and this thread and its helpers take
+// them one after the other until none is left: a thread the system holds back then delays the
+// search by one small part, not by a whole share. The bar is drawn from this thread only.
 std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>& parts,
-                     int64_t total) {
+                     std::size_t threads, int64_t total) {
   ProgressBar bar{total};
   std::vector<std::size_t> partCount(parts.size(), 0);
-  if (parts.size() == 1) {
-    partCount[0] = runPart(search, parts[0], [&](int64_t d) { bar.update(d); });
+  if (threads <= 1) {
+    int64_t work = 0;
+    for (std::size_t t = 0; t < parts.size(); ++t)
+      partCount[t] = runPart(search, parts[t], work, [&](int64_t d) { bar.update(d); });
   } else {
-    std::vector<std::atomic<int64_t>> partDone(parts.size());
-    for (auto& d : partDone) d.store(0);
-    std::mutex mutex;
-    std::condition_variable allDone;
-    std::size_t finished = 0;
-    std::vector<std::thread> workers;
-    workers.reserve(parts.size());
-    for (std::size_t t = 0; t < parts.size(); ++t) {
-      workers.emplace_back([&, t]() {
-        partCount[t] = runPart(search, parts[t], [&](int64_t d) {
-          partDone[t].store(d, std::memory_order_relaxed);
-        });
-        std::lock_guard<std::mutex> lock(mutex);
-        ++finished;
-        allDone.notify_one();
-      });
-    }
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      while (finished < parts.size()) {
-        allDone.wait_for(lock, std::chrono::milliseconds(2));
-        if (finished == parts.size()) break;
-        lock.unlock();
-        int64_t done = 0;
-        for (auto& d : partDone) done += d.load(std::memory_order_relaxed);
-        bar.update(done);
-        lock.lock();
+    std::atomic<std::size_t> nextPart{0};
+    std::atomic<int64_t> done{0};
+    auto takeParts = [&](bool drawsBar) {
+      for (std::size_t t; (t = nextPart.fetch_add(1)) < parts.size();) {
+        int64_t work = 0;
+        partCount[t] = runPart(search, parts[t], work, [](int64_t) {});
+        const int64_t sum = done.fetch_add(work) + work;
+        if (drawsBar) bar.update(sum);
       }
-    }
-    for (std::thread& w : workers) w.join();
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(takeParts, false);
+    takeParts(true);
+    for (std::thread& h : helpers) h.join();
   }
   std::size_t kept = 0;
   for (std::size_t t = 0; t < parts.size(); ++t) {
@@ -524,7 +512,10 @@ bool canNarrow(const std::u16string& foldedText) {
          !searchCaseSensitive && !searchWholeName && !last.text.empty() &&
          foldedText.find(last.text) != std::u16string::npos && last.altNames == searchAltNames &&
          last.kindFilter == searchKindFilter && last.country == countryFilter &&
-         last.region == regionFilter && last.population == populationThreshold;
+         last.region == regionFilter && last.population == populationThreshold &&
+         // Testing place by place costs more a place than the scan of the whole index does, so
+         // a text that still lists most places is searched by a scan.
+         last.count * 4 < placeSearchIndex.placeCount() * 3;
 }
 
 void searchTheIndex(bool haveText) {
@@ -562,8 +553,13 @@ void searchTheIndex(bool haveText) {
     threads = std::thread::hardware_concurrency();
     threads = threads < 2 ? 2 : (threads > 8 ? 8 : threads);
   }
-  const std::vector<SearchPart> parts = splitWork(search, ranges, places, threads);
-  const std::size_t count = runParts(search, parts, total > 0 ? total : 1);
+  // Eight parts a thread, but none much smaller than the threshold of a split search.
+  std::size_t partCount = threads * 8;
+  if (threads > 1 && parallelSearchThreshold > 0)
+    partCount = std::size_t(std::max<int64_t>(
+        int64_t(threads), std::min<int64_t>(int64_t(partCount), places * 4 / parallelSearchThreshold)));
+  const std::vector<SearchPart> parts = splitWork(search, ranges, places, partCount);
+  const std::size_t count = runParts(search, parts, threads, total > 0 ? total : 1);
   placeSearchResultCount = int32_t(count);
   // Keep what a longer text may narrow; the arrays swap, so neither is allocated again.
   LastSearch& last = lastSearch;

@@ -1,10 +1,13 @@
 // Building the place search index from the place tree.
 #include "catalogues/place_search_index.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "catalogues/place_search.h"
 
@@ -71,52 +74,85 @@ std::size_t encodeSearchUnits(const char16_t* s, std::size_t length, uint8_t* ou
   return std::size_t(o - out);
 }
 
+// Runs work(i) for every i below `count` on a few threads, each taking the next i in turn.
+template <typename Work>
+void forEachInParallel(std::size_t count, Work work) {
+  std::size_t threads = std::thread::hardware_concurrency();
+  threads = std::min<std::size_t>({threads < 1 ? 1 : threads, 8, count});
+  std::atomic<std::size_t> next{0};
+  auto run = [&]() {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& h : helpers) h.join();
+}
+
 bool buildPlaceSearchIndex() {
   releasePlaceSearchIndex();
   PlaceSearchIndex& index = placeSearchIndex;
-  // Sizing pass, so that every array is allocated once at its final size.
-  uint64_t textBytes = 0;
-  std::size_t places = 0, regions = 0;
-  for (CountryNode* country = placeTree; country; country = country->next) {
-    for (RegionNode* region = country->firstRegion; region; region = region->next) {
-      ++regions;
-      for (PlaceNode* p = region->firstPlace; p; p = p->next) {
-        ++places;
-        forEachPiece(p, [&](const char16_t* s, std::size_t length) {
-          textBytes += encodedSize(s, length) + 1;
-        });
-      }
+  std::vector<RegionNode*> regions;
+  for (CountryNode* country = placeTree; country; country = country->next)
+    for (RegionNode* region = country->firstRegion; region; region = region->next)
+      regions.push_back(region);
+  // Sizing pass, so that every array is allocated once at its final size; the regions are
+  // independent, so both passes take them on several threads.
+  std::vector<std::size_t> regionPlaces(regions.size(), 0);
+  std::vector<uint64_t> regionBytes(regions.size(), 0);
+  forEachInParallel(regions.size(), [&](std::size_t i) {
+    std::size_t count = 0;
+    uint64_t bytes = 0;
+    for (PlaceNode* p = regions[i]->firstPlace; p; p = p->next) {
+      ++count;
+      forEachPiece(p, [&](const char16_t* s, std::size_t length) {
+        bytes += encodedSize(s, length) + 1;
+      });
     }
+    regionPlaces[i] = count;
+    regionBytes[i] = bytes;
+  });
+  std::vector<uint64_t> regionByteStart(regions.size() + 1, 0);
+  try {
+    index.regionStart.resize(regions.size() + 1, 0);
+  } catch (const std::bad_alloc&) {
+    releasePlaceSearchIndex();
+    return false;
   }
-  if (textBytes + placeSearchIndexPadding > std::numeric_limits<uint32_t>::max()) return false;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    index.regionStart[i + 1] = index.regionStart[i] + uint32_t(regionPlaces[i]);
+    regionByteStart[i + 1] = regionByteStart[i] + regionBytes[i];
+  }
+  const std::size_t places = index.regionStart.back();
+  const uint64_t textBytes = regionByteStart.back();
+  if (textBytes + placeSearchIndexPadding > std::numeric_limits<uint32_t>::max()) {
+    releasePlaceSearchIndex();
+    return false;
+  }
   try {
     index.text.assign(std::size_t(textBytes) + placeSearchIndexPadding, 0);
     index.placeStart.resize(places + 1);
     index.placeNode.resize(places);
     index.placeName.resize(places);
-    index.regionStart.reserve(regions + 1);
   } catch (const std::bad_alloc&) {
     releasePlaceSearchIndex();
     return false;
   }
   index.nodeBase = placeNodeArray();
   index.nameBase = placeFileText();
-  std::size_t at = 0, place = 0;
-  for (CountryNode* country = placeTree; country; country = country->next) {
-    for (RegionNode* region = country->firstRegion; region; region = region->next) {
-      index.regionStart.push_back(uint32_t(place));
-      for (PlaceNode* p = region->firstPlace; p; p = p->next) {
-        index.placeStart[place] = uint32_t(at);
-        index.placeNode[place] = uint32_t(p - index.nodeBase);
-        index.placeName[place++] = uint32_t(p->name - index.nameBase);
-        forEachPiece(p, [&](const char16_t* s, std::size_t length) {
-          at += encodeSearchUnits(s, length, index.text.data() + at) + 1;
-        });
-      }
+  forEachInParallel(regions.size(), [&](std::size_t i) {
+    std::size_t at = std::size_t(regionByteStart[i]);
+    std::size_t place = index.regionStart[i];
+    for (PlaceNode* p = regions[i]->firstPlace; p; p = p->next, ++place) {
+      index.placeStart[place] = uint32_t(at);
+      index.placeNode[place] = uint32_t(p - index.nodeBase);
+      index.placeName[place] = uint32_t(p->name - index.nameBase);
+      forEachPiece(p, [&](const char16_t* s, std::size_t length) {
+        at += encodeSearchUnits(s, length, index.text.data() + at) + 1;
+      });
     }
-  }
-  index.regionStart.push_back(uint32_t(place));
-  index.placeStart[place] = uint32_t(at);
+  });
+  index.placeStart[places] = uint32_t(textBytes);
   static uint64_t builds = 0;
   index.generation = ++builds;
   index.ready = true;
