@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -472,6 +473,18 @@ std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>&
                      std::size_t threads, int64_t total) {
   ProgressBar bar{total};
   std::vector<std::size_t> partCount(parts.size(), 0);
+  // Closing up: part t's results move down to `kept`, which lies below the window of part
+  // t + 1, so a part can move as soon as it and every part before it are done, while later
+  // parts are still being searched.
+  std::size_t kept = 0, moved = 0;
+  auto closeUp = [&](std::size_t t) {
+    const std::size_t from = parts[t].window, n = partCount[t];
+    if (kept != from && n > 0) {
+      std::memmove(&placeSearchResults[kept], &placeSearchResults[from], n * sizeof(PlaceSearchResult));
+      std::memmove(&resultPlaces[kept], &resultPlaces[from], n * sizeof(uint32_t));
+    }
+    kept += n;
+  };
   if (threads <= 1) {
     int64_t work = 0;
     for (std::size_t t = 0; t < parts.size(); ++t)
@@ -479,12 +492,18 @@ std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>&
   } else {
     std::atomic<std::size_t> nextPart{0};
     std::atomic<int64_t> done{0};
-    auto takeParts = [&](bool drawsBar) {
+    std::unique_ptr<std::atomic<bool>[]> partDone(new std::atomic<bool>[parts.size()]);
+    for (std::size_t t = 0; t < parts.size(); ++t) partDone[t].store(false);
+    auto takeParts = [&](bool mainThread) {
       for (std::size_t t; (t = nextPart.fetch_add(1)) < parts.size();) {
         int64_t work = 0;
         partCount[t] = runPart(search, parts[t], work, [](int64_t) {});
+        partDone[t].store(true, std::memory_order_release);
         const int64_t sum = done.fetch_add(work) + work;
-        if (drawsBar) bar.update(sum);
+        if (!mainThread) continue;
+        bar.update(sum);
+        while (moved < parts.size() && partDone[moved].load(std::memory_order_acquire))
+          closeUp(moved++);
       }
     };
     std::vector<std::thread> helpers;
@@ -493,15 +512,7 @@ std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>&
     takeParts(true);
     for (std::thread& h : helpers) h.join();
   }
-  std::size_t kept = 0;
-  for (std::size_t t = 0; t < parts.size(); ++t) {
-    const std::size_t from = parts[t].window, n = partCount[t];
-    if (kept != from && n > 0) {
-      std::memmove(&placeSearchResults[kept], &placeSearchResults[from], n * sizeof(PlaceSearchResult));
-      std::memmove(&resultPlaces[kept], &resultPlaces[from], n * sizeof(uint32_t));
-    }
-    kept += n;
-  }
+  while (moved < parts.size()) closeUp(moved++);
   return kept;
 }
 
