@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "catalogues/catalogue_hooks.h"
+#include "catalogues/place_search_index.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -242,7 +243,12 @@ std::u16string foldUmlauts(const std::u16string& source) {
   return out;
 }
 
+PlaceNode* placeNodeArray() { return placeNodes.empty() ? nullptr : placeNodes.data(); }
+
+const char16_t* placeFileText() { return placeFileImage.get(); }
+
 void freePlaceDatabase() {
+  releasePlaceSearchIndex();
   for (CountryNode* country = placeTree; country;) {
     for (RegionNode* region = country->firstRegion; region;) {
       RegionNode* next = region->next;
@@ -309,6 +315,8 @@ int32_t loadPlaceDatabaseFrom(const std::string& path) {
     ++placesLoaded;
     insertPlace();
   });
+  // Without the index (out of memory) searches walk the tree instead, with the same results.
+  buildPlaceSearchIndex();
   return 0;
 }
 

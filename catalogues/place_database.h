@@ -58,12 +58,17 @@ extern int32_t placesLoaded;
 extern int32_t placeNodeCount;
 extern PlaceNode* lastAppendedPlace;
 
-// Loads the place file next to the executable. 0 when it was read, -1 when it could not be
-// opened or held in memory (the database is then empty).
+// Loads the place file next to the executable and builds the place search index over it. 0 when
+// it was read, -1 when it could not be opened or held in memory (the database is then empty).
 int32_t loadPlaceDatabase();
 
 // Loads a place file from an explicit path (tests, tools); same results as loadPlaceDatabase.
 int32_t loadPlaceDatabaseFrom(const std::string& path);
+
+// The array of all nodes and the file image that the nodes' names point into (null when nothing
+// is loaded); the search index keeps places and names as positions in them.
+PlaceNode* placeNodeArray();
+const char16_t* placeFileText();
 
 // Releases the tree and the file image; the database is empty afterwards.
 void freePlaceDatabase();

@@ -1,11 +1,18 @@
 // Place search and matching over the place tree, with the folding table of the search.
 #include "catalogues/place_search.h"
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <string_view>
+#include <memory>
+#include <string>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "catalogues/place_search_index.h"
 
 char16_t searchText[searchTextCapacity];
 int32_t searchCaseSensitive = 0;
@@ -135,34 +142,12 @@ void append(PlaceNode* place, int16_t altIndex) {
   placeSearchResults[std::size_t(placeSearchResultCount++)] = {place->name, place, altIndex};
 }
 
-// The regions that the country and region filters enter, in walk order.
-std::vector<RegionNode*> enteredRegions() {
-  std::vector<RegionNode*> regions;
-  int32_t countryNumber = 0;
-  int32_t regionNumber = 0;
-  for (CountryNode* country = placeTree; country; country = country->next) {
-    ++countryNumber;
-    if (countryFilter != 0 && countryFilter != countryNumber) continue;
-    for (RegionNode* region = country->firstRegion; region; region = region->next) {
-      ++regionNumber;
-      if (regionFilter != 0 && regionFilter != regionNumber) continue;
-      regions.push_back(region);
-    }
-  }
-  return regions;
-}
-
 bool passesKind(const PlaceNode* p) {
   return searchKindFilter != 1 || p->kind == 1002 || p->kind == 1004;
 }
 
-// Tests one place that passed the kind filter; returns its result or a null place.
-PlaceSearchResult resultFor(PlaceNode* p, bool haveText) {
-  if (p->population < populationThreshold) return {nullptr, nullptr, 0};
-  if (!haveText) return {p->name, p, 0};
-  int match = matchIndexOf(p);
-  if (!match) return {nullptr, nullptr, 0};
-  return {p->name, p, int16_t(match - 1)};
+bool passesFilters(const PlaceNode* p) {
+  return passesKind(p) && p->population >= populationThreshold;
 }
 
 // Draws the bar by the dialog's rule: at a new whole percentage, when nothing was drawn yet in
@@ -184,91 +169,431 @@ struct ProgressBar {
   }
 };
 
-void searchSerially(const std::vector<RegionNode*>& regions, int64_t total, bool haveText) {
-  ProgressBar bar{total};
+// The search without the index (it could not be built): the places of the entered regions are
+// walked through their lists and each name is folded as it is compared.
+void walkTheTree(bool haveText) {
+  std::vector<RegionNode*> regions;
+  int32_t countryNumber = 0;
+  int32_t regionNumber = 0;
+  for (CountryNode* country = placeTree; country; country = country->next) {
+    ++countryNumber;
+    if (countryFilter != 0 && countryFilter != countryNumber) continue;
+    for (RegionNode* region = country->firstRegion; region; region = region->next) {
+      ++regionNumber;
+      if (regionFilter != 0 && regionFilter != regionNumber) continue;
+      regions.push_back(region);
+    }
+  }
+  int64_t total = 0;
+  for (RegionNode* region : regions)
+    total += searchKindFilter == 1 ? region->markedPlaceCount : region->placeCount;
+  ProgressBar bar{total > 0 ? total : 1};
   int64_t done = 0;
   for (RegionNode* region : regions) {
     for (PlaceNode* p = region->firstPlace; p; p = p->next) {
       bar.update(done);
       if (!passesKind(p)) continue;
       ++done;
-      PlaceSearchResult r = resultFor(p, haveText);
-      if (r.place) append(r.place, r.altIndex);
+      if (p->population < populationThreshold) continue;
+      if (!haveText) append(p, 0);
+      else matchPlace(p);
     }
   }
 }
 
-void searchInParallel(const std::vector<RegionNode*>& regions,
-                      const std::vector<int64_t>& regionPlaces, int64_t total, bool haveText) {
-  unsigned threads = std::thread::hardware_concurrency();
-  threads = threads < 2 ? 2 : (threads > 8 ? 8 : threads);
-  // Contiguous runs of regions with about the same number of places each.
-  int64_t allPlaces = 0;
-  for (int64_t n : regionPlaces) allPlaces += n;
-  std::vector<std::size_t> bounds = {0};
-  int64_t acc = 0;
-  for (std::size_t i = 0; i < regions.size(); ++i) {
-    acc += regionPlaces[i];
-    if (acc * int64_t(threads) >= allPlaces * int64_t(bounds.size()) && bounds.size() < threads)
-      bounds.push_back(i + 1);
+// ---- The search over the index ----
+
+// Places [first, last) of the index, in walk order.
+struct PlaceRange {
+  uint32_t first, last;
+};
+
+// The places the country and region filters enter, as runs of the index.
+std::vector<PlaceRange> enteredPlaceRanges() {
+  const std::vector<uint32_t>& regionStart = placeSearchIndex.regionStart;
+  std::vector<PlaceRange> ranges;
+  int32_t countryNumber = 0;
+  int32_t regionNumber = 0;  // counted over the entered countries only
+  std::size_t region = 0;    // position in the index, counted over all regions
+  for (CountryNode* country = placeTree; country; country = country->next) {
+    ++countryNumber;
+    const bool entered = countryFilter == 0 || countryFilter == countryNumber;
+    for (RegionNode* r = country->firstRegion; r; r = r->next, ++region) {
+      if (!entered) continue;
+      ++regionNumber;
+      if (regionFilter != 0 && regionFilter != regionNumber) continue;
+      if (region + 1 >= regionStart.size()) continue;
+      const uint32_t first = regionStart[region], last = regionStart[region + 1];
+      if (first == last) continue;
+      if (!ranges.empty() && ranges.back().last == first) ranges.back().last = last;
+      else ranges.push_back({first, last});
+    }
   }
-  if (bounds.back() != regions.size()) bounds.push_back(regions.size());
-  const std::size_t parts = bounds.size() - 1;
-  // Each part writes into its own window of the result array (a part cannot have more results
-  // than places); the windows are closed up in order afterwards.
-  std::vector<std::size_t> windowStart(parts + 1, 0);
-  for (std::size_t t = 0; t < parts; ++t) {
-    int64_t places = 0;
-    for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) places += regionPlaces[i];
-    windowStart[t + 1] = windowStart[t] + std::size_t(places);
+  return ranges;
+}
+
+// The first position in [from, limit) where the `length` bytes of `pattern` start in `text`,
+// or `limit`. Reads up to limit + length + 14 bytes of text, which the index's padding allows.
+std::size_t findPattern(const uint8_t* text, std::size_t from, std::size_t limit,
+                        const uint8_t* pattern, std::size_t length) {
+#if defined(__SSE2__)
+  // Sixteen starting positions at a time: those whose first and last bytes both agree with the
+  // pattern's are compared in full.
+  const __m128i first = _mm_set1_epi8(char(pattern[0]));
+  const __m128i last = _mm_set1_epi8(char(pattern[length - 1]));
+  for (std::size_t i = from; i < limit; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + length - 1));
+    unsigned mask = unsigned(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    if (limit - i < 16) mask &= (1u << (limit - i)) - 1u;
+    while (mask) {
+      const std::size_t at = i + std::size_t(__builtin_ctz(mask));
+      if (length <= 2 || std::memcmp(text + at + 1, pattern + 1, length - 2) == 0) return at;
+      mask &= mask - 1;
+    }
   }
-  if (placeSearchResults.size() < windowStart[parts]) placeSearchResults.resize(windowStart[parts]);
-  std::vector<std::size_t> partCount(parts, 0);
-  std::vector<std::atomic<int64_t>> partDone(parts);
-  std::atomic<std::size_t> finished{0};
-  std::vector<std::thread> workers;
-  for (std::size_t t = 0; t < parts; ++t) {
-    partDone[t] = 0;
-    workers.emplace_back([&, t]() {
-      int64_t done = 0;
-      PlaceSearchResult* out = placeSearchResults.data() + windowStart[t];
-      std::size_t count = 0;
-      for (std::size_t i = bounds[t]; i < bounds[t + 1]; ++i) {
-        for (PlaceNode* p = regions[i]->firstPlace; p; p = p->next) {
-          if (!passesKind(p)) continue;
-          if ((++done & 4095) == 0) partDone[t].store(done, std::memory_order_relaxed);
-          PlaceSearchResult r = resultFor(p, haveText);
-          if (r.place && count < windowStart[t + 1] - windowStart[t]) out[count++] = r;
-        }
+  return limit;
+#else
+  for (std::size_t i = from; i < limit;) {
+    const void* found = std::memchr(text + i, pattern[0], limit - i);
+    if (!found) return limit;
+    const std::size_t at = std::size_t(static_cast<const uint8_t*>(found) - text);
+    if (std::memcmp(text + at, pattern, length) == 0) return at;
+    i = at + 1;
+  }
+  return limit;
+#endif
+}
+
+// What every part of one search shares, read only.
+struct IndexedSearch {
+  bool haveText = false;
+  // The search text lower-cased, folded and encoded like the index.
+  uint8_t pattern[3 * searchTextCapacity];
+  std::size_t patternBytes = 0;
+  // Case-insensitive and part of a name: the index alone decides, and the piece of the first
+  // hit is the alternative-name index. Otherwise a hit only marks a candidate (whatever matches
+  // the text also matches it lower-cased and folded), which the full test then decides.
+  bool indexDecides = false;
+  bool wholeName = false;
+  bool altNames = false;
+  bool filtersPlaces = false;  // a kind or population filter is on
+  // Narrowing: only the places listed by the previous search are tested (see LastSearch).
+  const uint32_t* candidates = nullptr;
+};
+
+// The settings and results of the last search over the index whose results a longer text can
+// only narrow: case-insensitive, part of a name, with a text. When the next text holds this
+// one (both lower-cased and folded) under the same filters, every place it matches was listed
+// by this search, so the next search tests only those places.
+struct LastSearch {
+  bool valid = false;
+  uint64_t indexGeneration = 0;
+  std::u16string text;  // lower-cased and folded
+  int32_t altNames = 0, kindFilter = 0, country = 0, region = 0;
+  uint32_t population = 0;
+  std::vector<uint32_t> places;  // index positions of the results, in result order
+  std::size_t count = 0;
+};
+LastSearch lastSearch;
+// The index positions of the results of the search running now, beside placeSearchResults.
+std::vector<uint32_t> resultPlaces;
+
+// Where one part of a search puts its results.
+struct Output {
+  PlaceSearchResult* results;
+  uint32_t* places;
+  std::size_t count = 0;
+  void add(uint32_t place, int16_t altIndex) {
+    results[count] = {placeSearchIndex.name(place), placeSearchIndex.place(place), altIndex};
+    places[count++] = place;
+  }
+};
+
+// Decides place r, whose earliest hit (that no earlier hit ruled out) starts at byte `hit`;
+// returns the byte where the scan goes on.
+std::size_t takeHit(const IndexedSearch& search, uint32_t r, std::size_t hit, Output& out) {
+  const PlaceSearchIndex& index = placeSearchIndex;
+  const uint8_t* text = index.text.data();
+  const std::size_t first = index.placeStart[r], next = index.placeStart[r + 1];
+  if (search.filtersPlaces && !passesFilters(index.place(r))) return next;
+  const std::size_t pieceIndex = std::size_t(std::count(text + first, text + hit, uint8_t(0)));
+  // A first hit past the name means the name does not hold the text.
+  if (pieceIndex > 0 && !search.altNames) return next;
+  if (search.indexDecides) {
+    out.add(r, int16_t(pieceIndex));
+    return next;
+  }
+  const std::size_t m = search.patternBytes;
+  if (search.wholeName && !((hit == first || text[hit - 1] == 0) && text[hit + m] == 0))
+    return hit + 1;
+  const int match = matchIndexOf(index.place(r));
+  if (match) out.add(r, int16_t(match - 1));
+  return next;
+}
+
+// The bytes scanned, places listed without a text, or candidates tested between two progress
+// reports.
+constexpr std::size_t sliceBytes = 1 << 18;
+constexpr uint32_t slicePlaces = 1 << 14;
+
+// Searches one run of places. `report` is called now and then with the work done so far (bytes
+// scanned, or places listed without a text).
+template <typename Report>
+void searchRange(const IndexedSearch& search, PlaceRange range, Output& out, int64_t& done,
+                 Report report) {
+  const PlaceSearchIndex& index = placeSearchIndex;
+  if (!search.haveText) {
+    for (uint32_t r = range.first; r < range.last;) {
+      const uint32_t sliceBegin = r;
+      const uint32_t sliceEnd = range.last - r > slicePlaces ? r + slicePlaces : range.last;
+      for (; r < sliceEnd; ++r)
+        if (!search.filtersPlaces || passesFilters(index.place(r))) out.add(r, 0);
+      done += int64_t(sliceEnd - sliceBegin);
+      report(done);
+    }
+    return;
+  }
+  const uint8_t* text = index.text.data();
+  const uint32_t* start = index.placeStart.data();
+  const std::size_t m = search.patternBytes;
+  const std::size_t rangeBegin = start[range.first], rangeEnd = start[range.last];
+  const int64_t doneBefore = done;
+  // Starting positions lie below `limit`.
+  const std::size_t limit = rangeEnd - rangeBegin >= m ? rangeEnd - m + 1 : rangeBegin;
+  std::size_t pos = rangeBegin;
+  uint32_t r = range.first;
+  while (pos < limit) {
+    const std::size_t sliceLimit = limit - pos > sliceBytes ? pos + sliceBytes : limit;
+    const std::size_t hit = findPattern(text, pos, sliceLimit, search.pattern, m);
+    if (hit == sliceLimit) {
+      pos = sliceLimit;
+      done = doneBefore + int64_t(pos - rangeBegin);
+      report(done);
+      continue;
+    }
+    // The place holding the hit: usually one of the next few, so step before searching.
+    for (int step = 0; step < 8 && start[r + 1] <= hit; ++step) ++r;
+    if (start[r + 1] <= hit)
+      r = uint32_t(std::upper_bound(start + r + 1, start + range.last + 1, uint32_t(hit)) - start - 1);
+    pos = takeHit(search, r, hit, out);
+  }
+  done = doneBefore + int64_t(rangeEnd - rangeBegin);
+  report(done);
+}
+
+// Tests the candidates [first, last) of a narrowing search, each within its own place.
+template <typename Report>
+void searchCandidates(const IndexedSearch& search, std::size_t first, std::size_t last,
+                      Output& out, int64_t& done, Report report) {
+  const PlaceSearchIndex& index = placeSearchIndex;
+  const uint8_t* text = index.text.data();
+  const uint32_t* start = index.placeStart.data();
+  const std::size_t m = search.patternBytes;
+  for (std::size_t i = first; i < last; ++i) {
+    const uint32_t r = search.candidates[i];
+    const std::size_t end = start[r + 1];
+    if (end - start[r] >= m) {
+      const std::size_t limit = end - m + 1;
+      std::size_t pos = start[r];
+      while (pos < limit) {
+        const std::size_t hit = findPattern(text, pos, limit, search.pattern, m);
+        if (hit == limit) break;
+        pos = takeHit(search, r, hit, out);
       }
-      partCount[t] = count;
-      partDone[t].store(done, std::memory_order_relaxed);
-      finished.fetch_add(1);
-    });
+    }
+    if (((i - first + 1) & (slicePlaces - 1)) == 0) report(done + int64_t(i - first + 1));
   }
-  // The bar is drawn from this thread only, from the workers' counts.
+  done += int64_t(last - first);
+  report(done);
+}
+
+// One part of a search: runs of places to scan, or a slice of the candidates; its results go
+// to its own window of the result arrays, starting at `window`.
+struct SearchPart {
+  std::vector<PlaceRange> ranges;
+  std::size_t candidateFirst = 0, candidateLast = 0;
+  std::size_t window = 0;
+};
+
+// Runs one part; returns the number of its results and sets `work` to the work it stood for.
+template <typename Report>
+std::size_t runPart(const IndexedSearch& search, const SearchPart& part, int64_t& work,
+                    Report report) {
+  Output out{placeSearchResults.data() + part.window, resultPlaces.data() + part.window};
+  work = 0;
+  if (search.candidates) {
+    searchCandidates(search, part.candidateFirst, part.candidateLast, out, work, report);
+  } else {
+    for (const PlaceRange& range : part.ranges) searchRange(search, range, out, work, report);
+  }
+  return out.count;
+}
+
+// Splits the work into `count` parts of about equal size, in order. A part cannot have more
+// results than places, so the windows never overlap.
+std::vector<SearchPart> splitWork(const IndexedSearch& search,
+                                  const std::vector<PlaceRange>& ranges, int64_t places,
+                                  std::size_t count) {
+  std::vector<SearchPart> parts(count);
+  if (search.candidates) {
+    for (std::size_t t = 0; t < count; ++t) {
+      parts[t].candidateFirst = std::size_t(places * int64_t(t) / int64_t(count));
+      parts[t].candidateLast = std::size_t(places * int64_t(t + 1) / int64_t(count));
+      parts[t].window = parts[t].candidateFirst;
+    }
+    return parts;
+  }
+  std::size_t part = 0;
+  int64_t taken = 0;  // places given to parts so far
+  for (PlaceRange range : ranges) {
+    while (range.first < range.last) {
+      int64_t room = places * int64_t(part + 1) / int64_t(count) - taken;
+      if (room <= 0 && part + 1 < count) {
+        parts[++part].window = std::size_t(taken);
+        continue;
+      }
+      if (part + 1 == count) room = range.last - range.first;
+      const uint32_t n = uint32_t(std::min<int64_t>(room, range.last - range.first));
+      parts[part].ranges.push_back({range.first, range.first + n});
+      range.first += n;
+      taken += n;
+    }
+  }
+  for (std::size_t t = part + 1; t < count; ++t) parts[t].window = std::size_t(taken);
+  return parts;
+}
+
+// Runs the parts and closes up their windows in order, so the results keep the walk order.
+// With more than one thread the parts are many and small, and this thread and its helpers take
+// them one after the other until none is left: a thread the system holds back then delays the
+// search by one small part, not by a whole share. The bar is drawn from this thread only.
+std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>& parts,
+                     std::size_t threads, int64_t total) {
   ProgressBar bar{total};
-  while (finished.load() < parts) {
-    int64_t done = 0;
-    for (auto& d : partDone) done += d.load(std::memory_order_relaxed);
-    bar.update(done);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::vector<std::size_t> partCount(parts.size(), 0);
+  // Closing up: part t's results move down to `kept`, which lies below the window of part
+  // t + 1, so a part can move as soon as it and every part before it are done, while later
+  // parts are still being searched.
+  std::size_t kept = 0, moved = 0;
+  auto closeUp = [&](std::size_t t) {
+    const std::size_t from = parts[t].window, n = partCount[t];
+    if (kept != from && n > 0) {
+      std::memmove(&placeSearchResults[kept], &placeSearchResults[from], n * sizeof(PlaceSearchResult));
+      std::memmove(&resultPlaces[kept], &resultPlaces[from], n * sizeof(uint32_t));
+    }
+    kept += n;
+  };
+  if (threads <= 1) {
+    int64_t work = 0;
+    for (std::size_t t = 0; t < parts.size(); ++t)
+      partCount[t] = runPart(search, parts[t], work, [&](int64_t d) { bar.update(d); });
+  } else {
+    std::atomic<std::size_t> nextPart{0};
+    std::atomic<int64_t> done{0};
+    std::unique_ptr<std::atomic<bool>[]> partDone(new std::atomic<bool>[parts.size()]);
+    for (std::size_t t = 0; t < parts.size(); ++t) partDone[t].store(false);
+    auto takeParts = [&](bool mainThread) {
+      for (std::size_t t; (t = nextPart.fetch_add(1)) < parts.size();) {
+        int64_t work = 0;
+        partCount[t] = runPart(search, parts[t], work, [](int64_t) {});
+        partDone[t].store(true, std::memory_order_release);
+        const int64_t sum = done.fetch_add(work) + work;
+        if (!mainThread) continue;
+        bar.update(sum);
+        while (moved < parts.size() && partDone[moved].load(std::memory_order_acquire))
+          closeUp(moved++);
+      }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(takeParts, false);
+    takeParts(true);
+    for (std::thread& h : helpers) h.join();
   }
-  for (std::thread& w : workers) w.join();
-  std::size_t kept = 0;
-  for (std::size_t t = 0; t < parts; ++t) {
-    if (kept != windowStart[t] && partCount[t] > 0)
-      std::memmove(&placeSearchResults[kept], &placeSearchResults[windowStart[t]],
-                   partCount[t] * sizeof(PlaceSearchResult));
-    kept += partCount[t];
+  while (moved < parts.size()) closeUp(moved++);
+  return kept;
+}
+
+// Whether the last search's results hold every result of the search described now.
+bool canNarrow(const std::u16string& foldedText) {
+  const LastSearch& last = lastSearch;
+  return last.valid && last.indexGeneration == placeSearchIndex.generation &&
+         !searchCaseSensitive && !searchWholeName && !last.text.empty() &&
+         foldedText.find(last.text) != std::u16string::npos && last.altNames == searchAltNames &&
+         last.kindFilter == searchKindFilter && last.country == countryFilter &&
+         last.region == regionFilter && last.population == populationThreshold &&
+         // Testing place by place costs more a place than the scan of the whole index does, so
+         // a text that still lists most places is searched by a scan.
+         last.count * 4 < placeSearchIndex.placeCount() * 3;
+}
+
+void searchTheIndex(bool haveText) {
+  IndexedSearch search;
+  search.haveText = haveText;
+  search.wholeName = searchWholeName != 0;
+  search.altNames = searchAltNames == 1;
+  search.indexDecides = !searchCaseSensitive && !searchWholeName;
+  search.filtersPlaces = searchKindFilter == 1 || populationThreshold > 0;
+  if (haveText)
+    search.patternBytes = encodeSearchUnits(searchText, patternLength, search.pattern);
+  const std::u16string foldedText(patternLowerFolded, patternLength);
+  const bool narrowing = haveText && canNarrow(foldedText);
+  std::vector<PlaceRange> ranges;
+  int64_t places = 0, total = 0;
+  if (narrowing) {
+    search.candidates = lastSearch.places.data();
+    places = total = int64_t(lastSearch.count);
+  } else {
+    ranges = enteredPlaceRanges();
+    for (const PlaceRange& range : ranges) {
+      places += range.last - range.first;
+      total += haveText ? int64_t(placeSearchIndex.placeStart[range.last]) -
+                              int64_t(placeSearchIndex.placeStart[range.first])
+                        : int64_t(range.last - range.first);
+    }
   }
-  placeSearchResultCount = int32_t(kept);
+  if (placeSearchResults.size() < std::size_t(places)) placeSearchResults.resize(std::size_t(places));
+  // Sized for every place, like the result array, so that the two buffers that take turns
+  // with the last search's are allocated once.
+  if (resultPlaces.size() < placeSearchIndex.placeCount())
+    resultPlaces.resize(placeSearchIndex.placeCount());
+  std::size_t threads = 1;
+  if (places > parallelSearchThreshold) {
+    threads = std::thread::hardware_concurrency();
+    threads = threads < 2 ? 2 : (threads > 8 ? 8 : threads);
+  }
+  // Eight parts a thread, but none much smaller than the threshold of a split search.
+  std::size_t partCount = threads * 8;
+  if (threads > 1 && parallelSearchThreshold > 0)
+    partCount = std::size_t(std::max<int64_t>(
+        int64_t(threads), std::min<int64_t>(int64_t(partCount), places * 4 / parallelSearchThreshold)));
+  const std::vector<SearchPart> parts = splitWork(search, ranges, places, partCount);
+  const std::size_t count = runParts(search, parts, threads, total > 0 ? total : 1);
+  placeSearchResultCount = int32_t(count);
+  // Keep what a longer text may narrow; the arrays swap, so neither is allocated again.
+  LastSearch& last = lastSearch;
+  last.valid = haveText && search.indexDecides;
+  if (last.valid) {
+    last.indexGeneration = placeSearchIndex.generation;
+    last.text = foldedText;
+    last.altNames = searchAltNames;
+    last.kindFilter = searchKindFilter;
+    last.country = countryFilter;
+    last.region = regionFilter;
+    last.population = populationThreshold;
+    last.places.swap(resultPlaces);
+    last.count = count;
+  }
 }
 
 }  // namespace
 
 void (*placeSearchProgressHook)(int) = noProgress;
 int64_t parallelSearchThreshold = 200000;
+
+const char16_t* searchLowerFoldMap() { return foldMaps().lowerFold; }
 
 uint32_t populationThresholdOf(int32_t choice) {
   static const uint32_t thresholds[] = {0, 50000, 100000, 250000, 500000, 1000000};
@@ -280,6 +605,11 @@ void foldForSearch(char16_t* destination, const char16_t* source) {
   do {
     *destination++ = maps.fold[uint16_t(*source)];
   } while (*source++);
+}
+
+void forgetLastPlaceSearch() {
+  lastSearch = LastSearch();
+  resultPlaces = std::vector<uint32_t>();
 }
 
 int matchPlace(PlaceNode* place) {
@@ -304,17 +634,7 @@ void searchPlaces() {
       patternFolded[i] = maps.fold[uint16_t(searchText[i])];
     }
   }
-  // Counting pass: the places the kind filter lets through, for the progress bar.
-  std::vector<RegionNode*> regions = enteredRegions();
-  std::vector<int64_t> regionPlaces(regions.size(), 0);
-  int64_t total = 0;
-  for (std::size_t i = 0; i < regions.size(); ++i) {
-    regionPlaces[i] = regions[i]->placeCount;
-    total += searchKindFilter == 1 ? regions[i]->markedPlaceCount : regions[i]->placeCount;
-  }
-  const int64_t walked = total;
-  if (total == 0) total = 1;
-  if (walked > parallelSearchThreshold) searchInParallel(regions, regionPlaces, total, haveText);
-  else searchSerially(regions, total, haveText);
+  if (placeSearchIndex.ready) searchTheIndex(haveText);
+  else walkTheTree(haveText);
   placeSearchProgressHook(progressBarWidth);
 }

@@ -32,15 +32,21 @@ extern int32_t placeSearchResultCount;
 // bar is to be redrawn; the dialog paints it. The stand-in does nothing.
 extern void (*placeSearchProgressHook)(int filledWidth);
 
-// Walks with more places than this are split over several threads, each searching a
+// Searches over more places than this are split over several threads, each searching a
 // contiguous part of the walk, so that the results keep the walk order. Tests lower it.
 extern int64_t parallelSearchThreshold;
 
 // The population threshold of a choice of the population list (0..5).
 uint32_t populationThresholdOf(int32_t choice);
 
-// Rebuilds placeSearchResults and placeSearchResultCount from the settings above.
+// Rebuilds placeSearchResults and placeSearchResultCount from the settings above. Scans the
+// search index of the place database (catalogues/place_search_index.h) when it is built, and
+// walks the place tree otherwise; the results are the same either way.
 void searchPlaces();
+
+// Releases what a search keeps so that the next, longer text can narrow its results instead of
+// scanning every place again; the dialog calls it when it closes.
+void forgetLastPlaceSearch();
 
 // Tests one place against the search text and appends it when it matches; 1 on a match.
 int matchPlace(PlaceNode* place);
@@ -48,6 +54,9 @@ int matchPlace(PlaceNode* place);
 // The search folding: 58 pairs of (accented small letter or '-', replacement), ended by zeros.
 // The toolkit's sorted lists order their items with the same table.
 extern const char16_t searchFoldTable[59][2];
+
+// The search folding after lower-casing A-Z, as a table of all 65536 units.
+const char16_t* searchLowerFoldMap();
 
 // Copies `source` to `destination` with the search folding (accented small letters to plain
 // ones, '-' to a blank, one unit for one unit).

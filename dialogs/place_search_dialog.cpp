@@ -600,5 +600,6 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   placeSearchResults.clear();
   placeSearchResults.shrink_to_fit();
   placeSearchResultCount = 0;
+  forgetLastPlaceSearch();
   return selection;
 }

@@ -1,6 +1,8 @@
 // Place search over a synthetic database of the full edition's size (4,526,205 places): a text
-// found at the start of names, one found inside names, and one found only in alternative names.
-// The reference is a bare scan that looks for the same text in every name without folding.
+// found at the start of names, one found inside names, one found only in alternative names, and
+// "Münch" typed key by key (on one thread and split). The reference is a bare scan that looks
+// for the same text in every name without folding. Also the time and memory the search index
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "catalogues/place_search.h"
+#include "catalogues/place_search_index.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "tools/placegen/place_file_writer.h"
@@ -88,6 +91,8 @@ void runSearch(benchmark::State& state, const char16_t* text) {
   searchAltNames = 1;
   double searchMs = 0, referenceMs = 0;
   for (auto _ : state) {
+    // The same text again would only narrow the last results: each search scans in full.
+    forgetLastPlaceSearch();
     searchMs += millisecondsOf([] { searchPlaces(); });
     state.PauseTiming();
     referenceMs += millisecondsOf([] { benchmark::DoNotOptimize(referenceScan()); });
@@ -110,6 +115,46 @@ void BM_PrefixSearch(benchmark::State& state) { runSearch(state, u"Berlin"); }
 void BM_InfixSearch(benchmark::State& state) { runSearch(state, u"ndor"); }
 void BM_AlternativeNameSearch(benchmark::State& state) { runSearch(state, u"quellwasser"); }
 
+// The prefixes of "Münch" typed one key at a time; one counter per key, in milliseconds.
+void BM_TypedKeys(benchmark::State& state) {
+  if (!buildDatabase()) {
+    state.SkipWithError("database not built");
+    return;
+  }
+  static const char16_t* const keys[] = {u"M", u"M\u00FC", u"M\u00FCn", u"M\u00FCnc", u"M\u00FCnch"};
+  // Arg 1: every search on this thread alone.
+  double ms[5] = {};
+  int32_t results[5] = {};
+  if (state.range(0) == 1) parallelSearchThreshold = 1 << 30;
+  for (auto _ : state) {
+    for (int k = 0; k < 5; ++k) {
+      platform::u16ToArray(searchText, keys[k]);
+      ms[k] += millisecondsOf([] { searchPlaces(); });
+      results[k] = placeSearchResultCount;
+    }
+  }
+  for (int k = 0; k < 5; ++k) {
+    state.counters["key" + std::to_string(k + 1) + "_ms"] = ms[k] / double(state.iterations());
+    state.counters["key" + std::to_string(k + 1) + "_results"] = results[k];
+  }
+  parallelSearchThreshold = 200000;
+}
+
+// Building the index over the loaded places (done once when the place file loads).
+void BM_IndexBuild(benchmark::State& state) {
+  if (!buildDatabase()) {
+    state.SkipWithError("database not built");
+    return;
+  }
+  double ms = 0;
+  for (auto _ : state) ms += millisecondsOf([] { buildPlaceSearchIndex(); });
+  state.counters["build_ms"] = ms / double(state.iterations());
+  state.counters["index_MB"] = double(placeSearchIndexBytes()) / (1024.0 * 1024.0);
+  state.counters["bytes_per_place"] = double(placeSearchIndexBytes()) / double(placesLoaded);
+}
+
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TypedKeys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReferenceNameScan)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrefixSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InfixSearch)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -15,6 +15,7 @@
 
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/place_search.h"
+#include "catalogues/place_search_index.h"
 #include "dialogs/place_search_dialog.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
@@ -142,6 +143,7 @@ void measureInDialog(ControlList*) {
   // Below 1: a key press costs less than a bare scan of the names.
   state.counters["vs_reference"] = keyMs / referenceMs;
   state.counters["places"] = placesLoaded;
+  state.counters["index_MB"] = double(placeSearchIndexBytes()) / (1024.0 * 1024.0);
   requestToolkitQuit();
 }
 
