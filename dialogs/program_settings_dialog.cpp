@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/event_fetch.h"
@@ -28,6 +29,8 @@ enum : int32_t {
   idGraphicsCaption = 1125, idPreviewLabel = 1126, idOutputLabel = 1127, idCameraCaption = 1128,
   idCalculationLabel = 1129, idModeLabel = 1130, idRotaryCaption = 1131, idRotaryLabel = 1132
 };
+
+const DialogKnobRow kSafeAreaRow = {idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, idSizeValue};
 
 struct Working {
   int16_t safeAreaShown, safeAreaPercent, coordinateFormat, previewCalculation, previewMode;
@@ -64,12 +67,8 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
 
   ControlList* list = mainWindow ? newControlList(80) : nullptr;
   auto close = [&](int32_t result) {
-    freeDialogList(list);
+    closeDialog(list, savedModal);
     openList = nullptr;
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay(0);
     return result;
   };
   if (!list) {
@@ -83,9 +82,8 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, work.safeAreaShown, textOf(83),
                    textOf(82));
   addRowLabel(list, x + 20, y + 95, idSizeLabel);
-  addStepKnob(list, x + 200, y + 95, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, 5, 25,
-              work.safeAreaPercent, onSafeAreaKnob);
-  addLabel(list, x + 315, y + 95, 123, 23, TextRight, idSizeValue);
+  addDialogKnobRow(list, kSafeAreaRow, x + 200, y + 95, 5, 25, work.safeAreaPercent,
+                   onSafeAreaKnob, {x + 315, y + 95, 123, 23});
   addGroupCaption(list, x + 20, y + 129, idCoordinatesCaption);
   addRowLabel(list, x + 20, y + 151, idCoordinatesLabel);
   addItemCombo(list, x + 200, y + 149, 239, idCoordinates, work.coordinateFormat, textOf(638), 3);
@@ -140,25 +138,15 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
     else drawRowLabel(list, t.id, textOf(t.text));
   }
   drawValueNumber(list, idSizeValue, 463, work.safeAreaPercent);
-  *links.modalDialogOpen = 1;
-  drawControls(list);
-  flushWindow(mainWindow);
-  if (programSettingsShownHook) programSettingsShownHook(list);
+  showDialog(list, programSettingsShownHook);
 
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == Combo) {
       const int32_t value = selectedValueOf(list, c.id);
@@ -181,9 +169,11 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
       continue;
     }
     if (c.kind != Button) continue;
+    if (stepDialogKnobRow(list, &kSafeAreaRow, 1, c.id)) {
+      flushWindow(mainWindow);
+      continue;
+    }
     switch (c.id) {
-      case idSafeAreaMinus: stepKnob(list, idSafeAreaKnob, -1); break;
-      case idSafeAreaPlus: stepKnob(list, idSafeAreaKnob, 1); break;
       case idOk:
         prefs.quickHelpOn = work.quickHelp;
         prefs.rotaryControlMode = work.rotaryMode;
