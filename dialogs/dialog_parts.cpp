@@ -22,6 +22,19 @@ bool stepDialogKnobRow(ControlList* list, const DialogKnobRow* rows, size_t coun
   return false;
 }
 
+int32_t openDialog() {
+  DialogLinks& links = dialogLinks;
+  links.pushOverlay();
+  links.hidePreviewWindow();
+  return *links.modalDialogOpen;
+}
+
+ControlList* newDialogList(int32_t capacity) {
+  ControlList* list = mainWindow ? newControlList(capacity) : nullptr;
+  if (!list) showButtonInitError();
+  return list;
+}
+
 void showDialog(ControlList* list, void (*shownHook)(ControlList* list)) {
   drawControls(list);
   *dialogLinks.modalDialogOpen = 1;

@@ -29,6 +29,13 @@ bool stepDialogKnobRow(ControlList* list, const DialogKnobRow (&rows)[N], int32_
   return stepDialogKnobRow(list, rows, N, id);
 }
 
+// Opens a modal dialog over the main window: an overlay pushed and the preview window hidden.
+// Returns the modal flag as it was, for closeDialog.
+int32_t openDialog();
+// The dialog's control list of `capacity` controls; null, after the error message, when none
+// could be made (no main window or no memory).
+ControlList* newDialogList(int32_t capacity);
+
 // Draws the built dialog's controls, marks a modal dialog open and calls the shown hook when
 // there is one.
 void showDialog(ControlList* list, void (*shownHook)(ControlList* list));

@@ -152,7 +152,6 @@ void showEndStopTime(Control*, int32_t, int32_t value) {
 }
 
 int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   // Stop times never set before start at one second.
   for (int32_t k : {optStartStop, optStageStop, optEndStop})
     if (option(k) == -1) option(k) = oneSecondOfFrames();
@@ -179,11 +178,9 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   }
   setNumberText(optimiseText, gpsOptimiseDefault(gpsPointCount));
 
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, kWidth), y = dialogY(areaHeight, kHeight);
-  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  ControlList* list = newDialogList(50);
   auto close = [&](int32_t result) {
     // The field's last text is what the import thins to.
     gpsOptimiseText = optimiseText;
@@ -195,10 +192,7 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     openList = nullptr;
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   for (uint8_t*& image : checkImages) {
     image = new (std::nothrow) uint8_t[28 * 24 * 3];
     if (!image) {

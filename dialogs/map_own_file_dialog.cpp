@@ -265,11 +265,8 @@ void onVisibilityEndKnob(Control*, int32_t, int32_t value) {
 }
 
 int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   if (slot < 0 || slot > 2) return -1;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   ProjectSettings& p = projectSettings;
   visibilityMode = p.extraMapFadeMode[slot] >= 0 && p.extraMapFadeMode[slot] <= 2
                        ? p.extraMapFadeMode[slot] : 0;
@@ -281,16 +278,13 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
 
   constexpr int32_t kWidth = 460, kHeight = 176;
   const int32_t x = dialogX(areaWidth, kWidth), y = dialogY(areaHeight, kHeight);
-  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  ControlList* list = newDialogList(50);
   auto close = [&](int32_t result) {
     closeDialog(list, savedModal);
     visibilityList = nullptr;
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   visibilityList = list;
   addLabel(list, x + 20, y + 5, 262, 26, TextLeft, 102);
   addLabel(list, x + 20, y + 46, 170, 20, TextLeft, 1116);

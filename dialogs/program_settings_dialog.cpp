@@ -50,9 +50,7 @@ void onSafeAreaKnob(Control*, int32_t, int32_t value) {
 
 int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaHeight) {
   DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
   work.safeAreaShown = prefs.showVideoSafeArea ? 1 : 0;
   work.safeAreaPercent = int16_t(clampTo(prefs.videoSafeAreaPercent, 5, 25));
@@ -65,16 +63,13 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   work.quickHelp = prefs.quickHelpOn ? 1 : 0;
   work.rotaryMode = clampTo(prefs.rotaryControlMode, 0, 1);
 
-  ControlList* list = mainWindow ? newControlList(80) : nullptr;
+  ControlList* list = newDialogList(80);
   auto close = [&](int32_t result) {
     closeDialog(list, savedModal);
     openList = nullptr;
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   openList = list;
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addGroupCaption(list, x + 20, y + 45, idSafeAreaCaption);

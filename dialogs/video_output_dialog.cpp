@@ -130,10 +130,7 @@ void onEyeDistanceKnob(Control*, int32_t, int32_t value) {
 }
 
 int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
   originX = x;
   originY = y;
@@ -155,16 +152,13 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   work.stereo = int16_t(clampTo(prefs.stereoMode, 0, 4));
   work.eyeDistance = clampTo(prefs.eyeDistance, 0, 1000);
 
-  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  ControlList* list = newDialogList(50);
   auto close = [&](int32_t result) {
     closeDialog(list, savedModal);
     openList = nullptr;
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   openList = list;
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addGroupCaption(list, x + 20, y + 45, idOptionsCaption);
