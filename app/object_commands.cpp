@@ -232,14 +232,10 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
       refreshAndInvalidate();
       return true;
     case 638:
-      pushUndo(119);
-      p.headAutoDirection = int16_t(controlValueOf(mainControls, 638));
-      invalidateView();
+      setFromSwitch(119, 638, p.headAutoDirection);
       return true;
     case 644:
-      pushUndo(124);
-      p.headSizeStatic = int16_t(controlValueOf(mainControls, 644));
-      invalidateView();
+      setFromSwitch(124, 644, p.headSizeStatic);
       return true;
     case 647:
       pushUndo(123);
