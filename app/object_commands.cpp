@@ -8,6 +8,7 @@
 
 #include "animation/camera_evaluation.h"
 #include "animation/scene_objects.h"
+#include "app/item_steps.h"
 #include "app/tab_commands.h"
 #include "catalogues/object_page_panel.h"
 #include "dialogs/colour_requester.h"
@@ -70,6 +71,20 @@ double chosenObjectRadius(const PoolObjectRef& ref, int32_t result, double model
   return std::isfinite(factor) && factor > 0 ? 500000.0 / factor : 500000.0;
 }
 
+void refreshAndInvalidate() {
+  refreshSidePanel();
+  invalidateView();
+}
+
+void drawKnobLabel(int32_t label, int32_t text, double value) {
+  if (text == 0)
+    drawTimecodeLabel(label, int32_t(value));
+  else if (text == 465)
+    drawHundredthsLabel(label, value);
+  else
+    drawIntLabel(label, text, int32_t(value));
+}
+
 }  // namespace object_commands
 
 namespace {
@@ -100,22 +115,6 @@ double& keyValue(int32_t slot, int32_t track, int32_t index) {
   return keyTracks[slot].tracks[track].keys[index].value;
 }
 
-void refreshAndInvalidate() {
-  refreshSidePanel();
-  invalidateView();
-}
-
-// A step button: undo, bound test, one step, the knob, then the knob's value handler or the
-// caller's label. Returns the new value through `value` and false at a limit.
-bool stepValue(int32_t undo, int32_t knob, int32_t& value, int32_t minimum, int32_t maximum,
-               bool plus) {
-  pushUndo(undo);
-  if (plus ? value >= maximum : value <= minimum) return false;
-  value += plus ? 1 : -1;
-  setKnobValue(mainControls, knob, value);
-  return true;
-}
-
 // Calls the knob's value handler when the program has one; false without.
 bool callKnobHandler(int32_t knob, int32_t value) {
   KnobCallback handler = panelKnobHandler(knob);
@@ -126,22 +125,19 @@ bool callKnobHandler(int32_t knob, int32_t value) {
 
 // ---- head object ----------------------------------------------------------------------------
 
+// The knobs of the head object's key tracks (orbit, distance, altitude, rotations).
 struct HeadTrackKnob {
-  int32_t knob, minus, plus, track, undo, label, text;  // text 464 degrees, 465 hundredths
-  int32_t minimum, maximum;
+  KnobRow row;
+  int32_t track;
 };
 const HeadTrackKnob headKnobs[] = {
-    {620, 621, 622, 9, 126, 1615, 464, 0, 359},      {623, 624, 625, 10, 127, 1617, 465, 0, 10000},
-    {626, 627, 628, 11, 128, 1619, 465, 0, 10000},   {629, 630, 631, 12, 129, 1621, 464, -1800, 1800},
-    {632, 633, 634, 13, 130, 1623, 464, -1800, 1800}, {635, 636, 637, 14, 131, 1625, 464, -1800, 1800},
+    {{620, 621, 622, 126, 1615, 464, 0, 359}, 9},
+    {{623, 624, 625, 127, 1617, 465, 0, 10000}, 10},
+    {{626, 627, 628, 128, 1619, 465, 0, 10000}, 11},
+    {{629, 630, 631, 129, 1621, 464, -1800, 1800}, 12},
+    {{632, 633, 634, 130, 1623, 464, -1800, 1800}, 13},
+    {{635, 636, 637, 131, 1625, 464, -1800, 1800}, 14},
 };
-
-void drawKnobLabel(int32_t label, int32_t text, double value) {
-  if (text == 465)
-    drawHundredthsLabel(label, value);
-  else
-    drawIntLabel(label, text, int32_t(value));
-}
 
 void removeHeadSceneObject(int32_t slot, int32_t index) {
   removeSceneObject(headObjects[slot][index]);
@@ -236,14 +232,10 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
       refreshAndInvalidate();
       return true;
     case 638:
-      pushUndo(119);
-      p.headAutoDirection = int16_t(controlValueOf(mainControls, 638));
-      invalidateView();
+      setFromSwitch(119, 638, p.headAutoDirection);
       return true;
     case 644:
-      pushUndo(124);
-      p.headSizeStatic = int16_t(controlValueOf(mainControls, 644));
-      invalidateView();
+      setFromSwitch(124, 644, p.headSizeStatic);
       return true;
     case 647:
       pushUndo(123);
@@ -298,54 +290,48 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
       break;
   }
   for (const HeadTrackKnob& k : headKnobs) {
-    if (id == k.knob) {
-      pushUndo(k.undo);
-      const int32_t v = knobValueOf(mainControls, id);
-      keyValue(slot, k.track, index) = v;
-      drawKnobLabel(k.label, k.text, v);
-      invalidateView();
-      return true;
-    }
-    if (id == k.minus || id == k.plus) {
-      int32_t v = int32_t(keyValue(slot, k.track, index));
-      if (!stepValue(k.undo, k.knob, v, k.minimum, k.maximum, id == k.plus)) return true;
-      if (!callKnobHandler(k.knob, v)) {
-        keyValue(slot, k.track, index) = v;
-        drawKnobLabel(k.label, k.text, v);
-        invalidateView();
-      }
-      return true;
-    }
+    int32_t v = 0;
+    const int32_t current = int32_t(keyValue(slot, k.track, index));
+    const KnobInput input = readKnobRow(k.row, id, current, true, v);
+    if (input == KnobInput::Other) continue;
+    if (input == KnobInput::Unchanged) return true;
+    // A step goes through the knob's value handler when the program has one.
+    if (id != k.row.knob && callKnobHandler(k.row.knob, v)) return true;
+    keyValue(slot, k.track, index) = v;
+    drawKnobLabel(k.row.label, k.row.text, v);
+    invalidateView();
+    return true;
   }
   return false;
 }
 
 // ---- stopover object ------------------------------------------------------------------------
 
+// The stopover object's knobs of its own fields (position and rotations).
 struct StopoverKnob {
-  int32_t knob, minus, plus, undo, label, text, minimum, maximum;
-  bool redraw;
+  KnobRow row;
   double Waypoint::*field;
 };
 const StopoverKnob stopoverKnobs[] = {
-    {526, 527, 528, 73, 1527, 464, 0, 359, true, &Waypoint::stopoverObjectOrbit},
-    {529, 530, 531, 74, 1530, 465, 0, 10000, true, &Waypoint::stopoverObjectDistance},
-    {532, 533, 534, 75, 1532, 465, 0, 10000, true, &Waypoint::stopoverObjectAltitude},
-    {536, 537, 538, 76, 1535, 464, -180, 180, true, &Waypoint::stopoverObjectRotX},
-    {539, 540, 541, 77, 1537, 464, -180, 180, true, &Waypoint::stopoverObjectRotY},
-    {542, 543, 544, 78, 1539, 464, -180, 180, true, &Waypoint::stopoverObjectRotZ},
+    {{526, 527, 528, 73, 1527, 464, 0, 359}, &Waypoint::stopoverObjectOrbit},
+    {{529, 530, 531, 74, 1530, 465, 0, 10000}, &Waypoint::stopoverObjectDistance},
+    {{532, 533, 534, 75, 1532, 465, 0, 10000}, &Waypoint::stopoverObjectAltitude},
+    {{536, 537, 538, 76, 1535, 464, -180, 180}, &Waypoint::stopoverObjectRotX},
+    {{539, 540, 541, 77, 1537, 464, -180, 180}, &Waypoint::stopoverObjectRotY},
+    {{542, 543, 544, 78, 1539, 464, -180, 180}, &Waypoint::stopoverObjectRotZ},
 };
 
+// Its size and times; the stop time's knob press stores nothing.
 struct StopoverShortKnob {
-  int32_t knob, minus, plus, undo, label, minimum, maximum;
-  bool timecode, redraw, pressHandler;
+  KnobRow row;
+  bool redraw, pressStores;
   int16_t Waypoint::*field;
 };
 const StopoverShortKnob stopoverShortKnobs[] = {
-    {522, 523, 524, 72, 1523, 1, 1000, false, true, true, &Waypoint::stopoverObjectSize},
-    {801, 802, 803, 82, 1802, 0, 300, true, false, true, &Waypoint::stopoverFadeInTime},
-    {805, 806, 807, 83, 1805, 0, 300, true, false, true, &Waypoint::stopoverFadeOutTime},
-    {808, 809, 810, 84, 1807, 0, 15000, true, true, false, &Waypoint::stopoverStopTime},
+    {{522, 523, 524, 72, 1523, 463, 1, 1000}, true, true, &Waypoint::stopoverObjectSize},
+    {{801, 802, 803, 82, 1802, 0, 0, 300}, false, true, &Waypoint::stopoverFadeInTime},
+    {{805, 806, 807, 83, 1805, 0, 0, 300}, false, true, &Waypoint::stopoverFadeOutTime},
+    {{808, 809, 810, 84, 1807, 0, 0, 15000}, true, false, &Waypoint::stopoverStopTime},
 };
 
 void removeStopoverSceneObject(int32_t slot, int32_t index) {
@@ -399,70 +385,45 @@ bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t inde
       selectStopoverObject(p, slot, index);
       return true;
     case 548:
-      pushUndo(79);
-      p.stopoverAutoRotate = int16_t(selectedValueOf(mainControls, 548));
-      if (p.stopoverAutoRotate != 0) {
-        p.stopoverObjectRotX = p.stopoverObjectRotY = p.stopoverObjectRotZ = 0;
-        refreshSidePanel();
-      }
+      chooseAutoRotate(79, 548, p.stopoverAutoRotate, p.stopoverObjectRotX, p.stopoverObjectRotY,
+                       p.stopoverObjectRotZ);
       return true;
     case 800:
-    case 804: {
-      const bool in = id == 800;
-      pushUndo(in ? 80 : 81);
-      const int32_t chosen = selectedValueOf(mainControls, id);
-      (in ? p.stopoverFadeInKind : p.stopoverFadeOutKind) = int16_t(chosen);
-      (in ? p.stopoverFadeInTime : p.stopoverFadeOutTime) =
-          int16_t(chosen != 0 ? oneSecondOfFrames() : 0);
-      refreshSidePanel();
+      chooseFade(80, 800, p.stopoverFadeInKind, p.stopoverFadeInTime);
       return true;
-    }
+    case 804:
+      chooseFade(81, 804, p.stopoverFadeOutKind, p.stopoverFadeOutTime);
+      return true;
     case 518:
-      pushUndo(71);
-      p.stopoverAnimationOn = uint8_t(controlValueOf(mainControls, 518));
-      invalidateView();
+      setFromSwitch(71, 518, p.stopoverAnimationOn);
       return true;
     case 549:
-      pushUndo(69);
-      p.stopoverSizeStatic = int16_t(controlValueOf(mainControls, 549));
-      invalidateView();
+      setFromSwitch(69, 549, p.stopoverSizeStatic);
       return true;
     default:
       break;
   }
+  int32_t v = 0;
   for (const StopoverKnob& k : stopoverKnobs) {
-    if (id != k.knob && id != k.minus && id != k.plus) continue;
-    int32_t v;
-    if (id == k.knob) {
-      pushUndo(k.undo);
-      v = knobValueOf(mainControls, id);
-    } else {
-      v = int32_t(p.*k.field);
-      if (!stepValue(k.undo, k.knob, v, k.minimum, k.maximum, id == k.plus)) return true;
+    const KnobInput input = readKnobRow(k.row, id, int32_t(p.*k.field), true, v);
+    if (input == KnobInput::Other) continue;
+    if (input == KnobInput::Changed) {
+      p.*k.field = v;
+      drawKnobLabel(k.row.label, k.row.text, v);
+      invalidateView();
     }
-    p.*k.field = v;
-    drawKnobLabel(k.label, k.text, v);
-    if (k.redraw) invalidateView();
     return true;
   }
   for (const StopoverShortKnob& k : stopoverShortKnobs) {
-    if (id != k.knob && id != k.minus && id != k.plus) continue;
-    int32_t v;
-    if (id == k.knob) {
-      if (!k.pressHandler) return true;
-      pushUndo(k.undo);
-      v = knobValueOf(mainControls, id);
-    } else {
-      v = p.*k.field;
-      if (!stepValue(k.undo, k.knob, v, k.minimum, k.maximum, id == k.plus)) return true;
-      if (k.knob == 522) nextObjectSize = v;
+    const KnobInput input = readKnobRow(k.row, id, p.*k.field, k.pressStores, v);
+    if (input == KnobInput::Other) continue;
+    if (input == KnobInput::Changed) {
+      // A stepped size is also the size of the next new object.
+      if (k.row.knob == 522 && id != k.row.knob) nextObjectSize = v;
+      p.*k.field = int16_t(v);
+      drawKnobLabel(k.row.label, k.row.text, v);
+      if (k.redraw) invalidateView();
     }
-    p.*k.field = int16_t(v);
-    if (k.timecode)
-      drawTimecodeLabel(k.label, v);
-    else
-      drawIntLabel(k.label, 463, v);
-    if (k.redraw) invalidateView();
     return true;
   }
   return false;

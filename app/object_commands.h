@@ -43,4 +43,8 @@ void drawTimecodeLabel(int32_t label, int32_t frames);
 std::u16string choosePictureFrom(const char16_t* start, size_t capacity);
 // The reference radius of a chosen catalogue object: real size (result bit 0x10) or the model.
 double chosenObjectRadius(const PoolObjectRef& ref, int32_t result, double modelRadius);
+
+void refreshAndInvalidate();
+// A value label by its format: 463 "%d%%", 464 "%d°", 465 hundredths, 0 a timecode.
+void drawKnobLabel(int32_t label, int32_t text, double value);
 }  // namespace object_commands

@@ -9,6 +9,7 @@
 #include "animation/camera_evaluation.h"
 #include "animation/scene_objects.h"
 #include "app/app.h"
+#include "app/item_steps.h"
 #include "app/object_commands.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogue_queries.h"
@@ -46,11 +47,6 @@ ProjectSettings& ps() { return projectSettings; }
 FreeObject* currentFreeObject() {
   const int32_t c = ps().currentFreeObject;
   return c >= 0 && c < ps().freeObjectCount && c < kMaxFreeObjects ? &freeObjects[c] : nullptr;
-}
-
-void refreshAndInvalidate() {
-  refreshSidePanel();
-  invalidateView();
 }
 
 // A refresh that leaves the gallery's scroll bar where the user put it.
@@ -474,20 +470,20 @@ void stepPosition(FreeObject& object, bool horizontal, bool plus) {
   invalidateView();
 }
 
+// The object's size, altitude, rotations and times; the stop time's knob press stores nothing.
 struct FreeKnob {
-  int32_t knob, minus, plus, undo, label, text;  // text: 463 "%d%%", 464 "%d°", 465, 0 timecode
-  int32_t minimum, maximum;
-  bool redraw, pressHandler;
+  KnobRow row;
+  bool redraw, pressStores;
 };
 const FreeKnob freeKnobs[] = {
-    {904, 905, 906, 143, 1904, 463, 1, 1000, true, true},
-    {913, 914, 915, 146, 1911, 465, 0, 10000, true, true},
-    {916, 917, 918, 148, 1914, 464, -180, 180, true, true},
-    {919, 920, 921, 149, 1916, 464, -180, 180, true, true},
-    {922, 923, 924, 150, 1918, 464, -180, 180, true, true},
-    {933, 934, 935, 171, 1926, 0, 0, 300, false, true},
-    {937, 938, 939, 172, 1927, 0, 0, 300, false, true},
-    {940, 941, 942, 173, 1928, 0, 0, 300, false, false},
+    {{904, 905, 906, 143, 1904, 463, 1, 1000}, true, true},
+    {{913, 914, 915, 146, 1911, 465, 0, 10000}, true, true},
+    {{916, 917, 918, 148, 1914, 464, -180, 180}, true, true},
+    {{919, 920, 921, 149, 1916, 464, -180, 180}, true, true},
+    {{922, 923, 924, 150, 1918, 464, -180, 180}, true, true},
+    {{933, 934, 935, 171, 1926, 0, 0, 300}, false, true},
+    {{937, 938, 939, 172, 1927, 0, 0, 300}, false, true},
+    {{940, 941, 942, 173, 1928, 0, 0, 300}, false, false},
 };
 
 double freeKnobValue(const FreeObject& o, int32_t knob) {
@@ -516,15 +512,6 @@ void storeFreeKnob(FreeObject& o, int32_t knob, int32_t v) {
   }
 }
 
-void drawFreeKnobLabel(const FreeKnob& k, int32_t v) {
-  if (k.text == 0)
-    drawTimecodeLabel(k.label, v);
-  else if (k.text == 465)
-    drawHundredthsLabel(k.label, v);
-  else
-    drawIntLabel(k.label, k.text, v);
-}
-
 bool onFreeObjectSetting(int32_t id, FreeObject& o) {
   switch (id) {
     case 907:
@@ -540,54 +527,35 @@ bool onFreeObjectSetting(int32_t id, FreeObject& o) {
     case 908: case 909: stepPosition(o, true, id == 909); return true;
     case 911: case 912: stepPosition(o, false, id == 912); return true;
     case 945:
-      pushUndo(167);
-      o.autoRotate = int16_t(selectedValueOf(mainControls, 945));
-      if (o.autoRotate != 0) {
-        o.rotX = o.rotY = o.rotZ = 0;
-        refreshSidePanel();
-      }
+      chooseAutoRotate(167, 945, o.autoRotate, o.rotX, o.rotY, o.rotZ);
       return true;
     case 932:
-    case 936: {
-      const bool in = id == 932;
-      pushUndo(in ? 174 : 175);
-      const int32_t chosen = selectedValueOf(mainControls, id);
-      (in ? o.fadeInKind : o.fadeOutKind) = int16_t(chosen);
-      (in ? o.fadeInTime : o.fadeOutTime) = int16_t(chosen != 0 ? oneSecondOfFrames() : 0);
-      refreshSidePanel();
+      chooseFade(174, 932, o.fadeInKind, o.fadeInTime);
       return true;
-    }
+    case 936:
+      chooseFade(175, 936, o.fadeOutKind, o.fadeOutTime);
+      return true;
     case 897:
-      pushUndo(177);
-      o.animationOn = uint8_t(controlValueOf(mainControls, 897));
-      invalidateView();
+      setFromSwitch(177, 897, o.animationOn);
       return true;
     case 899:
-      pushUndo(168);
-      o.sizeStatic = int16_t(controlValueOf(mainControls, 899));
-      invalidateView();
+      setFromSwitch(168, 899, o.sizeStatic);
       return true;
     default:
       break;
   }
   for (const FreeKnob& k : freeKnobs) {
-    if (id != k.knob && id != k.minus && id != k.plus) continue;
-    int32_t v;
-    if (id == k.knob) {
-      if (!k.pressHandler) return true;
-      pushUndo(k.undo);
-      v = knobValueOf(mainControls, id);
-    } else {
-      pushUndo(k.undo);
-      v = int32_t(freeKnobValue(o, k.knob));
-      if (id == k.plus ? v >= k.maximum : v <= k.minimum) return true;
-      v += id == k.plus ? 1 : -1;
-      setKnobValue(mainControls, k.knob, v);
-      if (k.knob == 904) nextObjectSize = v;
+    int32_t v = 0;
+    const KnobInput input =
+        readKnobRow(k.row, id, int32_t(freeKnobValue(o, k.row.knob)), k.pressStores, v);
+    if (input == KnobInput::Other) continue;
+    if (input == KnobInput::Changed) {
+      // A stepped size is also the size of the next new object.
+      if (k.row.knob == 904 && id != k.row.knob) nextObjectSize = v;
+      storeFreeKnob(o, k.row.knob, v);
+      drawKnobLabel(k.row.label, k.row.text, v);
+      if (k.redraw) invalidateView();
     }
-    storeFreeKnob(o, k.knob, v);
-    drawFreeKnobLabel(k, v);
-    if (k.redraw) invalidateView();
     return true;
   }
   return false;

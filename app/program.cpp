@@ -14,6 +14,7 @@
 
 #include "animation/animation.h"
 #include "animation/object_updates.h"
+#include "app/new_project.h"
 #include "app/service_wiring.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
@@ -254,61 +255,11 @@ void resetPagesToFirst() {
   selectOption(mainWindow, mainControls, 410);
 }
 
-// Cuts lastProjectPath after its last separator, leaving the folder.
-void keepFolderOfLastProject() {
-  std::u16string last = platform::u16FromArray(preferences.lastProjectPath);
-  const size_t cut = last.find_last_of(u"/\\");
-  last = cut == std::u16string::npos ? std::u16string() : last.substr(0, cut + 1);
-  platform::u16ToArray(preferences.lastProjectPath, last);
-}
-
 // The new project of the start screen: mode and settings dialogs, then a fresh project.
 void makeNewProjectAtStart() {
   if (selectProjectMode(clientWidth(), clientHeight()) == 1 &&
       editProjectSettings(projectSettings, 1, clientWidth(), clientHeight()) == 0) {
-    ProjectSettings& p = projectSettings;
-    const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
-    const double rate = p.frameRate;
-    const int32_t width = p.frameWidth, height = p.frameHeight;
-    const int16_t flat = p.flatMapMode;
-    const uint8_t easy = p.easyAssistMode;
-    int32_t keptWord = 0;
-    std::memcpy(&keptWord, reinterpret_cast<const uint8_t*>(&p) + 0xed0, 4);
-
-    projectModified = 1;
-    deleteBackupProject();
-    pushUndo(313);
-    resetRouteSamplesBuilt();
-    clearProjectScene();
-    freeAllWaypoints();
-    deleteAllRoutes();
-    freeCameraPreviews();
-    clearWaypointTable();
-    clearFreeObjectsAndTexts();
-    resetWaypointDefaults();
-    resetProjectDefaults();
-    rebuildAllLineBodies();
-
-    slotBeforeCameraTab = 0;
-    resetPagesToFirst();
-    p.pixelAspectKind = aspect;
-    p.fieldOrder = order;
-    p.frameRate = rate;
-    p.frameWidth = width;
-    p.frameHeight = height;
-    setFlatMapMode(flat);
-    p.easyAssistMode = easy;
-    std::memcpy(reinterpret_cast<uint8_t*>(&p) + 0xed0, &keptWord, 4);
-    if (playPosition < 0 || static_cast<uint32_t>(playPosition) > static_cast<uint32_t>(animationLength()))
-      playPosition = animationLength();
-    drawPlayTimecode();
-    if (p.flatMapMode == 1) mapsDialog(0, clientWidth(), clientHeight());
-
-    mainWindow->fullRepaint = 1;
-    keepFolderOfLastProject();
-    updateWindowTitle();
-    if (p.flatMapMode == 1) p.mountainsOn = 0;
-    detachMapLayers();
+    resetToNewProject(clientWidth(), clientHeight());
     computeLayout(clientWidth(), clientHeight());
     placeView(viewX, viewY, viewWidth, viewHeight, 0);
     layoutControls();

@@ -7,6 +7,7 @@
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/new_project.h"
 #include "app/ui_services.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -138,18 +139,16 @@ void expertModeCommand() {
   refreshView(0);
 }
 
-void newProjectCommand() {
-  if (!confirmed(kAskNewProject, 413)) return;
-  if (selectProjectMode(areaWidth(), areaHeight()) != 1) return;
-  if (editProjectSettings(projectSettings, 1, areaWidth(), areaHeight()) != 0) return;
+}  // namespace
+
+void resetToNewProject(int32_t width, int32_t height) {
   ProjectSettings& p = projectSettings;
   const int32_t aspect = p.pixelAspectKind, order = p.fieldOrder;
   const double rate = p.frameRate;
-  const int32_t width = p.frameWidth, height = p.frameHeight;
+  const int32_t frameWidth = p.frameWidth, frameHeight = p.frameHeight;
   const int16_t flat = p.flatMapMode;
   const uint8_t easy = p.easyAssistMode;
-  int32_t keptWord = 0;
-  std::memcpy(&keptWord, reinterpret_cast<const uint8_t*>(&p) + 0xed0, 4);
+  const int32_t stagesOnWaypoints = p.stageEndsOnWaypoints;
 
   projectModified = 1;
   deleteBackupProject();
@@ -174,16 +173,19 @@ void newProjectCommand() {
   p.pixelAspectKind = aspect;
   p.fieldOrder = order;
   p.frameRate = rate;
-  p.frameWidth = width;
-  p.frameHeight = height;
+  p.frameWidth = frameWidth;
+  p.frameHeight = frameHeight;
   setFlatMapMode(flat);
   p.easyAssistMode = easy;
-  clampPlayPosition();
+  p.stageEndsOnWaypoints = stagesOnWaypoints;
+  // A play position outside the film (a negative one too) goes to its end.
+  const int32_t length = animationLength();
+  if (playPosition < 0 || playPosition > length) playPosition = length;
   drawPlayTimecode();
-  std::memcpy(reinterpret_cast<uint8_t*>(&p) + 0xed0, &keptWord, 4);
-  if (p.flatMapMode == 1) mapsDialog(0, areaWidth(), areaHeight());
+  if (p.flatMapMode == 1) mapsDialog(0, width, height);
 
   mainWindow->fullRepaint = 1;
+  // The next project dialog starts in the folder of the last project.
   std::u16string last = platform::u16FromArray(preferences.lastProjectPath);
   const size_t cut = last.find_last_of(u"/\\");
   last = cut == std::u16string::npos ? std::u16string() : last.substr(0, cut + 1);
@@ -192,6 +194,16 @@ void newProjectCommand() {
 
   if (p.flatMapMode == 1) p.mountainsOn = 0;
   detachMapLayers();
+}
+
+namespace {
+
+void newProjectCommand() {
+  if (!confirmed(kAskNewProject, 413)) return;
+  if (selectProjectMode(areaWidth(), areaHeight()) != 1) return;
+  if (editProjectSettings(projectSettings, 1, areaWidth(), areaHeight()) != 0) return;
+  ProjectSettings& p = projectSettings;
+  resetToNewProject(areaWidth(), areaHeight());
   rebuildMapLayers();
   computeLayout(areaWidth(), areaHeight());
   placeView(viewX, viewY, viewWidth, viewHeight, 0);

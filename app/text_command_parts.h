@@ -22,6 +22,10 @@ FreeText* currentFreeTextRecord();
 void setNodeText(TLV::Object* node, const char16_t (*lines)[41]);
 void setNodeFont(TLV::Object* node, int32_t style);
 
+// A typed line of a stopover text (freeText 0) or free text (1): the undo step of the edit, the
+// modified flag and the text node's lines.
+void editTextLine(int32_t freeText, int32_t line, TLV::Object* node, const char16_t (*lines)[41]);
+
 // Re-applies the font file of a style to every free text and stopover text that uses it.
 void refreshTextsOfFontStyle(int32_t style);
 

@@ -5,8 +5,10 @@
 
 #include "animation/scene_objects.h"
 #include "app/effect_group_commands.h"
+#include "app/item_steps.h"
 #include "app/tab_commands.h"
 #include "app/text_command_parts.h"
+#include "app/text_knobs.h"
 #include "app/ui_services.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
@@ -14,91 +16,20 @@
 
 namespace {
 
-// One stopover-text knob: its field, bounds, undo code, value label and label format.
-enum LabelKind { Timecode, Degrees, Hundredths };
-struct TextKnob {
-  int32_t knob;
-  double Waypoint::*doubleField;
-  int16_t Waypoint::*frameField;
-  int32_t minimum, maximum, undoCode, label;
-  LabelKind format;
+// The stopover text's times, position and rotations; the press of a time's knob stores nothing.
+constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
+                        kHundredths = TextKnobLabel::Hundredths;
+const TextKnob<Waypoint> kStopoverKnobs[] = {
+    {555, nullptr, &Waypoint::textFadeInTime, 0, 300, 213, 1556, kTime, false, true},
+    {559, nullptr, &Waypoint::textFadeOutTime, 0, 300, 216, 1561, kTime, false, true},
+    {562, nullptr, &Waypoint::textStopTime, 0, 15000, 215, 1558, kTime, false, true},
+    {565, &Waypoint::stopoverTextOrbit, nullptr, 0, 359, 196, 1568, kDegrees, true, true},
+    {568, &Waypoint::stopoverTextDistance, nullptr, 0, 10000, 197, 1569, kHundredths, true, true},
+    {571, &Waypoint::stopoverTextAltitude, nullptr, 0, 10000, 198, 1570, kHundredths, true, true},
+    {574, &Waypoint::stopoverTextRotX, nullptr, -180, 180, 199, 1571, kDegrees, true, true},
+    {577, &Waypoint::stopoverTextRotY, nullptr, -180, 180, 200, 1572, kDegrees, true, true},
+    {580, &Waypoint::stopoverTextRotZ, nullptr, -180, 180, 201, 1573, kDegrees, true, true},
 };
-const TextKnob kStopoverKnobs[] = {
-    {555, nullptr, &Waypoint::textFadeInTime, 0, 300, 213, 1556, Timecode},
-    {559, nullptr, &Waypoint::textFadeOutTime, 0, 300, 216, 1561, Timecode},
-    {562, nullptr, &Waypoint::textStopTime, 0, 15000, 215, 1558, Timecode},
-    {565, &Waypoint::stopoverTextOrbit, nullptr, 0, 359, 196, 1568, Degrees},
-    {568, &Waypoint::stopoverTextDistance, nullptr, 0, 10000, 197, 1569, Hundredths},
-    {571, &Waypoint::stopoverTextAltitude, nullptr, 0, 10000, 198, 1570, Hundredths},
-    {574, &Waypoint::stopoverTextRotX, nullptr, -180, 180, 199, 1571, Degrees},
-    {577, &Waypoint::stopoverTextRotY, nullptr, -180, 180, 200, 1572, Degrees},
-    {580, &Waypoint::stopoverTextRotZ, nullptr, -180, 180, 201, 1573, Degrees},
-};
-
-int32_t truncated(double v) {
-  if (!std::isfinite(v)) return 0;
-  return int32_t(std::trunc(std::fmax(std::fmin(v, 2e9), -2e9)));
-}
-
-void drawKnobLabel(const TextKnob& k, double value) {
-  if (k.format == Timecode) {
-    char16_t text[32] = {};
-    formatTimecode(truncated(value), text);
-    drawValueLabel(k.label, text);
-  } else if (k.format == Degrees) {
-    formatLabelInt(464, truncated(value));
-    drawValueLabel(k.label, labelText);
-  } else {
-    formatLabelDouble(465, std::isfinite(value) ? value / 100.0 : 0.0);
-    drawValueLabel(k.label, labelText);
-  }
-}
-
-double valueOf(const Waypoint& w, const TextKnob& k) {
-  return k.doubleField ? w.*k.doubleField : double(uint16_t(w.*k.frameField));
-}
-void store(Waypoint& w, const TextKnob& k, double v) {
-  if (k.doubleField)
-    w.*k.doubleField = v;
-  else
-    w.*k.frameField = int16_t(truncated(v));
-}
-
-// A step button of the page: one unit down or up. At a bound nothing happens: a step that
-// changes nothing leaves no undo step and does not mark the project modified.
-bool stopoverStep(int32_t id) {
-  for (const TextKnob& k : kStopoverKnobs) {
-    if (id != k.knob + 1 && id != k.knob + 2) continue;
-    Waypoint* w = currentTextWaypoint();
-    if (!w) return true;
-    const bool down = id == k.knob + 1;
-    const double v = valueOf(*w, k);
-    if (down ? v <= k.minimum : v >= k.maximum) return true;
-    pushUndo(k.undoCode);
-    store(*w, k, down ? v - 1 : v + 1);
-    const double now = valueOf(*w, k);
-    setKnobValue(mainControls, k.knob, truncated(now));
-    drawKnobLabel(k, now);
-    invalidateView();
-    return true;
-  }
-  return false;
-}
-
-// The press of a position or rotation knob stores its value once more.
-bool stopoverKnobPress(int32_t id) {
-  for (const TextKnob& k : kStopoverKnobs) {
-    if (id != k.knob || k.format == Timecode) continue;
-    Waypoint* w = currentTextWaypoint();
-    if (!w) return true;
-    pushUndo(k.undoCode);
-    store(*w, k, knobValueOf(mainControls, id));
-    drawKnobLabel(k, valueOf(*w, k));
-    invalidateView();
-    return true;
-  }
-  return false;
-}
 
 void switchStopoverText() {
   Waypoint* w = currentTextWaypoint();
@@ -144,32 +75,8 @@ void chooseStopoverStyle() {
 void editStopoverLine(int32_t line) {
   Waypoint* w = currentTextWaypoint();
   if (!w) return;
-  std::memcpy(textFieldOriginal, textFieldUndo, sizeof textFieldOriginal);
-  textFieldOriginal[40] = 0;
-  pushTextEditUndo(0, line);
-  // The line step leaves the modified flag alone; a typed line is a change to save.
-  projectModified = 1;
   TLV::Object** node = currentStopoverTextNode();
-  if (node && *node) setNodeText(*node, w->stopoverText);
-  refreshSidePanel();
-  invalidateView();
-}
-
-void setStopoverFade(bool fadeIn) {
-  Waypoint* w = currentTextWaypoint();
-  if (!w) return;
-  pushUndo(fadeIn ? 214 : 217);
-  const int16_t kind = int16_t(selectedValueOf(mainControls, fadeIn ? 554 : 558));
-  // Choosing a kind always resets the time to one second.
-  const int16_t time = kind != 0 ? int16_t(oneSecondOfFrames()) : int16_t(0);
-  if (fadeIn) {
-    w->textFadeInKind = kind;
-    w->textFadeInTime = time;
-  } else {
-    w->textFadeOutKind = kind;
-    w->textFadeOutTime = time;
-  }
-  refreshSidePanel();
+  editTextLine(0, line, node ? *node : nullptr, w->stopoverText);
 }
 
 bool onStopoverTextCommand(int32_t kind, int32_t id) {
@@ -198,16 +105,16 @@ bool onStopoverTextCommand(int32_t kind, int32_t id) {
       return true;
     case 586:
       if (!w) return true;
-      pushUndo(202);
-      w->stopoverTextOrientation = int16_t(selectedValueOf(mainControls, 586));
-      if (w->stopoverTextOrientation != 0) {
-        w->stopoverTextRotX = w->stopoverTextRotY = w->stopoverTextRotZ = 0;
-        refreshSidePanel();
-      }
+      chooseAutoRotate(202, 586, w->stopoverTextOrientation, w->stopoverTextRotX,
+                       w->stopoverTextRotY, w->stopoverTextRotZ);
       invalidateView();
       return true;
-    case 554: case 558:
-      setStopoverFade(id == 554);
+    // Choosing a kind always resets the time to one second.
+    case 554:
+      if (w) chooseFade(214, 554, w->textFadeInKind, w->textFadeInTime);
+      return true;
+    case 558:
+      if (w) chooseFade(217, 558, w->textFadeOutKind, w->textFadeOutTime);
       return true;
     default:
       break;
@@ -216,12 +123,44 @@ bool onStopoverTextCommand(int32_t kind, int32_t id) {
     if (kind == TextField) editStopoverLine(id - 4350);
     return true;
   }
-  if (kind == RotaryKnob) return stopoverKnobPress(id);
-  if (kind == Button) return stopoverStep(id);
+  if (kind == RotaryKnob) return pressTextKnob(kStopoverKnobs, id, w);
+  if (kind == Button) return stepTextKnob(kStopoverKnobs, id, w);
   return false;
 }
 
 }  // namespace
+
+// ---- the knobs and lines of both text pages -------------------------------------------------
+
+int32_t truncatedKnobValue(double v) {
+  if (!std::isfinite(v)) return 0;
+  return int32_t(std::trunc(std::fmax(std::fmin(v, 2e9), -2e9)));
+}
+
+void drawTextKnobLabel(int32_t label, TextKnobLabel format, double value) {
+  if (format == TextKnobLabel::Timecode) {
+    char16_t text[32] = {};
+    formatTimecode(truncatedKnobValue(value), text);
+    drawValueLabel(label, text);
+  } else if (format == TextKnobLabel::Degrees) {
+    formatLabelInt(464, truncatedKnobValue(value));
+    drawValueLabel(label, labelText);
+  } else {
+    formatLabelDouble(465, std::isfinite(value) ? value / 100.0 : 0.0);
+    drawValueLabel(label, labelText);
+  }
+}
+
+void editTextLine(int32_t freeText, int32_t line, TLV::Object* node, const char16_t (*lines)[41]) {
+  std::memcpy(textFieldOriginal, textFieldUndo, sizeof textFieldOriginal);
+  textFieldOriginal[40] = 0;
+  pushTextEditUndo(freeText, line);
+  // The line step leaves the modified flag alone; a typed line is a change to save.
+  projectModified = 1;
+  if (node) setNodeText(node, lines);
+  refreshSidePanel();
+  invalidateView();
+}
 
 // ---- shared by the Texts tab's commands -----------------------------------------------------
 

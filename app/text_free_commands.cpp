@@ -8,8 +8,10 @@
 #include "animation/animation.h"
 #include "animation/scene_objects.h"
 #include "app/app.h"
+#include "app/item_steps.h"
 #include "app/tab_commands.h"
 #include "app/text_command_parts.h"
+#include "app/text_knobs.h"
 #include "app/ui_services.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/place_search_dialog.h"
@@ -23,11 +25,6 @@ namespace {
 
 int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
 int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
-
-int32_t truncated(double v) {
-  if (!std::isfinite(v)) return 0;
-  return int32_t(std::trunc(std::fmax(std::fmin(v, 2e9), -2e9)));
-}
 
 void selectInView(TLV::Object* node) {
   if (globeScene && globeScene->getInteraction()) globeScene->getInteraction()->selected = node;
@@ -248,81 +245,18 @@ void showLink() {
 
 // ---- position, altitude, rotations and times ---------------------------------------------------
 
-enum LabelKind { Timecode, Degrees, Hundredths };
-struct FreeTextKnob {
-  int32_t knob;
-  double FreeText::*doubleField;
-  int16_t FreeText::*frameField;
-  int32_t minimum, maximum, undoCode, label;
-  LabelKind format;
-  bool rendersView;
+// The free text's altitude, times and rotations; only the rotations' knob presses store.
+constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
+                        kHundredths = TextKnobLabel::Hundredths;
+const TextKnob<FreeText> kKnobs[] = {
+    {967, &FreeText::altitude, nullptr, 0, 10000, 225, 1966, kHundredths, false, true},
+    {971, nullptr, &FreeText::fadeInTime, 0, 300, 253, 1971, kTime, false, false},
+    {974, nullptr, &FreeText::fadeOutTime, 0, 300, 254, 1972, kTime, false, false},
+    {977, nullptr, &FreeText::stopTime, 0, 300, 255, 1973, kTime, false, false},
+    {983, &FreeText::rotX, nullptr, -180, 180, 227, 1975, kDegrees, true, true},
+    {986, &FreeText::rotY, nullptr, -180, 180, 228, 1977, kDegrees, true, true},
+    {989, &FreeText::rotZ, nullptr, -180, 180, 229, 1979, kDegrees, true, true},
 };
-const FreeTextKnob kKnobs[] = {
-    {967, &FreeText::altitude, nullptr, 0, 10000, 225, 1966, Hundredths, true},
-    {971, nullptr, &FreeText::fadeInTime, 0, 300, 253, 1971, Timecode, false},
-    {974, nullptr, &FreeText::fadeOutTime, 0, 300, 254, 1972, Timecode, false},
-    {977, nullptr, &FreeText::stopTime, 0, 300, 255, 1973, Timecode, false},
-    {983, &FreeText::rotX, nullptr, -180, 180, 227, 1975, Degrees, true},
-    {986, &FreeText::rotY, nullptr, -180, 180, 228, 1977, Degrees, true},
-    {989, &FreeText::rotZ, nullptr, -180, 180, 229, 1979, Degrees, true},
-};
-
-double valueOf(const FreeText& t, const FreeTextKnob& k) {
-  return k.doubleField ? t.*k.doubleField : double(uint16_t(t.*k.frameField));
-}
-void store(FreeText& t, const FreeTextKnob& k, double v) {
-  if (k.doubleField)
-    t.*k.doubleField = v;
-  else
-    t.*k.frameField = int16_t(truncated(v));
-}
-void drawKnobLabel(const FreeTextKnob& k, double value) {
-  if (k.format == Timecode) {
-    char16_t text[32] = {};
-    formatTimecode(truncated(value), text);
-    drawValueLabel(k.label, text);
-  } else if (k.format == Degrees) {
-    formatLabelInt(464, truncated(value));
-    drawValueLabel(k.label, labelText);
-  } else {
-    formatLabelDouble(465, std::isfinite(value) ? value / 100.0 : 0.0);
-    drawValueLabel(k.label, labelText);
-  }
-}
-
-// A step of one unit; at a bound nothing happens and no undo step is left.
-bool knobStep(int32_t id) {
-  for (const FreeTextKnob& k : kKnobs) {
-    if (id != k.knob + 1 && id != k.knob + 2) continue;
-    FreeText* t = currentFreeTextRecord();
-    if (!t) return true;
-    const bool down = id == k.knob + 1;
-    const double v = valueOf(*t, k);
-    if (down ? v <= k.minimum : v >= k.maximum) return true;
-    pushUndo(k.undoCode);
-    store(*t, k, down ? v - 1 : v + 1);
-    const double now = valueOf(*t, k);
-    setKnobValue(mainControls, k.knob, truncated(now));
-    drawKnobLabel(k, now);
-    if (k.rendersView) invalidateView();
-    return true;
-  }
-  return false;
-}
-
-bool knobPress(int32_t id) {
-  for (const FreeTextKnob& k : kKnobs) {
-    if (id != k.knob || k.format == Timecode || k.knob == 967) continue;
-    FreeText* t = currentFreeTextRecord();
-    if (!t) return true;
-    pushUndo(k.undoCode);
-    store(*t, k, knobValueOf(mainControls, id));
-    drawKnobLabel(k, valueOf(*t, k));
-    invalidateView();
-    return true;
-  }
-  return false;
-}
 
 // The position label of longitude (knob 961) or latitude (knob 964).
 void drawPositionLabel(const FreeText& t, bool longitude) {
@@ -366,45 +300,23 @@ void positionCommand(bool longitude, int32_t direction) {
   const double unit = t->screenFixed != 0 ? 100.0 : flat ? 3600.0 : 60.0;
   const int32_t bound = t->screenFixed != 0 ? 10000 : longitude || flat ? 10800 : 5400;
   const int32_t low = t->screenFixed != 0 ? 0 : -bound;
-  int32_t v = direction == 0 ? knobValueOf(mainControls, knob) : truncated(coordinate * unit);
+  int32_t v =
+      direction == 0 ? knobValueOf(mainControls, knob) : truncatedKnobValue(coordinate * unit);
   if (direction < 0 && v <= low) return;
   if (direction > 0 && v >= bound) return;
   pushUndo(longitude ? 223 : 224);
   v += direction;
   coordinate = v / unit;
-  if (flat && clampToMap(coordinate, longitude)) v = truncated(coordinate * unit);
+  if (flat && clampToMap(coordinate, longitude)) v = truncatedKnobValue(coordinate * unit);
   setKnobValue(mainControls, knob, v);
   drawPositionLabel(*t, longitude);
   invalidateView();
 }
 
-void setFade(bool fadeIn) {
-  FreeText* t = currentFreeTextRecord();
-  if (!t) return;
-  pushUndo(252);
-  const int16_t kind = int16_t(selectedValueOf(mainControls, fadeIn ? 948 : 949));
-  const int16_t time = kind != 0 ? int16_t(oneSecondOfFrames()) : int16_t(0);
-  if (fadeIn) {
-    t->fadeInKind = kind;
-    t->fadeInTime = time;
-  } else {
-    t->fadeOutKind = kind;
-    t->fadeOutTime = time;
-  }
-  refreshSidePanel();
-}
-
 void editLine(int32_t line) {
   FreeText* t = currentFreeTextRecord();
   if (!t) return;
-  std::memcpy(textFieldOriginal, textFieldUndo, sizeof textFieldOriginal);
-  textFieldOriginal[40] = 0;
-  pushTextEditUndo(1, line);
-  // The line step leaves the modified flag alone; a typed line is a change to save.
-  projectModified = 1;
-  if (TLV::Object* node = freeTextNodes[projectSettings.currentFreeText]) setNodeText(node, t->lines);
-  refreshSidePanel();
-  invalidateView();
+  editTextLine(1, line, freeTextNodes[projectSettings.currentFreeText], t->lines);
 }
 
 }  // namespace
@@ -454,16 +366,14 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
       return true;
     case 947:
       if (kind != Combo || !t) return true;
-      pushUndo(246);
-      t->autoRotate = int16_t(selectedValueOf(mainControls, 947));
-      if (t->autoRotate != 0) {
-        t->rotX = t->rotY = t->rotZ = 0;
-        refreshSidePanel();
-      }
+      chooseAutoRotate(246, 947, t->autoRotate, t->rotX, t->rotY, t->rotZ);
       invalidateView();
       return true;
-    case 948: case 949:
-      if (kind == Combo) setFade(id == 948);
+    case 948:
+      if (kind == Combo && t) chooseFade(252, 948, t->fadeInKind, t->fadeInTime);
+      return true;
+    case 949:
+      if (kind == Combo && t) chooseFade(252, 949, t->fadeOutKind, t->fadeOutTime);
       return true;
     case 961: case 964:
       if (kind == RotaryKnob) positionCommand(id == 961, 0);
@@ -478,7 +388,7 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
     if (kind == TextField) editLine(id - 4150);
     return true;
   }
-  if (kind == RotaryKnob) return knobPress(id);
-  if (kind == Button) return knobStep(id);
+  if (kind == RotaryKnob) return pressTextKnob(kKnobs, id, t);
+  if (kind == Button) return stepTextKnob(kKnobs, id, t);
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -49,6 +50,11 @@ enum : int32_t {
   optLineRound = 0, optSeveralStages = 1, optStagePointsRound = 2, optStartStop = 3,
   optStageStop = 4, optEndStop = 5, optStopTimesOn = 6, optAdoptTexts = 7
 };
+
+// The stop times of the start, the stage points and the end.
+const DialogKnobRow kStopKnobRows[3] = {{idStartKnob, idStartMinus, idStartPlus, idStartTime},
+                                        {idStageKnob, idStageMinus, idStagePlus, idStageTime},
+                                        {idEndKnob, idEndMinus, idEndPlus, idEndTime}};
 
 int32_t& option(int32_t index) { return preferences.gpsImportOptions[index]; }
 
@@ -112,8 +118,6 @@ void redrawField(int32_t id) {
   drawControl(mainWindow, openList->items, index);
 }
 
-// Steps a stop time by one frame within 0 .. 15,000 through its knob.
-void stepStopTime(int32_t knobId, int32_t delta) { stepKnob(openList, knobId, delta); }
 
 }  // namespace
 
@@ -148,7 +152,6 @@ void showEndStopTime(Control*, int32_t, int32_t value) {
 }
 
 int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   // Stop times never set before start at one second.
   for (int32_t k : {optStartStop, optStageStop, optEndStop})
     if (option(k) == -1) option(k) = oneSecondOfFrames();
@@ -175,30 +178,21 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   }
   setNumberText(optimiseText, gpsOptimiseDefault(gpsPointCount));
 
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, kWidth), y = dialogY(areaHeight, kHeight);
-  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  ControlList* list = newDialogList(50);
   auto close = [&](int32_t result) {
     // The field's last text is what the import thins to.
     gpsOptimiseText = optimiseText;
-    freeDialogList(list);
+    closeDialog(list, savedModal);
     for (uint8_t*& image : checkImages) {
       delete[] image;
       image = nullptr;
     }
     openList = nullptr;
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay(0);
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   for (uint8_t*& image : checkImages) {
     image = new (std::nothrow) uint8_t[28 * 24 * 3];
     if (!image) {
@@ -236,24 +230,20 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   buildIconToggleImages(list, idStopTimesOn, checkBoxPictures(), 8);
   addLabel(list, x + 44, y + 241, 240, 20, TextLeft, idStopTimesCaption);
   struct StopRow {
-    int32_t label, knob, minus, plus, time, option, y, text;
+    int32_t label, option, y, text;
     KnobCallback callback;
   };
-  const StopRow rows[3] = {
-      {idStartLabel, idStartKnob, idStartMinus, idStartPlus, idStartTime, optStartStop, 262, 848,
-       showStartStopTime},
-      {idStageLabel, idStageKnob, idStageMinus, idStagePlus, idStageTime, optStageStop, 290, 849,
-       showStageStopTime},
-      {idEndLabel, idEndKnob, idEndMinus, idEndPlus, idEndTime, optEndStop, 318, 850,
-       showEndStopTime}};
-  for (const StopRow& r : rows) {
+  const StopRow rows[3] = {{idStartLabel, optStartStop, 262, 848, showStartStopTime},
+                           {idStageLabel, optStageStop, 290, 849, showStageStopTime},
+                           {idEndLabel, optEndStop, 318, 850, showEndStopTime}};
+  for (int32_t k = 0; k < 3; ++k) {
+    const StopRow& r = rows[k];
     addLabel(list, x, y + r.y + 1, 160, 23, TextRight, r.label);
     int32_t& value = option(r.option);
     if (value < 0) value = 0;
     if (value > kMaxStopFrames) value = kMaxStopFrames;
-    addStepKnob(list, x + 165, y + r.y, r.knob, r.minus, r.plus, 0, kMaxStopFrames, value,
-                r.callback);
-    addLabel(list, x + 285, y + r.y + 1, 93, 23, TextRight, r.time);
+    addDialogKnobRow(list, kStopKnobRows[k], x + 165, y + r.y, 0, kMaxStopFrames, value,
+                     r.callback, {x + 285, y + r.y + 1, 93, 23});
   }
   addCaptionButton(list, x + 193, y + 353, idOk, textOf(64));
   addCaptionButton(list, x + 287, y + 353, idCancel, textOf(65));
@@ -277,25 +267,16 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   for (const StopRow& r : rows) drawRowLabel(list, r.label, textOf(r.text));
   enableStopTimes(option(optStopTimesOn) == 1);
   showStopTimes();
-  drawControls(list);
-  *links.modalDialogOpen = 1;
-  flushWindow(mainWindow);
-  if (gpsImportDialogShownHook) gpsImportDialogShownHook(list);
+  showDialog(list, gpsImportDialogShownHook);
 
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      if (links.renderViewFrame) links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0 || event.index >= list->count) continue;
+    if (event.kind != EventLeftUp) continue;
     const Control& c = list->items[event.index];
     if (c.kind == TextField && c.id == idOptimise) {
       if (limitGpsOptimiseText(optimiseText, gpsPointCount)) redrawField(idOptimise);
@@ -328,16 +309,10 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
       continue;
     }
     if (c.kind != Button) continue;
-    switch (c.id) {
-      case idOk: result = 0; break;
-      case idCancel: result = 1; break;
-      case idStartPlus: stepStopTime(idStartKnob, 1); break;
-      case idStartMinus: stepStopTime(idStartKnob, -1); break;
-      case idStagePlus: stepStopTime(idStageKnob, 1); break;
-      case idStageMinus: stepStopTime(idStageKnob, -1); break;
-      case idEndPlus: stepStopTime(idEndKnob, 1); break;
-      case idEndMinus: stepStopTime(idEndKnob, -1); break;
-      default: break;
+    // A stop time steps by one frame within 0 .. 15,000.
+    if (!stepDialogKnobRow(list, kStopKnobRows, c.id)) {
+      if (c.id == idOk) result = 0;
+      if (c.id == idCancel) result = 1;
     }
     flushWindow(mainWindow);
   }

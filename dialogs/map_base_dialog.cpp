@@ -6,6 +6,8 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
+#include "dialogs/map_dialog_parts.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/map_own_dialog.h"
 #include "dialogs/map_own_file_dialog.h"
@@ -40,19 +42,6 @@ constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idBase = 103, idImp
                   idExtra1 = 112, idDelete = 115, idBoundaries = 116, idBoundariesColour = 117,
                   idDeleteList = 118, idCityNames = 119, idCityNamesColour = 120,
                   idVisibility1 = 121, idCityLights = 124, idMountains = 126;
-constexpr int32_t kDeleteQuestion = 433;
-
-std::u16string joined(const std::vector<std::u16string>& items) {
-  std::u16string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) text += u'|';
-    text += items[i];
-  }
-  return text;
-}
-
-std::u16string layerName(const MapDescription& d) { return platform::u16FromArray(d.Name); }
-
 }  // namespace
 
 int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
@@ -66,28 +55,19 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
   while (result < 0) {
     scanMapDescriptions();
     MapSelectionLists lists = buildMapSelectionLists(work);
-    if (baseLayerCount == 0) {
-      links.popOverlay(0);
-      return 1;
-    }
-    ControlList* list = mainWindow ? newControlList(50) : nullptr;
-    if (!list) {
-      showButtonInitError();
-      links.popOverlay(0);
-      return work.result;
-    }
+    int32_t closeResult = 0;
+    ControlList* list = newMapDialogList(work.result, closeResult);
+    if (!list) return closeResult;
     std::vector<std::u16string> bases, extras = {textOf(563)}, deletable;
-    for (int32_t i : lists.bases) bases.push_back(layerName(baseLayers[i]));
-    for (int32_t i : lists.additional) extras.push_back(layerName(imageLayers[i]));
-    for (int32_t i : lists.deletable) deletable.push_back(layerName(imageLayers[i]));
-    const bool canDelete = !deletable.empty();
-    if (!canDelete) deletable.push_back(textOf(187));
+    appendLayerNames(bases, lists.bases, baseLayers);
+    appendLayerNames(extras, lists.additional, imageLayers);
+    appendLayerNames(deletable, lists.deletable, imageLayers);
 
     addLabel(list, x0 + 20, y0 + 8, 262, 26, TextLeft, idTitle);
     addGroupCaption(list, x0 + 20, y0 + 45, 1104);
     // Row labels are 170 wide and end 10 pixels before their controls.
     addRowLabel(list, x0, y0 + 67, 1100);
-    addItemCombo(list, x0 + 180, y0 + 65, 232, idBase, lists.chosenBase, joined(bases).c_str(),
+    addItemCombo(list, x0 + 180, y0 + 65, 232, idBase, lists.chosenBase, joinedItems(bases).c_str(),
                  static_cast<int32_t>(bases.size()));
     addGroupCaption(list, x0 + 20, y0 + 305, 1101);
     addRowLabel(list, x0, y0 + 327, 1102);
@@ -115,21 +95,16 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     for (int k = 0; k < 3; ++k) {
       addRowLabel(list, x0, y0 + 495 + 28 * k, 1112 + k);
       addItemCombo(list, x0 + 180, y0 + 493 + 28 * k, 200, idExtra1 + k, lists.chosenExtra[k],
-                   joined(extras).c_str(), static_cast<int32_t>(extras.size()));
+                   joinedItems(extras).c_str(), static_cast<int32_t>(extras.size()));
       addButton(list, x0 + 384, y0 + 493 + 28 * k, 28, 24, Fade, idVisibility1 + k, nullptr,
                 nullptr, nullptr, nullptr);
       buildCaptionButtonImages(list, idVisibility1 + k, u"...");
     }
-    addGroupCaption(list, x0 + 20, y0 + 585, 1116);
-    addRowLabel(list, x0, y0 + 607, 1115);
-    addItemCombo(list, x0 + 180, y0 + 605, 232, idDeleteList, work.deleteIndex,
-                 joined(deletable).c_str(), static_cast<int32_t>(deletable.size()));
-    addButton(list, x0 + 20, y0 + 633, 392, 24, Fade, idDelete, nullptr, nullptr, nullptr, nullptr);
-    buildCaptionButtonImages(list, idDelete, textOf(569));
+    const bool canDelete = addDeleteGroup(list, x0, y0 + 585, y0 + 605, y0 + 633, idDeleteList,
+                                          idDelete, deletable, work.deleteIndex);
     addCaptionButton(list, x0 + 227, y0 + 669, idOk, textOf(64));
     addCaptionButton(list, x0 + 321, y0 + 669, idCancel, textOf(65));
     for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
-    if (!canDelete) setControlDisabled(list, idDelete, 1);
     // A visibility button is for a chosen map only.
     for (int k = 0; k < 3; ++k)
       if (lists.chosenExtra[k] == 0) setControlDisabled(list, idVisibility1 + k, 1);
@@ -153,31 +128,20 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     drawRowLabel(list, 1119, textOf(558));
     drawGroupCaption(list, 110, textOf(537));
     for (int k = 0; k < 3; ++k) drawRowLabel(list, 1112 + k, textOf(565 + k));
-    drawGroupCaption(list, 1116, textOf(571));
-    drawRowLabel(list, 1115, textOf(570));
+    drawDeleteGroupTexts(list);
     // The package's preview picture, tinted where boundaries are drawn.
     if (readMapPackPreview(work.baseName) == 0) {
       drawMapPackPreview(x0, y0, work.boundariesMode != 0, work.boundariesColour);
     }
-    drawControls(list);
-    *links.modalDialogOpen = 1;
-    flushWindow(mainWindow);
-    if (baseMapDialogShownHook) baseMapDialogShownHook(list);
+    showDialog(list, baseMapDialogShownHook);
 
     bool rebuild = false;
     GuiEvent event;
     while (!rebuild && result < 0) {
-      if (dialogQuitRequested()) {
+      if (!waitForDialogEvent(list, event)) {
         result = 1;
         break;
       }
-      nextEvent(event, mainWindow, list, 0);
-      if (event.kind == EventTimer) {
-        if (links.renderViewFrame) links.renderViewFrame();
-        flushWindow(mainWindow);
-        continue;
-      }
-      if (event.index < 0) continue;
       const Control& c = list->items[event.index];
       if (event.kind == EventLeftDown && c.kind == Combo) {
         const int32_t chosen = selectedValueOf(list, c.id);
@@ -222,8 +186,7 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
           rebuild = true;
           break;
         case idDelete:
-          if (canDelete &&
-              showMessageBox(textOf(kDeleteQuestion), 0x5A, areaWidth, areaHeight) == 1) {
+          if (canDelete && confirmMapDeletion(areaWidth, areaHeight)) {
             work.result |= kMapsChanged;
             removeOwnMap(lists, work.deleteIndex);
           }
@@ -240,9 +203,7 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     for (int32_t id : {idImport, idDelete, idBoundariesColour, idCityNamesColour, idVisibility1,
                        idVisibility1 + 1, idVisibility1 + 2})
       freeButtonImages(list, id);
-    freeDialogList(list);
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
+    endMapDialogBuild(list, savedModal);
   }
   links.popOverlay(0);
   return result;

@@ -10,6 +10,8 @@
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
+#include "dialogs/map_dialog_parts.h"
 #include "dialogs/message_box.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -39,15 +41,6 @@ constexpr int32_t kWidth = 433, kHeight = 308;
 constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idImport = 111, idMap = 112,
                   idDelete = 115, idDeleteList = 118, idBackground = 125;
 
-std::u16string joined(const std::vector<std::u16string>& items) {
-  std::u16string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) text += u'|';
-    text += items[i];
-  }
-  return text;
-}
-
 }  // namespace
 
 int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
@@ -61,21 +54,12 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
   while (result < 0) {
     scanMapDescriptions();
     OwnMapSelectionLists lists = buildOwnMapSelectionLists(work);
-    if (baseLayerCount == 0) {
-      links.popOverlay(0);
-      return 1;
-    }
-    ControlList* list = mainWindow ? newControlList(50) : nullptr;
-    if (!list) {
-      showButtonInitError();
-      links.popOverlay(0);
-      return work.result;
-    }
+    int32_t closeResult = 0;
+    ControlList* list = newMapDialogList(work.result, closeResult);
+    if (!list) return closeResult;
     std::vector<std::u16string> maps = {textOf(563)}, deletable;
-    for (int32_t i : lists.maps) maps.push_back(platform::u16FromArray(imageLayers[i].Name));
-    for (int32_t i : lists.deletable) deletable.push_back(platform::u16FromArray(imageLayers[i].Name));
-    const bool canDelete = !deletable.empty();
-    if (!canDelete) deletable.push_back(textOf(187));
+    appendLayerNames(maps, lists.maps, imageLayers);
+    appendLayerNames(deletable, lists.deletable, imageLayers);
 
     // Row labels are 170 wide and end 10 pixels before their controls.
     addLabel(list, x0 + 20, y0 + 8, 262, 26, TextLeft, idTitle);
@@ -88,18 +72,13 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     addButton(list, x0 + 20, y0 + 121, 392, 24, Fade, idImport, nullptr, nullptr, nullptr, nullptr);
     buildCaptionButtonImages(list, idImport, textOf(568));
     addRowLabel(list, x0, y0 + 151, 1112);
-    addItemCombo(list, x0 + 180, y0 + 149, 232, idMap, lists.chosen, joined(maps).c_str(),
+    addItemCombo(list, x0 + 180, y0 + 149, 232, idMap, lists.chosen, joinedItems(maps).c_str(),
                  static_cast<int32_t>(maps.size()));
-    addGroupCaption(list, x0 + 20, y0 + 185, 1116);
-    addRowLabel(list, x0, y0 + 207, 1115);
-    addItemCombo(list, x0 + 180, y0 + 207, 232, idDeleteList, work.deleteIndex,
-                 joined(deletable).c_str(), static_cast<int32_t>(deletable.size()));
-    addButton(list, x0 + 20, y0 + 235, 392, 24, Fade, idDelete, nullptr, nullptr, nullptr, nullptr);
-    buildCaptionButtonImages(list, idDelete, textOf(569));
+    const bool canDelete = addDeleteGroup(list, x0, y0 + 185, y0 + 207, y0 + 235, idDeleteList,
+                                          idDelete, deletable, work.deleteIndex);
     addCaptionButton(list, x0 + 227, y0 + 269, idOk, textOf(64));
     addCaptionButton(list, x0 + 321, y0 + 269, idCancel, textOf(65));
     for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
-    if (!canDelete) setControlDisabled(list, idDelete, 1);
 
     if (firstBuild) drawDialogPanel(x0, y0, kWidth, kHeight);
     firstBuild = false;
@@ -113,27 +92,16 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     drawRowLabel(list, 1100, textOf(593));
     drawGroupCaption(list, 110, textOf(537));
     drawRowLabel(list, 1112, textOf(564));
-    drawGroupCaption(list, 1116, textOf(571));
-    drawRowLabel(list, 1115, textOf(570));
-    drawControls(list);
-    *links.modalDialogOpen = 1;
-    flushWindow(mainWindow);
-    if (ownMapsDialogShownHook) ownMapsDialogShownHook(list);
+    drawDeleteGroupTexts(list);
+    showDialog(list, ownMapsDialogShownHook);
 
     bool rebuild = false;
     GuiEvent event;
     while (!rebuild && result < 0) {
-      if (dialogQuitRequested()) {
+      if (!waitForDialogEvent(list, event)) {
         result = 1;
         break;
       }
-      nextEvent(event, mainWindow, list, 0);
-      if (event.kind == EventTimer) {
-        if (links.renderViewFrame) links.renderViewFrame();
-        flushWindow(mainWindow);
-        continue;
-      }
-      if (event.index < 0) continue;
       const Control& c = list->items[event.index];
       if (event.kind == EventLeftDown && c.kind == Combo) {
         const int32_t chosen = selectedValueOf(list, c.id);
@@ -156,7 +124,7 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
           rebuild = true;
           break;
         case idDelete:
-          if (canDelete && showMessageBox(textOf(433), 0x5A, areaWidth, areaHeight) == 1) {
+          if (canDelete && confirmMapDeletion(areaWidth, areaHeight)) {
             work.result |= kMapsChanged;
             removeFlatOwnMap(lists, work.deleteIndex);
           }
@@ -174,9 +142,7 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
         default: break;
       }
     }
-    freeDialogList(list);
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
+    endMapDialogBuild(list, savedModal);
   }
   links.popOverlay(0);
   return result;

@@ -10,6 +10,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/message_box.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -250,6 +251,9 @@ std::u16string visibilityValueText(int32_t knobValue, bool alwaysVisible) {
   return platform::utf8ToUtf16(text);
 }
 
+// The knobs of where the map starts and ends to show, with their value labels.
+const DialogKnobRow kVisibilityRows[2] = {{117, 118, 119, 1122}, {120, 121, 122, 1124}};
+
 void onVisibilityStartKnob(Control*, int32_t, int32_t value) {
   visibilityStart = value;
   drawVisibilityValue(1122, value);
@@ -261,11 +265,8 @@ void onVisibilityEndKnob(Control*, int32_t, int32_t value) {
 }
 
 int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   if (slot < 0 || slot > 2) return -1;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   ProjectSettings& p = projectSettings;
   visibilityMode = p.extraMapFadeMode[slot] >= 0 && p.extraMapFadeMode[slot] <= 2
                        ? p.extraMapFadeMode[slot] : 0;
@@ -277,32 +278,23 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
 
   constexpr int32_t kWidth = 460, kHeight = 176;
   const int32_t x = dialogX(areaWidth, kWidth), y = dialogY(areaHeight, kHeight);
-  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  ControlList* list = newDialogList(50);
   auto close = [&](int32_t result) {
-    freeDialogList(list);
+    closeDialog(list, savedModal);
     visibilityList = nullptr;
-    links.showPreviewWindow();
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
-    links.popOverlay(0);
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   visibilityList = list;
   addLabel(list, x + 20, y + 5, 262, 26, TextLeft, 102);
   addLabel(list, x + 20, y + 46, 170, 20, TextLeft, 1116);
   addItemCombo(list, x + 200, y + 46, 239, 116, visibilityMode, textOf(877), 3);
   addLabel(list, x + 20, y + 74, 170, 20, TextLeft, 1121);
-  addStepKnob(list, x + 200, y + 74, 117, 118, 119, 0, kZoomScale, visibilityStart,
-              onVisibilityStartKnob);
-  addLabel(list, x + 315, y + 74, 120, 24, TextRight, 1122);
+  addDialogKnobRow(list, kVisibilityRows[0], x + 200, y + 74, 0, kZoomScale, visibilityStart,
+                   onVisibilityStartKnob, {x + 315, y + 74, 120, 24});
   addLabel(list, x + 20, y + 102, 170, 20, TextLeft, 1123);
-  addStepKnob(list, x + 200, y + 102, 120, 121, 122, 0, kZoomScale, visibilityEnd,
-              onVisibilityEndKnob);
-  addLabel(list, x + 315, y + 102, 120, 24, TextRight, 1124);
+  addDialogKnobRow(list, kVisibilityRows[1], x + 200, y + 102, 0, kZoomScale, visibilityEnd,
+                   onVisibilityEndKnob, {x + 315, y + 102, 120, 24});
   addCaptionButton(list, x + 254, y + 138, 100, textOf(64));
   addCaptionButton(list, x + 348, y + 138, 101, textOf(65));
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
@@ -320,25 +312,15 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
   drawRowLabel(list, 1121, textOf(879));
   drawRowLabel(list, 1123, textOf(880));
   applyMode();
-  drawControls(list);
-  *links.modalDialogOpen = 1;
-  flushWindow(mainWindow);
-  if (visibilitySettingsShownHook) visibilitySettingsShownHook(list);
+  showDialog(list, visibilitySettingsShownHook);
 
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      if (links.renderViewFrame) links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == Combo && c.id == 116) {
       visibilityMode = selectedValueOf(list, 116);
@@ -348,11 +330,11 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
       continue;
     }
     if (event.kind != EventLeftUp || c.kind != Button) continue;
+    if (stepDialogKnobRow(list, kVisibilityRows, c.id)) {
+      flushWindow(mainWindow);
+      continue;
+    }
     switch (c.id) {
-      case 118: stepKnob(list, 117, -1); break;
-      case 119: stepKnob(list, 117, 1); break;
-      case 121: stepKnob(list, 120, -1); break;
-      case 122: stepKnob(list, 120, 1); break;
       case 100:
         p.extraMapFadeMode[slot] = static_cast<int16_t>(visibilityMode);
         p.extraMapFadeStart[slot] = static_cast<int16_t>(kZoomScale - visibilityStart);

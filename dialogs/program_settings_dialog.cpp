@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/event_fetch.h"
@@ -29,6 +30,8 @@ enum : int32_t {
   idCalculationLabel = 1129, idModeLabel = 1130, idRotaryCaption = 1131, idRotaryLabel = 1132
 };
 
+const DialogKnobRow kSafeAreaRow = {idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, idSizeValue};
+
 struct Working {
   int16_t safeAreaShown, safeAreaPercent, coordinateFormat, previewCalculation, previewMode;
   int32_t previewQuality, outputQuality, language, quickHelp, rotaryMode;
@@ -47,9 +50,7 @@ void onSafeAreaKnob(Control*, int32_t, int32_t value) {
 
 int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaHeight) {
   DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
   work.safeAreaShown = prefs.showVideoSafeArea ? 1 : 0;
   work.safeAreaPercent = int16_t(clampTo(prefs.videoSafeAreaPercent, 5, 25));
@@ -62,20 +63,13 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   work.quickHelp = prefs.quickHelpOn ? 1 : 0;
   work.rotaryMode = clampTo(prefs.rotaryControlMode, 0, 1);
 
-  ControlList* list = mainWindow ? newControlList(80) : nullptr;
+  ControlList* list = newDialogList(80);
   auto close = [&](int32_t result) {
-    freeDialogList(list);
+    closeDialog(list, savedModal);
     openList = nullptr;
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay(0);
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   openList = list;
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addGroupCaption(list, x + 20, y + 45, idSafeAreaCaption);
@@ -83,9 +77,8 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, work.safeAreaShown, textOf(83),
                    textOf(82));
   addRowLabel(list, x + 20, y + 95, idSizeLabel);
-  addStepKnob(list, x + 200, y + 95, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, 5, 25,
-              work.safeAreaPercent, onSafeAreaKnob);
-  addLabel(list, x + 315, y + 95, 123, 23, TextRight, idSizeValue);
+  addDialogKnobRow(list, kSafeAreaRow, x + 200, y + 95, 5, 25, work.safeAreaPercent,
+                   onSafeAreaKnob, {x + 315, y + 95, 123, 23});
   addGroupCaption(list, x + 20, y + 129, idCoordinatesCaption);
   addRowLabel(list, x + 20, y + 151, idCoordinatesLabel);
   addItemCombo(list, x + 200, y + 149, 239, idCoordinates, work.coordinateFormat, textOf(638), 3);
@@ -140,25 +133,15 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
     else drawRowLabel(list, t.id, textOf(t.text));
   }
   drawValueNumber(list, idSizeValue, 463, work.safeAreaPercent);
-  *links.modalDialogOpen = 1;
-  drawControls(list);
-  flushWindow(mainWindow);
-  if (programSettingsShownHook) programSettingsShownHook(list);
+  showDialog(list, programSettingsShownHook);
 
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == Combo) {
       const int32_t value = selectedValueOf(list, c.id);
@@ -181,9 +164,11 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
       continue;
     }
     if (c.kind != Button) continue;
+    if (stepDialogKnobRow(list, &kSafeAreaRow, 1, c.id)) {
+      flushWindow(mainWindow);
+      continue;
+    }
     switch (c.id) {
-      case idSafeAreaMinus: stepKnob(list, idSafeAreaKnob, -1); break;
-      case idSafeAreaPlus: stepKnob(list, idSafeAreaKnob, 1); break;
       case idOk:
         prefs.quickHelpOn = work.quickHelp;
         prefs.rotaryControlMode = work.rotaryMode;

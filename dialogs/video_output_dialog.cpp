@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/event_fetch.h"
@@ -30,6 +31,20 @@ enum : int32_t {
   idKindLabel = 1203, idOption1 = 1210, idOption2 = 1211, idOption3 = 1212, idJpegValue = 1213,
   idStereoLabel = 1300, idEyeLabel = 1301, idEyeValue = 1302, idStereoCaption = 1303
 };
+
+// The knob rows: the knob 200 pixels into the dialog, its value label 120 further.
+const DialogKnobRow kJpegRow = {idJpeg, idJpegMinus, idJpegPlus, idJpegValue};
+const DialogKnobRow kThresholdRow = {idThreshold, idThresholdMinus, idThresholdPlus,
+                                     idThresholdValue};
+const DialogKnobRow kPowerRow = {idPower, idPowerMinus, idPowerPlus, idPowerValue};
+const DialogKnobRow kEyeRow = {idEye, idEyeMinus, idEyePlus, idEyeValue};
+const DialogKnobRow kKnobRows[] = {kJpegRow, kThresholdRow, kPowerRow, kEyeRow};
+
+void addKnobRow(ControlList* list, const DialogKnobRow& row, int32_t x, int32_t knobY,
+                int32_t minimum, int32_t maximum, int32_t value, KnobCallback onChange) {
+  addDialogKnobRow(list, row, x + 200, knobY, minimum, maximum, value, onChange,
+                   {x + 320, knobY + 2, 93, 23});
+}
 
 // The working copies while the dialog is open.
 struct Working {
@@ -115,10 +130,7 @@ void onEyeDistanceKnob(Control*, int32_t, int32_t value) {
 }
 
 int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
   originX = x;
   originY = y;
@@ -140,20 +152,13 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   work.stereo = int16_t(clampTo(prefs.stereoMode, 0, 4));
   work.eyeDistance = clampTo(prefs.eyeDistance, 0, 1000);
 
-  ControlList* list = mainWindow ? newControlList(50) : nullptr;
+  ControlList* list = newDialogList(50);
   auto close = [&](int32_t result) {
-    freeDialogList(list);
+    closeDialog(list, savedModal);
     openList = nullptr;
-    *links.modalDialogOpen = savedModal;
-    if (mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay(0);
     return result;
   };
-  if (!list) {
-    showButtonInitError();
-    return close(-1);
-  }
+  if (!list) return close(-1);
   openList = list;
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addGroupCaption(list, x + 20, y + 45, idOptionsCaption);
@@ -168,9 +173,7 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   addRowLabel(list, x + 20, y + 179, idOption3);
   addItemCombo(list, x + 200, y + 121, 215, idImageFormat, work.imageFormat, textOf(624), 7);
   addItemCombo(list, x + 200, y + 149, 215, idImageFrames, work.fullFrames, textOf(626), 2);
-  addStepKnob(list, x + 200, y + 177, idJpeg, idJpegMinus, idJpegPlus, 1, 100, work.jpegQuality,
-              onJpegQualityKnob);
-  addValueLabel(list, x + 320, y + 179, idJpegValue);
+  addKnobRow(list, kJpegRow, x, y + 177, 1, 100, work.jpegQuality, onJpegQualityKnob);
   addItemCombo(list, x + 200, y + 121, 215, idWmvQuality, work.wmvQuality, textOf(668), 6);
   addItemCombo(list, x + 200, y + 121, 215, idMovieCodec, work.movieCodec, textOf(670), 4);
   addItemCombo(list, x + 200, y + 149, 215, idMovieQuality, work.movieQuality, textOf(668), 6);
@@ -179,20 +182,14 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   addCaptionToggle(list, x + 200, y + 233, 215, idDeinterlace, work.deinterlaceOn, textOf(83),
                    textOf(82));
   addRowLabel(list, x + 20, y + 263, idThresholdLabel);
-  addStepKnob(list, x + 200, y + 261, idThreshold, idThresholdMinus, idThresholdPlus, 1, 100,
-              work.threshold, onDeinterlaceThresholdKnob);
-  addValueLabel(list, x + 320, y + 263, idThresholdValue);
+  addKnobRow(list, kThresholdRow, x, y + 261, 1, 100, work.threshold, onDeinterlaceThresholdKnob);
   addRowLabel(list, x + 20, y + 291, idPowerLabel);
-  addStepKnob(list, x + 200, y + 289, idPower, idPowerMinus, idPowerPlus, 1, 100, work.power,
-              onDeinterlacePowerKnob);
-  addValueLabel(list, x + 320, y + 291, idPowerValue);
+  addKnobRow(list, kPowerRow, x, y + 289, 1, 100, work.power, onDeinterlacePowerKnob);
   addGroupCaption(list, x + 20, y + 325, idStereoCaption);
   addRowLabel(list, x + 20, y + 347, idStereoLabel);
   addItemCombo(list, x + 200, y + 345, 215, idStereo, work.stereo, textOf(664), 5);
   addRowLabel(list, x + 20, y + 375, idEyeLabel);
-  addStepKnob(list, x + 200, y + 373, idEye, idEyeMinus, idEyePlus, 0, 1000, work.eyeDistance,
-              onEyeDistanceKnob);
-  addValueLabel(list, x + 320, y + 375, idEyeValue);
+  addKnobRow(list, kEyeRow, x, y + 373, 0, 1000, work.eyeDistance, onEyeDistanceKnob);
   addCaptionButton(list, x + 230, y + 409, idOk, textOf(64));
   addCaptionButton(list, x + 324, y + 409, idCancel, textOf(65));
   for (int32_t id : {idKind, idOk, idCancel, idDeinterlace, idThreshold, idThresholdMinus,
@@ -223,25 +220,15 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   redrawKnobLabel(idEyeValue, 468, work.eyeDistance);
   buildOptionArea(dv);
   applyEnabling();
-  *links.modalDialogOpen = 1;
-  drawControls(list);
-  flushWindow(mainWindow);
-  if (videoOutputShownHook) videoOutputShownHook(list);
+  showDialog(list, videoOutputShownHook);
 
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == Combo) {
       const int32_t value = selectedValueOf(list, c.id);
@@ -277,6 +264,10 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
       continue;
     }
     if (c.kind != Button) continue;
+    if (stepDialogKnobRow(list, kKnobRows, c.id)) {
+      flushWindow(mainWindow);
+      continue;
+    }
     switch (c.id) {
       case idOk:
         prefs.videoOutputFormat = work.kind;
@@ -294,14 +285,6 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
         result = 0;
         break;
       case idCancel: result = 1; break;
-      case idJpegMinus: stepKnob(list, idJpeg, -1); break;
-      case idJpegPlus: stepKnob(list, idJpeg, 1); break;
-      case idThresholdMinus: stepKnob(list, idThreshold, -1); break;
-      case idThresholdPlus: stepKnob(list, idThreshold, 1); break;
-      case idPowerMinus: stepKnob(list, idPower, -1); break;
-      case idPowerPlus: stepKnob(list, idPower, 1); break;
-      case idEyeMinus: stepKnob(list, idEye, -1); break;
-      case idEyePlus: stepKnob(list, idEye, 1); break;
       default: break;
     }
     flushWindow(mainWindow);

@@ -18,22 +18,6 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
-constexpr int newButtonX = 480, newButtonY = 550;  // the start screen's "New project"
-
-template <typename T>
-T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
-  T value{};
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
-  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
-  const Place& p = dialog.controls.at(id);
-  clickAt(window, p.centreX(), p.centreY());
-}
-
 void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 410) + 55, 14); }
 
 // Places in the 1024 x 720 main window: the side panel starts at (674, 19).
@@ -67,46 +51,15 @@ void writeRouteProject(const std::string& path) {
 TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   Program program("camera-tab");
   // A first run writes the preferences.
-  program.start();
-  ReportedDialog start, mode, box;
-  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
-  bool chose = false;
-  for (int attempt = 0; attempt < 60 && !chose; ++attempt) {
-    clickAt(start.window, newButtonX, newButtonY);
-    chose = program.waitForDialog("modechoice", 0, mode, 1000);
-  }
-  ASSERT_TRUE(chose);
-  unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, 101);
-  ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
-  requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
-  clickControl(window, box, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0);
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
 
   const std::string project = program.dataFolder() + "/Camera tab.prj";
   writeRouteProject(project);
   const uint8_t cloudsBefore = uint8_t(projectSettings.cloudsOn);
-  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
-  ASSERT_EQ(prefs.size(), 8352u);
-  const std::u16string wide = platform::utf8ToUtf16(project);
-  std::memset(prefs.data() + 0x418, 0, 1024);
-  std::memcpy(prefs.data() + 0x418, wide.data(), wide.size() * 2);
-  {
-    FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(prefs.data(), 1, prefs.size(), f);
-    std::fclose(f);
-  }
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
 
   // "Open last project".
-  program.start();
-  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
-  window = 0;
-  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
-    window = waitForWindow("Project: Camera tab", 1000);
-  }
+  const unsigned long window = startLastProject(program, "Camera tab");
   ASSERT_NE(window, 0u) << program.output();
   sleepMs(1500);
 

@@ -17,44 +17,12 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
 // The panel's origin in a 1024 x 720 window.
 constexpr int panelX = 674, panelY = 19;
-
-template <typename T>
-T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
-  T value{};
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
-  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
-  const Place& p = dialog.controls.at(id);
-  clickAt(window, p.centreX(), p.centreY());
-}
 
 // A 28 x 24 button of the panel at its place (x, y) in the panel.
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x + 14, panelY + y + 12); }
 
-unsigned long startRoviZidizoProject(Program& program) {
-  program.start();
-  ReportedDialog start, mode, settings;
-  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
-  bool shown = false;
-  for (int attempt = 0; attempt < 60 && !shown; ++attempt) {
-    clickAt(start.window, 480, 550);
-    shown = program.waitForDialog("modechoice", 0, mode, 1000);
-  }
-  if (!shown) return 0;
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, 104);  // Rovi Zidizo
-  clickControl(window, mode, 100);
-  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
-  clickControl(window, settings, 100);
-  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
-  return window;
-}
 
 // Adds the first place the search finds for `name` through button 5007.
 void addPlace(Program& program, unsigned long window, const std::string& keys) {
@@ -86,7 +54,7 @@ void chooseFile(Program& program, int index, const std::string& path) {
 
 TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   Program program("easyassist_trip");
-  const unsigned long window = startRoviZidizoProject(program);
+  const unsigned long window = startNewProject(program, 104);
   ASSERT_NE(window, 0u) << program.output();
   sleepMs(1500);
 
@@ -144,14 +112,7 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   ASSERT_EQ(program.waitForExit(30000), 0);
 
   // The saved project opened again ("Open last project") plays: three points of its film.
-  program.start();
-  ReportedDialog start;
-  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
-  unsigned long reopened = 0;
-  for (int attempt = 0; attempt < 60 && !reopened; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
-    reopened = waitForWindow("Project: trip", 1000);
-  }
+  const unsigned long reopened = startLastProject(program, "trip");
   ASSERT_NE(reopened, 0u) << program.output();
   sleepMs(3000);
   // The camera view shows the film as it will be rendered (switch 232 of the navigation box).

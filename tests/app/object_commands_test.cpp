@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,52 @@ TEST_F(ObjectCommands, StepButtonAtItsLimitPushesAnUndoStepAndChangesNothing) {
   press(524);  // size plus also sets the size of the next object
   EXPECT_EQ(p.stopoverObjectSize, 1);
   EXPECT_EQ(nextObjectSize, 1);
+}
+
+// A knob press stores the knob's value with the knob's undo step, except the stop times', whose
+// knob stores nothing; only a step of the size sets the size of the next new object.
+TEST_F(ObjectCommands, KnobPressesStoreTheirValueButTheStopTimes) {
+  Waypoint& p = addStopover();
+  FreeObject& o = addRecord(u"pressed");
+  p.stopoverStopTime = 40;
+  o.stopTime = 40;
+  o.size = 60;
+  const struct {
+    int32_t page, knob, value, undo;
+    std::function<double()> field;
+  } cases[] = {
+      {PageHeadObject, 620, 90, 126, [] { return keyTracks[0].tracks[9].keys[0].value; }},
+      {PageStopoverObject, 529, 2550, 74, [&] { return p.stopoverObjectDistance; }},
+      {PageStopoverObject, 522, 70, 72, [&] { return double(p.stopoverObjectSize); }},
+      {PageStopoverObject, 801, 12, 82, [&] { return double(p.stopoverFadeInTime); }},
+      {PageStopoverObject, 808, 99, 0, [&] { return double(p.stopoverStopTime); }},
+      {PageFreeObjects, 916, -33, 148, [&] { return o.rotX; }},
+      {PageFreeObjects, 904, 80, 143, [&] { return double(o.size); }},
+      {PageFreeObjects, 937, 15, 172, [&] { return double(o.fadeOutTime); }},
+      {PageFreeObjects, 940, 99, 0, [&] { return double(o.stopTime); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.knob);
+    projectSettings.objectsPage = int16_t(c.page);
+    refreshSidePanel();
+    ASSERT_NE(controlById(mainControls, c.knob), nullptr);
+    const double before = c.field();
+    const int32_t steps = undoCount;
+    setKnobValue(mainControls, c.knob, c.value);
+    onObjectCommand(RotaryKnob, c.knob);
+    if (c.undo == 0) {
+      EXPECT_EQ(c.field(), before);
+      EXPECT_EQ(undoCount, steps);
+    } else {
+      EXPECT_EQ(c.field(), c.value);
+      ASSERT_EQ(undoCount, steps + 1);
+      EXPECT_EQ(undoHistory[undoCount - 1].action, c.undo);
+    }
+  }
+  EXPECT_EQ(nextObjectSize, 100);
+  press(905);
+  EXPECT_EQ(o.size, 79);
+  EXPECT_EQ(nextObjectSize, 79);
 }
 
 TEST_F(ObjectCommands, ScreenAndGlobePositionsStepByTheirUnits) {

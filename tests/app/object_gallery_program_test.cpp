@@ -15,35 +15,6 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
-
-void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
-  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
-  const Place& p = dialog.controls.at(id);
-  clickAt(window, p.centreX(), p.centreY());
-}
-
-unsigned long startNewProject(Program& program) {
-  program.start();
-  ReportedDialog start;
-  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
-  ReportedDialog mode;
-  bool chosen = false;
-  for (int attempt = 0; attempt < 60 && !chosen; ++attempt) {
-    clickAt(start.window, 480, 550);
-    chosen = program.waitForDialog("modechoice", 0, mode, 1000);
-  }
-  if (!chosen) return 0;
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, 105);
-  clickControl(window, mode, 100);
-  ReportedDialog settings;
-  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
-  clickControl(window, settings, 100);
-  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
-  return window;
-}
-
 // Red pixels in the side panel's thumbnail cell (the starter pack's car is red): the cell shows
 // the current free object's catalogue thumbnail, or the empty piece when there is none.
 int redPixelsInThumbnailCell(const std::string& shot) {

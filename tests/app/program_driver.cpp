@@ -1,6 +1,8 @@
 // Running the whole program in a test.
 #include "tests/app/program_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -18,6 +20,8 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -38,7 +42,7 @@ std::string run(const std::string& command) {
   return out;
 }
 
-std::string quoted(const std::string& text) {
+std::string shellQuoted(const std::string& text) {
   std::string q = "'";
   for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
@@ -68,7 +72,8 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 Program::Program(const std::string& name) {
   folder_ = scratchRoot() + "/" + name;
-  std::system(("rm -rf " + quoted(folder_) + " && mkdir -p " + quoted(folder_ + "/data")).c_str());
+  std::system(("rm -rf " + shellQuoted(folder_) + " && mkdir -p " + shellQuoted(folder_ + "/data"))
+                  .c_str());
   data_ = folder_ + "/data";
   report_ = folder_ + "/dialogs.txt";
   log_ = folder_ + "/output.txt";
@@ -190,7 +195,7 @@ std::string xdotool(const std::string& arguments) { return run("xdotool " + argu
 unsigned long waitForWindow(const std::string& name, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
-    const std::string out = xdotool("search --name " + quoted(name));
+    const std::string out = xdotool("search --name " + shellQuoted(name));
     if (!out.empty()) return std::stoul(out);
     sleepMs(100);
   } while (std::chrono::steady_clock::now() < end);
@@ -265,9 +270,9 @@ std::vector<unsigned long> childWindows(unsigned long window) {
 
 std::string screenshot(unsigned long window, const std::string& fileName) {
   const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/app";
-  std::system(("mkdir -p " + quoted(folder)).c_str());
+  std::system(("mkdir -p " + shellQuoted(folder)).c_str());
   const std::string path = folder + "/" + fileName;
-  run("import -window " + std::to_string(window) + " " + quoted(path) + " 2>/dev/null");
+  run("import -window " + std::to_string(window) + " " + shellQuoted(path) + " 2>/dev/null");
   return path;
 }
 
@@ -286,7 +291,7 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
     cachedTime = info.st_mtim;
     pixels.clear();
     width = height = 0;
-    const std::string ppm = run("convert " + quoted(png) + " -depth 8 ppm:- 2>/dev/null");
+    const std::string ppm = run("convert " + shellQuoted(png) + " -depth 8 ppm:- 2>/dev/null");
     int maxValue = 0, consumed = 0;
     if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) == 3 &&
         ppm.size() >= size_t(consumed) + 1 + size_t(width) * height * 3) {
@@ -338,6 +343,82 @@ void PrivateDisplay::stop() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
+  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
+  const Place& p = dialog.controls.at(id);
+  clickAt(window, p.centreX(), p.centreY());
+}
+
+bool chooseNewProject(Program& program, const ReportedDialog& start, const std::string& kind,
+                      ReportedDialog& next, const std::string& display) {
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    if (display.empty()) {
+      clickAt(start.window, newButtonX, newButtonY);
+    } else {
+      std::system(("DISPLAY=" + display + " xdotool mousemove --window " +
+                   std::to_string(start.window) + " " + std::to_string(newButtonX) + " " +
+                   std::to_string(newButtonY) + " click 1 2>/dev/null")
+                      .c_str());
+    }
+    if (program.waitForDialog(kind, 0, next, 1000)) return true;
+  }
+  return false;
+}
+
+unsigned long startNewProject(Program& program, int modeId) {
+  program.start();
+  ReportedDialog start;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  ReportedDialog mode;
+  if (!chooseNewProject(program, start, "modechoice", mode)) return 0;
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, modeId);
+  clickControl(window, mode, 100);
+  ReportedDialog settings;
+  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
+  clickControl(window, settings, 100);
+  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
+  return window;
+}
+
+unsigned long startLastProject(Program& program, const std::string& name) {
+  program.start();
+  ReportedDialog start;
+  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
+  unsigned long window = 0;
+  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
+    clickAt(start.window, 16 + 40, 540 + 10);
+    window = waitForWindow("Project: " + name, 1000);
+  }
+  return window;
+}
+
+void runOnceForPreferences(Program& program) {
+  program.start();
+  ReportedDialog start, mode, box;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
+  unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickControl(window, mode, 101);
+  ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
+  requestClose(window);
+  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
+  clickControl(window, box, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
+}
+
+void setLastProject(Program& program, const std::string& project) {
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  ASSERT_EQ(prefs.size(), 8352u);
+  const std::u16string wide = platform::utf8ToUtf16(project);
+  std::memset(prefs.data() + 0x418, 0, 1024);
+  std::memcpy(prefs.data() + 0x418, wide.data(), wide.size() * 2);
+  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(prefs.data(), 1, prefs.size(), f);
+  std::fclose(f);
 }
 
 }  // namespace program_test

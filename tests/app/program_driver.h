@@ -5,11 +5,18 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace program_test {
+
+// How long the program may take to show its start screen and main window on a loaded machine.
+constexpr int startTimeoutMs = 60000;
+// The start screen's "New project" button.
+constexpr int newButtonX = 480, newButtonY = 550;
 
 // One control of a reported dialog: its place in the window.
 struct Place {
@@ -81,6 +88,35 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
 std::vector<unsigned char> fileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 void sleepMs(int ms);
+// The value of type T stored at `offset` of a file's bytes (zero when the bytes end before).
+template <typename T>
+T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
+  T value{};
+  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+// Clicks the centre of a reported dialog's control in the window; a test failure when the
+// dialog has no such control.
+void clickControl(unsigned long window, const ReportedDialog& dialog, int id);
+// Clicks "New project" on the start screen until the next dialog of `kind` shows (the buttons
+// wait for the loading behind the start screen); false when it never does. With `display`, the
+// click goes through xdotool on that X display.
+bool chooseNewProject(Program& program, const ReportedDialog& start, const std::string& kind,
+                      ReportedDialog& next, const std::string& display = "");
+// Starts the program, chooses "New project" on the start screen and the given mode (105 Expert,
+// 104 Rovi Zidizo) in the mode choice, and confirms the project settings; the main window, or 0
+// on failure.
+unsigned long startNewProject(Program& program, int modeId = 105);
+// Starts the program and clicks "Open last project" on the start screen until the main window
+// shows the project named `name` ("Project: name"); that window, or 0 on failure.
+unsigned long startLastProject(Program& program, const std::string& name);
+// A first run that only writes the preferences: a new project left with the mode choice's
+// cancel, the program closed and its question answered (test failures on the way; call through
+// ASSERT_NO_FATAL_FAILURE).
+void runOnceForPreferences(Program& program);
+// Names `project` as the last project in the preferences the program wrote.
+void setLastProject(Program& program, const std::string& project);
 
 // A private X server for one test (its own screen size and depth); stops with the object.
 class PrivateDisplay {

@@ -19,58 +19,6 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
-constexpr int newButtonX = 480, newButtonY = 550;  // the start screen's "New project"
-
-template <typename T>
-T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
-  T value{};
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-// Clicks the centre of a reported dialog's control in the window.
-void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
-  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
-  const Place& p = dialog.controls.at(id);
-  clickAt(window, p.centreX(), p.centreY());
-}
-
-// Clicks "New project" on the start screen until the next dialog of `kind` shows (the buttons
-// wait for the loading behind the start screen); false when it never does.
-bool chooseNewProject(Program& program, const ReportedDialog& start, const std::string& kind,
-                      ReportedDialog& next, const std::string& display = "") {
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    if (display.empty()) {
-      clickAt(start.window, newButtonX, newButtonY);
-    } else {
-      std::system(("DISPLAY=" + display + " xdotool mousemove --window " + std::to_string(start.window) +
-                   " " + std::to_string(newButtonX) + " " + std::to_string(newButtonY) +
-                   " click 1 2>/dev/null").c_str());
-    }
-    if (program.waitForDialog(kind, 0, next, 1000)) return true;
-  }
-  return false;
-}
-
-// Starts the program, chooses "New project" on the start screen and the given mode (105 Expert,
-// 104 Rovi Zidizo) in the mode choice; returns the main window (0 on failure).
-unsigned long startNewProject(Program& program, int modeId = 105) {
-  program.start();
-  ReportedDialog start;
-  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
-  ReportedDialog mode;
-  if (!chooseNewProject(program, start, "modechoice", mode)) return 0;
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, modeId);
-  clickControl(window, mode, 100);
-  ReportedDialog settings;
-  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
-  clickControl(window, settings, 100);
-  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
-  return window;
-}
-
 int messageBoxButtonCount(const ReportedDialog& box) {
   int n = 0;
   for (int id : {100, 101, 102})
@@ -380,17 +328,7 @@ TEST(Program, LostDisplayEndsTheProgramWithThePreferencesSaved) {
 TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   Program program("reopened");
   // A first run writes the preferences.
-  program.start();
-  ReportedDialog start, mode, box;
-  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
-  unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, 101);
-  ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
-  requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
-  clickControl(window, box, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0);
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
 
   // A project saved on the Texts tab with every page selector away from its first page.
   resetProjectDefaults();
@@ -404,25 +342,10 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   p.toolsPage = 1;
   const std::string project = program.dataFolder() + "/Texts tab.prj";
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(project)), 0);
-  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
-  ASSERT_EQ(prefs.size(), 8352u);
-  const std::u16string wide = platform::utf8ToUtf16(project);
-  std::memset(prefs.data() + 0x418, 0, 1024);
-  std::memcpy(prefs.data() + 0x418, wide.data(), wide.size() * 2);
-  {
-    FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
-    std::fwrite(prefs.data(), 1, prefs.size(), f);
-    std::fclose(f);
-  }
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
 
   // "Open last project", then save it again as it is.
-  program.start();
-  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
-  window = 0;
-  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
-    window = waitForWindow("Project: Texts tab", 1000);
-  }
+  unsigned long window = startLastProject(program, "Texts tab");
   ASSERT_NE(window, 0u) << program.output();
   sleepMs(1000);
   const std::vector<unsigned char> written = fileBytes(project);
@@ -446,6 +369,7 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   EXPECT_EQ(fileBytes(project), saved) << "the kill changed the saved project";
 
   program.start();
+  ReportedDialog start, box;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
   ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
   EXPECT_EQ(messageBoxButtonCount(box), 2) << "load the backup? Yes, No";

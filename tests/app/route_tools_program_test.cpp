@@ -16,22 +16,8 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
 // Window places at 1024 x 720: the side panel starts at (674, 19).
 constexpr int panelX = 674, panelY = 19;
-
-template <typename T>
-T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
-  T value{};
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
-  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
-  const Place& p = dialog.controls.at(id);
-  clickAt(window, p.centreX(), p.centreY());
-}
 
 // A click at panel offset (x, y) of the side panel.
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
@@ -55,24 +41,6 @@ void chooseFile(unsigned long dialog, const std::string& path) {
   clickAt(dialog, 520 + 44, 440 + 14);
 }
 
-unsigned long startExpertProject(Program& program) {
-  program.start();
-  ReportedDialog start, mode, settings;
-  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
-  bool chosen = false;
-  for (int attempt = 0; attempt < 60 && !chosen; ++attempt) {
-    clickAt(start.window, 480, 550);
-    chosen = program.waitForDialog("modechoice", 0, mode, 1000);
-  }
-  if (!chosen) return 0;
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, 105);
-  clickControl(window, mode, 100);
-  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
-  clickControl(window, settings, 100);
-  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
-  return window;
-}
 
 // The pixels of the "Travel section" box (panel rows 61 to 197) of a screenshot.
 std::vector<int> travelSectionPixels(const std::string& png) {
@@ -90,7 +58,7 @@ std::vector<int> travelSectionPixels(const std::string& png) {
 
 TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   Program program("route_tools");
-  unsigned long window = startExpertProject(program);
+  unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
   sleepMs(1000);
 
@@ -163,14 +131,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   const int boxes = program.dialogCount("messagebox");
   if (program.waitForDialog("messagebox", boxes, box, 5000)) clickControl(window, box, 100);
   ASSERT_EQ(program.waitForExit(30000), 0) << program.output();
-  program.start();
-  ReportedDialog start;
-  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
-  window = 0;
-  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
-    window = waitForWindow("Project: trip", 1000);
-  }
+  window = startLastProject(program, "trip");
   ASSERT_NE(window, 0u) << program.output();
   // The pages are built once the project has loaded behind its progress window.
   ASSERT_FALSE(before.empty());

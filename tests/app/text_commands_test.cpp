@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -400,6 +401,31 @@ TEST_F(TextCommands, KnobPressesStoreTheKnobValueOnceMore) {
   EXPECT_TRUE(choose(947, 1));
   EXPECT_EQ(t.rotY, 0.0);
   EXPECT_EQ(lastUndoCode(), 246);
+}
+
+TEST_F(TextCommands, TimeAndFreeAltitudeKnobPressesStoreNothing) {
+  Waypoint* w = addStopover();
+  w->stopoverTextOn = 1;
+  w->textStopTime = 40;
+  FreeText& t = addFreeText(u"Pressed");
+  t.altitude = 100;
+  t.fadeInTime = 40;
+  const struct {
+    int32_t knob;
+    std::function<double()> field;
+  } cases[] = {
+      {562, [&] { return double(w->textStopTime); }},
+      {967, [&] { return t.altitude; }},
+      {971, [&] { return double(t.fadeInTime); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.knob);
+    const double before = c.field();
+    setKnobValue(mainControls, c.knob, 7);
+    onTextCommand(RotaryKnob, c.knob);
+    EXPECT_EQ(c.field(), before);
+  }
+  EXPECT_EQ(undoCount, 0);
 }
 
 }  // namespace

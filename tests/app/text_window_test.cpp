@@ -14,42 +14,6 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
-constexpr int newButtonX = 480, newButtonY = 550;  // the start screen's "New project"
-
-template <typename T>
-T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
-  T value{};
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
-  ASSERT_TRUE(dialog.controls.count(id)) << dialog.kind << " has no control " << id;
-  const Place& p = dialog.controls.at(id);
-  clickAt(window, p.centreX(), p.centreY());
-}
-
-// Starts the program with a new Expert project; the main window, or 0.
-unsigned long startNewExpertProject(Program& program) {
-  program.start();
-  ReportedDialog start, mode, settings;
-  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
-  bool chosen = false;
-  for (int attempt = 0; attempt < 60 && !chosen; ++attempt) {
-    clickAt(start.window, newButtonX, newButtonY);
-    chosen = program.waitForDialog("modechoice", 0, mode, 1000);
-  }
-  if (!chosen) return 0;
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
-  clickControl(window, mode, 105);
-  clickControl(window, mode, 100);
-  if (!program.waitForDialog("projectsettings", 0, settings, startTimeoutMs)) return 0;
-  clickControl(window, settings, 100);
-  if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
-  return window;
-}
-
 // The offset of a UTF-16 text in the bytes, or npos.
 size_t findUtf16(const std::vector<unsigned char>& bytes, const std::string& text) {
   std::vector<unsigned char> wide;
@@ -64,7 +28,7 @@ size_t findUtf16(const std::vector<unsigned char>& bytes, const std::string& tex
 
 TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
   Program program("text_window");
-  const unsigned long window = startNewExpertProject(program);
+  const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
   // Texts tab, free texts page, new (dynamic) text.
   clickAt(window, 512, 14);
@@ -83,11 +47,12 @@ TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
   screenshot(window, "texts_free_typed_line.png");
 
   // The crash backup holds the project as it is now (written every 302nd tick of the loop,
-  // which a software-rendered view on a loaded machine can stretch well beyond 8 s).
+  // which a software-rendered view on a loaded machine can stretch well beyond 8 s: more than
+  // 100 s were seen, so the wait allows up to 300 s).
   const std::string backup = program.backupPath();
   std::vector<unsigned char> bytes;
   size_t at = std::string::npos;
-  for (int i = 0; i < 1000 && at == std::string::npos; ++i) {
+  for (int i = 0; i < 3000 && at == std::string::npos; ++i) {
     sleepMs(100);
     bytes = fileBytes(backup);
     at = findUtf16(bytes, typed.substr(0, 39));

@@ -20,19 +20,11 @@ using namespace program_test;
 
 namespace {
 
-constexpr int startTimeoutMs = 60000;
 // The 3D view of the default 1024 x 720 window.
 constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
 constexpr int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
 // Saved project: the settings block, then slot 0's point count, records and keys.
 constexpr size_t slot0 = 151936, savedDistance = 0xef0;
-
-template <typename T>
-T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
-  T value{};
-  if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
 
 int32_t pointCount(const std::vector<unsigned char>& b) { return valueAt<int32_t>(b, slot0); }
 // Value of key i of track `track` of slot 0 with n points.
@@ -80,15 +72,7 @@ unsigned long openSavedNewProject(Program& program, const std::string& project) 
   std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
   std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
   if (!savePreferences()) return 0;
-  program.start();
-  ReportedDialog start;
-  if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
-  unsigned long window = 0;
-  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
-    window = waitForWindow("Project: Route", 1000);
-  }
-  return window;
+  return startLastProject(program, "Route");
 }
 
 TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
