@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
@@ -65,8 +66,27 @@ void sphereDistanceToCamera(double lat, double lon, double alt, double& distance
     cachedLon = vLon;
     cachedDist = vDist;
   }
-  const double up[3] = {std::cos(lat * d2r) * std::cos(lon * d2r),
-                        std::cos(lat * d2r) * std::sin(lon * d2r), std::sin(lat * d2r)};
+  // Objects seldom move between fields: the unit vector of a position is kept in a small
+  // table keyed by the exact bits of its latitude and longitude.
+  struct UpEntry {
+    uint64_t lat = 0, lon = 0;
+    bool valid = false;
+    double up[3];
+  };
+  static UpEntry upTable[4096];
+  uint64_t latBits, lonBits;
+  std::memcpy(&latBits, &lat, sizeof lat);
+  std::memcpy(&lonBits, &lon, sizeof lon);
+  UpEntry& entry = upTable[((latBits * 0x9E3779B97F4A7C15ull) ^ (lonBits * 0xC2B2AE3D27D4EB4Full)) >> 52];
+  if (!entry.valid || entry.lat != latBits || entry.lon != lonBits) {
+    entry.up[0] = std::cos(lat * d2r) * std::cos(lon * d2r);
+    entry.up[1] = std::cos(lat * d2r) * std::sin(lon * d2r);
+    entry.up[2] = std::sin(lat * d2r);
+    entry.lat = latBits;
+    entry.lon = lonBits;
+    entry.valid = true;
+  }
+  const double* up = entry.up;
   const double dx = camera[0] - (R + alt) * up[0], dy = camera[1] - (R + alt) * up[1],
                dz = camera[2] - (R + alt) * up[2];
   distance = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -132,8 +132,24 @@ void viewSize(double& w, double& h) {
 
 // Headings, pitches and rolls in degrees, or radians for auto-rotating objects (as the
 // object stores them then).
+// The object keeps its screen-facing mode in its root transform, which it finds by a dynamic
+// cast on every call; a root of any other type ignores the mode. Whether a root type holds the
+// mode is looked up once per type instead of once per object and field.
+void setAutoRotate(TLV::Object* o, int32_t mode) {
+  osg::Node* root = o->root.get();
+  if (!root) return;
+  static const std::type_info* lastType = nullptr;
+  static bool lastHoldsMode = false;
+  const std::type_info& type = typeid(*root);
+  if (&type != lastType) {
+    lastHoldsMode = dynamic_cast<TLV::AutoRotateMatrixTransform*>(root) != nullptr;
+    lastType = &type;
+  }
+  if (lastHoldsMode) o->setAutoRotateMode(mode);
+}
+
 void setAttitude(TLV::Object* o, int32_t autoRotate, double x, double y, double z) {
-  o->setAutoRotateMode(autoRotate);
+  setAutoRotate(o, autoRotate);
   const double f = autoRotate != 0 ? kDegToRad : 1.0;
   o->setHeading(finiteOr(x * f, 0.0));
   o->setPitch(finiteOr(y * f, 0.0));
