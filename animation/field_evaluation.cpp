@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
@@ -66,27 +65,8 @@ void sphereDistanceToCamera(double lat, double lon, double alt, double& distance
     cachedLon = vLon;
     cachedDist = vDist;
   }
-  // Objects seldom move between fields: the unit vector of a position is kept in a small
-  // table keyed by the exact bits of its latitude and longitude.
-  struct UpEntry {
-    uint64_t lat = 0, lon = 0;
-    bool valid = false;
-    double up[3];
-  };
-  static UpEntry upTable[4096];
-  uint64_t latBits, lonBits;
-  std::memcpy(&latBits, &lat, sizeof lat);
-  std::memcpy(&lonBits, &lon, sizeof lon);
-  UpEntry& entry = upTable[((latBits * 0x9E3779B97F4A7C15ull) ^ (lonBits * 0xC2B2AE3D27D4EB4Full)) >> 52];
-  if (!entry.valid || entry.lat != latBits || entry.lon != lonBits) {
-    entry.up[0] = std::cos(lat * d2r) * std::cos(lon * d2r);
-    entry.up[1] = std::cos(lat * d2r) * std::sin(lon * d2r);
-    entry.up[2] = std::sin(lat * d2r);
-    entry.lat = latBits;
-    entry.lon = lonBits;
-    entry.valid = true;
-  }
-  const double* up = entry.up;
+  const double up[3] = {std::cos(lat * d2r) * std::cos(lon * d2r),
+                        std::cos(lat * d2r) * std::sin(lon * d2r), std::sin(lat * d2r)};
   const double dx = camera[0] - (R + alt) * up[0], dy = camera[1] - (R + alt) * up[1],
                dz = camera[2] - (R + alt) * up[2];
   distance = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -177,6 +157,14 @@ void slotSums(int32_t s, int32_t& S, int32_t& F) {
   const int32_t n = slotCount(s);
   int64_t stages = 0, rest = 0;
   for (int32_t i = 0; i < n; ++i) {
+    // The records lie far apart: the lines of a record some steps ahead are asked for now.
+    if (i + 8 < n) {
+      if (const char* ahead = reinterpret_cast<const char*>(waypoints[s][i + 8])) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 2160);
+        __builtin_prefetch(ahead + 2188);
+      }
+    }
     const Waypoint* w = waypoints[s][i];
     if (!w) continue;
     if (w->stageEnd == 1 || i == n - 1) stages += w->stageFrames;
