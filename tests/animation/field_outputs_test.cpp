@@ -125,6 +125,14 @@ class FieldOutputs : public AnimationTest {
         w->headAutoRotate = int16_t(i % 16 == 8 ? 1 : 0);
         w->headSizeStatic = int16_t(i % 24 == 0 ? 1 : 0);
         w->headAnimationStops = 1;
+        // Line styles change along route 0: a second continuous style, a run of an object
+        // style, a stretch without line, then the first style again.
+        if (s == 0 && stopover) {
+          if (i == 6 || i == 27) w->lineMode = 1, w->lineStyleSlot = 1;
+          if (i == 12) w->lineMode = 1, w->lineStyleSlot = 2;
+          if (i == 18) w->lineMode = 2;
+          if (i == 21 || i == 33) w->lineMode = 1, w->lineStyleSlot = 0;
+        }
         setEffects(w->effects + waypointItemEffectIndex(HeadObjectEffects, 0), i + s);
         // Stopover objects with windows and effects.
         if (stopover && i % 2 == 0) {
@@ -193,6 +201,12 @@ class FieldOutputs : public AnimationTest {
       ps.fontStyles[k].borderColor = 0x80ffffffu;
       ps.fontStyles[k].borderOn = uint8_t(k % 2);
     }
+    ps.lineStyleBodyKind[1] = 0;
+    ps.lineStyleBodyKind[2] = 2;
+    ps.lineStyleSpacing[2] = 4;
+    ps.lineStyleColor1[1] = 0xc0ff8000u;
+    ps.lineStyleColor1[2] = 0xff00ff00u;
+    ps.lineStyleColor2[2] = 0x8000ffffu;
     ps.freeObjectCount = kFree;
     for (int j = 0; j < kFree; ++j) {
       FreeObject& o = freeObjects[j];
