@@ -194,12 +194,41 @@ double evaluateSkipping(const TrackKey* keys, int32_t n, Axis axis, double x, bo
                          N > E ? axis(N) : 0.0, x);
 }
 
+// The head-object searches walk the same waypoints once for every track they evaluate. Within
+// a field the records do not change: each waypoint's head-object kind is read from its record
+// once per field and slot, as far as the searches have reached, and kept in a compact table.
+struct HeadPointTable {
+  uint32_t generation = 0;
+  int32_t read = 0;  // entries 0 .. read - 1 are filled
+  int16_t kind[kMaxPoints];
+  bool head[kMaxPoints];
+};
+HeadPointTable headPointTables[kSlotCount];
+
+const HeadPointTable* headPointTable(int32_t slot, int32_t upTo) {
+  if (fieldInProgress != 1 || slot < 0 || slot >= kSlotCount || upTo < 0 || upTo >= kMaxPoints)
+    return nullptr;
+  HeadPointTable& t = headPointTables[slot];
+  if (t.generation != fieldGeneration) {
+    t.generation = fieldGeneration;
+    t.read = 0;
+  }
+  for (; t.read <= upTo; ++t.read) {
+    const Waypoint* w = waypoints[slot][t.read];
+    t.kind[t.read] = w ? w->headObjectKind : 0;
+    t.head[t.read] = w && w->stopover == 1 && w->headObjectKind != 0;
+  }
+  return &t;
+}
+
 bool isHeadPoint(int32_t slot, int32_t i) {
+  if (const HeadPointTable* t = headPointTable(slot, i)) return t->head[i];
   const Waypoint* w = waypoints[slot][i];
   return w && w->stopover == 1 && w->headObjectKind != 0;
 }
 
 int32_t headKind(int32_t slot, int32_t i) {
+  if (const HeadPointTable* t = headPointTable(slot, i)) return t->kind[i];
   const Waypoint* w = waypoints[slot][i];
   return w ? w->headObjectKind : 0;
 }
