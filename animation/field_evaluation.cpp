@@ -157,6 +157,14 @@ void slotSums(int32_t s, int32_t& S, int32_t& F) {
   const int32_t n = slotCount(s);
   int64_t stages = 0, rest = 0;
   for (int32_t i = 0; i < n; ++i) {
+    // The records lie far apart: the lines of a record some steps ahead are asked for now.
+    if (i + 8 < n) {
+      if (const char* ahead = reinterpret_cast<const char*>(waypoints[s][i + 8])) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 2160);
+        __builtin_prefetch(ahead + 2188);
+      }
+    }
     const Waypoint* w = waypoints[s][i];
     if (!w) continue;
     if (w->stageEnd == 1 || i == n - 1) stages += w->stageFrames;

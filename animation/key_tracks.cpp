@@ -2,8 +2,10 @@
 #include "animation/key_tracks.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "animation/camera_points.h"
+#include "animation/field_evaluation.h"
 #include "animation/route_timing.h"
 #include "model/project_settings.h"
 
@@ -12,13 +14,97 @@ PresetCurve cameraPresetCurves[kCameraPresetCount][4];
 namespace {
 int32_t clampedCount(int32_t n) { return n < 0 ? 0 : (n > kMaxPoints ? kMaxPoints : n); }
 
-// Maps a slot time onto the path axis: the last key below t, then linear between it and the
-// next key's path position.
-double pathPositionAt(const TrackKey* keys, const double* pos, int32_t n, double t) {
+// Whether an array of n values read through `at` never decreases (a NaN breaks the order).
+template <class At>
+bool nonDecreasing(int32_t n, At at) {
+  for (int32_t i = 1; i < n; ++i)
+    if (!(at(i - 1) <= at(i))) return false;
+  return true;
+}
+
+// Key times and path positions do not change while one field is evaluated, yet every track
+// evaluation searches them. Within a field the order of each key track and each route's path
+// positions is checked once, and an array in order is searched by halving; any other array (or
+// a call outside a field) is walked whole as before, which gives the same index.
+struct OrderEntry {
+  int32_t n = -1;
+  uint32_t generation = 0;
+  bool ordered = false;
+};
+OrderEntry keyOrder[kSlotCount][kTrackCount];
+OrderEntry positionOrder[kSlotCount];
+
+// The entry of an array of the project's tables, or null for any other array.
+OrderEntry* orderEntryOf(const TrackKey* keys) {
+  for (int32_t s = 0; s < kSlotCount; ++s) {
+    const TrackKey* first = keyTracks[s].tracks[0].keys;
+    const TrackKey* last = keyTracks[s].tracks[kTrackCount - 1].keys;
+    if (keys < first || keys > last) continue;
+    for (int32_t t = 0; t < kTrackCount; ++t)
+      if (keyTracks[s].tracks[t].keys == keys) return &keyOrder[s][t];
+    return nullptr;
+  }
+  return nullptr;
+}
+OrderEntry* orderEntryOf(const double* pos) {
+  for (int32_t s = 0; s < kSlotCount; ++s)
+    if (waypointPathPositions[s] == pos) return &positionOrder[s];
+  return nullptr;
+}
+
+template <class Data, class At>
+bool orderedWithinField(const Data* data, int32_t n, At at) {
+  if (fieldInProgress != 1) return false;
+  OrderEntry* e = orderEntryOf(data);
+  if (!e) return false;
+  if (e->n != n || e->generation != fieldGeneration) {
+    e->n = n;
+    e->generation = fieldGeneration;
+    e->ordered = nonDecreasing(n, at);
+  }
+  return e->ordered;
+}
+
+// The last index i < n with keys[i].time < t (0 when there is none).
+int32_t lastKeyBelow(const TrackKey* keys, int32_t n, double t) {
+  if (!std::isnan(t) && orderedWithinField(keys, n, [keys](int32_t i) { return keys[i].time; })) {
+    int32_t lo = 0, hi = n;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (keys[mid].time < t) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo > 0 ? lo - 1 : 0;
+  }
   int32_t d = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (keys[i].time < t) d = i;
   }
+  return d;
+}
+
+// The last index i < n with pos[i] <= x (0 when there is none).
+int32_t lastPositionAtOrBelow(const double* pos, int32_t n, double x) {
+  if (!std::isnan(x) && orderedWithinField(pos, n, [pos](int32_t i) { return pos[i]; })) {
+    int32_t lo = 0, hi = n;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (pos[mid] <= x) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo > 0 ? lo - 1 : 0;
+  }
+  int32_t S = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (pos[i] <= x) S = i;
+  }
+  return S;
+}
+
+// Maps a slot time onto the path axis: the last key below t, then linear between it and the
+// next key's path position.
+double pathPositionAt(const TrackKey* keys, const double* pos, int32_t n, double t) {
+  const int32_t d = lastKeyBelow(keys, n, t);
   if (d + 1 >= n) return pos[d];
   const double dt = keys[d + 1].time - keys[d].time;
   if (dt == 0.0) return pos[d];  // coincident key times give no interval to interpolate in
@@ -108,12 +194,41 @@ double evaluateSkipping(const TrackKey* keys, int32_t n, Axis axis, double x, bo
                          N > E ? axis(N) : 0.0, x);
 }
 
+// The head-object searches walk the same waypoints once for every track they evaluate. Within
+// a field the records do not change: each waypoint's head-object kind is read from its record
+// once per field and slot, as far as the searches have reached, and kept in a compact table.
+struct HeadPointTable {
+  uint32_t generation = 0;
+  int32_t read = 0;  // entries 0 .. read - 1 are filled
+  int16_t kind[kMaxPoints];
+  bool head[kMaxPoints];
+};
+HeadPointTable headPointTables[kSlotCount];
+
+const HeadPointTable* headPointTable(int32_t slot, int32_t upTo) {
+  if (fieldInProgress != 1 || slot < 0 || slot >= kSlotCount || upTo < 0 || upTo >= kMaxPoints)
+    return nullptr;
+  HeadPointTable& t = headPointTables[slot];
+  if (t.generation != fieldGeneration) {
+    t.generation = fieldGeneration;
+    t.read = 0;
+  }
+  for (; t.read <= upTo; ++t.read) {
+    const Waypoint* w = waypoints[slot][t.read];
+    t.kind[t.read] = w ? w->headObjectKind : 0;
+    t.head[t.read] = w && w->stopover == 1 && w->headObjectKind != 0;
+  }
+  return &t;
+}
+
 bool isHeadPoint(int32_t slot, int32_t i) {
+  if (const HeadPointTable* t = headPointTable(slot, i)) return t->head[i];
   const Waypoint* w = waypoints[slot][i];
   return w && w->stopover == 1 && w->headObjectKind != 0;
 }
 
 int32_t headKind(int32_t slot, int32_t i) {
+  if (const HeadPointTable* t = headPointTable(slot, i)) return t->kind[i];
   const Waypoint* w = waypoints[slot][i];
   return w ? w->headObjectKind : 0;
 }
@@ -159,10 +274,7 @@ double evaluateRouteTrack(int32_t track) {
   if (n <= 1) return kt.keys[0].value;
   const double* pos = waypointPathPositions[s];
   const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s]);
-  int32_t S = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    if (pos[i] <= x) S = i;
-  }
+  const int32_t S = lastPositionAtOrBelow(pos, n, x);
   if (S >= n - 1) return kt.keys[S].value;
   const int32_t E = S + 1;
   const TrackKey* prev = S > 0 ? &kt.keys[S - 1] : nullptr;

@@ -65,6 +65,34 @@ double divisor(double v) { return (std::isfinite(v) && v > 0.0) ? v : 1.0; }
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
+// The per-field loops touch thousands of records and scene objects that lie far apart in
+// memory; each loop asks for the lines of the items a few steps ahead while it works on the
+// current one, so that it does not wait for every line in turn.
+inline void prefetch(const void* p) { __builtin_prefetch(p); }
+
+// The lines of a scene object that its setters write (placement, colour, bounds).
+void prefetchObject(const TLV::Object* o) {
+  if (!o) return;
+  const char* b = reinterpret_cast<const char*>(o);
+  prefetch(b);
+  prefetch(b + 64);
+  prefetch(b + 128);
+  prefetch(&o->bounds);
+}
+// The node mask of a root, reached through a member pointer (it is a protected member).
+struct NodeMaskOf : osg::Node {
+  static constexpr osg::Node::NodeMask osg::Node::*member = &NodeMaskOf::_nodeMask;
+};
+
+// The root node of an object, whose mask holds its visibility (the object's own lines first).
+void prefetchRoot(const TLV::Object* o) {
+  if (o && o->root.valid()) {
+    const osg::Node* root = o->root.get();
+    prefetch(root);
+    prefetch(&(root->*NodeMaskOf::member));
+  }
+}
+
 bool on(int16_t flag) { return flag == 1; }
 
 void applyMaterial(TLV::Object* o, int16_t level) {
@@ -132,8 +160,24 @@ void viewSize(double& w, double& h) {
 
 // Headings, pitches and rolls in degrees, or radians for auto-rotating objects (as the
 // object stores them then).
+// The object keeps its screen-facing mode in its root transform, which it finds by a dynamic
+// cast on every call; a root of any other type ignores the mode. Whether a root type holds the
+// mode is looked up once per type instead of once per object and field.
+void setAutoRotate(TLV::Object* o, int32_t mode) {
+  osg::Node* root = o->root.get();
+  if (!root) return;
+  static const std::type_info* lastType = nullptr;
+  static bool lastHoldsMode = false;
+  const std::type_info& type = typeid(*root);
+  if (&type != lastType) {
+    lastHoldsMode = dynamic_cast<TLV::AutoRotateMatrixTransform*>(root) != nullptr;
+    lastType = &type;
+  }
+  if (lastHoldsMode) o->setAutoRotateMode(mode);
+}
+
 void setAttitude(TLV::Object* o, int32_t autoRotate, double x, double y, double z) {
-  o->setAutoRotateMode(autoRotate);
+  setAutoRotate(o, autoRotate);
   const double f = autoRotate != 0 ? kDegToRad : 1.0;
   o->setHeading(finiteOr(x * f, 0.0));
   o->setPitch(finiteOr(y * f, 0.0));
@@ -709,9 +753,36 @@ void updateStopoverObjectsAndTexts() {
   const double E = effectClock();
   const TrackKey* lonKeys = keyTracks[s].tracks[0].keys;
   const TrackKey* latKeys = keyTracks[s].tracks[1].keys;
-  for (int32_t k = 0; k < n; ++k) {
-    // Most waypoints have neither: the object tables are read before the records.
-    if (!stopoverObjects[s][k] && !stopoverTexts[s][k]) continue;
+  // Most waypoints have neither: the object tables are read before the records, and the
+  // waypoints that have one are listed first so that their records can be fetched ahead.
+  static std::vector<int32_t> withObjects;
+  withObjects.clear();
+  for (int32_t k = 0; k < n; ++k)
+    if (stopoverObjects[s][k] || stopoverTexts[s][k]) withObjects.push_back(k);
+  const int32_t listed = static_cast<int32_t>(withObjects.size());
+  auto prefetchPoint = [&](int32_t ahead) {
+    if (ahead >= listed) return;
+    const int32_t k = withObjects[ahead];
+    const char* w = reinterpret_cast<const char*>(waypoints[s][k]);
+    if (!w) return;
+    for (int32_t offset : {0, 320, 2176, 2240}) prefetch(w + offset);
+    if (stopoverObjects[s][k]) prefetchObject(stopoverObjects[s][k]);
+    if (stopoverTexts[s][k]) {
+      for (int32_t offset : {1676, 1766, 1848, 1930, 2012, 2096}) prefetch(w + offset);
+      prefetchObject(stopoverTexts[s][k]);
+    }
+  };
+  auto prefetchRoots = [&](int32_t ahead) {
+    if (ahead >= listed) return;
+    const int32_t k = withObjects[ahead];
+    prefetchRoot(stopoverObjects[s][k]);
+    prefetchRoot(stopoverTexts[s][k]);
+  };
+  for (int32_t j = 0; j < std::min(listed, 6); ++j) prefetchPoint(j);
+  for (int32_t j = 0; j < listed; ++j) {
+    prefetchPoint(j + 6);
+    prefetchRoots(j + 3);
+    const int32_t k = withObjects[j];
     Waypoint* W = waypoints[s][k];
     if (!W) continue;
     const double K = lonKeys[k].time;
@@ -1085,6 +1156,20 @@ void updateFreeText(int32_t index, double R, double E) {
 namespace {
 uint32_t unlinkedUpdateGeneration = 0;
 
+// The lines of a free record that its update reads, and its scene object.
+void prefetchFreeObject(int32_t j, int32_t count) {
+  if (j >= count) return;
+  const char* r = reinterpret_cast<const char*>(&freeObjects[j]);
+  for (int32_t offset : {0, 544, 800, 840, 896}) prefetch(r + offset);
+  prefetchObject(freeObjectNodes[j]);
+}
+void prefetchFreeText(int32_t j, int32_t count) {
+  if (j >= count) return;
+  const char* r = reinterpret_cast<const char*>(&freeTexts[j]);
+  for (int32_t offset : {0, 64, 146, 228, 310, 392, 480}) prefetch(r + offset);
+  prefetchObject(freeTextNodes[j]);
+}
+
 // The link found in an earlier field is kept while it still names a waypoint of a shown route
 // with that id; only a link that broke, or never held, is looked up again.
 void cacheLink(int32_t id, int32_t& cachedId, int8_t& route, int16_t& index) {
@@ -1112,15 +1197,27 @@ void updateFreeObjectsAndTexts() {
     linksCached = false;
     if (fieldInProgress == 1) {
       unlinkedUpdateGeneration = fieldGeneration;
-      for (int32_t j = 0; j < objects; ++j)
+      for (int32_t j = 0; j < objects; ++j) {
+        if (j + 16 < objects) prefetch(&freeObjects[j + 16].linkedPointId);
         cacheLink(freeObjects[j].linkedPointId, freeObjectLinkId[j], freeObjectRoute[j],
                   freeObjectIndex[j]);
-      for (int32_t j = 0; j < texts; ++j)
+      }
+      for (int32_t j = 0; j < texts; ++j) {
+        if (j + 16 < texts) prefetch(&freeTexts[j + 16].linkedPointId);
         cacheLink(freeTexts[j].linkedPointId, freeTextLinkId[j], freeTextRoute[j], freeTextIndex[j]);
+      }
       linksCached = true;
     }
-    for (int32_t j = 0; j < objects; ++j) updateFreeObject(j, R, E);
-    for (int32_t j = 0; j < texts; ++j) updateFreeText(j, R, E);
+    for (int32_t j = 0; j < objects; ++j) {
+      prefetchFreeObject(j + 8, objects);
+      if (j + 4 < objects) prefetchRoot(freeObjectNodes[j + 4]);
+      updateFreeObject(j, R, E);
+    }
+    for (int32_t j = 0; j < texts; ++j) {
+      prefetchFreeText(j + 8, texts);
+      if (j + 4 < texts) prefetchRoot(freeTextNodes[j + 4]);
+      updateFreeText(j, R, E);
+    }
     return;
   }
   if (outputRenderActive != 1) return;

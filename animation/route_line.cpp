@@ -277,7 +277,9 @@ struct Thinning {
     const double d = std::max(std::fabs(p.longitude - viewLon), std::fabs(p.latitude - viewLat));
     const double q = d * 125.0 / std::sqrt(range);
     const double e = std::min(std::trunc(q * q), 10.0);
-    return std::max(base, std::pow(2.0, e));
+    // e is a whole number of at most 10 here (NaN aside): its power of two from a table.
+    static constexpr double powers[11] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
+    return std::max(base, e >= 0.0 && e <= 10.0 ? powers[static_cast<int32_t>(e)] : std::pow(2.0, e));
   }
 };
 
@@ -348,6 +350,19 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
   int32_t parity = 0;
   double step = 1.0;
   double h = from < count ? d.elevationOf(pts[from]) : 0.0;
+  // Every point of a style run has the run's end as its entry: the end found for one point
+  // serves the following ones of the run without reading the table again.
+  const int32_t runTable = static_cast<int32_t>(d.runEnd.size());
+  int32_t runFirst = 0, runStop = -1;
+  auto runEndAt = [&](int32_t at) {
+    if (at >= runTable) return at + 1;
+    if (at < runFirst || at >= runStop) {
+      runFirst = at;
+      runStop = d.runEnd[at];
+      if (runStop <= at) return runStop;  // not a run end of this table: keep nothing
+    }
+    return runStop;
+  };
   int32_t i = from;
   while (i < count) {
     const LinePoint& p = pts[i];
@@ -409,7 +424,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       step = newStep;
       ++parity;
       // A change of style inside the step is not skipped.
-      i = std::min(next, i < static_cast<int32_t>(d.runEnd.size()) ? d.runEnd[i] : i + 1);
+      i = std::min(next, runEndAt(i));
       continue;
     }
     // A run of an object style: one object per spacing, at half of each phase.

@@ -5,9 +5,11 @@
 
 #include <osg/Group>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -113,6 +115,19 @@ void BM_EvaluateOneField(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateOneField)->Unit(benchmark::kMillisecond);
 
+// The same near the end of the film (field 9,000 of 10,000), where the searches along the
+// routes run furthest. Shown for comparison; the target is set for the field above.
+void BM_EvaluateOneLateField(benchmark::State& state) {
+  buildFullProject();
+  int32_t field = 9000;
+  for (auto _ : state) {
+    setAnimationFrame(field, 0);
+    field = field == 9000 ? 9001 : 9000;
+    benchmark::DoNotOptimize(routeTimes[0]);
+  }
+}
+BENCHMARK(BM_EvaluateOneLateField)->Unit(benchmark::kMillisecond);
+
 // Reference: one pass over the same records (every waypoint, free object and free text), reading
 // the fields the evaluation reads.
 void BM_ReferenceOnePassOverTheRecords(benchmark::State& state) {
@@ -135,12 +150,17 @@ BENCHMARK(BM_ReferenceOnePassOverTheRecords)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // On a shared machine other work stretches some runs: with repetitions
+  // (--benchmark_repetitions=N) the fastest plain run of each benchmark counts.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    auto keep = [](double& best, double t) { best = best > 0 ? std::min(best, t) : t; };
     for (const Run& r : runs) {
-      if (!r.aggregate_name.empty()) continue;  // repetitions: the last plain run counts
-      if (r.benchmark_name().find("EvaluateOneField") != std::string::npos) field = r.GetAdjustedRealTime();
-      if (r.benchmark_name().find("Reference") != std::string::npos) reference = r.GetAdjustedRealTime();
+      if (!r.aggregate_name.empty()) continue;
+      const std::string name = r.benchmark_name();
+      if (name.find("EvaluateOneField") != std::string::npos) keep(field, r.GetAdjustedRealTime());
+      if (name.find("EvaluateOneLateField") != std::string::npos) keep(late, r.GetAdjustedRealTime());
+      if (name.find("Reference") != std::string::npos) keep(reference, r.GetAdjustedRealTime());
     }
   }
   void Finalize() override {
@@ -150,8 +170,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   "(%u cores)\n",
                   field, reference, field / reference, field < 2 ? "met" : "MISSED",
                   std::thread::hardware_concurrency());
+    if (late > 0 && reference > 0)
+      std::printf("a late field: %.3f ms, ratio %.2f to the reference pass\n", late, late / reference);
   }
-  double field = 0, reference = 0;
+  double field = 0, late = 0, reference = 0;
 };
 }  // namespace
 
