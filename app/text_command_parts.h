@@ -11,6 +11,20 @@ namespace TLV {
 class Object;
 }
 
+struct PlaceSelection;
+
+// The dialogs of the new-text-at-a-place command (defaults: the program's own dialogs over the
+// main window's client area); tests answer them instead.
+struct TextCommandDialogs {
+  // The place search; the chosen place or null. *createText receives the state of the
+  // "Create text at stopover point" switch.
+  PlaceSelection* (*placeSearch)(int32_t flags, int32_t* createText);
+  // A themed message box with a UI text; its result bits.
+  int32_t (*message)(int32_t textNumber, int32_t flags);
+};
+extern TextCommandDialogs textCommandDialogs;
+void resetTextCommandDialogs();
+
 // The current waypoint of the current route 0..9, or null.
 Waypoint* currentTextWaypoint();
 // The stopover-text node slot of the current waypoint, or null when there is none.

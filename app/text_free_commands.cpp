@@ -95,15 +95,15 @@ void newTextAtPlace() {
   const ProjectSettings& p = projectSettings;
   if (p.flatMapMode == 1 && p.ownMapWest == 0 && p.ownMapNorth == 0 && p.ownMapEast == 0 &&
       p.ownMapSouth == 0) {
-    showMessageBox(textOf(446), 9, areaWidth(), areaHeight());
+    textCommandDialogs.message(446, 9);
     return;
   }
   if (tableFull()) return;
   int32_t createStopoverText = 0;
-  PlaceSelection* place = placeSearchDialog(TextLines, areaWidth(), areaHeight(), &createStopoverText);
+  PlaceSelection* place = textCommandDialogs.placeSearch(TextLines, &createStopoverText);
   if (!place) return;
   if (!placeOnOwnMap(place)) {
-    showMessageBox(textOf(448), 9, areaWidth(), areaHeight());
+    textCommandDialogs.message(448, 9);
     return;
   }
   // The place's five texts, each cut to 40 characters (a place text can be longer).
@@ -127,6 +127,14 @@ void newTextAtPlace() {
   projectModified = 1;
   repaintMainWindow();
   invalidateView();
+}
+
+PlaceSelection* programPlaceSearch(int32_t flags, int32_t* createText) {
+  return placeSearchDialog(flags, areaWidth(), areaHeight(), createText);
+}
+
+int32_t programMessage(int32_t textNumber, int32_t flags) {
+  return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
 }
 
 // A link whose waypoint no route holds any more is cleared.
@@ -392,3 +400,7 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
   if (kind == Button) return stepTextKnob(kKnobs, id, t);
   return false;
 }
+
+TextCommandDialogs textCommandDialogs = {programPlaceSearch, programMessage};
+
+void resetTextCommandDialogs() { textCommandDialogs = {programPlaceSearch, programMessage}; }

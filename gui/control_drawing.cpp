@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gui/combo_cells.h"
 #include "gui/control_access.h"
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
@@ -73,22 +74,43 @@ void crossFade(GuiWindow* w, const Control& c) {
     firstRow = (s / c.columns) * c.height;
     firstColumn = (s % c.columns) * c.width;
   }
+  if (c.kind == Combo) {
+    // A long list draws the selected item's cells now (the selection clamped to the list).
+    const uint8_t *from = nullptr, *to = nullptr;
+    const int32_t item = std::max(c.selected, 0);
+    if (onDemandComboCell(c, f.from, item, from)) {
+      if (!from) return;
+      if (f.to && (!onDemandComboCell(c, f.to, item, to) || !to)) return;
+      f.from = from;
+      f.to = to;
+      rowLength = c.width;
+      firstRow = firstColumn = 0;
+    }
+  }
   const bool overBackground = c.kind == Tab && w->background;
+  // A control at rest (level 0) shows its first image unchanged.
+  const bool atRest = !disabled && f.level == 0;
+  const int32_t firstCol = std::max(0, -ox), endCol = std::min(c.width, w->clientWidth - ox);
   for (int32_t row = 0; row < c.height; ++row) {
     int32_t py = oy + row;
     if (py < 0 || py >= w->clientHeight) continue;
-    for (int32_t col = 0; col < c.width; ++col) {
+    for (int32_t col = firstCol; col < endCol; ++col) {
       int32_t px = ox + col;
-      if (px < 0 || px >= w->clientWidth) continue;
       size_t at = (size_t(firstRow + row) * size_t(rowLength) + size_t(firstColumn + col)) * 3;
       uint8_t rgb[3];
-      for (int k = 0; k < 3; ++k) {
-        uint32_t a = f.from[at + k];
-        if (disabled) {
-          rgb[k] = uint8_t((3 * a + 490) / 10);
-        } else {
-          uint32_t b = f.to[at + k];
-          rgb[k] = uint8_t((uint32_t(f.level) * b + uint32_t(100 - f.level) * a) / 100);
+      if (atRest) {
+        rgb[0] = f.from[at];
+        rgb[1] = f.from[at + 1];
+        rgb[2] = f.from[at + 2];
+      } else {
+        for (int k = 0; k < 3; ++k) {
+          uint32_t a = f.from[at + k];
+          if (disabled) {
+            rgb[k] = uint8_t((3 * a + 490) / 10);
+          } else {
+            uint32_t b = f.to[at + k];
+            rgb[k] = uint8_t((uint32_t(f.level) * b + uint32_t(100 - f.level) * a) / 100);
+          }
         }
       }
       uint8_t* d = pixelBytes(w, px, py);

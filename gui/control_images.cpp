@@ -5,12 +5,14 @@
 #include "gui/control_images.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gui/combo_cells.h"
 #include "gui/gui_font.h"
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
@@ -393,22 +395,29 @@ std::u16string shortened(std::u16string text, int32_t w, int32_t margin) {
   return text;
 }
 
+// The bare bodies of one cell: the closed normal and hover looks with the arrow well, the
+// closed pressed look, the three list looks (normalOff, hoverOff, pressedOff, normalOn, hoverOn,
+// pressedOn) and the alpha plane.
+void comboCellBodies(uint8_t* const images[6], uint8_t* alpha, int32_t w, int32_t h) {
+  stretchedBody(images[0], w, h, buttonNormal);
+  iconWell(images[0], w, h, iconWellNormal);
+  pictureAt5(images[0], w, h, comboArrowNormal);
+  stretchedBody(images[1], w, h, buttonHover);
+  iconWell(images[1], w, h, iconWellHover);
+  pictureAt5(images[1], w, h, comboArrowHover);
+  stretchedBody(images[2], w, h, buttonPressed);
+  stretchedBody(alpha, w, h, buttonAlpha);
+  stretchedBody(images[3], w, h, listCellNormal);
+  stretchedBody(images[4], w, h, listCellHover);
+  stretchedBody(images[5], w, h, listCellSelected);
+}
+
 void comboBodies(Control& c, int32_t count) {
   const int32_t w = c.width, h = c.height;
   const size_t cell3 = size_t(w) * size_t(h) * 3, cell1 = size_t(w) * size_t(h);
-  stretchedBody(c.normalOff, w, h, buttonNormal);
-  iconWell(c.normalOff, w, h, iconWellNormal);
-  pictureAt5(c.normalOff, w, h, comboArrowNormal);
-  stretchedBody(c.hoverOff, w, h, buttonHover);
-  iconWell(c.hoverOff, w, h, iconWellHover);
-  pictureAt5(c.hoverOff, w, h, comboArrowHover);
-  stretchedBody(c.pressedOff, w, h, buttonPressed);
-  stretchedBody(c.alpha, w, h, buttonAlpha);
-  stretchedBody(c.normalOn, w, h, listCellNormal);
-  stretchedBody(c.hoverOn, w, h, listCellHover);
-  stretchedBody(c.pressedOn, w, h, listCellSelected);
-  // Every cell starts as the same body: the first one is copied into the others.
   uint8_t* const images3[6] = {c.normalOff, c.hoverOff, c.pressedOff, c.normalOn, c.hoverOn, c.pressedOn};
+  comboCellBodies(images3, c.alpha, w, h);
+  // Every cell starts as the same body: the first one is copied into the others.
   for (int32_t j = 1; j < count; ++j) {
     for (uint8_t* image : images3) std::memcpy(image + cell3 * size_t(j), image, cell3);
     std::memcpy(c.alpha + cell1 * size_t(j), c.alpha, cell1);
@@ -417,11 +426,10 @@ void comboBodies(Control& c, int32_t count) {
 
 const uint8_t darkCaption[3] = {32, 32, 32};
 
-// Blends a text into one cell of several images through a coverage mask; draws it directly
-// when the mask cannot be had.
-void cellText(Control& c, int32_t j, const std::u16string& text, int32_t x, int32_t y,
+// Blends a text into cell j of several images of cells w x h through a coverage mask; draws it
+// directly when the mask cannot be had.
+void cellText(int32_t w, int32_t h, int32_t j, const std::u16string& text, int32_t x, int32_t y,
               uint8_t* const images[], const uint8_t* const colours[], int n) {
-  const int32_t w = c.width, h = c.height;
   const size_t cell3 = size_t(w) * size_t(h) * 3;
   auto* mask = static_cast<uint8_t*>(std::calloc(size_t(w) * size_t(h), 1));
   if (mask) {
@@ -437,35 +445,116 @@ void cellText(Control& c, int32_t j, const std::u16string& text, int32_t x, int3
   }
 }
 
+// The captions of item cell j: cut to the list's width at x 10 in the pressed and list looks,
+// cut further to the closed look's width at x 43 in its normal and hover looks.
+void comboCellTexts(int32_t w, int32_t h, int32_t j, const std::u16string& item,
+                    uint8_t* const images[6], const uint8_t* caption) {
+  const int32_t y = (h - fontHeight() - 5) / 2 + 1;
+  std::u16string text = shortened(item, w, 14);
+  uint8_t* const listImages[4] = {images[2], images[4], images[5], images[3]};
+  const uint8_t* const listColours[4] = {caption, caption, caption, darkCaption};
+  cellText(w, h, j, text, 10, y, listImages, listColours, 4);
+  text = shortened(text, w, 40);
+  uint8_t* const closedImages[2] = {images[0], images[1]};
+  const uint8_t* const closedColours[2] = {caption, caption};
+  cellText(w, h, j, text, 43, y, closedImages, closedColours, 2);
+}
+
+// A long list: its state images shrink to one cell, and each cell is drawn from the item
+// when a window shows it. The bodies and the caption colour are taken now, as a strip built
+// now would have them.
+bool buildOnDemandCells(Control& c, std::vector<std::u16string> items) {
+  const int32_t w = c.width, h = c.height;
+  const size_t cell3 = size_t(w) * size_t(h) * 3;
+  std::vector<uint8_t> bodies(cell3 * 6);
+  uint8_t* const bodyCells[6] = {&bodies[0],         &bodies[cell3],     &bodies[cell3 * 2],
+                                 &bodies[cell3 * 3], &bodies[cell3 * 4], &bodies[cell3 * 5]};
+  comboCellBodies(bodyCells, c.alpha, w, h);
+  uint8_t* const images[6] = {c.normalOff, c.hoverOff, c.pressedOff, c.normalOn, c.hoverOn, c.pressedOn};
+  for (int s = 0; s < 6; ++s) std::memcpy(images[s], bodyCells[s], cell3);
+  std::array<uint8_t, 3> caption = {captionColour()[0], captionColour()[1], captionColour()[2]};
+  const int32_t count = int32_t(items.size());
+  return drawComboCellsOnDemand(
+      c, count,
+      [w, h, cell3, caption, bodies = std::move(bodies), items = std::move(items)](
+          int32_t item, uint8_t* const cells[6]) {
+        for (int s = 0; s < 6; ++s) std::memcpy(cells[s], bodies.data() + cell3 * size_t(s), cell3);
+        const uint32_t saved = captionFont.colour;
+        comboCellTexts(w, h, 0, items[size_t(item)], cells, caption.data());
+        setFontColour(captionFont, saved);
+      });
+}
+
+// Frees the state images and the alpha plane of a combo that drew its cells on demand (they
+// are one cell large, too small for a strip).
+void dropOnDemandImages(Control& c) {
+  if (comboCellsKept(c) < 0) return;
+  uint8_t** images[6] = {&c.normalOff, &c.hoverOff, &c.pressedOff, &c.normalOn, &c.hoverOn, &c.pressedOn};
+  for (uint8_t** image : images) {
+    forgetComboCellImage(*image);
+    std::free(*image);
+    *image = nullptr;
+  }
+  std::free(c.alpha);
+  c.alpha = nullptr;
+}
+
 }  // namespace
 
 namespace {
 
-// The combo's cells from item(j) for j < count (the closed and the open list images).
+// The combo's cells from item(j) for j < count (the closed and the open list images). Lists
+// longer than kComboCellsDrawnAhead items draw their cells on demand.
 template <typename ItemOf>
 int32_t buildComboCells(ControlList* list, int32_t id, int32_t count, ItemOf item) {
   Control* c = controlById(list, id);
-  if (!c || count <= 0 || !allocateImages(*c, SixStates | AlphaPlane, count)) return -1;
+  if (!c || count <= 0) return -1;
+  dropOnDemandImages(*c);
+  const bool onDemand = count > kComboCellsDrawnAhead && c->columns <= 1 &&
+                        size_t(c->width) * size_t(c->height) * 3 >= 16;
+  if (!allocateImages(*c, SixStates | AlphaPlane, onDemand ? 1 : count)) return -1;
+  if (onDemand) {
+    std::vector<std::u16string> items;
+    try {
+      items.reserve(size_t(count));
+      for (int32_t j = 0; j < count; ++j) items.push_back(item(j));
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+    return buildOnDemandCells(*c, std::move(items)) ? 0 : -1;
+  }
   const uint32_t saved = captionFont.colour;
   comboBodies(*c, count);
-  const int32_t y = (c->height - fontHeight() - 5) / 2 + 1;
-  for (int32_t j = 0; j < count; ++j) {
-    std::u16string text = shortened(item(j), c->width, 14);
-    uint8_t* const listImages[4] = {c->pressedOff, c->hoverOn, c->pressedOn, c->normalOn};
-    const uint8_t* const listColours[4] = {captionColour(), captionColour(), captionColour(), darkCaption};
-    cellText(*c, j, text, 10, y, listImages, listColours, 4);
-    text = shortened(text, c->width, 40);
-    uint8_t* const closedImages[2] = {c->normalOff, c->hoverOff};
-    const uint8_t* const closedColours[2] = {captionColour(), captionColour()};
-    cellText(*c, j, text, 43, y, closedImages, closedColours, 2);
-  }
+  uint8_t* const images[6] = {c->normalOff, c->hoverOff, c->pressedOff, c->normalOn, c->hoverOn, c->pressedOn};
+  for (int32_t j = 0; j < count; ++j) comboCellTexts(c->width, c->height, j, item(j), images, captionColour());
   setFontColour(captionFont, saved);
   return 0;
+}
+
+// The items of a "|"-separated list, each at most 255 characters; items past the list's end
+// are empty.
+std::vector<std::u16string> itemsOf(const char16_t* items, int32_t count) {
+  std::vector<std::u16string> out(size_t(std::max(count, 0)));
+  const char16_t* p = items;
+  for (int32_t j = 0; p && j < count; ++j) {
+    while (*p && *p != u'|') {
+      if (out[size_t(j)].size() < 255) out[size_t(j)] += *p;
+      ++p;
+    }
+    if (!*p) break;
+    ++p;
+  }
+  return out;
 }
 
 }  // namespace
 
 int32_t buildComboImages(ControlList* list, int32_t id, const char16_t* items, int32_t count) {
+  if (count > kComboCellsDrawnAhead) {
+    // Split once: a long list read item by item from its start would take quadratic time.
+    const std::vector<std::u16string> split = itemsOf(items, count);
+    return buildComboCells(list, id, count, [&split](int32_t j) { return split[size_t(j)]; });
+  }
   return buildComboCells(list, id, count, [items](int32_t j) { return itemOf(items, j); });
 }
 
@@ -546,6 +635,7 @@ void setColourSwatch(ControlList* list, int32_t id, uint32_t colour, uint32_t fl
 namespace {
 
 void release(uint8_t*& image) {
+  forgetComboCellImage(image);
   std::free(image);
   image = nullptr;
 }

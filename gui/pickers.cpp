@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/combo_cells.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/event_fetch.h"
@@ -249,8 +250,13 @@ void openCombo(GuiWindow* w, Control* controls, int32_t index) {
   auto drawCells = [&]() {
     for (int32_t cell = 0; cell < columns * rows; ++cell) {
       const uint8_t* sheet = cell == c.selected ? c.pressedOn : cell == hovered ? c.hoverOn : c.normalOn;
-      drawCell(w, sheet, columns, cell, c.width, c.height, left + (cell % columns) * c.width,
-               top + (cell / columns) * c.height);
+      const int32_t x = left + (cell % columns) * c.width, y = top + (cell / columns) * c.height;
+      const uint8_t* drawn = nullptr;
+      if (onDemandComboCell(c, sheet, cell, drawn)) {
+        drawCell(w, drawn, 1, 0, c.width, c.height, x, y);
+        continue;
+      }
+      drawCell(w, sheet, columns, cell, c.width, c.height, x, y);
     }
     invalidateWindowRect(w, boxX, boxY, boxW, boxH);
     flushWindow(w);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gui/combo_cells.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -38,8 +39,10 @@ int32_t itemCount() { return open.combo ? std::max(open.combo->rows, 0) : 0; }
 // Copies cell j of a vertical strip of cells opaque to (x, y) of the main window.
 void drawStripCell(const uint8_t* strip, int32_t j, int32_t x, int32_t y) {
   if (!strip || !mainWindow) return;
-  blitImage(mainWindow, strip + size_t(j) * size_t(open.cellWidth) * size_t(open.cellHeight) * 3,
-            x, y, open.cellWidth, open.cellHeight, BlitRgb, nullptr);
+  const uint8_t* cell = nullptr;
+  if (!onDemandComboCell(*open.combo, strip, j, cell))
+    cell = strip + size_t(j) * size_t(open.cellWidth) * size_t(open.cellHeight) * 3;
+  if (cell) blitImage(mainWindow, cell, x, y, open.cellWidth, open.cellHeight, BlitRgb, nullptr);
 }
 
 }  // namespace

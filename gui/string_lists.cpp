@@ -42,6 +42,14 @@ constexpr char16_t accentFoldTable[58][2] = {
     {u'ý', u'y'}, {u'ÿ', u'y'},
     {u'ź', u'z'}, {u'ž', u'z'}, {u'ż', u'z'}};
 
+// sortKeyOf looks plain ASCII characters up only for '-'.
+constexpr bool onlyDashIsAscii() {
+  for (const auto& pair : accentFoldTable)
+    if (pair[0] < 0x80 && pair[0] != u'-') return false;
+  return true;
+}
+static_assert(onlyDashIsAscii(), "an ASCII character other than '-' in the fold table");
+
 // Longest item copied out of a choice list, as the list's item buffer holds.
 constexpr size_t maxItemLength = 255;
 
@@ -89,6 +97,7 @@ void copyTruncated(char16_t* destination, size_t capacity, const std::u16string&
 std::u16string sortKeyOf(const char16_t* text) {
   std::u16string key;
   if (!text) return key;
+  key.reserve(std::char_traits<char16_t>::length(text));
   for (const char16_t* p = text; *p; ++p) {
     switch (*p) {
       case u'Ä': key += u'A'; break;
@@ -103,6 +112,12 @@ std::u16string sortKeyOf(const char16_t* text) {
   }
   for (char16_t& c : key) {
     c = asciiLower(c);
+    // Of the plain ASCII characters only '-' is in the table: long lists of names are sorted
+    // without searching it for every letter.
+    if (c < 0x80) {
+      if (c == u'-') c = u' ';
+      continue;
+    }
     for (const auto& pair : accentFoldTable) {
       if (pair[0] == c) {
         c = pair[1];

@@ -24,13 +24,26 @@ FontStyle& editedStyle() {
 
 void ensureFontStyleExtension(std::u16string& name) { ensureFileExtension(name, u"fnt"); }
 
-int32_t writeFontStyleFile(const std::u16string& path) {
+namespace {
+
+// Writes the style being edited to `path` through a temporary file beside it that is renamed
+// over the target, so a failed save leaves an existing file as it was. 0 when written, else the
+// UI text that says what failed: 25 when the file cannot be created, 39 when it cannot be
+// written.
+int32_t writeStyle(const std::u16string& path) {
   unsigned char bytes[kFontStyleFileSize];
   const int32_t head[2] = {kFontStyleMagic, kFontStyleVersion};
   std::memcpy(bytes, head, sizeof head);
   std::memcpy(bytes + 8, &editedStyle(), sizeof(FontStyle));
-  return platform::writeFileSafely(platform::utf16ToUtf8(path), bytes, sizeof bytes) ? 0 : -1;
+  platform::SafeFileWriter file;
+  if (!file.open(platform::utf16ToUtf8(path))) return kTextFileNotCreated;
+  if (!file.write(bytes, sizeof bytes) || !file.commit()) return kTextFileNotWritten;
+  return 0;
 }
+
+}  // namespace
+
+int32_t writeFontStyleFile(const std::u16string& path) { return writeStyle(path) == 0 ? 0 : -1; }
 
 namespace {
 // Reads a style file into the edited style; `opened` tells whether the file could be read at all.
@@ -57,7 +70,11 @@ int32_t saveFontStyleFile() {
   if (!path.empty()) path += u'/';
   if (!modelHooks.fileDialog(2, path, kTextFontStyleFilter)) return -1;
   ensureFontStyleExtension(path);
-  if (writeFontStyleFile(path) == 0) platform::u16ToArray(preferences.fontStylesFolder, path);
+  if (const int32_t problem = writeStyle(path)) {
+    modelHooks.showMessageBox(problem, 10);
+    return -1;
+  }
+  platform::u16ToArray(preferences.fontStylesFolder, path);
   return 0;
 }
 

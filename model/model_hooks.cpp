@@ -20,8 +20,12 @@ void ignoreCloseProgress(int32_t) {}
 int32_t cancelFileDialog(int32_t, std::u16string&, int32_t) { return 0; }
 std::u16string englishText(int32_t textNumber) {
   switch (textNumber) {
+    case 25: return u"Error, file could not be created!";
     case 33: return u"Error, the project file is unknown and can not be loaded!";
     case 34: return u"Error, the project file belongs to Pathwick and cannot be loaded!";
+    case 39:
+      return u"Error, file could not be written! Please make space in your memory on your hard "
+             u"drive and try again.";
     case 471: return u"Stage %d";
     default: return u"";
   }

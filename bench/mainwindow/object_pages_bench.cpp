@@ -122,5 +122,5 @@ void BM_FreeObjectsPageRebuildAfterRename(benchmark::State& state) {
 
 BENCHMARK(BM_ReferenceSortOfTheNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeObjectsPageRebuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreeObjectsPageRebuildAfterRename)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreeObjectsPageRebuildAfterRename)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK_MAIN();

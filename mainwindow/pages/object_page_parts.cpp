@@ -164,9 +164,9 @@ int32_t rebuildFreeObjectList(bool droppedOnly) {
     const FreeObject& o = freeObjects[i];
     if (droppedOnly && (o.kind != 0 || o.screenFixed != 0)) continue;
     if (i == p.currentFreeObject) selected = int32_t(entries.size());
-    std::u16string name;
-    for (int k = 0; k < 20 && o.object.displayName[k]; ++k) name += o.object.displayName[k];
-    entries.push_back(std::move(name));
+    size_t length = 0;
+    while (length < 20 && o.object.displayName[length]) ++length;
+    entries.emplace_back(o.object.displayName, length);
     records.push_back(i);
   }
   const int32_t n = int32_t(entries.size());
