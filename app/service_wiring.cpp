@@ -312,6 +312,15 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
+  // The engine reads and places the editor's real camera.
+  animationHooks.getViewpoint = [](double& lat, double& lon, double& distance, double& heading,
+                                   double& pitchPlus90, double& roll) {
+    getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
+  };
+  animationHooks.setViewpoint = setViewpoint;
+  // A pasted waypoint gets its head object, stopover object and stopover text at once.
+  animationHooks.releaseWaypointObjects = releaseWaypointSceneObjects;
+  animationHooks.buildWaypointObjects = createWaypointSceneObjects;
   // The engine's sun position and sky time reach the real sky.
   animationHooks.setSkyCalendarTime = setSkyCalendarTime;
   animationHooks.setSunPosition = setSunPosition;
