@@ -1,6 +1,6 @@
-// Undo as the user reaches it: every edit, Ctrl+Z and the save go through the main window's
-// event dispatch (runLoopPass) on a main window in memory, and the result is read back from the
-// saved project file.
+// The main window's event dispatch (runLoopPass) on a main window in memory. Undo as the user
+// reaches it: every edit, Ctrl+Z and the save go through the dispatch, and the result is read
+// back from the saved project file. And which presses reach the 3D view's mouse.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/view_mouse.h"
 #include "gui/toolkit.h"
 #include "mainwindow/pages/pages.h"
 #include "model/model.h"
@@ -173,6 +174,39 @@ TEST_F(UndoThroughTheWindow, AThousandAndOneEditsLeaveAThousandSteps) {
   const std::vector<uint8_t> file = save();
   EXPECT_EQ(int16At(file, 0xBB4), 1001);
   EXPECT_EQ(int16At(file, 0xBB6), 0);
+}
+
+// A control that tracks its press (the gallery's drag) reports the press only after the
+// release, when the pointer may stand over the 3D view: the press began outside the view and
+// is not the view's. A press inside the view is.
+TEST_F(UndoThroughTheWindow, OnlyPressesThatBeganInTheViewReachTheViewMouse) {
+  projectSettings.mainTab = TabObjects;
+  projectSettings.objectsPage = PageDragAndDrop;
+  repaint();
+  viewMouse = ViewMouseState();
+  const int32_t steps = undoCount;
+  GuiEvent event;
+  event.kind = EventLeftDown;
+  event.index = findControl(mainControls, 3704);
+  ASSERT_GE(event.index, 0);
+  const Control& gallery = mainControls->items[event.index];
+  event.x = gallery.x + 20;
+  event.y = gallery.y + 20;
+  ASSERT_FALSE(event.y >= viewY && event.y < viewY + viewHeight);
+  mainWindow->pointerX = viewX + viewWidth / 2;  // where the drag ended
+  mainWindow->pointerY = viewY + viewHeight / 2;
+  runLoopPass(event);
+  EXPECT_EQ(viewMouse.viewLeftPressed, 0);
+  EXPECT_EQ(undoCount, steps);
+
+  event.index = -1;
+  event.x = mainWindow->pointerX;
+  event.y = mainWindow->pointerY;
+  runLoopPass(event);
+  EXPECT_EQ(viewMouse.viewLeftPressed, 1);
+  event.kind = EventLeftUp;
+  runLoopPass(event);
+  EXPECT_EQ(viewMouse.viewLeftPressed, 0);
 }
 
 }  // namespace

@@ -303,4 +303,22 @@ TEST_F(WiringView, TheCameraViewSwitchStartsFromTheDroneAttitude) {
   EXPECT_EQ(boxesShown, 0);
 }
 
+// Early in the start-up there is no globe yet: the engine reads the project's saved editor
+// view (at least range 500), never undefined values.
+TEST(WiringWithoutGlobe, TheEngineReadsTheSavedViewBeforeTheGlobeExists) {
+  wireServices();
+  ASSERT_EQ(globeScene, nullptr);
+  ProjectSettings& p = projectSettings;
+  p.savedViewLatitude = 12;
+  p.savedViewLongitude = -70;
+  p.savedViewDistance = 100;
+  p.savedViewHeading = 45;
+  p.savedViewPitch = 80;
+  p.savedViewRoll = 2;
+  double v[6] = {-1, -1, -1, -1, -1, -1};
+  animationHooks.getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+  const double expected[6] = {12, -70, 500, 45, 80, 2};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(v[k], expected[k]) << k;
+}
+
 }  // namespace
