@@ -303,6 +303,41 @@ TEST_F(WiringView, TheCameraViewSwitchStartsFromTheDroneAttitude) {
   EXPECT_EQ(boxesShown, 0);
 }
 
+// In a Drones project the attitude comes from route 1's head object as the film evaluates it:
+// heading east along the route, banked by its roll track.
+TEST_F(WiringView, TheDroneAttitudeOfTheSwitchIsTheHeadObjects) {
+  const std::u16string picture = platform::utf8ToUtf16(wiring_test::gfxFolder() + "/markers/none.png");
+  Waypoint* first = addPoint(0, 0, 50, 0, 0);
+  addPoint(0, 8, 50, 1, 100);
+  first->headObjectKind = 2;
+  first->headAutoDirection = 1;
+  first->headAutoRotate = 0;
+  platform::u16ToArray(first->headImage, picture);
+  keyTracks[0].tracks[13].keys[0].value = 8;  // bank
+  keyTracks[0].tracks[13].keys[1].value = 8;
+  ProjectSettings& p = projectSettings;
+  p.rollMovementOn = 1;
+  p.cameraMode = 4;
+  p.mainTab = 0;
+  computeAllSlotTiming();
+  ASSERT_NE(addRouteObject(earth, 0), nullptr);
+  ASSERT_GE(createAllSceneObjects(1, 1, 1), 0);
+  ASSERT_NE(headObjects[0][0], nullptr);
+  playPosition = 50;
+  setAnimationFrame(100, 0);
+  EXPECT_NEAR(headObjectYaw, 90, 5) << "the head object heads east";
+  EXPECT_NEAR(headObjectRoll, 8, 1e-9);
+  const double yaw = headObjectYaw, bank = headObjectRoll;
+  setViewpointClamped(48, 4, rangeToInternalDistance(3.0e5), 20, 70, 3, true);
+  double before[6];
+  view(before);
+  setControlValue(mainControls, 232, 1);
+  onFrameControl(Toggle, 232);
+  ASSERT_EQ(p.cameraViewOn, 1);
+  EXPECT_NEAR(cameraFlight.from[3], before[3] + yaw + bank / 5, 1e-6);
+  EXPECT_NEAR(cameraFlight.from[5], before[5] + bank, 1e-6);
+}
+
 // Early in the start-up there is no globe yet: the engine reads the project's saved editor
 // view (at least range 500), never undefined values.
 TEST(WiringWithoutGlobe, TheEngineReadsTheSavedViewBeforeTheGlobeExists) {
