@@ -87,6 +87,8 @@ class WiringView : public ::testing::Test {
     projectSettings.frameRate = 25.0;
     resetProjectDefaults();
     pushUndo(kUndoClearHistory);
+    // Every test's routes are sampled afresh.
+    resetRouteSamplesBuilt();
     messageBoxShownHook = endBox;
     boxesShown = 0;
     // The camera-view switch and the switch it greys.
