@@ -263,6 +263,23 @@ void releaseRouteSceneObjects(int32_t route) {
   }
 }
 
+void releaseWaypointSceneObjects(int32_t slot, int32_t index) {
+  if (slot < 0 || slot >= kRouteCount || index < 0 || index >= kMaxPoints) return;
+  releaseEntry(headObjects[slot][index]);
+  releaseEntry(stopoverObjects[slot][index]);
+  releaseEntry(stopoverTexts[slot][index]);
+}
+
+void createWaypointSceneObjects(int32_t slot, int32_t index) {
+  if (slot < 0 || slot >= kRouteCount || index < 0 || index >= kMaxPoints) return;
+  releaseWaypointSceneObjects(slot, index);
+  Waypoint* w = waypoints[slot][index];
+  if (!w) return;
+  if (asksForHeadObject(w)) headObjects[slot][index] = makeHeadObject(w);
+  if (asksForStopoverObject(w)) stopoverObjects[slot][index] = makeStopoverObject(w);
+  if (asksForStopoverText(w)) stopoverTexts[slot][index] = createStopoverTextObject(slot, index);
+}
+
 void invalidateGroundCache() {
   auto stale = [](TLV::Object* o) {
     if (o && o->root.valid()) o->placementValid = false;

@@ -21,6 +21,13 @@ int32_t createAllSceneObjects(int32_t progressUnavailable, int32_t create, int32
 void createRouteSceneObjects(int32_t route);
 // Removes, deletes and nulls the head objects, stopover objects and stopover texts of a route.
 void releaseRouteSceneObjects(int32_t route);
+// The head object, stopover object and stopover text of waypoint `index` of route `slot` leave
+// the globe, are deleted and their entries nulled (a waypoint about to be overwritten).
+void releaseWaypointSceneObjects(int32_t slot, int32_t index);
+// Builds the head object, stopover object and stopover text that waypoint `index` of route
+// `slot` asks for, registered with the globe and stored in their tables (an entry stays null
+// when its object cannot be built). Objects still in the tables are released first.
+void createWaypointSceneObjects(int32_t slot, int32_t index);
 // Marks the cached ground position of every object stale (after the map changed).
 void invalidateGroundCache();
 // Resets the particle systems of every 3D model (field 0 of the film).

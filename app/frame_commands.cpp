@@ -289,20 +289,31 @@ void switchCameraView(int32_t on) {
     editorViewBeforeCameraView[3] = p.savedViewHeading;
     editorViewBeforeCameraView[4] = p.savedViewPitch;
     editorViewBeforeCameraView[5] = p.savedViewRoll;
+    // The flight starts from the view as the drone camera shows it: turned by the head object's
+    // yaw and bank of route 1 in Drones mode.
     double from[6];
     getViewpointClamped(from[0], from[1], from[2], from[3], from[4], from[5]);
+    if (p.cameraMode == dronesCamera) {
+      from[3] += headObjectYaw + headObjectRoll / 5;
+      from[5] += headObjectRoll;
+    }
     cameraViewRender = 1;
     evaluateCameraAt(-1, 1);
     cameraViewRender = 0;
     const double to[6] = {cameraLatitude, cameraLongitude, cameraDistance,
                           cameraHeading, cameraPitch, cameraRoll};
     startAttitudeFlight(to);
-    (void)dronesCamera;
+    std::copy(from, from + 6, cameraFlight.from);
     return;
   }
   p.cameraViewOn = 0;
   setControlDisabled(mainControls, 235, 0);
   startAttitudeFlight(editorViewBeforeCameraView);
+  // Back from the drone camera, the flight starts with its yaw and bank taken off again.
+  if (p.cameraMode == dronesCamera) {
+    cameraFlight.from[3] -= headObjectYaw + headObjectRoll / 5;
+    cameraFlight.from[5] -= headObjectRoll;
+  }
 }
 
 void onCornerSwitch(int32_t value) {

@@ -325,6 +325,13 @@ void takeOverEngineFlight() {
   cameraFlight.active = 1;
 }
 
+void drawRouteAt(int32_t slot, double routeTime) {
+  if (slot < 0 || slot > 9 || !routeObjectOf(slot)) return;
+  // The route's line is drawn up to its route time; the field time is that of a whole route.
+  routeTimes[slot] = routeTime;
+  updateItineraryOfSlot(slot, routeTimeUnits);
+}
+
 void drawOtherRoutesInFull() {
   const ProjectSettings& p = projectSettings;
   for (int32_t slot = 0; slot < 10; ++slot) {
@@ -399,8 +406,13 @@ void runLoopPass(const GuiEvent& event) {
   if (loopState.tooltipShown && event.kind != EventTimer && event.kind != EventNone)
     restoreTooltipStrip();
 
-  // 2. Dispatch.
-  if (handleViewMouse(event)) {
+  // 2. Dispatch. A press that began outside the 3D view is never the view's: a control that
+  // tracks its press (the gallery's drag, a slider) returns it only after the release, when the
+  // pointer may stand over the view, and the view mouse reads the pointer where it is now.
+  const bool press = event.kind == EventLeftDown || event.kind == EventRightDown;
+  const bool pressInView = event.x >= viewX && event.y >= viewY && event.x < viewX + viewWidth &&
+                           event.y < viewY + viewHeight;
+  if ((!press || pressInView) && handleViewMouse(event)) {
     loopTail();
     return;
   }

@@ -12,7 +12,6 @@
 
 // --- route editing not built yet, and the scene objects' selection -----------------------------------
 void clearRouteCurve(TLV::Itinerary*) {}
-void drawRouteAt(int32_t, double) {}
 int32_t firstUnusedFreeObject() { return 0xFFFF; }
 
 void selectRoutePoint(int32_t slot, int32_t index) {

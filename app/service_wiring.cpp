@@ -4,6 +4,7 @@
 // Hooks not named here keep their stand-ins (their services are not part of the program yet).
 #include "app/service_wiring.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -322,6 +323,23 @@ void wireAnimation() {
   // The engine's per-frame scene update and the size of the view it places overlays in.
   fieldHooks.updateScene = updateSceneAndRoutes;
   fieldHooks.viewSize = renderedViewSize;
+  // The engine reads and places the editor's real camera. Before the globe exists (early in
+  // the start-up) the project's saved editor view is read instead.
+  animationHooks.getViewpoint = [](double& lat, double& lon, double& distance, double& heading,
+                                   double& pitchPlus90, double& roll) {
+    const ProjectSettings& p = projectSettings;
+    lat = p.savedViewLatitude;
+    lon = p.savedViewLongitude;
+    distance = std::max(500.0, p.savedViewDistance);
+    heading = p.savedViewHeading;
+    pitchPlus90 = p.savedViewPitch;
+    roll = p.savedViewRoll;
+    getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
+  };
+  animationHooks.setViewpoint = setViewpoint;
+  // A pasted waypoint gets its head object, stopover object and stopover text at once.
+  animationHooks.releaseWaypointObjects = releaseWaypointSceneObjects;
+  animationHooks.buildWaypointObjects = createWaypointSceneObjects;
   // The engine's sun position and sky time reach the real sky.
   animationHooks.setSkyCalendarTime = setSkyCalendarTime;
   animationHooks.setSunPosition = setSunPosition;
