@@ -43,6 +43,8 @@
 #include "platform/x11_window.h"
 #include "routes/gps_route_import.h"
 #include "routes/route_editing.h"
+#include "routes/route_objects.h"
+#include "scene/itinerary.h"
 #include "scene/scene_hooks.h"
 #include "video/export_commands.h"
 #include "video/export_hooks.h"
@@ -184,8 +186,26 @@ void reportGlobeProblem(const std::string& text) {
   showMessageBox(wide.c_str(), 10, areaWidth(), areaHeight());
 }
 
+// Every route object takes the width and shadows the project's look sets for this view; the
+// width scaling is flat, so the drawn radius is the tube radius.
+void applyRouteLineLook(double cameraDistance, double tubeRadius, bool shadows) {
+  for (TLV::Itinerary* route : routeItineraries) {
+    if (!route) continue;
+    route->cameraDistance = cameraDistance;
+    route->setCastsShadow(shadows);
+    route->setReceivesShadow(shadows);
+    route->setRadius(tubeRadius);
+    route->radiusNearDistance = 0;
+    route->radiusNearFactor = 1;
+    route->radiusFarDistance = 1;
+    route->radiusFarFactor = 1;
+    route->radiusClamped = 0;
+  }
+}
+
 void wireGlobe() {
   globe_hooks::elevationAt = elevationAt;
+  globe_hooks::applyRouteLineLook = applyRouteLineLook;
   globe_hooks::mapPackageFolder = mapPackageFolder;
   globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
   globe_hooks::writeTmsXml = globeWriteTmsXml;
@@ -312,6 +332,8 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
+  // Every camera placed by the frame evaluation takes the project's look with it.
+  fieldHooks.updateScene = updateScene;
   // The engine's sun position and sky time reach the real sky.
   animationHooks.setSkyCalendarTime = setSkyCalendarTime;
   animationHooks.setSunPosition = setSunPosition;
