@@ -34,6 +34,7 @@
 #include "globe/visual_settings.h"
 #include "gui/gui_font.h"
 #include "gui/toolkit.h"
+#include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
 #include "maps/maps.h"
@@ -47,6 +48,8 @@
 #include "scene/itinerary.h"
 #include "scene/scene_hooks.h"
 #include "video/export_commands.h"
+#include "video/export_loop.h"
+#include "video/exporters.h"
 #include "video/export_hooks.h"
 #include "video/video_writer.h"
 
@@ -567,7 +570,20 @@ void selectOnlyCameraPoint(int32_t point) {
   if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
 }
 
+// The camera strip's previews: offscreen renders of the video layer behind the progress panel.
+bool openStripProgress(int32_t textNumber) {
+  return openProgress(textOf(textNumber), 0, areaWidth(), areaHeight()) == 0;
+}
+void updateStripProgress(float percent) { updateProgress(percent); }
+void closeStripProgress() { closeProgress(0); }
+
 void wireMainWindow() {
+  cameraStripServices.beginPreviewRender = video::beginPreviewRender;
+  cameraStripServices.endPreviewRender = video::endExportRender;
+  cameraStripServices.renderPreview = video::renderCameraPointPreview;
+  cameraStripServices.openProgress = openStripProgress;
+  cameraStripServices.updateProgress = updateStripProgress;
+  cameraStripServices.closeProgress = closeStripProgress;
   mainWindowLinks.placeView = placeViewForWindow;
   mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
   mainWindowLinks.showViewWindow = showViewWindow;
