@@ -67,6 +67,17 @@ void repaint() {
   if (mainWindow && windowDirty) flushWindow(mainWindow);
 }
 
+// What the player shows is the film: no waypoint markers, no highlighted or hovered object.
+// Every way into the player (the button, p, Ctrl+P) passes here; the caller highlights the
+// current route again after the panel has closed.
+void hideEditingMarkers() {
+  highlightAllRoutes(0);
+  if (globeScene && globeScene->getInteraction()) {
+    TLV::selectObject(*globeScene->getInteraction(), nullptr);
+    TLV::hoverObject(*globeScene->getInteraction(), nullptr);
+  }
+}
+
 // Evaluates and renders one frame through the animation camera. A frame already being
 // evaluated (cameraViewRender set) is not started twice; the test is made under the lock.
 void showPlayerFrame(int32_t frame) {
@@ -320,6 +331,7 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
 
   const int16_t savedTab = ps.mainTab;
   ps.mainTab = cameraTab;
+  hideEditingMarkers();
   outputRenderActive = 1;
   playerActive.store(1);
   const int32_t savedModal = modalDialogOpen;
@@ -372,11 +384,7 @@ bool onPreviewCommand(int32_t kind, int32_t id) {
   }
   recomputeTiming();
   stopSceneClock();
-  highlightAllRoutes(0);
-  if (globeScene && globeScene->getInteraction()) {
-    TLV::selectObject(*globeScene->getInteraction(), nullptr);
-    TLV::hoverObject(*globeScene->getInteraction(), nullptr);
-  }
+  hideEditingMarkers();
   openRealtimePreview(0, mainWindow ? mainWindow->clientWidth : 1024,
                       mainWindow ? mainWindow->clientHeight : 720);
   drawOtherRoutesInFull();

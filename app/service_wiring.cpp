@@ -35,6 +35,7 @@
 #include "globe/visual_settings.h"
 #include "gui/gui_font.h"
 #include "gui/toolkit.h"
+#include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
 #include "maps/maps.h"
@@ -44,9 +45,12 @@
 #include "platform/x11_window.h"
 #include "routes/gps_route_import.h"
 #include "routes/route_editing.h"
+#include "routes/route_objects.h"
 #include "scene/itinerary.h"
 #include "scene/scene_hooks.h"
 #include "video/export_commands.h"
+#include "video/export_loop.h"
+#include "video/exporters.h"
 #include "video/export_hooks.h"
 #include "video/video_writer.h"
 
@@ -188,6 +192,7 @@ void reportGlobeProblem(const std::string& text) {
 
 void wireGlobe() {
   globe_hooks::elevationAt = elevationAt;
+  globe_hooks::applyRouteLineLook = TLV::applyRouteLineLook;
   globe_hooks::mapPackageFolder = mapPackageFolder;
   globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
   globe_hooks::writeTmsXml = globeWriteTmsXml;
@@ -262,7 +267,7 @@ void wireEditorView() {
   editorViewLinks.windowMinimised = windowMinimised;
   editorViewLinks.playPosition = currentPlayPosition;
   editorViewLinks.setAnimationFrame = setAnimationFrame;
-  editorViewLinks.updateScene = updateSceneAndRoutes;
+  editorViewLinks.updateScene = updateScene;
   editorViewLinks.showRouteMarkers = showRouteMarkers;
   editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
   editorViewLinks.validateMainWindowRect = validateMainWindowRect;
@@ -320,8 +325,9 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
-  // The engine's per-frame scene update and the size of the view it places overlays in.
-  fieldHooks.updateScene = updateSceneAndRoutes;
+  // Every camera placed by the frame evaluation takes the project's look with it, in the
+  // size of the picture being rendered.
+  fieldHooks.updateScene = updateScene;
   fieldHooks.viewSize = renderedViewSize;
   // The engine reads and places the editor's real camera. Before the globe exists (early in
   // the start-up) the project's saved editor view is read instead.
@@ -573,7 +579,20 @@ void selectOnlyCameraPoint(int32_t point) {
   if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
 }
 
+// The camera strip's previews: offscreen renders of the video layer behind the progress panel.
+bool openStripProgress(int32_t textNumber) {
+  return openProgress(textOf(textNumber), 0, areaWidth(), areaHeight()) == 0;
+}
+void updateStripProgress(float percent) { updateProgress(percent); }
+void closeStripProgress() { closeProgress(0); }
+
 void wireMainWindow() {
+  cameraStripServices.beginPreviewRender = video::beginPreviewRender;
+  cameraStripServices.endPreviewRender = video::endExportRender;
+  cameraStripServices.renderPreview = video::renderCameraPointPreview;
+  cameraStripServices.openProgress = openStripProgress;
+  cameraStripServices.updateProgress = updateStripProgress;
+  cameraStripServices.closeProgress = closeStripProgress;
   mainWindowLinks.placeView = placeViewForWindow;
   mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
   mainWindowLinks.showViewWindow = showViewWindow;
@@ -644,16 +663,6 @@ void onDisplayLost() { savePreferences(); }
 
 }  // namespace
 
-// The project's look before every render of the editor, the player and the exports: the
-// visual settings, then the width and shadows of the route lines for the current view.
-void updateSceneAndRoutes() {
-  updateScene();
-  if (!globeScene || !globeScene->manipulator.valid()) return;
-  double lat = 0, lon = 0, distance = 0, heading = 0, pitch = 0, roll = 0;
-  getViewpoint(lat, lon, distance, heading, pitch, roll);
-  TLV::scaleItineraries(distance, currentRange(), projectSettings.lineStaticWidth != 0,
-                        projectSettings.dynamicShadowOn != 0);
-}
 
 void wireServices() {
   wireModel();

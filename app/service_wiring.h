@@ -8,7 +8,3 @@ extern int32_t viewContextKind;
 
 // Sets every hook of the lower layers to its real service. Called once, first thing at start-up.
 void wireServices();
-
-// The project's look applied before every render (visual settings, route line widths and
-// shadows for the current view); what the engine's per-field scene update calls.
-void updateSceneAndRoutes();

@@ -11,6 +11,7 @@
 
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"
+#include "animation/object_updates.h"
 #include "animation/route_timing.h"
 #include "app/app.h"
 #include "app/ui_services.h"
@@ -30,6 +31,7 @@
 #include "routes/gps_route_import.h"
 #include "routes/line_bodies.h"
 #include "routes/line_style_presets.h"
+#include "routes/route_objects.h"
 #include "routes/view_picking.h"
 #include "scene/itinerary.h"
 
@@ -39,7 +41,7 @@ namespace {
 
 constexpr int16_t objectsTab = 1, textsTab = 2, cameraTab = 3;
 constexpr int16_t freeObjectsPage = 2, dragAndDropPage = 3, freeTextsPage = 1;
-constexpr int32_t automaticCamera = 0, manualCamera = 1, staticCamera = 2;
+constexpr int32_t automaticCamera = 0, manualCamera = 1, staticCamera = 2, dronesCamera = 4;
 constexpr int32_t freeObjectKind = 4, freeTextKind = 8;
 constexpr double flatMapMaximumDistance = 355716;
 // Pixels from the route line within which a press inserts a waypoint.
@@ -76,6 +78,46 @@ void clampToFlatMap() {
   v[0] = std::clamp(v[0], std::min(p.flatMapMinY, p.flatMapMaxY), std::max(p.flatMapMinY, p.flatMapMaxY));
   v[2] = std::min(v[2], flatMapMaximumDistance);
   setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
+}
+
+// The Drones camera is on screen: in the camera view, on the Camera tab or in a camera render.
+bool droneCameraShown() {
+  const ProjectSettings& p = projectSettings;
+  return p.cameraMode == dronesCamera &&
+         (p.cameraViewOn != 0 || p.mainTab == cameraTab || cameraViewRender != 0);
+}
+
+// The drone camera leans with route 1's head object: the picture is the viewpoint turned by the
+// head's yaw and banked by its roll (a fifth of the bank also turns the heading).
+void tiltDroneView() {
+  double v[6];
+  getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+  setViewpoint(v[0], v[1], v[2], v[3] - headObjectYaw + headObjectRoll / 5, v[4],
+               v[5] - headObjectRoll, true);
+}
+
+// Shows the tilted drone picture once, then takes the tilt off again and keeps the result as
+// the Camera tab's values. Taking it off adds the fifth of the bank a second time, so every
+// step turns the drone by 2/5 of its bank: a banked drone keeps circling.
+void renderDroneStep() {
+  const ProjectSettings& p = projectSettings;
+  highlightAllRoutes(0);
+  renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  highlightRoute(p.currentSlot);
+  getViewpoint(cameraLatitude, cameraLongitude, cameraDistance, cameraHeading, cameraPitch,
+               cameraRoll);
+  cameraHeading += headObjectYaw + headObjectRoll / 5;
+  cameraRoll += headObjectRoll;
+  setViewpoint(cameraLatitude, cameraLongitude, cameraDistance, cameraHeading, cameraPitch,
+               cameraRoll, true);
+}
+
+// Every timer tick of a drone drag turns the banked drone on.
+void driftDrone() {
+  if (!viewMouse.droneDragActive || !droneCameraShown()) return;
+  tiltDroneView();
+  renderDroneStep();
+  invalidateView();
 }
 
 TLV::Itinerary* currentRoute() {
@@ -418,8 +460,15 @@ void onMove(int32_t x, int32_t y) {
     if (viewDrag.draggedObject) {
       rotateObjectByDrag(dx);
     } else if (!(p.mainTab == cameraTab && p.cameraMode == automaticCamera) && vi) {
+      // The drone turns from the attitude the user sees, not from the untilted viewpoint.
+      const bool drone = droneCameraShown();
+      if (drone) tiltDroneView();
       applyModifier();
       vi->mouseMove(x - viewX, y - viewY);
+      if (drone) {
+        m.droneDragActive = true;
+        renderDroneStep();
+      }
     }
   }
   if (m.viewLeftPressed) {
@@ -477,6 +526,7 @@ void onRightDown(int32_t x, int32_t y) {
 void onRightUp(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   viewDrag.dragUndoPending = 0;
+  m.droneDragActive = false;
   if (m.viewRightPressed != 1) return;
   m.viewRightPressed = 0;
   viewDrag.draggedObject = nullptr;
@@ -651,6 +701,7 @@ bool handleViewMouse(const GuiEvent& event) {
     case EventTimer:
       // The timer work itself follows in the dispatch.
       continueDragOutside(x, y);
+      driftDrone();
       return false;
     default:
       return false;

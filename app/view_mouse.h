@@ -18,6 +18,8 @@ struct ViewMouseState {
   bool leftPressPending = false;
   // The hover highlight was cleared once after the pointer left the view.
   bool hoverClearedOutside = false;
+  // A right drag is steering the drone camera; the timer keeps it turning towards its bank.
+  bool droneDragActive = false;
 };
 extern ViewMouseState viewMouse;
 

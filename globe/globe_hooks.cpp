@@ -11,6 +11,7 @@ bool noCameraTrack(std::vector<CameraTrackPoint>&, double&) { return false; }
 void nothing() {}
 SceneObjectNodes noNodes(TLV::Object*) { return {}; }
 void noDelete(TLV::Object*) {}
+void noRouteLines(double, double, bool) {}
 std::string noPackage(const std::string&) { return {}; }
 void noScan(const std::string&) {}
 int noTmsXml(const std::string&, const std::string&, int, int) { return -1; }
@@ -24,6 +25,7 @@ void (*clearCameraFocusFromTrack)() = nothing;
 SceneObjectNodes (*sceneObjectNodes)(TLV::Object*) = noNodes;
 void (*deleteSceneObject)(TLV::Object*) = noDelete;
 void (*clearObjectCaches)() = nothing;
+void (*applyRouteLineLook)(double, double, bool) = noRouteLines;
 std::string (*mapPackageFolder)(const std::string&) = noPackage;
 void (*scanTileFolderLevels)(const std::string&) = noScan;
 int (*writeTmsXml)(const std::string&, const std::string&, int, int) = noTmsXml;

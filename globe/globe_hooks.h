@@ -46,6 +46,10 @@ extern void (*deleteSceneObject)(TLV::Object* object);
 // Empties the model, image and .clw caches of the scene objects, in this order. (Scene objects)
 extern void (*clearObjectCaches)();
 
+// Gives every route line its look for the current view: the camera distance its width scaling
+// reads, its tube radius (metres) and whether it casts and receives shadows. (Scene objects)
+extern void (*applyRouteLineLook)(double cameraDistance, double tubeRadius, bool shadows);
+
 // Map packages (Maps): the folder of a registered package ("" when it is not registered),
 // the level range of a tile folder, the tile map description of a folder (0 on success).
 extern std::string (*mapPackageFolder)(const std::string& name);

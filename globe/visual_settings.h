@@ -1,6 +1,7 @@
 // The project's look applied to the globe scene before every render of the editor, the player
-// and the exports: clouds, sun light colours, drop shadows of screen-fixed objects, depth of
-// field, moon and stars, lens flares.
+// and the exports: stereo, route width and shadows, clouds, mountain height, sun light colours,
+// drop shadows of screen-fixed objects, depth of field, ground atmosphere, moon and stars, lens
+// flares, flat-map tint, boundaries and city names, and the fades of the additional map layers.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,19 @@
 // The scale of the cloud shells for the project's cloud height h (1 ... 1000): a curve up to
 // 100, then linear; continuous at 100 (1.01).
 double cloudScaleOfHeight(int32_t h);
+
+// The zoom-knob value of an internal camera distance d (4645 nearest at d = 500, 0 farthest),
+// as the map-layer fades measure it.
+double fadeZoomOfDistance(double d);
+
+// The opacity of an additional map layer at zoom value z for its fade mode (0 always shown,
+// 1 fades in as the camera comes closer, any other fades out) between the knob values
+// `start` and `end` (0 ... 4645).
+float overlayFadeOpacity(int16_t mode, double z, int32_t start, int32_t end);
+
+// The tube radius (metres) of every route line: it follows the camera range when the static
+// line width is on, so that the line keeps its width on the screen; 20,000 otherwise.
+double routeTubeRadius(int32_t staticWidth, double range);
 
 // Copies the project's visual settings into globeScene (nothing without a scene).
 void updateScene();

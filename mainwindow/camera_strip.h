@@ -19,3 +19,20 @@ int32_t cameraStripHitAt(int32_t x, int32_t position, int32_t count, int32_t lef
 // The same two on the main window's strip (scroll bar 218, the camera track's points).
 void scrollCameraStrip();
 int32_t cameraStripHit(int32_t x);
+
+// The strip's preview rendering, which the program's video and dialog layers provide; until
+// they are set the previews stay missing (no rendering, no progress window).
+struct CameraStripServices {
+  // Brackets the offscreen preview renders (160 x 90, hidden view, no highlights).
+  void (*beginPreviewRender)();
+  void (*endPreviewRender)();
+  // Renders the camera view at playPosition into 160 x 90 blue, green, red, 255 pixels; mode 4
+  // does not wait for map tiles.
+  void (*renderPreview)(uint8_t* preview, int32_t mode);
+  // The progress window of UI text `textNumber` without Cancel; false when it did not open.
+  bool (*openProgress)(int32_t textNumber);
+  void (*updateProgress)(float percent);
+  void (*closeProgress)();
+};
+extern CameraStripServices cameraStripServices;
+

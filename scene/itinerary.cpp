@@ -419,13 +419,13 @@ double Itinerary::effectiveRadius() const {
   return value;
 }
 
-void scaleItineraries(double cameraDistance, double range, bool staticWidth, bool shadows) {
+void applyRouteLineLook(double cameraDistance, double tubeRadius, bool shadows) {
   for (Itinerary* route : itineraries) {
     if (!route) continue;
     route->cameraDistance = cameraDistance;
-    if (route->castsShadow() != shadows) route->setCastsShadow(shadows);
-    if (route->receivesShadow() != shadows) route->setReceivesShadow(shadows);
-    route->setRadius(staticWidth ? range * 20000.0 / 6250000.0 : 20000.0);
+    route->setCastsShadow(shadows);
+    route->setReceivesShadow(shadows);
+    route->setRadius(tubeRadius);
     route->radiusNearDistance = 0;
     route->radiusNearFactor = 1;
     route->radiusFarDistance = 1;

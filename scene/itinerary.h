@@ -184,11 +184,10 @@ class ComputeInstancedGeometryBoundingBoxCallback : public osg::Drawable::Comput
 
 // The route objects of slots 0 ... 9 (null where a slot has none).
 extern Itinerary* itineraries[10];
-// Before every render: each existing route line gets the camera distance its tube radius is
-// scaled by, a tube radius that follows the view's range when `staticWidth` is set (so the
-// line keeps its width on screen) or a fixed 20 km otherwise, and casts and receives shadows
-// when `shadows` is set.
-void scaleItineraries(double cameraDistance, double range, bool staticWidth, bool shadows);
+// Every existing route line takes the look of the current view: the camera distance its width
+// scaling reads, its tube radius in metres (the scaling is flat, so the drawn radius is the tube
+// radius) and whether it casts and receives shadows.
+void applyRouteLineLook(double cameraDistance, double tubeRadius, bool shadows);
 
 // Marker textures by marker kind, unselected and selected.
 extern std::map<int32_t, osg::ref_ptr<osg::Texture2D>> pointTextures;

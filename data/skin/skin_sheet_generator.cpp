@@ -457,6 +457,21 @@ void drawPlaceholderPicture(int x, int y, int w, int h) {
   });
 }
 
+// The camera strip's frame of the current and selected camera points: the placeholder frame
+// with a two-pixel accent border, so the chosen cells stand out from the others.
+void drawHighlightedPicture(int x, int y, int w, int h) {
+  BoxStyle s{{255, 255, 255}, {255, 255, 255}, accent, {radius, radius, radius, radius}};
+  sheet.paint(x, y, w, h, [&](float px, float py) {
+    Rgba v = boxAt(px, py, 0, 0, float(w), float(h), s);
+    const float ring = boxCoverage(px, py, 1, 1, w - 1.0f, h - 1.0f, s.radii) -
+                       boxCoverage(px, py, 2, 2, w - 2.0f, h - 2.0f, s.radii);
+    v = over(Rgba{accent.r, accent.g, accent.b, std::max(ring, 0.0f)}, v);
+    const float inside = boxCoverage(px, py, 2, 2, w - 2.0f, h - 2.0f, s.radii);
+    v.a = v.a * (1 - inside) + inside * 0.06f;
+    return v;
+  });
+}
+
 void drawColourWheel(int x, int y) {
   sheet.paint(x, y, 141, 141, [&](float px, float py) {
     float dx = px - 70.5f, dy = py - 70.5f, d = std::sqrt(dx * dx + dy * dy);
@@ -663,7 +678,7 @@ void drawSheet() {
   drawPlaceholderPicture(848, 744, 96, 71);
   drawPlaceholderPicture(848, 816, 96, 71);
   drawPlaceholderPicture(637, 143, 162, 110);
-  drawPlaceholderPicture(637, 254, 162, 110);
+  drawHighlightedPicture(637, 254, 162, 110);
   drawPlaceholderPicture(848, 532, 116, 105);
   drawPlaceholderPicture(848, 638, 116, 105);
   drawSymbolPicture(386, 248, 42, 42, 13, 0, 30, 21);

@@ -417,7 +417,10 @@ void TLVEarthManipulator::computeEyeAttitude() {
   osg::Vec3d c = eyeRotation * osg::Vec3d(0, 1, 0);
   eyeTilt = deg(std::acos(-std::clamp(d * u, -1.0, 1.0)));
   osg::Vec3d hdir = d - u * (d * u);
-  if (hdir.length() < 0.001) hdir = c - u * (c * u);
+  // Looking (almost) straight down the view direction says nothing about the heading: the
+  // camera's up vector gives it, and the unrolled camera of that heading has it as its up.
+  const bool fromUp = hdir.length() < 0.001;
+  if (fromUp) hdir = c - u * (c * u);
   osg::Vec3d north = n - u * (n * u);
   if (north.length() < 1e-9) north = osg::Vec3d(0, 1, 0) - u * u.y();
   north.normalize();
@@ -427,8 +430,11 @@ void TLVEarthManipulator::computeEyeAttitude() {
   while (h >= 270) h -= 360;
   eyeHeading = h;
   // Up vector of the same view direction without roll.
+  // (The level up vector of a nearly vertical view is a difference of almost equal vectors:
+  // its direction is noise, and a roll measured against it turns the picture when the eye is
+  // set again.)
   osg::Vec3d level = u - d * (u * d);
-  if (level.length() < 1e-9) level = hdir;
+  if (fromUp || level.length() < 1e-9) level = hdir;
   level.normalize();
   osg::Vec3d right = d ^ level;
   eyeRoll = deg(std::atan2(c * right, c * level));

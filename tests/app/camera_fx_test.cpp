@@ -205,6 +205,10 @@ TEST_F(CameraFxCommands, CameraListsStoreOnlyRealChangesWithTheirUndoCodes) {
   projectSettings.mainTab = TabCamera;
   projectSettings.cameraMode = 0;
   projectSettings.previewsOutdated = 0;
+  // Manual renewal: the strip's redraw after each command keeps the outdated mark (automatic
+  // renewal would render the previews again and clear it).
+  const int16_t renewal = preferences.cameraPreviewMode;
+  preferences.cameraPreviewMode = 1;
   const int32_t steps = undoCount;
   choose(752, projectSettings.cameraPreset);
   EXPECT_EQ(undoCount, steps);
@@ -220,6 +224,7 @@ TEST_F(CameraFxCommands, CameraListsStoreOnlyRealChangesWithTheirUndoCodes) {
   EXPECT_EQ(projectSettings.sunTimeZone, 1);
   EXPECT_EQ(undoHistory[undoCount - 1].action, 13);
   EXPECT_EQ(projectSettings.previewsOutdated, 1);
+  preferences.cameraPreviewMode = renewal;
 }
 
 TEST_F(CameraFxCommands, SetTimeFillsTheStartTimeAndTheArrivalTimeWhenBothWereEqual) {

@@ -16,10 +16,11 @@
 
 #include "animation/animation.h"
 #include "app/easy_assist_commands.h"
-#include "app/service_wiring.h"
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
+#include "globe/globe_hooks.h"
 #include "globe/viewpoint.h"
+#include "globe/visual_settings.h"
 #include "gui/control_list.h"
 #include "model/model.h"
 #include "platform/folders.h"
@@ -145,7 +146,8 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   globe_test::lookAt(scene.earth, 46.0, 4.8, 1.6e6, 0, -90);
   // The program's per-field scene update: without it the line keeps its 10 m default radius
   // and cannot be seen from 1,600 km.
-  fieldHooks.updateScene = updateSceneAndRoutes;
+  globe_hooks::applyRouteLineLook = TLV::applyRouteLineLook;
+  fieldHooks.updateScene = updateScene;
   outputRenderActive = 1;
   renderFromCameraTrack = 0;
   std::vector<double> travelled;

@@ -32,6 +32,20 @@ double keyValue(const std::vector<unsigned char>& b, int n, int track, int i) {
   return valueAt<double>(b, slot0 + 4 + 2304u * n + 24u * (n * track + i) + 8);
 }
 
+// Pixels of the route markers' colours (saturated red or green) in a rectangle of a screenshot.
+int markerPixels(const std::string& png, int x0, int y0, int width, int height) {
+  int count = 0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) {
+      int c[3];
+      if (!pixelOf(png, x, y, c)) continue;
+      const bool red = c[0] > 170 && c[1] < 90 && c[2] < 90;
+      const bool green = c[1] > 140 && c[0] < 110 && c[2] < 130 && c[1] > c[0] + 50;
+      if (red || green) ++count;
+    }
+  return count;
+}
+
 std::string windowArg(unsigned long window) { return " --window " + std::to_string(window) + " "; }
 
 void moveTo(unsigned long window, int x, int y) {
@@ -102,7 +116,9 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   // West to east along the clicks.
   EXPECT_LT(keyValue(b, 3, 0, 0), keyValue(b, 3, 0, 1));
   EXPECT_LT(keyValue(b, 3, 0, 1), lon2);
-  screenshot(window, "view_mouse_three_points.png");
+  // The editor shows the route's markers (the same colours the player must not show).
+  const std::string threePoints = screenshot(window, "view_mouse_three_points.png");
+  EXPECT_GT(markerPixels(threePoints, viewLeft, viewTop, viewW, viewH), 40);
 
   // Dragging the last point (the current one) moves it east and south.
   dragFromTo(window, px[2], py[2], px[2] + 40, py[2] + 40);
@@ -159,7 +175,10 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   EXPECT_EQ(w, 987);
   EXPECT_EQ(h, 555);
   sleepMs(2000);
-  screenshot(window, "view_mouse_preview_playing.png");
+  // What the player shows is the film: none of the editor's waypoint markers (their green start
+  // and red end discs) in the video area.
+  const std::string playing = screenshot(window, "view_mouse_preview_playing.png");
+  EXPECT_LT(markerPixels(playing, 18, 64, 987, 555), 20);
   clickAt(window, 1024 - 115 + 46, 15 + 689 - 40 + 12);
   bool back = false;
   for (int i = 0; i < 100 && !back; ++i) {

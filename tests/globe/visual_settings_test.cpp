@@ -1,12 +1,18 @@
 // The project's visual settings in the globe scene: the cloud-height curve and its join at 100,
-// the sun colours, the drop-shadow offset in double precision, depth of field and lens flares.
+// the sun colours, the drop-shadow offset in double precision, depth of field and lens flares,
+// stereo by the preference, the route lines' width and shadows, the mountain height, the Rovi
+// Zidizo panel without depth of field, and the fades of the additional map layers.
 #include <gtest/gtest.h>
+
+#include <osg/DisplaySettings>
 
 #include <cmath>
 
 #include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "globe/globe_hooks.h"
 #include "globe/visual_settings.h"
+#include "model/preferences.h"
 #include "model/project_settings.h"
 
 namespace {
@@ -47,6 +53,161 @@ TEST(VisualSettings, ProjectValuesReachTheScene) {
   EXPECT_FALSE(earth.lensFlaresVisible);
   EXPECT_DOUBLE_EQ(earth.cloudScale, 1.01);
   globeScene = nullptr;
+}
+
+// The zoom-knob value of a distance: 4645 at 500 m, 0 at the far end (and beyond it, where the
+// logarithm would leave its domain).
+TEST(VisualSettings, FadeZoomRunsFromTheNearToTheFarEnd) {
+  EXPECT_NEAR(fadeZoomOfDistance(500), 4645.0, 1e-6);
+  EXPECT_NEAR(fadeZoomOfDistance(500 + 4645.0 * 4645.0), 0.0, 1e-6);
+  EXPECT_EQ(fadeZoomOfDistance(1e15), 0.0);
+  // Half way along the knob's square-root scale: 49.89219858 x log10(51) x 46.45.
+  EXPECT_NEAR(fadeZoomOfDistance(500 + 2322.5 * 2322.5), 49.89219858 * std::log10(51.0) * 46.45, 1e-6);
+  EXPECT_GT(fadeZoomOfDistance(1e6), fadeZoomOfDistance(2e6));
+}
+
+TEST(VisualSettings, OverlayFadesFollowTheirModeAndRange) {
+  struct Case {
+    int16_t mode;
+    double z;
+    int32_t start, end;
+    float opacity;
+  } cases[] = {
+      {0, 0, 4000, 3000, 1.0f},     // always shown
+      {1, 500, 4000, 3000, 0.0f},   // fade in: before a = 645
+      {1, 1145, 4000, 3000, 0.5f},  // half way from a = 645 to b = 1645
+      {1, 1645, 4000, 3000, 1.0f},  // at b
+      {2, 500, 4000, 3000, 1.0f},   // fade out
+      {2, 1145, 4000, 3000, 0.5f},
+      {2, 4000, 4000, 3000, 0.0f},
+      // Start = end: a jump at that zoom value.
+      {1, 1644.9, 3000, 3000, 0.0f},
+      {1, 1645, 3000, 3000, 1.0f},
+      {2, 1644.9, 3000, 3000, 1.0f},
+      {2, 1645, 3000, 3000, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(overlayFadeOpacity(c.mode, c.z, c.start, c.end), c.opacity)
+        << "mode " << c.mode << " z " << c.z;
+}
+
+struct RouteLook {
+  int calls = 0;
+  double distance = 0, radius = 0;
+  bool shadows = false;
+};
+RouteLook routeLook;
+
+struct SceneUpdate : ::testing::Test {
+  void SetUp() override {
+    globeScene = &earth;
+    earth.displaySettings = new osg::DisplaySettings;
+    routeLook = RouteLook{};
+    globe_hooks::applyRouteLineLook = [](double d, double r, bool s) {
+      ++routeLook.calls;
+      routeLook.distance = d;
+      routeLook.radius = r;
+      routeLook.shadows = s;
+    };
+    savedProject = projectSettings;
+    savedPreferences = preferences;
+    savedCameraViewRender = cameraViewRender;
+  }
+  void TearDown() override {
+    globe_hooks::applyRouteLineLook = [](double, double, bool) {};
+    globeScene = nullptr;
+    projectSettings = savedProject;
+    preferences = savedPreferences;
+    cameraViewRender = savedCameraViewRender;
+  }
+  TLV::Earth earth{geo::MapNodeOptions{}};
+  ProjectSettings savedProject;
+  Preferences savedPreferences;
+  int32_t savedCameraViewRender = 0;
+};
+
+// Stereo only for renders through the animation camera, in the preference's mode, with the
+// eye distance in tenths of millimetres turned into the separation.
+TEST_F(SceneUpdate, StereoFollowsThePreferenceOnlyInCameraRenders) {
+  osg::DisplaySettings& ds = *earth.displaySettings;
+  struct Case {
+    int16_t mode;
+    bool stereo;
+    osg::DisplaySettings::StereoMode stereoMode;
+  } cases[] = {{0, false, osg::DisplaySettings::LEFT_EYE},
+               {3, true, osg::DisplaySettings::LEFT_EYE},
+               {4, true, osg::DisplaySettings::RIGHT_EYE}};
+  preferences.eyeDistance = 650;
+  for (const Case& c : cases) {
+    preferences.stereoMode = c.mode;
+    cameraViewRender = 1;
+    updateScene();
+    EXPECT_EQ(ds.getStereo(), c.stereo) << c.mode;
+    EXPECT_EQ(ds.getStereoMode(), c.stereoMode) << c.mode;
+    EXPECT_FLOAT_EQ(ds.getEyeSeparation(), 0.065f);
+  }
+  // Side by side keeps the mode the writer set.
+  ds.setStereoMode(osg::DisplaySettings::HORIZONTAL_SPLIT);
+  preferences.stereoMode = 1;
+  updateScene();
+  EXPECT_TRUE(ds.getStereo());
+  EXPECT_EQ(ds.getStereoMode(), osg::DisplaySettings::HORIZONTAL_SPLIT);
+  // The editor's own renders: one eye.
+  cameraViewRender = 0;
+  updateScene();
+  EXPECT_FALSE(ds.getStereo());
+  EXPECT_EQ(ds.getStereoMode(), osg::DisplaySettings::LEFT_EYE);
+}
+
+TEST_F(SceneUpdate, RouteLinesTakeTheirWidthAndShadowsFromTheProject) {
+  EXPECT_DOUBLE_EQ(routeTubeRadius(0, 12500000), 20000.0);
+  EXPECT_DOUBLE_EQ(routeTubeRadius(1, 12500000), 40000.0);
+  EXPECT_DOUBLE_EQ(routeTubeRadius(1, 625000), 2000.0);
+  projectSettings.lineStaticWidth = 0;
+  projectSettings.dynamicShadowOn = 1;
+  updateScene();
+  EXPECT_EQ(routeLook.calls, 1);
+  EXPECT_DOUBLE_EQ(routeLook.radius, 20000.0);
+  EXPECT_TRUE(routeLook.shadows);
+  projectSettings.dynamicShadowOn = 0;
+  updateScene();
+  EXPECT_FALSE(routeLook.shadows);
+}
+
+// The relief scale reaches the terrain effect only when it changed.
+TEST_F(SceneUpdate, MountainHeightSetsTheVerticalScale) {
+  ASSERT_TRUE(earth.verticalScale.valid());
+  projectSettings.mountainHeight = 150;
+  updateScene();
+  EXPECT_FLOAT_EQ(earth.verticalScale->getScale(), 1.5f);
+  projectSettings.mountainHeight = 1;
+  updateScene();
+  EXPECT_FLOAT_EQ(earth.verticalScale->getScale(), 0.01f);
+}
+
+// The Rovi Zidizo panel clears the project's depth of field for good and has no ground
+// atmosphere; the Expert panel takes both from the project again.
+TEST_F(SceneUpdate, RoviZidizoPanelClearsDepthOfFieldForGood) {
+  ProjectSettings& p = projectSettings;
+  p.depthOfFieldOn = 1;
+  p.atmosphereOn = 1;
+  p.easyAssistMode = 1;
+  updateScene();
+  EXPECT_EQ(p.depthOfFieldOn, 0);
+  EXPECT_EQ(earth.dofEnabled, 0);
+  EXPECT_FLOAT_EQ(earth.groundAtmoStrength, 0.0f);
+  p.easyAssistMode = 0;
+  updateScene();
+  EXPECT_EQ(p.depthOfFieldOn, 0) << "the switch stays cleared";
+  EXPECT_EQ(earth.dofEnabled, 0);
+  EXPECT_FLOAT_EQ(earth.groundAtmoStrength, 1.0f);
+  p.atmosphereOn = 0;
+  updateScene();
+  EXPECT_FLOAT_EQ(earth.groundAtmoStrength, 0.0f);
+  // Other values leave the strength as it is.
+  p.atmosphereOn = 7;
+  updateScene();
+  EXPECT_FLOAT_EQ(earth.groundAtmoStrength, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// The Drones camera under a right drag: each step shows the picture leaning with route 1's head
+// object and keeps the untilted camera values, which turn by 2/5 of the bank per step; the timer
+// goes on turning a banked drone while the button is held and stops at the release.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "animation/camera_points.h"
+#include "animation/object_updates.h"
+#include "app/view_mouse.h"
+#include "globe/editor_view.h"
+#include "globe/viewpoint.h"
+#include "mainwindow/mainwindow.h"
+#include "model/model.h"
+#include "tests/app/view_drone_scene.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+struct ViewDrone : ::testing::Test {
+  void SetUp() override {
+    if (!openDroneScene(kWidth, kHeight, 40, 10, 2000000, 30, -60)) GTEST_SKIP() << "no OpenGL context";
+    viewX = 0, viewY = 0, viewWidth = kWidth, viewHeight = kHeight;
+    projectSettings.mainTab = 3;
+    projectSettings.cameraMode = 4;
+    projectSettings.currentSlot = 0;
+    headObjectYaw = 0;
+    headObjectRoll = 10;
+  }
+  void TearDown() override {
+    headObjectYaw = headObjectRoll = 0;
+    closeDroneScene();
+  }
+  static GuiEvent event(int32_t kind, int x, int y) {
+    GuiEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+  }
+  double heading() {
+    double v[6];
+    getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return v[3];
+  }
+};
+
+TEST_F(ViewDrone, RightDragAndTimerTurnTheBankedDrone) {
+  const double h0 = heading();
+  const int x = kWidth / 2, y = kHeight / 2;
+  ASSERT_TRUE(handleViewMouse(event(EventRightDown, x, y)));
+  // A step without pointer motion: only the tilt and its removal, 2 x 10 / 5 = 4 degrees.
+  ASSERT_TRUE(handleViewMouse(event(EventMouseMove, x, y)));
+  EXPECT_TRUE(viewMouse.droneDragActive);
+  EXPECT_NEAR(heading(), h0 + 4, 0.05);
+  EXPECT_NEAR(cameraHeading, h0 + 4, 0.05);
+  EXPECT_NEAR(cameraRoll, 0, 0.05) << "the bank is taken off again";
+  // Each timer tick while the button is held turns it on by as much.
+  handleViewMouse(event(EventTimer, x, y));
+  EXPECT_NEAR(heading(), h0 + 8, 0.05);
+  handleViewMouse(event(EventTimer, x, y));
+  EXPECT_NEAR(heading(), h0 + 12, 0.05);
+  // The release ends the drift.
+  ASSERT_TRUE(handleViewMouse(event(EventRightUp, x, y)));
+  EXPECT_FALSE(viewMouse.droneDragActive);
+  const double released = heading();
+  handleViewMouse(event(EventTimer, x, y));
+  EXPECT_NEAR(heading(), released, 1e-6);
+}
+
+// Other cameras turn with the manipulator alone: no drift, no drone steps.
+TEST_F(ViewDrone, OtherCamerasDoNotDrift) {
+  projectSettings.cameraMode = 1;
+  const int x = kWidth / 2, y = kHeight / 2;
+  const double h0 = heading();
+  handleViewMouse(event(EventRightDown, x, y));
+  handleViewMouse(event(EventMouseMove, x, y));
+  EXPECT_FALSE(viewMouse.droneDragActive);
+  handleViewMouse(event(EventTimer, x, y));
+  EXPECT_NEAR(heading(), h0, 1e-6);
+  handleViewMouse(event(EventRightUp, x, y));
+}
+
+}  // namespace
