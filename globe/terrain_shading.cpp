@@ -94,8 +94,9 @@ float shadow_apply(inout vec4 color) {
   vec4 c = shadow_transform * shadow_eyePos;
   if (c.w <= 0.0) return 0.0;
   c /= c.w;
-  if (any(lessThan(c.xyz, vec3(0.0))) || any(greaterThan(c.xyz, vec3(1.0)))) return 0.0;
-  return 1.0 - shadow2D(osgShadow_shadowTextureD, c.xyz).r;
+  // The map covers the casters' box; ground beyond its far plane compares at depth 1.
+  if (any(lessThan(c.xy, vec2(0.0))) || any(greaterThan(c.xy, vec2(1.0))) || c.z < 0.0) return 0.0;
+  return 1.0 - shadow2D(osgShadow_shadowTextureD, vec3(c.xy, min(c.z, 1.0))).r;
 }
 )";
 

@@ -10,7 +10,15 @@
 #include <cmath>
 #include <cstring>
 
+#include <osg/Geode>
+#include <osg/LightSource>
+#include <osg/ShapeDrawable>
+#include <osgShadow/ShadowedScene>
+#include <osgViewer/Viewer>
+
 #include "globe/earth.h"
+#include "globe/shadow_map.h"
+#include "platform/gl_window.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
@@ -107,6 +115,159 @@ TEST_F(DropShadowFixture, OnlyTheCastsShadowBitsGiveADropShadow) {
     }
   }
   e->removeObject(picture);
+}
+
+// The extended shadow map on a small scene of its own: a ground square (receiver) lit by a
+// directional sun, a box above it (caster, bit 0x80) and a second box without the caster bit.
+// The receiver's shader darkens what the main depth map says is in shadow, through the
+// technique's "shadow_transform": only the caster's shadow appears.
+const char* kReceiverVertex = R"(#version 120
+varying vec4 eyePos;
+void main() { eyePos = gl_ModelViewMatrix * gl_Vertex; gl_Position = ftransform(); gl_FrontColor = gl_Color; }
+)";
+const char* kReceiverFragment = R"(#version 120
+uniform int shadow_pass;
+uniform mat4 shadow_transform;
+uniform sampler2DShadow osgShadow_shadowTextureD;
+varying vec4 eyePos;
+void main() {
+  float lit = 1.0;
+  if (shadow_pass == 1) {
+    vec4 c = shadow_transform * eyePos;
+    c /= c.w;
+    // The map covers the casters' box: receivers beyond its far plane compare at depth 1.
+    if (all(greaterThan(c.xy, vec2(0.0))) && all(lessThan(c.xy, vec2(1.0))))
+      lit = shadow2D(osgShadow_shadowTextureD, vec3(c.xy, min(c.z, 1.0))).r;
+  }
+  gl_FragColor = vec4(gl_Color.rgb * (0.25 + 0.75 * lit), 1.0);
+}
+)";
+
+osg::ref_ptr<osg::Geode> box(const osg::Vec3& centre, float size, const osg::Vec4& colour) {
+  osg::ref_ptr<osg::ShapeDrawable> d = new osg::ShapeDrawable(new osg::Box(centre, size));
+  d->setColor(colour);
+  osg::ref_ptr<osg::Geode> g = new osg::Geode;
+  g->addDrawable(d.get());
+  return g;
+}
+
+TEST(ShadowMapEx, UniformsSizeAndCopies) {
+  osg::ref_ptr<osgShadow::ShadowMapEx> t = new osgShadow::ShadowMapEx;
+  EXPECT_STREQ(t->className(), "ShadowMapEx");
+  EXPECT_STREQ(t->libraryName(), "osgShadow");
+  t->buildUniforms();
+  const char* names[] = {"osgShadow_baseTexture0", "osgShadow_baseTexture1", "osgShadow_baseTexture2",
+                         "osgShadow_baseTexture3", "osgShadow_baseTexture4", "osgShadow_baseTexture5",
+                         "osgShadow_shadowTextureC", "osgShadow_shadowTextureD", "osgShadow_ambientBias",
+                         "step_w", "step_h", "shadow_pass", "shadow_transform", "clouds_shadow_transform"};
+  ASSERT_EQ(t->uniformList.size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(t->uniformList[i]->getName(), names[i]) << i;
+  int unit = -1;
+  t->uniformList[6]->get(unit);
+  EXPECT_EQ(unit, 10);
+  t->uniformList[7]->get(unit);
+  EXPECT_EQ(unit, 7);
+  float step = 0;
+  t->stepWUniform->get(step);
+  EXPECT_FLOAT_EQ(step, 1.0f / 4096.0f);
+  // Once the uniforms exist a new size updates them at once and asks for a rebuild.
+  t->setTextureSize(1024, 512);
+  t->stepWUniform->get(step);
+  EXPECT_FLOAT_EQ(step, 1.0f / 1024.0f);
+  t->stepHUniform->get(step);
+  EXPECT_FLOAT_EQ(step, 1.0f / 512.0f);
+  t->setAmbientBias(0.3f, 0.5f);
+  osg::Vec2f ambient;
+  t->ambientBiasUniform->get(ambient);
+  EXPECT_FLOAT_EQ(ambient.x(), 0.3f);
+  // A copy keeps the size, units and bias but not the light.
+  t->setLight(new osg::Light);
+  osg::ref_ptr<osgShadow::ShadowMapEx> copy = static_cast<osgShadow::ShadowMapEx*>(t->clone(osg::CopyOp()));
+  EXPECT_EQ(copy->textureSize[0], 1024);
+  EXPECT_EQ(copy->textureSize[1], 512);
+  EXPECT_FLOAT_EQ(copy->ambientBias[0], 0.3f);
+  EXPECT_FALSE(copy->light.valid());
+  // Without a shadowed scene nothing is built.
+  copy->init();
+  EXPECT_FALSE(copy->camera.valid());
+}
+
+TEST(ShadowMapEx, OnlyTheCasterBitThrowsAShadow) {
+  constexpr int S = 256;
+  platform::NativeWindow window = platform::createGlChildWindow(0, 0, 0, S, S, true);
+  if (!window) GTEST_SKIP() << "no display";
+  osg::ref_ptr<osg::GraphicsContext> gc = platform::createWindowGraphicsContext(window, 0);
+  if (!gc.valid()) {
+    platform::destroyGlWindow(window);
+    GTEST_SKIP() << "no OpenGL context";
+  }
+  {
+    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
+    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+    osg::Camera* cam = viewer->getCamera();
+    cam->setGraphicsContext(gc.get());
+    cam->setViewport(0, 0, S, S);
+    cam->setClearColor(osg::Vec4(0, 0, 0, 1));
+    cam->setProjectionMatrixAsPerspective(40, 1, 1, 100);
+    cam->setViewMatrixAsLookAt(osg::Vec3(0, -14, 18), osg::Vec3(0, 0, 0), osg::Vec3(0, 0, 1));
+
+    osg::ref_ptr<osgShadow::ShadowedScene> shadowed = new osgShadow::ShadowedScene;
+    osg::ref_ptr<osgShadow::ShadowMapEx> technique = new osgShadow::ShadowMapEx;
+    technique->setTextureSize(1024, 1024);
+    shadowed->setShadowTechnique(technique.get());
+    osg::ref_ptr<osg::LightSource> sun = new osg::LightSource;
+    sun->getLight()->setPosition(osg::Vec4(0.3f, 0.2f, 1.0f, 0.0f));  // high, directional
+    sun->setNodeMask(sun->getNodeMask() & ~0x80u);
+    technique->setLight(sun->getLight());
+    shadowed->addChild(sun.get());
+    osg::ref_ptr<osg::Geode> ground = box(osg::Vec3(0, 0, -0.5f), 1.0f, osg::Vec4(1, 1, 1, 1));
+    static_cast<osg::ShapeDrawable*>(ground->getDrawable(0))->setShape(new osg::Box(osg::Vec3(0, 0, -0.5f), 16, 16, 1));
+    ground->setNodeMask(0xFFFFFF7Fu);  // receives, casts nothing
+    osg::ref_ptr<osg::Geode> caster = box(osg::Vec3(-3.5f, 0, 3), 2.0f, osg::Vec4(1, 0, 0, 1));
+    caster->setNodeMask(0xFFu);  // with the caster bit
+    osg::ref_ptr<osg::Geode> ghost = box(osg::Vec3(3.5f, 0, 3), 2.0f, osg::Vec4(0, 0, 1, 1));
+    ghost->setNodeMask(0xFF7Fu);  // every casts-shadow bit of the objects, but not the pass's
+    for (osg::Geode* g : {ground.get(), caster.get(), ghost.get()}) shadowed->addChild(g);
+    osg::ref_ptr<osg::Program> program = new osg::Program;
+    program->addShader(new osg::Shader(osg::Shader::VERTEX, kReceiverVertex));
+    program->addShader(new osg::Shader(osg::Shader::FRAGMENT, kReceiverFragment));
+    ground->getOrCreateStateSet()->setAttributeAndModes(program.get());
+    viewer->setSceneData(shadowed.get());
+    viewer->setCameraManipulator(nullptr);
+    osg::ref_ptr<osg::Image> shot = new osg::Image;
+    cam->attach(osg::Camera::COLOR_BUFFER, shot.get());
+    for (int i = 0; i < 3; ++i) viewer->frame();
+    EXPECT_TRUE(technique->mainPassRan);
+    EXPECT_TRUE(technique->camera.valid());
+
+    // The shadows fall on the ground straight below each box, shifted away from the sun.
+    auto level = [&](const osg::Vec3& world) {
+      osg::Vec3 p = world * cam->getViewMatrix() * cam->getProjectionMatrix();
+      const int x = static_cast<int>((p.x() * 0.5f + 0.5f) * S), y = static_cast<int>((p.y() * 0.5f + 0.5f) * S);
+      const unsigned char* c = shot->data(x, y);
+      return (c[0] + c[1] + c[2]) / 3.0;
+    };
+    std::vector<uint8_t> bgr(static_cast<size_t>(S) * S * 3);
+    for (int y = 0; y < S; ++y)
+      for (int x = 0; x < S; ++x) {
+        const unsigned char* c = shot->data(x, S - 1 - y);
+        uint8_t* o = &bgr[(static_cast<size_t>(y) * S + x) * 3];
+        o[0] = c[2];
+        o[1] = c[1];
+        o[2] = c[0];
+      }
+    globe_test::writeBgrPng("shadow_map_caster_bit.png", bgr, S, S);
+    // The shadow of a box at height 3 under a sun along (0.3, 0.2, 1): offset by -(0.9, 0.6).
+    const double underCaster = level(osg::Vec3(-3.5f - 0.9f, -0.6f, 0));
+    const double underGhost = level(osg::Vec3(3.5f - 0.9f, -0.6f, 0));
+    const double open = level(osg::Vec3(0, -5, 0));
+    std::printf("ground under the caster %.0f, under the box without the bit %.0f, open ground %.0f\n",
+                underCaster, underGhost, open);
+    EXPECT_LT(underCaster, open * 0.5);
+    EXPECT_NEAR(underGhost, open, 10.0);
+    cam->detach(osg::Camera::COLOR_BUFFER);
+  }
+  platform::destroyGlWindow(window);
 }
 
 }  // namespace
