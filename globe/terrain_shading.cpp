@@ -131,6 +131,7 @@ const char* kGroundFragment = R"(
 uniform vec3 origin;
 uniform float specIntensity;
 uniform float u_groundAtmoStrength;
+uniform float groundHaze;
 uniform vec3 WaterSpecular;
 uniform float WaterShininess;
 uniform bool oceanEnabled;
@@ -186,7 +187,7 @@ vec3 groundColor(vec4 color) {
       specular *= 1.0 - water;
     }
   }
-  lit += inscatter;
+  lit += inscatter * groundHaze;
   float night = min(-12.0 * min(sunCos - 0.16, 0.0), 1.0);
   vec3 nightColor = vec3(0.5, 0.5, 1.0) / 3.0;
   d = mix(d, ambientProduct * nightColor * (color.r + color.g + color.b), night);
@@ -271,6 +272,7 @@ void Earth::installTerrainShaders() {
   ss->setAttribute(material.get());
   ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
   ss->addUniform(new osg::Uniform("specIntensity", 1.0f));
+  ss->addUniform(new osg::Uniform("groundHaze", terrain_shading::kGroundHaze));
 
   using Stage = geo::ShaderComposer::Stage;
   geo::ShaderComposer* composer = mapNode->getTerrainEngine()->shaderComposer();

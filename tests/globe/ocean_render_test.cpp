@@ -196,4 +196,39 @@ TEST_F(OceanFixture, TheWholeEarthShowsItsSeas) {
   EXPECT_GT(changed, 120 * 120 / 4);
 }
 
+// The day side from 20,000 km: with the full inscatter of the tables the ground is a milky
+// blue; the share the terrain uses keeps the map's contrast (deserts, forests, sea).
+TEST_F(OceanFixture, TheDaySideReadsClearlyFromFarAway) {
+  const int w = scene.width, h = scene.height;
+  globe_test::lookAt(scene.earth, 10.0, 10.0, 2.0e7, 0, -90);
+  setSunPosition(10.0 * kDeg, 10.0 * kDeg);
+  osg::Uniform* haze = scene.earth->mapNode->getOrCreateStateSet()->getUniform("groundHaze");
+  ASSERT_NE(haze, nullptr);
+  float tuned = 0;
+  haze->get(tuned);
+  auto spread = [&](const std::vector<uint8_t>& f) {
+    // Standard deviation of the brightness over the middle of the disc, and its mean.
+    double sum = 0, sq = 0;
+    int n = 0;
+    for (int y = h / 2 - 60; y < h / 2 + 60; ++y)
+      for (int x = w / 2 - 60; x < w / 2 + 60; ++x, ++n) {
+        const uint8_t* p = &f[(static_cast<size_t>(y) * w + x) * 3];
+        const double v = (p[0] + p[1] + p[2]) / 3.0;
+        sum += v;
+        sq += v * v;
+      }
+    const double mean = sum / n;
+    return std::pair<double, double>(std::sqrt(std::max(sq / n - mean * mean, 0.0)), mean);
+  };
+  haze->set(1.0f);
+  const auto before = spread(shot("haze_full", 10.0));
+  haze->set(tuned);
+  const auto after = spread(shot("haze_tuned", 10.0));
+  std::printf("day side contrast %.1f (mean %.0f) with the full haze, %.1f (mean %.0f) tuned\n", before.first,
+              before.second, after.first, after.second);
+  EXPECT_GT(after.first, before.first * 1.2) << "the map's contrast comes through";
+  EXPECT_GT(after.second, 60.0) << "the day side stays bright";
+  EXPECT_LT(after.second, before.second);
+}
+
 }  // namespace
