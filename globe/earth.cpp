@@ -1,5 +1,6 @@
 // The globe scene: construction, map rebuild, the scene-object registry and destruction.
 #include "globe/earth.h"
+#include "globe/ocean.h"
 #include "globe/sky/atmosphere.h"
 
 #include <osg/Depth>
@@ -125,6 +126,7 @@ void deliverMapProblems() {
 void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {
   if (!map.valid()) return;
   if (replace) mapNodeOptions = options;
+  const osg::ref_ptr<osg::Node> previousMapNode = mapNode;
   rootGroup->removeChildren(0, rootGroup->getNumChildren());
   mapNode = nullptr;
   if (mainView.valid()) {
@@ -154,6 +156,13 @@ void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {
   if (reflectionGroup.valid()) {
     if (reflectionGroup->getNumChildren() > 0) reflectionGroup->setChild(0, atmosphereNode.get());
     else reflectionGroup->addChild(atmosphereNode.get());
+    // The ocean's mirror pass and its callbacks follow the new map node and manipulator.
+    const unsigned at = previousMapNode.valid() ? reflectionGroup->getChildIndex(previousMapNode.get()) : 0u;
+    if (previousMapNode.valid() && at < reflectionGroup->getNumChildren()) reflectionGroup->setChild(at, mapNode.get());
+  }
+  if (Ocean* o = oceanOf(this)) {
+    o->setManipulator(manipulator.get());
+    o->setMapNode(mapNode.get());
   }
 }
 

@@ -79,6 +79,8 @@ class Earth : public GraphicsSettings::Listener {
   // `waitTimeoutMs`). Returns false when the wait timed out.
   bool renderFrame(bool wait);
   void updateViewCameras();
+  // Builds the ocean with its reflection for the main camera and hangs it in the scene.
+  void buildOcean(osg::Camera* mainCamera, int width, int height);
 
   // -- sky: atmosphere, sun and lens flares (globe/sky/) --
   // Loads the atmosphere tables, makes its uniforms and builds `atmosphereNode`; needs `mapNode`.

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "globe/earth.h"
+#include "globe/ocean.h"
 #include "globe/postprocess.h"
 #include "globe/sky/atmosphere.h"
 #include "globe/sky/ephemeris_model.h"
@@ -66,6 +67,7 @@ class ResizeAttachmentsCameraCallback : public osg::NodeCallback {
         earth->captureCamera->dirtyAttachmentMap();
         earth->captureCamera->setViewport(0, 0, w, h);
       }
+      if (Ocean* o = oceanOf(earth)) o->resize(w, h);
       earth->updateViewCameras();
     }
     traverse(node, nv);
@@ -115,6 +117,29 @@ void setOrthoScreen(osg::Camera* c) {
 }
 
 }  // namespace
+
+void Earth::buildOcean(osg::Camera* cam, int w, int h) {
+  osg::ref_ptr<Ocean> o = new Ocean;
+  o->build(this, cam, w, h);
+  o->setupReflection(this, sceneGroup.get(), reflectionGroup.get(), cam);
+  o->setManipulator(manipulator.get());
+  o->setMapNode(mapNode.get());
+  // The surface knows whether its mirror image is on.
+  o->oceanNode->getOrCreateStateSet()->addUniform(reflectionUniform.get());
+  osg::StateSet* cs = cam->getOrCreateStateSet();
+  cs->setTextureAttributeAndModes(12, o->oceanTexture.get(), osg::StateAttribute::ON);
+  cs->setTextureAttributeAndModes(13, o->oceanDisplacementTexture.get(), osg::StateAttribute::ON);
+  // The samplers also hold their units in the mirror pass, where the terrain program runs too
+  // (a sampler left at unit 0 would clash with the map layer there).
+  osg::StateSet* gs = sceneGroup->getOrCreateStateSet();
+  gs->addUniform(new osg::Uniform("oceanTexture", 12));
+  gs->addUniform(new osg::Uniform("oceanDispTexture", 13));
+  gs->addUniform(o->oceanNode->getStateSet()->getUniform("oceanScreenSize"));
+  o->setNodeMask(o->getNodeMask() & ~0x80u);
+  // Drawn with the scene, after the map.
+  shadowedScene->insertChild(shadowedScene->getChildIndex(rootGroup.get()) + 1, o.get());
+  ocean = o;
+}
 
 int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   if (!mapNode.valid() || !gc || mainView.valid() || !gc->getTraits()) return 0;
@@ -226,6 +251,7 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   reflectionUniform = new osg::Uniform("reflection", true);
   reflectionGroup->getOrCreateStateSet()->addUniform(reflectionUniform.get());
   sceneGroup->addChild(shadowedScene.get());
+  buildOcean(cam, w, h);
 
   auto makeLight = [&](const char* name) {
     osg::ref_ptr<osg::LightSource> ls = new osg::LightSource;
@@ -350,6 +376,8 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   ss->addUniform(new osg::Uniform("u_minDepthOffset", 300.0f));
   ss->addUniform(new osg::Uniform("shadow_pass", 0));
   ss->addUniform(new osg::Uniform("lighting", true));
+  // The programs shared with the ocean's mirror pass must not keep its "reflection" value.
+  ss->addUniform(new osg::Uniform("reflection", false));
   ss->addUniform(new osg::Uniform("osgShadow_shadowTextureD", 7));
   ss->addUniform(new osg::Uniform("osgShadow_ambientBias", osg::Vec2f(0, 0)));
   ss->addUniform(new osg::Uniform("cloudsShadowTextureD", 9));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "globe/ocean.h"
 #include "platform/text.h"
 
 namespace {
@@ -22,8 +23,8 @@ void setWaterShininess(float x) {
   if (scene() && scene()->waterShininessUniform.valid()) scene()->waterShininessUniform->set(x);
 }
 
-void setOceanSpecularStrength(float) {
-  // The ocean arrives with the water effects; until then there is nothing to set.
+void setOceanSpecularStrength(float x) {
+  if (TLV::Ocean* o = TLV::oceanOf(scene())) o->setSpecularStrength(x);
 }
 
 void setStarPointSize(float x) {

@@ -51,7 +51,10 @@ vec3 city_lights = vec3(0.0);
 vec4 boundaryColor = vec4(0.0);
 vec4 citynameColor = vec4(0.0);
 bool overlayOn(int layer) { return layer >= 0 && layer < 16; }
+uniform bool reflection;
 void CitiesBoundariesLights_apply(inout vec4 color) {
+  // The ocean's mirror pass draws only the sky and the clouds above the sea.
+  if (reflection) discard;
   if (cblmMat[3][3] < 0.5) return;
   bool lights = overlayOn(Citylights_layer);
   bool borders = overlayOn(Boundaries_layer) && (Boundaries_land != 0 || Boundaries_meer != 0);
@@ -91,8 +94,9 @@ float shadow_apply(inout vec4 color) {
   vec4 c = shadow_transform * shadow_eyePos;
   if (c.w <= 0.0) return 0.0;
   c /= c.w;
-  if (any(lessThan(c.xyz, vec3(0.0))) || any(greaterThan(c.xyz, vec3(1.0)))) return 0.0;
-  return 1.0 - shadow2D(osgShadow_shadowTextureD, c.xyz).r;
+  // The map covers the casters' box; ground beyond its far plane compares at depth 1.
+  if (any(lessThan(c.xy, vec2(0.0))) || any(greaterThan(c.xy, vec2(1.0))) || c.z < 0.0) return 0.0;
+  return 1.0 - shadow2D(osgShadow_shadowTextureD, vec3(c.xy, min(c.z, 1.0))).r;
 }
 )";
 
@@ -127,8 +131,13 @@ const char* kGroundFragment = R"(
 uniform vec3 origin;
 uniform float specIntensity;
 uniform float u_groundAtmoStrength;
+uniform float groundHaze;
 uniform vec3 WaterSpecular;
 uniform float WaterShininess;
+uniform bool oceanEnabled;
+uniform sampler2D oceanTexture;
+uniform sampler2D oceanDispTexture;
+uniform vec2 oceanScreenSize;
 varying vec3 atmo_target;
 varying vec3 atmo_viewPos;
 vec4 atmo_mapColor = vec4(0.0);
@@ -168,7 +177,17 @@ vec3 groundColor(vec4 color) {
   s = clamp(s - 0.1, 0.0, 1.0);
   vec3 lit = mix(groundLight * extinction * AVERAGE_GROUND_REFLECTANCE * d, ambient, s);
   lit = mix(ambient, lit, clamp(normCos, 0.0, 0.1) / 0.1);
-  lit += inscatter;
+  // Where the map shows water and the ocean drew its surface, the sea's own radiance (waves,
+  // sky reflection, the sun's glitter) replaces the ground's, seen through the same air.
+  if (oceanEnabled && water > 0.0 && oceanScreenSize.x > 0.0) {
+    vec2 sp = gl_FragCoord.xy / oceanScreenSize;
+    if (texture2D(oceanDispTexture, sp).a < 0.5) {
+      vec3 sea = texture2D(oceanTexture, sp).rgb * extinction;
+      lit = mix(lit, sea, water);
+      specular *= 1.0 - water;
+    }
+  }
+  lit += inscatter * groundHaze;
   float night = min(-12.0 * min(sunCos - 0.16, 0.0), 1.0);
   vec3 nightColor = vec3(0.5, 0.5, 1.0) / 3.0;
   d = mix(d, ambientProduct * nightColor * (color.r + color.g + color.b), night);
@@ -253,6 +272,7 @@ void Earth::installTerrainShaders() {
   ss->setAttribute(material.get());
   ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
   ss->addUniform(new osg::Uniform("specIntensity", 1.0f));
+  ss->addUniform(new osg::Uniform("groundHaze", terrain_shading::kGroundHaze));
 
   using Stage = geo::ShaderComposer::Stage;
   geo::ShaderComposer* composer = mapNode->getTerrainEngine()->shaderComposer();

@@ -12,6 +12,12 @@ class Earth;
 
 namespace terrain_shading {
 
+// Share of the atmosphere tables' inscatter laid over the ground ("groundHaze"): the generated
+// single-scattering tables make the whole day side milky from far away at full strength; at
+// this share coasts, deserts and forests read clearly from 20,000 km while the limb keeps its
+// blue.
+constexpr float kGroundHaze = 0.45f;
+
 // Whether the atmosphere table `name` of the scene data folder holds at least `bytes` bytes;
 // the ground model is only installed with complete tables (empty ones would paint it black).
 bool tableComplete(const std::string& name, size_t bytes);

@@ -8,7 +8,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libcurl4-openssl-dev libsqlite3-dev libfreeimage-dev libfreetype-dev libtinyxml-dev
   libminizip-dev zlib1g-dev libx11-dev libxext-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick
   fonts-wine fonts-liberation2 ffmpeg gdal-bin sqlite3 iso-codes
   marble-qt-data libgeonames-dev libgeonames-common libjson-c-dev

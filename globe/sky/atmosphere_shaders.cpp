@@ -196,6 +196,7 @@ uniform mat4 screenToCamera;
 uniform vec3 origin;
 uniform sampler2D glareSampler;
 uniform sampler2DMS oceanSampler;
+uniform bool reflection;
 
 #ifdef _VERTEX_
 out vec3 viewDir;
@@ -227,8 +228,21 @@ void main() {
   vec3 rd = normalize(relativeDir);
   vec3 glare = rd.z > 0.0 ? pow(texture(glareSampler, vec2(0.5) + 4.0 * rd.xy).rgb, vec3(2.2)) * SUN_INTENSITY
                           : vec3(0.0);
+  vec3 camera = worldCameraPos + origin;
+  if (reflection) {
+    // The ocean's mirror pass: the sky seen along the view ray reflected at the sea sphere,
+    // from the sea; nothing where the ray misses the sea.
+    float r = length(camera);
+    float rMu = dot(camera, v);
+    float disc = rMu * rMu - r * r + Rg * Rg;
+    if (disc < 0.0 || rMu > 0.0) discard;
+    camera += (-rMu - sqrt(disc)) * v;
+    v = reflect(v, normalize(camera));
+    camera = normalize(camera) * (Rg + 1.0);
+    glare = vec3(0.0);
+  }
   vec3 extinction;
-  vec3 sky = skyRadiance(worldCameraPos + origin, v, normalize(worldSunDir), extinction);
+  vec3 sky = skyRadiance(camera, v, normalize(worldSunDir), extinction);
   vec3 colour = hdr(glare * extinction + sky);
   float alpha = length(colour);
   // The ocean only shows through a sky that does not cover the pixel fully.

@@ -1,0 +1,147 @@
+// What the ocean costs. Editor frames over a coast (sea and land in view) with every tile
+// loaded, at 1024 x 720 and 1920 x 1080: the plain globe (ocean, its mirror and its passes
+// off) as the reference, then the ocean on; frames per second and the ratio. Then the wave
+// transform of one frame: the 17 passes on the graphics card (the frame time with the passes
+// on minus with them off) against FFTW's measured plan for the same ten 256 x 256 complex
+// transforms (five layers of two complex fields), single precision, on one core.
+#include <fftw3.h>
+
+#include <osg/Camera>
+
+#include <algorithm>
+#include <chrono>
+#include <complex>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "globe/map_layers.h"
+#include "globe/ocean.h"
+#include "globe/sky/sky_settings.h"
+#include "model/project_settings.h"
+#include "platform/folders.h"
+#include "tests/globe/globe_test_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::string packages;
+
+void loadDefaultMaps() {
+  std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
+  std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
+  std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
+  projectSettings.mapLayers[0].tmsSource = 1;
+  projectSettings.mountainsOn = 0;
+  rebuildMapLayers();
+}
+
+// Milliseconds per frame rendered and read back, over at least `seconds`.
+double msPerFrame(globe_test::RenderedScene& s, double seconds) {
+  std::vector<uint8_t> buffer;
+  globe_test::render(s, false, 0, 0, &buffer);
+  int frames = 0;
+  const auto start = Clock::now();
+  double elapsed = 0;
+  while (elapsed < seconds || frames < 5) {
+    s.earth->sceneTime = 1.0 + frames * 0.04;
+    globe_test::render(s, false, 0, 0, &buffer);
+    ++frames;
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return 1000.0 * elapsed / frames;
+}
+
+void setOcean(TLV::Earth* e, TLV::Ocean* o, bool on, bool passes = true) {
+  o->setNodeMask(on ? 1u : 0u);
+  if (o->reflectionCamera.valid()) o->reflectionCamera->setNodeMask(on ? ~0u : 0u);
+  e->oceanEnabledUniform->set(on);
+  // Every child but the ocean camera is a wave pass (or the one-time variance group).
+  for (unsigned i = 0; i + 1 < o->getNumChildren(); ++i) o->getChild(i)->setNodeMask(passes ? ~0u : 0u);
+}
+
+struct FrameFigures {
+  double plain = 0, ocean = 0, noPasses = 0;
+};
+
+FrameFigures measureFrames(int w, int h) {
+  FrameFigures f;
+  globe_test::RenderedScene s;
+  globe_test::makeScene(s, w, h);
+  if (!s.earth || !s.viewClass) return f;
+  loadDefaultMaps();
+  setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
+  TLV::Ocean* o = TLV::oceanOf(s.earth);
+  if (!o) return f;
+  // The editor's view of the Riviera from 300 km: coast, sea and mountains.
+  globe_test::lookAt(s.earth, 43.3, 7.5, 300000, 0, -50);
+  setSunPosition(0.4, 0.13);
+  globe_test::render(s, true);
+  setOcean(s.earth, o, false);
+  f.plain = msPerFrame(s, 3.0);
+  setOcean(s.earth, o, true);
+  f.ocean = msPerFrame(s, 3.0);
+  setOcean(s.earth, o, true, false);
+  f.noPasses = msPerFrame(s, 3.0);
+  setOcean(s.earth, o, true);
+  detachMapLayers();
+  return f;
+}
+
+// FFTW's plan for the frame's transforms: ten 256 x 256 complex inverse transforms.
+double fftwMsPerStep() {
+  const int n = 256, howMany = 10;
+  fftwf_complex* data = fftwf_alloc_complex(static_cast<size_t>(n) * n * howMany);
+  const int dims[2] = {n, n};
+  fftwf_plan plan = fftwf_plan_many_dft(2, dims, howMany, data, nullptr, 1, n * n, data, nullptr, 1, n * n,
+                                        FFTW_BACKWARD, FFTW_MEASURE);
+  for (int i = 0; i < n * n * howMany; ++i) {
+    data[i][0] = static_cast<float>((i * 7919u) % 1000u) / 1000.0f;
+    data[i][1] = static_cast<float>((i * 104729u) % 1000u) / 1000.0f;
+  }
+  fftwf_execute(plan);
+  int steps = 0;
+  const auto start = Clock::now();
+  double elapsed = 0;
+  while (elapsed < 2.0 || steps < 10) {
+    fftwf_execute(plan);
+    ++steps;
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(data);
+  return 1000.0 * elapsed / steps;
+}
+
+}  // namespace
+
+int main() {
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
+  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
+    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
+  };
+  std::printf("\nOcean cost (software OpenGL under Xvfb when run through tools/with-xvfb.sh)\n");
+  double gpuFft = 0;
+  for (const auto& size : {std::pair<int, int>(1024, 720), std::pair<int, int>(1920, 1080)}) {
+    FrameFigures f = measureFrames(size.first, size.second);
+    if (f.plain <= 0) {
+      std::fprintf(stderr, "ocean benchmark: no OpenGL context\n");
+      return 1;
+    }
+    std::printf("  %dx%d  plain globe (reference) %7.1f ms (%5.1f frames/s)\n", size.first, size.second, f.plain,
+                1000.0 / f.plain);
+    std::printf("  %dx%d  with the ocean          %7.1f ms (%5.1f frames/s)  ratio %.2f\n", size.first,
+                size.second, f.ocean, 1000.0 / f.ocean, f.ocean / f.plain);
+    if (size.first == 1024) {
+      gpuFft = std::max(f.ocean - f.noPasses, 0.0);
+      std::printf("  %dx%d  ocean without its wave passes %7.1f ms\n", size.first, size.second, f.noPasses);
+    }
+  }
+  const double fftw = fftwMsPerStep();
+  std::printf("\nWave transform of one frame (init + 16 butterfly passes, 5 layers of 256x256)\n");
+  std::printf("  FFTW measured plan, 10 complex 256x256 (reference) %7.2f ms\n", fftw);
+  std::printf("  graphics card passes                               %7.2f ms  ratio %.2f\n", gpuFft,
+              fftw > 0 ? gpuFft / fftw : 0.0);
+  return 0;
+}

@@ -1,0 +1,7 @@
+# The animated ocean on the real globe under Xvfb: waves moving with the scene time, the mirror
+# image of the sky, the flat program, and the whole Earth from far away.
+if(TARGET tlv_globe_test_support)
+  tlv_add_test(NAME globe_ocean_render LABEL gl TIMEOUT 400
+    SOURCES ocean_render_test.cpp
+    DEPS globe LIBS tlv_globe_test_support)
+endif()

@@ -1,0 +1,273 @@
+// Shadows on the real view. A white screen-fixed picture over the globe casts its drop shadow
+// (offset by the static light's angle and distance) only while its root node carries one of the
+// casts-shadow bits 0xFF00; other bits (the pick bit, the main shadow pass's 0x80, a
+// receives-shadow bit) give none. The views are written as PNGs under the test output folder.
+#include <gtest/gtest.h>
+
+#include <osg/Image>
+#include <osgDB/WriteFile>
+
+#include <cmath>
+#include <cstring>
+
+#include <osg/Geode>
+#include <osg/LightSource>
+#include <osg/ShapeDrawable>
+#include <osgShadow/ShadowedScene>
+#include <osgViewer/Viewer>
+
+#include "globe/earth.h"
+#include "globe/shadow_map.h"
+#include "platform/gl_window.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "scene/object_factories.h"
+#include "scene/scene_hooks.h"
+#include "scene/scene_object.h"
+#include "tests/globe/globe_test_support.h"
+
+namespace {
+
+constexpr int W = 400, H = 300;
+
+std::string whitePicture() {
+  const std::string path = globe_test::scratchFolder("shadow_pictures") + "/white.png";
+  osg::ref_ptr<osg::Image> image = new osg::Image;
+  image->allocateImage(40, 40, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  std::memset(image->data(), 255, 40 * 40 * 4);
+  osgDB::writeImageFile(*image, path);
+  return path;
+}
+
+// Mean brightness of a square (rows from the top).
+double meanLevel(const std::vector<uint8_t>& bgr, int x0, int y0, int size) {
+  double sum = 0;
+  for (int y = y0; y < y0 + size; ++y)
+    for (int x = x0; x < x0 + size; ++x) {
+      const uint8_t* p = &bgr[(static_cast<size_t>(y) * W + x) * 3];
+      sum += (p[0] + p[1] + p[2]) / 3.0;
+    }
+  return sum / (size * size);
+}
+
+struct DropShadowFixture : ::testing::Test {
+  void SetUp() override {
+    TLV::registerSceneHooks();
+    sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+    if (!platform::fileExists(sceneDataPath + "static/main_fs.glsl")) GTEST_SKIP() << "scene data not generated";
+    globe_test::makeScene(scene, W, H);
+    if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
+    // A distant globe without map layers: an even bright background behind the picture.
+    globe_test::lookAt(scene.earth, 0, 0, 6.0e7, 0, -90);
+  }
+  globe_test::RenderedScene scene;
+};
+
+TEST_F(DropShadowFixture, OnlyTheCastsShadowBitsGiveADropShadow) {
+  TLV::Earth* e = scene.earth;
+  TLV::Image* picture = TLV::createImage(nullptr, platform::utf8ToUtf16(whitePicture()));
+  ASSERT_NE(picture, nullptr);
+  // Screen-fixed: x and y in pixels from the bottom left; the picture is 80 x 80 pixels.
+  picture->setLongitude(100);
+  picture->setLatitude(200);
+  picture->setScale(2);
+  e->addObject(picture);
+  ASSERT_TRUE(e->staticGroup.valid() && e->staticGroup->getNumChildren() > 0);
+  osg::StateSet* shadowState = e->staticGroup->getChild(0)->getStateSet();
+  ASSERT_TRUE(shadowState && shadowState->getUniform("alpha"));
+  shadowState->getUniform("alpha")->set(1.0f);
+  // A long shadow towards the lower right (135 degrees), 20 pixels.
+  e->staticLightAngle = 135.0;
+  e->staticOffset = 20.0;
+  osg::Node* root = picture->root.get();
+  ASSERT_NE(root, nullptr);
+  const unsigned base = root->getNodeMask() & ~0xFFFFFF80u & ~0x80u;
+
+  // The shadow falls right of and below the picture: sample the strip that only the shadow
+  // covers (picture spans x 60..140, rows 60..140 from the top; the shadow 14 px right, 14 down).
+  struct Case {
+    const char* name;
+    unsigned bits;
+    bool shadow;
+  };
+  const Case cases[] = {
+      {"cast_0x100", 0x100, true},     {"cast_0x4000", 0x4000, true}, {"cast_0x8000", 0x8000, true},
+      {"no_cast_bits", 0x0, false},    {"main_pass_0x80", 0x80, false},
+      {"receive_0x10000", 0x10000, false},
+  };
+  auto stripLevel = [&](const Case& c) {
+    root->setNodeMask(base | c.bits);
+    std::vector<uint8_t> frame = globe_test::render(scene, true);
+    globe_test::writeBgrPng(std::string("drop_shadow_") + c.name + ".png", frame, W, H);
+    const double strip = meanLevel(frame, 143, 100, 8);  // beside the picture, in the shadow's reach
+    const double inside = meanLevel(frame, 90, 90, 20);  // the picture itself
+    std::printf("%-16s picture %.0f, shadow strip %.0f\n", c.name, inside, strip);
+    EXPECT_GT(inside, 200.0) << c.name << ": the picture itself always shows";
+    return strip;
+  };
+  const double bare = stripLevel(cases[3]);
+  for (const Case& c : cases) {
+    const double strip = stripLevel(c);
+    if (c.shadow) {
+      EXPECT_GT(std::fabs(strip - bare), 10.0) << c.name << " casts a drop shadow";
+    } else {
+      EXPECT_NEAR(strip, bare, 1.0) << c.name << " casts none";
+    }
+  }
+  e->removeObject(picture);
+}
+
+// The extended shadow map on a small scene of its own: a ground square (receiver) lit by a
+// directional sun, a box above it (caster, bit 0x80) and a second box without the caster bit.
+// The receiver's shader darkens what the main depth map says is in shadow, through the
+// technique's "shadow_transform": only the caster's shadow appears.
+const char* kReceiverVertex = R"(#version 120
+varying vec4 eyePos;
+void main() { eyePos = gl_ModelViewMatrix * gl_Vertex; gl_Position = ftransform(); gl_FrontColor = gl_Color; }
+)";
+const char* kReceiverFragment = R"(#version 120
+uniform int shadow_pass;
+uniform mat4 shadow_transform;
+uniform sampler2DShadow osgShadow_shadowTextureD;
+varying vec4 eyePos;
+void main() {
+  float lit = 1.0;
+  if (shadow_pass == 1) {
+    vec4 c = shadow_transform * eyePos;
+    c /= c.w;
+    // The map covers the casters' box: receivers beyond its far plane compare at depth 1.
+    if (all(greaterThan(c.xy, vec2(0.0))) && all(lessThan(c.xy, vec2(1.0))))
+      lit = shadow2D(osgShadow_shadowTextureD, vec3(c.xy, min(c.z, 1.0))).r;
+  }
+  gl_FragColor = vec4(gl_Color.rgb * (0.25 + 0.75 * lit), 1.0);
+}
+)";
+
+osg::ref_ptr<osg::Geode> box(const osg::Vec3& centre, float size, const osg::Vec4& colour) {
+  osg::ref_ptr<osg::ShapeDrawable> d = new osg::ShapeDrawable(new osg::Box(centre, size));
+  d->setColor(colour);
+  osg::ref_ptr<osg::Geode> g = new osg::Geode;
+  g->addDrawable(d.get());
+  return g;
+}
+
+TEST(ShadowMapEx, UniformsSizeAndCopies) {
+  osg::ref_ptr<osgShadow::ShadowMapEx> t = new osgShadow::ShadowMapEx;
+  EXPECT_STREQ(t->className(), "ShadowMapEx");
+  EXPECT_STREQ(t->libraryName(), "osgShadow");
+  t->buildUniforms();
+  const char* names[] = {"osgShadow_baseTexture0", "osgShadow_baseTexture1", "osgShadow_baseTexture2",
+                         "osgShadow_baseTexture3", "osgShadow_baseTexture4", "osgShadow_baseTexture5",
+                         "osgShadow_shadowTextureC", "osgShadow_shadowTextureD", "osgShadow_ambientBias",
+                         "step_w", "step_h", "shadow_pass", "shadow_transform", "clouds_shadow_transform"};
+  ASSERT_EQ(t->uniformList.size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(t->uniformList[i]->getName(), names[i]) << i;
+  int unit = -1;
+  t->uniformList[6]->get(unit);
+  EXPECT_EQ(unit, 10);
+  t->uniformList[7]->get(unit);
+  EXPECT_EQ(unit, 7);
+  float step = 0;
+  t->stepWUniform->get(step);
+  EXPECT_FLOAT_EQ(step, 1.0f / 4096.0f);
+  // Once the uniforms exist a new size updates them at once and asks for a rebuild.
+  t->setTextureSize(1024, 512);
+  t->stepWUniform->get(step);
+  EXPECT_FLOAT_EQ(step, 1.0f / 1024.0f);
+  t->stepHUniform->get(step);
+  EXPECT_FLOAT_EQ(step, 1.0f / 512.0f);
+  t->setAmbientBias(0.3f, 0.5f);
+  osg::Vec2f ambient;
+  t->ambientBiasUniform->get(ambient);
+  EXPECT_FLOAT_EQ(ambient.x(), 0.3f);
+  // A copy keeps the size, units and bias but not the light.
+  t->setLight(new osg::Light);
+  osg::ref_ptr<osgShadow::ShadowMapEx> copy = static_cast<osgShadow::ShadowMapEx*>(t->clone(osg::CopyOp()));
+  EXPECT_EQ(copy->textureSize[0], 1024);
+  EXPECT_EQ(copy->textureSize[1], 512);
+  EXPECT_FLOAT_EQ(copy->ambientBias[0], 0.3f);
+  EXPECT_FALSE(copy->light.valid());
+  // Without a shadowed scene nothing is built.
+  copy->init();
+  EXPECT_FALSE(copy->camera.valid());
+}
+
+TEST(ShadowMapEx, OnlyTheCasterBitThrowsAShadow) {
+  constexpr int S = 256;
+  platform::NativeWindow window = platform::createGlChildWindow(0, 0, 0, S, S, true);
+  if (!window) GTEST_SKIP() << "no display";
+  osg::ref_ptr<osg::GraphicsContext> gc = platform::createWindowGraphicsContext(window, 0);
+  if (!gc.valid()) {
+    platform::destroyGlWindow(window);
+    GTEST_SKIP() << "no OpenGL context";
+  }
+  {
+    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
+    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+    osg::Camera* cam = viewer->getCamera();
+    cam->setGraphicsContext(gc.get());
+    cam->setViewport(0, 0, S, S);
+    cam->setClearColor(osg::Vec4(0, 0, 0, 1));
+    cam->setProjectionMatrixAsPerspective(40, 1, 1, 100);
+    cam->setViewMatrixAsLookAt(osg::Vec3(0, -14, 18), osg::Vec3(0, 0, 0), osg::Vec3(0, 0, 1));
+
+    osg::ref_ptr<osgShadow::ShadowedScene> shadowed = new osgShadow::ShadowedScene;
+    osg::ref_ptr<osgShadow::ShadowMapEx> technique = new osgShadow::ShadowMapEx;
+    technique->setTextureSize(1024, 1024);
+    shadowed->setShadowTechnique(technique.get());
+    osg::ref_ptr<osg::LightSource> sun = new osg::LightSource;
+    sun->getLight()->setPosition(osg::Vec4(0.3f, 0.2f, 1.0f, 0.0f));  // high, directional
+    sun->setNodeMask(sun->getNodeMask() & ~0x80u);
+    technique->setLight(sun->getLight());
+    shadowed->addChild(sun.get());
+    osg::ref_ptr<osg::Geode> ground = box(osg::Vec3(0, 0, -0.5f), 1.0f, osg::Vec4(1, 1, 1, 1));
+    static_cast<osg::ShapeDrawable*>(ground->getDrawable(0))->setShape(new osg::Box(osg::Vec3(0, 0, -0.5f), 16, 16, 1));
+    ground->setNodeMask(0xFFFFFF7Fu);  // receives, casts nothing
+    osg::ref_ptr<osg::Geode> caster = box(osg::Vec3(-3.5f, 0, 3), 2.0f, osg::Vec4(1, 0, 0, 1));
+    caster->setNodeMask(0xFFu);  // with the caster bit
+    osg::ref_ptr<osg::Geode> ghost = box(osg::Vec3(3.5f, 0, 3), 2.0f, osg::Vec4(0, 0, 1, 1));
+    ghost->setNodeMask(0xFF7Fu);  // every casts-shadow bit of the objects, but not the pass's
+    for (osg::Geode* g : {ground.get(), caster.get(), ghost.get()}) shadowed->addChild(g);
+    osg::ref_ptr<osg::Program> program = new osg::Program;
+    program->addShader(new osg::Shader(osg::Shader::VERTEX, kReceiverVertex));
+    program->addShader(new osg::Shader(osg::Shader::FRAGMENT, kReceiverFragment));
+    ground->getOrCreateStateSet()->setAttributeAndModes(program.get());
+    viewer->setSceneData(shadowed.get());
+    viewer->setCameraManipulator(nullptr);
+    osg::ref_ptr<osg::Image> shot = new osg::Image;
+    cam->attach(osg::Camera::COLOR_BUFFER, shot.get());
+    for (int i = 0; i < 3; ++i) viewer->frame();
+    EXPECT_TRUE(technique->mainPassRan);
+    EXPECT_TRUE(technique->camera.valid());
+
+    // The shadows fall on the ground straight below each box, shifted away from the sun.
+    auto level = [&](const osg::Vec3& world) {
+      osg::Vec3 p = world * cam->getViewMatrix() * cam->getProjectionMatrix();
+      const int x = static_cast<int>((p.x() * 0.5f + 0.5f) * S), y = static_cast<int>((p.y() * 0.5f + 0.5f) * S);
+      const unsigned char* c = shot->data(x, y);
+      return (c[0] + c[1] + c[2]) / 3.0;
+    };
+    std::vector<uint8_t> bgr(static_cast<size_t>(S) * S * 3);
+    for (int y = 0; y < S; ++y)
+      for (int x = 0; x < S; ++x) {
+        const unsigned char* c = shot->data(x, S - 1 - y);
+        uint8_t* o = &bgr[(static_cast<size_t>(y) * S + x) * 3];
+        o[0] = c[2];
+        o[1] = c[1];
+        o[2] = c[0];
+      }
+    globe_test::writeBgrPng("shadow_map_caster_bit.png", bgr, S, S);
+    // The shadow of a box at height 3 under a sun along (0.3, 0.2, 1): offset by -(0.9, 0.6).
+    const double underCaster = level(osg::Vec3(-3.5f - 0.9f, -0.6f, 0));
+    const double underGhost = level(osg::Vec3(3.5f - 0.9f, -0.6f, 0));
+    const double open = level(osg::Vec3(0, -5, 0));
+    std::printf("ground under the caster %.0f, under the box without the bit %.0f, open ground %.0f\n",
+                underCaster, underGhost, open);
+    EXPECT_LT(underCaster, open * 0.5);
+    EXPECT_NEAR(underGhost, open, 10.0);
+    cam->detach(osg::Camera::COLOR_BUFFER);
+  }
+  platform::destroyGlWindow(window);
+}
+
+}  // namespace
