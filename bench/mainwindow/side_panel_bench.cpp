@@ -1,7 +1,8 @@
 // The side panel's rebuild after a command at 1920 x 1080: refreshSidePanel (panel, frames,
 // band, every shown control) followed by the window's repaint, beside a plain blit of one
-// full-window image and the same repaint. Each case prints its milliseconds and its ratio to
-// the blit; the target is under 8 ms.
+// full-window image and the same repaint. The program's services are wired as in the program,
+// so every page draws its own controls; each page of every tab and the Rovi Zidizo panel is a
+// case. Each case prints its milliseconds and its ratio to the blit; the target is under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/service_wiring.h"
 #include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
 #include "model/project_reset.h"
@@ -25,6 +27,7 @@ std::vector<uint32_t> image(size_t(W) * H, 0x00336699);
 
 void prepare() {
   static bool done = [] {
+    wireServices();
     loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
     FontDescription d;
     platform::u16ToArray(d.faceName, 32, u"Tahoma");
@@ -85,12 +88,28 @@ void BM_ReferenceFullWindowBlit(benchmark::State& state) {
   report(state, total);
 }
 
+// Shows the page of a tab (tab -1: the Rovi Zidizo panel).
+void selectPage(int16_t tab, int16_t page) {
+  ProjectSettings& p = projectSettings;
+  p.easyAssistMode = tab < 0 ? 1 : 0;
+  p.mainTab = tab < 0 ? 0 : tab;
+  switch (tab) {
+    case TabRoute: p.routePage = page; break;
+    case TabObjects: p.objectsPage = page; break;
+    case TabTexts: p.textsPage = page; break;
+    case TabCamera: p.cameraPage = page; break;
+    case TabOpticalFx: p.opticalFxPage = page; break;
+    case TabTools: p.toolsPage = page; break;
+    default: break;
+  }
+}
+
 // One command's rebuild on a page of the given tab and page (tab -1: Rovi Zidizo mode).
 void BM_SidePanelRebuild(benchmark::State& state) {
   prepare();
-  const int16_t tab = int16_t(state.range(0));
-  projectSettings.easyAssistMode = tab < 0 ? 1 : 0;
-  projectSettings.mainTab = tab < 0 ? 0 : tab;
+  selectPage(int16_t(state.range(0)), int16_t(state.range(1)));
+  // The first build of a page may make its pictures: a command finds them made.
+  refreshSidePanel();
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -121,6 +140,14 @@ void BM_FullWindowRepaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReferenceFullWindowBlit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SidePanelRebuild)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond);
+// Every page of every tab, then the Rovi Zidizo panel.
+void everyPage(benchmark::internal::Benchmark* b) {
+  const int pages[6] = {3, 4, 3, 2, 6, 2};
+  for (int tab = 0; tab < 6; ++tab)
+    for (int page = 0; page < pages[tab]; ++page) b->Args({tab, page});
+  b->Args({-1, 0});
+}
+
+BENCHMARK(BM_SidePanelRebuild)->Apply(everyPage)->ArgNames({"tab", "page"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullWindowRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
