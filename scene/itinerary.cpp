@@ -423,8 +423,10 @@ void applyRouteLineLook(double cameraDistance, double tubeRadius, bool shadows) 
   for (Itinerary* route : itineraries) {
     if (!route) continue;
     route->cameraDistance = cameraDistance;
-    route->setCastsShadow(shadows);
-    route->setReceivesShadow(shadows);
+    // Switching shadows touches every marker's mask: only when the setting changed, not on
+    // every frame.
+    if (route->castsShadow() != shadows) route->setCastsShadow(shadows);
+    if (route->receivesShadow() != shadows) route->setReceivesShadow(shadows);
     route->setRadius(tubeRadius);
     route->radiusNearDistance = 0;
     route->radiusNearFactor = 1;

@@ -314,6 +314,28 @@ TEST_F(SceneObjectsTest, RouteRadiusScalesBetweenNearAndFar) {
   delete route;
 }
 
+TEST_F(SceneObjectsTest, RouteLineLookSetsRadiusAndSwitchesShadowsOnMarkersAndLine) {
+  Itinerary* route = createItinerary();
+  route->addControlPoint(48, 11, 1);
+  route->radiusNearFactor = 3;
+  Itinerary* kept = itineraries[4];
+  itineraries[4] = route;
+  const uint32_t shadowBits = node_mask::castRouteMarker | node_mask::receiveRouteMarker;
+  osg::Node* marker = route->root->asGroup()->getChild(0);
+  for (bool shadows : {false, true, true, false}) {
+    applyRouteLineLook(250000.0, 800.0, shadows);
+    EXPECT_EQ(route->castsShadow(), shadows);
+    EXPECT_EQ(route->receivesShadow(), shadows);
+    EXPECT_EQ((marker->getNodeMask() & shadowBits) != 0, shadows);
+    EXPECT_EQ((route->secondaryNode->getNodeMask() & node_mask::castRouteLine) != 0, shadows);
+    // The scaling is flat: the drawn radius is the tube radius at any distance.
+    EXPECT_DOUBLE_EQ(route->cameraDistance, 250000.0);
+    EXPECT_DOUBLE_EQ(route->effectiveRadius(), 800.0);
+  }
+  itineraries[4] = kept;
+  delete route;
+}
+
 TEST_F(SceneObjectsTest, CylinderGeodeIsNamedByItsFullHeight) {
   osg::ref_ptr<osg::Geode> g = buildCylinderGeode(36, 10, 20, false, true);
   EXPECT_EQ(g->getName(), "Cylinder [36 x 10.00 x 20.00]");
