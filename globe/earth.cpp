@@ -95,6 +95,12 @@ Earth::Earth(const geo::MapNodeOptions& options, void*) {
 }
 
 Earth::~Earth() {
+  // Stop the pagers' threads first: they traverse the paged tiles, and everything below tears
+  // down the scene they traverse.
+  if (databasePager.valid()) databasePager->cancel();
+  if (captureView.valid() && captureView->getDatabasePager() &&
+      captureView->getDatabasePager() != databasePager.get())
+    captureView->getDatabasePager()->cancel();
   std::vector<Object*> objects;
   objects.swap(ownedObjects);
   for (Object* o : objects) globe_hooks::deleteSceneObject(o);
@@ -107,11 +113,7 @@ Earth::~Earth() {
     if (captureView.valid()) captureView->getCamera()->setFinalDrawCallback(nullptr);
   }
   GraphicsSettings::removeListener(this);
-  if (viewer.valid()) {
-    viewer->setDone(true);
-    // Stop the pager's threads before the scene they build tiles for goes away.
-    if (databasePager.valid()) databasePager->cancel();
-  }
+  if (viewer.valid()) viewer->setDone(true);
 }
 
 void deliverMapProblems() {
