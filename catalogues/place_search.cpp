@@ -23,14 +23,96 @@ int32_t countryFilter = 0;
 int32_t regionFilter = 0;
 int32_t populationChoice = 0;
 uint32_t populationThreshold = 0;
-std::vector<PlaceSearchResult> placeSearchResults;
+PlaceSearchResultList placeSearchResults;
 int32_t placeSearchResultCount = 0;
 
 namespace {
 
 void noProgress(int) {}
 
+// A position no result can have: written over results whose places can no longer be found.
+constexpr uint32_t lostPlace = UINT32_MAX;
+
 }  // namespace
+
+// The search over the index writes its results straight into the list's buffers.
+struct PlaceSearchResultWriter {
+  // The results shown now (the candidates of a narrowing search).
+  static const uint32_t* shown(const PlaceSearchResultList& list) {
+    return list.places_[list.current_].data();
+  }
+  // The other buffer, which the search fills; showSpare then shows it.
+  static uint32_t* spare(PlaceSearchResultList& list) { return list.places_[1 - list.current_].data(); }
+  static int16_t* altIndex(PlaceSearchResultList& list) { return list.altIndex_.data(); }
+  static void showSpare(PlaceSearchResultList& list) {
+    list.current_ = 1 - list.current_;
+    list.byIndex_ = true;
+    list.indexGeneration_ = placeSearchIndex.generation;
+    list.nodeBase_ = placeSearchIndex.nodeBase;
+    ++list.stamp_;
+  }
+  static uint64_t stamp(const PlaceSearchResultList& list) { return list.stamp_; }
+};
+
+void PlaceSearchResultList::allocate(std::size_t count) {
+  release();
+  for (std::vector<uint32_t>& buffer : places_) buffer.assign(count, lostPlace);
+  altIndex_.assign(count, 0);
+}
+
+void PlaceSearchResultList::release() {
+  for (std::vector<uint32_t>& buffer : places_) buffer = std::vector<uint32_t>();
+  altIndex_ = std::vector<int16_t>();
+  current_ = 0;
+  byIndex_ = false;
+  indexGeneration_ = 0;
+  nodeBase_ = nullptr;
+  ++stamp_;
+}
+
+PlaceSearchResult PlaceSearchResultList::operator[](std::size_t i) const {
+  if (i >= size()) return {};
+  const uint32_t position = places_[current_][i];
+  PlaceNode* place = nullptr;
+  if (byIndex_) {
+    const PlaceSearchIndex& index = placeSearchIndex;
+    if (!index.ready || index.generation != indexGeneration_ || position >= index.placeCount())
+      return {};
+    place = index.place(position);
+  } else {
+    PlaceNode* base = placeNodeArray();
+    if (!base || base != nodeBase_ || position >= uint32_t(std::max(placeNodeCount, 0))) return {};
+    place = base + position;
+  }
+  return {place->name, place, altIndex_[i]};
+}
+
+bool PlaceSearchResultList::append(const PlaceNode* place, int16_t altIndex) {
+  const std::size_t at = std::size_t(std::max(placeSearchResultCount, 0));
+  PlaceNode* base = placeNodeArray();
+  if (at >= size() || !base || place < base || place >= base + std::max(placeNodeCount, 0))
+    return false;
+  std::vector<uint32_t>& places = places_[current_];
+  if (byIndex_ || nodeBase_ != base) {
+    // The results before this one were written by a search over the index, or against other
+    // places: they become node positions too, or unreadable when their places are gone.
+    const PlaceSearchIndex& index = placeSearchIndex;
+    const bool readable = byIndex_ ? index.ready && index.generation == indexGeneration_
+                                   : nodeBase_ == base;
+    for (std::size_t k = 0; k < at; ++k) {
+      const uint32_t position = places[k];
+      if (!readable || position == lostPlace) places[k] = lostPlace;
+      else if (byIndex_) places[k] = position < index.placeCount() ? index.placeNode[position] : lostPlace;
+    }
+    byIndex_ = false;
+    nodeBase_ = base;
+  }
+  places[at] = uint32_t(place - base);
+  altIndex_[at] = altIndex;
+  ++placeSearchResultCount;
+  ++stamp_;
+  return true;
+}
 
 // Pairs of (replaced character, output) of the search folding.
 const char16_t searchFoldTable[59][2] = {
@@ -137,10 +219,7 @@ int matchIndexOf(const PlaceNode* place) {
   }
 }
 
-void append(PlaceNode* place, int16_t altIndex) {
-  if (placeSearchResultCount >= int32_t(placeSearchResults.size())) return;
-  placeSearchResults[std::size_t(placeSearchResultCount++)] = {place->name, place, altIndex};
-}
+void append(PlaceNode* place, int16_t altIndex) { placeSearchResults.append(place, altIndex); }
 
 bool passesKind(const PlaceNode* p) {
   return searchKindFilter != 1 || p->kind == 1002 || p->kind == 1004;
@@ -281,33 +360,35 @@ struct IndexedSearch {
   bool filtersPlaces = false;  // a kind or population filter is on
   // Narrowing: only the places listed by the previous search are tested (see LastSearch).
   const uint32_t* candidates = nullptr;
+  // Where the results go (see PlaceSearchResultWriter).
+  uint32_t* places = nullptr;
+  int16_t* altIndex = nullptr;
 };
 
-// The settings and results of the last search over the index whose results a longer text can
-// only narrow: case-insensitive, part of a name, with a text. When the next text holds this
-// one (both lower-cased and folded) under the same filters, every place it matches was listed
-// by this search, so the next search tests only those places.
+// The settings of the last search over the index whose results a longer text can only narrow:
+// case-insensitive, part of a name, with a text. When the next text holds this one (both
+// lower-cased and folded) under the same filters, every place it matches was listed by this
+// search, so the next search tests only those places, which placeSearchResults still holds
+// while its stamp is the one this search left.
 struct LastSearch {
   bool valid = false;
   uint64_t indexGeneration = 0;
+  uint64_t resultStamp = 0;
   std::u16string text;  // lower-cased and folded
   int32_t altNames = 0, kindFilter = 0, country = 0, region = 0;
   uint32_t population = 0;
-  std::vector<uint32_t> places;  // index positions of the results, in result order
   std::size_t count = 0;
 };
 LastSearch lastSearch;
-// The index positions of the results of the search running now, beside placeSearchResults.
-std::vector<uint32_t> resultPlaces;
 
-// Where one part of a search puts its results.
+// Where one part of a search puts its results: index positions and alternative-name indices.
 struct Output {
-  PlaceSearchResult* results;
   uint32_t* places;
+  int16_t* altIndex;
   std::size_t count = 0;
-  void add(uint32_t place, int16_t altIndex) {
-    results[count] = {placeSearchIndex.name(place), placeSearchIndex.place(place), altIndex};
-    places[count++] = place;
+  void add(uint32_t place, int16_t alt) {
+    places[count] = place;
+    altIndex[count++] = alt;
   }
 };
 
@@ -421,7 +502,7 @@ struct SearchPart {
 template <typename Report>
 std::size_t runPart(const IndexedSearch& search, const SearchPart& part, int64_t& work,
                     Report report) {
-  Output out{placeSearchResults.data() + part.window, resultPlaces.data() + part.window};
+  Output out{search.places + part.window, search.altIndex + part.window};
   work = 0;
   if (search.candidates) {
     searchCandidates(search, part.candidateFirst, part.candidateLast, out, work, report);
@@ -480,8 +561,8 @@ std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>&
   auto closeUp = [&](std::size_t t) {
     const std::size_t from = parts[t].window, n = partCount[t];
     if (kept != from && n > 0) {
-      std::memmove(&placeSearchResults[kept], &placeSearchResults[from], n * sizeof(PlaceSearchResult));
-      std::memmove(&resultPlaces[kept], &resultPlaces[from], n * sizeof(uint32_t));
+      std::memmove(search.places + kept, search.places + from, n * sizeof(uint32_t));
+      std::memmove(search.altIndex + kept, search.altIndex + from, n * sizeof(int16_t));
     }
     kept += n;
   };
@@ -520,6 +601,7 @@ std::size_t runParts(const IndexedSearch& search, const std::vector<SearchPart>&
 bool canNarrow(const std::u16string& foldedText) {
   const LastSearch& last = lastSearch;
   return last.valid && last.indexGeneration == placeSearchIndex.generation &&
+         last.resultStamp == PlaceSearchResultWriter::stamp(placeSearchResults) &&
          !searchCaseSensitive && !searchWholeName && !last.text.empty() &&
          foldedText.find(last.text) != std::u16string::npos && last.altNames == searchAltNames &&
          last.kindFilter == searchKindFilter && last.country == countryFilter &&
@@ -543,7 +625,7 @@ void searchTheIndex(bool haveText) {
   std::vector<PlaceRange> ranges;
   int64_t places = 0, total = 0;
   if (narrowing) {
-    search.candidates = lastSearch.places.data();
+    search.candidates = PlaceSearchResultWriter::shown(placeSearchResults);
     places = total = int64_t(lastSearch.count);
   } else {
     ranges = enteredPlaceRanges();
@@ -554,11 +636,9 @@ void searchTheIndex(bool haveText) {
                         : int64_t(range.last - range.first);
     }
   }
-  if (placeSearchResults.size() < std::size_t(places)) placeSearchResults.resize(std::size_t(places));
-  // Sized for every place, like the result array, so that the two buffers that take turns
-  // with the last search's are allocated once.
-  if (resultPlaces.size() < placeSearchIndex.placeCount())
-    resultPlaces.resize(placeSearchIndex.placeCount());
+  if (placeSearchResults.size() < std::size_t(places)) placeSearchResults.allocate(std::size_t(places));
+  search.places = PlaceSearchResultWriter::spare(placeSearchResults);
+  search.altIndex = PlaceSearchResultWriter::altIndex(placeSearchResults);
   std::size_t threads = 1;
   if (places > parallelSearchThreshold) {
     threads = std::thread::hardware_concurrency();
@@ -572,18 +652,19 @@ void searchTheIndex(bool haveText) {
   const std::vector<SearchPart> parts = splitWork(search, ranges, places, partCount);
   const std::size_t count = runParts(search, parts, threads, total > 0 ? total : 1);
   placeSearchResultCount = int32_t(count);
-  // Keep what a longer text may narrow; the arrays swap, so neither is allocated again.
+  PlaceSearchResultWriter::showSpare(placeSearchResults);
+  // Keep what a longer text may narrow.
   LastSearch& last = lastSearch;
   last.valid = haveText && search.indexDecides;
   if (last.valid) {
     last.indexGeneration = placeSearchIndex.generation;
+    last.resultStamp = PlaceSearchResultWriter::stamp(placeSearchResults);
     last.text = foldedText;
     last.altNames = searchAltNames;
     last.kindFilter = searchKindFilter;
     last.country = countryFilter;
     last.region = regionFilter;
     last.population = populationThreshold;
-    last.places.swap(resultPlaces);
     last.count = count;
   }
 }
@@ -607,10 +688,7 @@ void foldForSearch(char16_t* destination, const char16_t* source) {
   } while (*source++);
 }
 
-void forgetLastPlaceSearch() {
-  lastSearch = LastSearch();
-  resultPlaces = std::vector<uint32_t>();
-}
+void forgetLastPlaceSearch() { lastSearch = LastSearch(); }
 
 int matchPlace(PlaceNode* place) {
   int match = matchIndexOf(place);
@@ -622,7 +700,7 @@ int matchPlace(PlaceNode* place) {
 void searchPlaces() {
   placeSearchResultCount = 0;
   if (placeSearchResults.size() < std::size_t(placeNodeCount))
-    placeSearchResults.resize(std::size_t(placeNodeCount));
+    placeSearchResults.allocate(std::size_t(placeNodeCount));
   searchText[searchTextCapacity - 1] = 0;
   patternLength = std::char_traits<char16_t>::length(searchText);
   const bool haveText = patternLength > 0;

@@ -25,7 +25,43 @@ struct PlaceSearchResult {
   int16_t altIndex;  // 0: matched by its name (or no text); k: by its k-th alternative name
 };
 
-extern std::vector<PlaceSearchResult> placeSearchResults;
+// The results of the last search, in list order, placeSearchResultCount of them. A result is
+// kept as the number of its place and its alternative-name index (6 bytes) and made up when it
+// is read: a search that lists millions of places writes little, and the dialog reads only the
+// rows it shows.
+class PlaceSearchResultList {
+ public:
+  // Room for `count` results; the dialog makes room for every place when it opens, so that no
+  // search allocates while the user types. The results are emptied.
+  void allocate(std::size_t count);
+  // Frees the room; the results are emptied.
+  void release();
+  // The number of results there is room for.
+  std::size_t size() const { return altIndex_.size(); }
+  // Result i (below placeSearchResultCount). Empty (null name and place) when i lies outside the
+  // room or the places it was found among are no longer loaded.
+  PlaceSearchResult operator[](std::size_t i) const;
+  // Writes the result of `place` at position placeSearchResultCount and counts it; false when
+  // there is no room.
+  bool append(const PlaceNode* place, int16_t altIndex);
+
+ private:
+  friend struct PlaceSearchResultWriter;
+  // Each result is the place's position in the walk order of the search index (byIndex_) or in
+  // the node array. The positions take turns between two buffers, so that a search can read
+  // the results of the one before while it writes its own (the longer text narrows them).
+  std::vector<uint32_t> places_[2];
+  int current_ = 0;
+  std::vector<int16_t> altIndex_;
+  bool byIndex_ = false;
+  // What the positions refer to: the index build or the node array they were written against.
+  uint64_t indexGeneration_ = 0;
+  const PlaceNode* nodeBase_ = nullptr;
+  // Changes with every write, so that a search knows whether the results are still its own.
+  uint64_t stamp_ = 0;
+};
+
+extern PlaceSearchResultList placeSearchResults;
 extern int32_t placeSearchResultCount;
 
 // Called while a search walks, with the filled width of the progress bar (0..248), whenever the

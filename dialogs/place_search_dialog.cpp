@@ -292,8 +292,9 @@ void drawResultList() {
       const int32_t i = position - 5 + j;
       if (i < 0) continue;
       if (i >= placeSearchResultCount) break;
-      const PlaceSearchResult& result = placeSearchResults[size_t(i)];
+      const PlaceSearchResult result = placeSearchResults[size_t(i)];
       const PlaceNode* place = result.place;
+      if (!place) continue;
       std::u16string text = result.altIndex >= 1 ? alternativeNameOf(place, result.altIndex)
                                                  : std::u16string(result.name ? result.name : u"");
       const int32_t rowY = y + 140 + rowHeight * j;
@@ -364,7 +365,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   const int32_t x = open.x, y = open.y;
   buildCountryChoiceList();
   // The result array holds every place, so that no search allocates while the user types.
-  placeSearchResults.assign(size_t(std::max(placeNodeCount, 0)), PlaceSearchResult{});
+  placeSearchResults.allocate(size_t(std::max(placeNodeCount, 0)));
   placeSearchResultCount = 0;
   searchText[0] = 0;
 
@@ -374,8 +375,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
     showButtonInitError();
     links.popOverlay(0);
     if (createText) *createText = createStopoverText;
-    placeSearchResults.clear();
-    placeSearchResults.shrink_to_fit();
+    placeSearchResults.release();
     return nullptr;
   }
   open.list = list;
@@ -579,8 +579,9 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   if (createText) *createText = createStopoverText;
 
   PlaceSelection* selection = nullptr;
-  if (chosen >= 0 && chosen < placeSearchResultCount) {
-    PlaceNode* place = placeSearchResults[size_t(chosen)].place;
+  PlaceNode* place =
+      chosen >= 0 && chosen < placeSearchResultCount ? placeSearchResults[size_t(chosen)].place : nullptr;
+  if (place) {
     placeSelection.previous = place->previous;
     placeSelection.next = place->next;
     placeSelection.region = place->region;
@@ -597,8 +598,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
     placeSelection.line5 = placeTextLines[4];
     selection = &placeSelection;
   }
-  placeSearchResults.clear();
-  placeSearchResults.shrink_to_fit();
+  placeSearchResults.release();
   placeSearchResultCount = 0;
   forgetLastPlaceSearch();
   return selection;

@@ -108,7 +108,7 @@ std::vector<Row> plainWalk() {
       for (PlaceNode* p = r->firstPlace; p; p = p->next) {
         if (searchKindFilter == 1 && p->kind != 1002 && p->kind != 1004) continue;
         if (p->population < populationThreshold) continue;
-        if (!haveText) placeSearchResults[size_t(placeSearchResultCount++)] = {p->name, p, 0};
+        if (!haveText) placeSearchResults.append(p, 0);
         else matchPlace(p);
       }
     }
@@ -140,7 +140,7 @@ class PlaceSearchIndexTest : public ::testing::Test {
     ASSERT_EQ(place_test::loadPlaces(records), 0);
     ASSERT_TRUE(placeSearchIndex.ready);
     place_test::resetSearchSwitches();
-    placeSearchResults.assign(size_t(placeNodeCount), PlaceSearchResult{});
+    placeSearchResults.allocate(size_t(placeNodeCount));
   }
   void TearDown() override { parallelSearchThreshold = 200000; }
 
@@ -268,7 +268,7 @@ TEST_F(PlaceSearchIndexTest, ALoadBetweenTwoKeysIsNotNarrowedFromTheOldPlaces) {
   ASSERT_EQ(place_test::loadPlaces({place("DE", "02", u"Munich", 1, u"M\u00FCnchen"),
                                     place("DE", "02", u"Murnau", 1)}),
             0);
-  placeSearchResults.assign(size_t(placeNodeCount), PlaceSearchResult{});
+  placeSearchResults.allocate(size_t(placeNodeCount));
   const std::vector<Row> rows = searchFor(u"mun");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::u16string(rows[0].name), u"Munich");
@@ -285,7 +285,7 @@ TEST_F(PlaceSearchIndexTest, TheIndexHoldsOnlyWhatASearchCompares) {
                 place("DE", "01", u"Fox", 1, std::u16string(199, u'g') + u",gnu"),
             }),
             0);
-  placeSearchResults.assign(size_t(placeNodeCount), PlaceSearchResult{});
+  placeSearchResults.allocate(size_t(placeNodeCount));
   EXPECT_EQ(searchFor(u"bee").size(), 0u);
   EXPECT_EQ(searchFor(u"abe").size(), 0u);
   ASSERT_EQ(searchFor(u"cat").size(), 1u);
