@@ -247,7 +247,14 @@ PlaceNode* placeNodeArray() { return placeNodes.empty() ? nullptr : placeNodes.d
 
 const char16_t* placeFileText() { return placeFileImage.get(); }
 
+namespace {
+uint64_t databaseGeneration = 0;
+}  // namespace
+
+uint64_t placeDatabaseGeneration() { return databaseGeneration; }
+
 void freePlaceDatabase() {
+  ++databaseGeneration;
   releasePlaceSearchIndex();
   for (CountryNode* country = placeTree; country;) {
     for (RegionNode* region = country->firstRegion; region;) {

@@ -70,6 +70,10 @@ int32_t loadPlaceDatabaseFrom(const std::string& path);
 PlaceNode* placeNodeArray();
 const char16_t* placeFileText();
 
+// Changes whenever the database is freed or loaded again, so that what keeps positions of its
+// places can tell that they refer to places no longer there.
+uint64_t placeDatabaseGeneration();
+
 // Releases the tree and the file image; the database is empty afterwards.
 void freePlaceDatabase();
 

@@ -48,7 +48,7 @@ struct PlaceSearchResultWriter {
     list.current_ = 1 - list.current_;
     list.byIndex_ = true;
     list.indexGeneration_ = placeSearchIndex.generation;
-    list.nodeBase_ = placeSearchIndex.nodeBase;
+    list.databaseGeneration_ = placeDatabaseGeneration();
     ++list.stamp_;
   }
   static uint64_t stamp(const PlaceSearchResultList& list) { return list.stamp_; }
@@ -66,7 +66,7 @@ void PlaceSearchResultList::release() {
   current_ = 0;
   byIndex_ = false;
   indexGeneration_ = 0;
-  nodeBase_ = nullptr;
+  databaseGeneration_ = 0;
   ++stamp_;
 }
 
@@ -81,7 +81,9 @@ PlaceSearchResult PlaceSearchResultList::operator[](std::size_t i) const {
     place = index.place(position);
   } else {
     PlaceNode* base = placeNodeArray();
-    if (!base || base != nodeBase_ || position >= uint32_t(std::max(placeNodeCount, 0))) return {};
+    if (!base || databaseGeneration_ != placeDatabaseGeneration() ||
+        position >= uint32_t(std::max(placeNodeCount, 0)))
+      return {};
     place = base + position;
   }
   return {place->name, place, altIndex_[i]};
@@ -93,19 +95,20 @@ bool PlaceSearchResultList::append(const PlaceNode* place, int16_t altIndex) {
   if (at >= size() || !base || place < base || place >= base + std::max(placeNodeCount, 0))
     return false;
   std::vector<uint32_t>& places = places_[current_];
-  if (byIndex_ || nodeBase_ != base) {
+  const uint64_t database = placeDatabaseGeneration();
+  if (byIndex_ || databaseGeneration_ != database) {
     // The results before this one were written by a search over the index, or against other
     // places: they become node positions too, or unreadable when their places are gone.
     const PlaceSearchIndex& index = placeSearchIndex;
-    const bool readable = byIndex_ ? index.ready && index.generation == indexGeneration_
-                                   : nodeBase_ == base;
+    const bool readable = databaseGeneration_ == database &&
+                          (!byIndex_ || (index.ready && index.generation == indexGeneration_));
     for (std::size_t k = 0; k < at; ++k) {
       const uint32_t position = places[k];
       if (!readable || position == lostPlace) places[k] = lostPlace;
       else if (byIndex_) places[k] = position < index.placeCount() ? index.placeNode[position] : lostPlace;
     }
     byIndex_ = false;
-    nodeBase_ = base;
+    databaseGeneration_ = database;
   }
   places[at] = uint32_t(place - base);
   altIndex_[at] = altIndex;

@@ -54,9 +54,10 @@ class PlaceSearchResultList {
   int current_ = 0;
   std::vector<int16_t> altIndex_;
   bool byIndex_ = false;
-  // What the positions refer to: the index build or the node array they were written against.
+  // What the positions refer to: the index build or the loaded database they were written
+  // against.
   uint64_t indexGeneration_ = 0;
-  const PlaceNode* nodeBase_ = nullptr;
+  uint64_t databaseGeneration_ = 0;
   // Changes with every write, so that a search knows whether the results are still its own.
   uint64_t stamp_ = 0;
 };

@@ -246,19 +246,31 @@ TEST_F(PlaceSearchIndexTest, TypingKeyByKeyNarrowsToWhatAFreshSearchLists) {
       {u"ssa", 1, 1, 2, 0},         {u"ssab", 1, 1, 2, 0},       {u"", 1, 0, 0, 0},
       {u"e", 1, 0, 0, 0},           {u"\u00C9", 1, 0, 0, 0},     {u"\u00C9e", 1, 0, 0, 0},
   };
+  auto apply = [](const Step& step) {
+    searchAltNames = step.altNames;
+    searchKindFilter = step.kind;
+    countryFilter = step.country;
+    populationThreshold = step.population;
+  };
   for (bool split : {false, true}) {
+    // The keys one after the other, with nothing between them, so that each search may narrow
+    // the results of the one before; then each step again on its own, beside the plain walk
+    // (which writes the result list, so that the next search could not narrow).
     forgetLastPlaceSearch();
+    std::vector<std::vector<Row>> typed;
     for (const Step& step : steps) {
-      searchAltNames = step.altNames;
-      searchKindFilter = step.kind;
-      countryFilter = step.country;
-      populationThreshold = step.population;
+      apply(step);
       parallelSearchThreshold = split ? 0 : 1 << 30;
-      const std::vector<Row> typed = searchFor(step.text);
+      typed.push_back(searchFor(step.text));
+    }
+    for (size_t k = 0; k < std::size(steps); ++k) {
+      apply(steps[k]);
+      forgetLastPlaceSearch();
+      searchFor(steps[k].text);
       const std::vector<Row> walked = plainWalk();
-      EXPECT_TRUE(typed == walked) << describe(step.text) << (split ? " (split)" : "") << ": "
-                                   << typed.size() << " listed, " << walked.size()
-                                   << " by the walk";
+      EXPECT_TRUE(typed[k] == walked) << describe(steps[k].text) << (split ? " (split)" : "")
+                                      << ": " << typed[k].size() << " listed, " << walked.size()
+                                      << " by the walk";
     }
   }
 }
@@ -274,6 +286,41 @@ TEST_F(PlaceSearchIndexTest, ALoadBetweenTwoKeysIsNotNarrowedFromTheOldPlaces) {
   EXPECT_EQ(std::u16string(rows[0].name), u"Munich");
   EXPECT_EQ(searchFor(u"munc").size(), 1u);
   EXPECT_EQ(searchFor(u"munch")[0].altIndex, 1);
+}
+
+TEST_F(PlaceSearchIndexTest, ResultsReadTheSameAfterAppendsAndEmptyOnceThePlacesAreReloaded) {
+  // The list keeps positions, not pointers: a result appended after a search over the index
+  // leaves the earlier ones reading as they did, and positions into a database that was loaded
+  // again read as empty results instead of other places.
+  const std::vector<Row> found = searchFor(u"mu");
+  ASSERT_GT(found.size(), 2u);
+  PlaceNode* extra = nullptr;
+  for (CountryNode* c = placeTree; c && !extra; c = c->next)
+    for (RegionNode* r = c->firstRegion; r && !extra; r = r->next) extra = r->firstPlace;
+  ASSERT_NE(extra, nullptr);
+  ASSERT_TRUE(placeSearchResults.append(extra, 3));
+  std::vector<Row> expected = found;
+  expected.push_back({extra, extra->name, 3});
+  EXPECT_TRUE(currentResults() == expected);
+  // Typing on narrows from what the list holds now, which is still right.
+  const std::vector<Row> narrowed = searchFor(u"mun");
+  EXPECT_TRUE(narrowed == plainWalk());
+
+  searchFor(u"mu");
+  const int32_t count = placeSearchResultCount;
+  ASSERT_EQ(place_test::loadPlaces({place("DE", "02", u"Munich", 1, u"M\u00FCnchen")}), 0);
+  placeSearchResultCount = count;
+  for (size_t i : {size_t(0), size_t(count - 1), placeSearchResults.size() + 5}) {
+    EXPECT_EQ(placeSearchResults[i].place, nullptr) << i;
+    EXPECT_EQ(placeSearchResults[i].name, nullptr) << i;
+  }
+  // Without an index the results are node positions, lost the same way.
+  releasePlaceSearchIndex();
+  ASSERT_EQ(searchFor(u"mun").size(), 1u);
+  EXPECT_EQ(std::u16string(placeSearchResults[0].name), u"Munich");
+  ASSERT_EQ(place_test::loadPlaces({place("DE", "02", u"Murnau", 1)}), 0);
+  placeSearchResultCount = 1;
+  EXPECT_EQ(placeSearchResults[0].place, nullptr);
 }
 
 TEST_F(PlaceSearchIndexTest, TheIndexHoldsOnlyWhatASearchCompares) {
