@@ -422,12 +422,90 @@ std::size_t takeHit(const IndexedSearch& search, uint32_t r, std::size_t hit, Ou
 constexpr std::size_t sliceBytes = 1 << 18;
 constexpr uint32_t slicePlaces = 1 << 14;
 
+#if defined(__SSE2__)
+// The number of set bits, for masks that have few (the build targets processors without a
+// population count instruction, where the builtin is a library call).
+inline int countBits(unsigned mask) {
+  int n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
+}
+
+// The scan of a search that the index alone decides, place by place: the first hit of the text
+// among a place's pieces lists it, and the piece ends before the hit give its alternative-name
+// index. A short text such as a first key is found in most places; this way a hit costs a few
+// vector operations, not a new search from the next place on. `report` gets the bytes done.
+template <typename Report>
+void scanPlaces(const IndexedSearch& search, PlaceRange range, Output& out, int64_t& done,
+                Report report) {
+  const PlaceSearchIndex& index = placeSearchIndex;
+  const uint8_t* text = index.text.data();
+  const uint32_t* start = index.placeStart.data();
+  const std::size_t m = search.patternBytes;
+  const uint8_t* pattern = search.pattern;
+  const __m128i firstByte = _mm_set1_epi8(char(pattern[0]));
+  const __m128i lastByte = _mm_set1_epi8(char(pattern[m - 1]));
+  const __m128i zero = _mm_setzero_si128();
+  const std::size_t rangeBegin = start[range.first];
+  const int64_t doneBefore = done;
+  std::size_t reported = rangeBegin;
+  for (uint32_t r = range.first; r < range.last; ++r) {
+    const std::size_t begin = start[r], end = start[r + 1];
+    if (begin - reported >= sliceBytes) {
+      reported = begin;
+      done = doneBefore + int64_t(begin - rangeBegin);
+      report(done);
+    }
+    // Starting positions lie below `limit`; a hit never spans a piece end, as the text holds no
+    // 0 byte. Blocks may read past the place, which the index's padding allows at the end.
+    if (end - begin < m) continue;
+    const std::size_t limit = end - m + 1;
+    int piece = 0;
+    bool found = false;
+    for (std::size_t i = begin; i < limit && !found; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
+      unsigned mask = unsigned(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(a, firstByte), _mm_cmpeq_epi8(b, lastByte))));
+      if (limit - i < 16) mask &= (1u << (limit - i)) - 1u;
+      const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)));
+      while (mask) {
+        const unsigned bit = unsigned(__builtin_ctz(mask));
+        if (m <= 2 || std::memcmp(text + i + bit + 1, pattern + 1, m - 2) == 0) {
+          piece += countBits(ends & ((1u << bit) - 1u));
+          found = true;
+          break;
+        }
+        mask &= mask - 1;
+      }
+      // Blocks before the one with the hit lie wholly inside the place.
+      if (!found) piece += countBits(ends);
+    }
+    if (!found) continue;
+    // A first hit past the name means the name does not hold the text.
+    if (piece > 0 && !search.altNames) continue;
+    if (search.filtersPlaces && !passesFilters(index.place(r))) continue;
+    out.add(r, int16_t(piece));
+  }
+  done = doneBefore + int64_t(start[range.last] - rangeBegin);
+  report(done);
+}
+#endif
+
 // Searches one run of places. `report` is called now and then with the work done so far (bytes
 // scanned, or places listed without a text).
 template <typename Report>
 void searchRange(const IndexedSearch& search, PlaceRange range, Output& out, int64_t& done,
                  Report report) {
   const PlaceSearchIndex& index = placeSearchIndex;
+#if defined(__SSE2__)
+  // Texts of one or two bytes (a first key) are found in a large share of the places; a longer
+  // one is rare enough that the scan across places, which stops only at hits, does better.
+  if (search.haveText && search.indexDecides && search.patternBytes <= 2) {
+    scanPlaces(search, range, out, done, report);
+    return;
+  }
+#endif
   if (!search.haveText) {
     for (uint32_t r = range.first; r < range.last;) {
       const uint32_t sliceBegin = r;

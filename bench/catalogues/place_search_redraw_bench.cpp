@@ -123,7 +123,7 @@ benchmark::State* running = nullptr;
 // a time, each a search and a redraw, then the dialog is asked to close.
 void measureInDialog(ControlList*) {
   benchmark::State& state = *running;
-  double keyMs = 0, worstKeyMs = 0, referenceMs = 0;
+  double keyMs = 0, worstKeyMs = 0, firstKeyMs = 0, referenceMs = 0;
   int64_t keys = 0;
   for (auto _ : state) {
     for (const char16_t* text : typedTexts) {
@@ -131,6 +131,7 @@ void measureInDialog(ControlList*) {
       const double ms = millisecondsOf([] { runPlaceSearch(); });
       keyMs += ms;
       worstKeyMs = std::max(worstKeyMs, ms);
+      if (text == typedTexts[0]) firstKeyMs += ms;
       ++keys;
       state.PauseTiming();
       referenceMs += millisecondsOf([&] { benchmark::DoNotOptimize(referenceScan(text)); });
@@ -139,6 +140,10 @@ void measureInDialog(ControlList*) {
   }
   state.counters["ms_per_key"] = keyMs / double(std::max<int64_t>(keys, 1));
   state.counters["worst_key_ms"] = worstKeyMs;
+  // The first key ("M") lists the most places; the sequence is all five keys of "Münch".
+  const double typings = double(std::max<int64_t>(keys / 5, 1));
+  state.counters["first_key_ms"] = firstKeyMs / typings;
+  state.counters["sequence_ms"] = keyMs / typings;
   state.counters["reference_ms"] = referenceMs / double(std::max<int64_t>(keys, 1));
   // Below 1: a key press costs less than a bare scan of the names.
   state.counters["vs_reference"] = keyMs / referenceMs;
