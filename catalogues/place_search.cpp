@@ -431,61 +431,72 @@ inline int countBits(unsigned mask) {
   return n;
 }
 
-// The scan of a search that the index alone decides, place by place: the first hit of the text
-// among a place's pieces lists it, and the piece ends before the hit give its alternative-name
-// index. A short text such as a first key is found in most places; this way a hit costs a few
-// vector operations, not a new search from the next place on. `report` gets the bytes done.
-template <typename Report>
-void scanPlaces(const IndexedSearch& search, PlaceRange range, Output& out, int64_t& done,
-                Report report) {
-  const PlaceSearchIndex& index = placeSearchIndex;
-  const uint8_t* text = index.text.data();
-  const uint32_t* start = index.placeStart.data();
-  const std::size_t m = search.patternBytes;
-  const uint8_t* pattern = search.pattern;
-  const __m128i firstByte = _mm_set1_epi8(char(pattern[0]));
-  const __m128i lastByte = _mm_set1_epi8(char(pattern[m - 1]));
-  const __m128i zero = _mm_setzero_si128();
-  const std::size_t rangeBegin = start[range.first];
-  const int64_t doneBefore = done;
-  std::size_t reported = rangeBegin;
-  for (uint32_t r = range.first; r < range.last; ++r) {
-    const std::size_t begin = start[r], end = start[r + 1];
-    if (begin - reported >= sliceBytes) {
-      reported = begin;
-      done = doneBefore + int64_t(begin - rangeBegin);
-      report(done);
-    }
-    // Starting positions lie below `limit`; a hit never spans a piece end, as the text holds no
-    // 0 byte. Blocks may read past the place, which the index's padding allows at the end.
-    if (end - begin < m) continue;
-    const std::size_t limit = end - m + 1;
+// The test of one place by a search that the index alone decides: the first hit of the text
+// among the place's pieces, bytes [begin, end) of the index text. Returns the number of piece
+// ends before the hit, which is the alternative-name index, or -1 without a hit. A hit never
+// spans a piece end, as the text holds no 0 byte; blocks may read past the place, which the
+// index's padding allows at its end.
+struct PlaceTest {
+  const uint8_t* text;
+  const uint8_t* pattern;
+  std::size_t m;
+  __m128i firstByte, lastByte, zero;
+  explicit PlaceTest(const IndexedSearch& search)
+      : text(placeSearchIndex.text.data()), pattern(search.pattern), m(search.patternBytes),
+        firstByte(_mm_set1_epi8(char(search.pattern[0]))),
+        lastByte(_mm_set1_epi8(char(search.pattern[search.patternBytes - 1]))),
+        zero(_mm_setzero_si128()) {}
+  int firstHitPiece(std::size_t begin, std::size_t end) const {
+    if (end - begin < m) return -1;
+    const std::size_t limit = end - m + 1;  // starting positions lie below it
     int piece = 0;
-    bool found = false;
-    for (std::size_t i = begin; i < limit && !found; i += 16) {
+    for (std::size_t i = begin; i < limit; i += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
       unsigned mask = unsigned(_mm_movemask_epi8(
           _mm_and_si128(_mm_cmpeq_epi8(a, firstByte), _mm_cmpeq_epi8(b, lastByte))));
       if (limit - i < 16) mask &= (1u << (limit - i)) - 1u;
       const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)));
-      while (mask) {
+      for (; mask; mask &= mask - 1) {
         const unsigned bit = unsigned(__builtin_ctz(mask));
-        if (m <= 2 || std::memcmp(text + i + bit + 1, pattern + 1, m - 2) == 0) {
-          piece += countBits(ends & ((1u << bit) - 1u));
-          found = true;
-          break;
-        }
-        mask &= mask - 1;
+        if (m <= 2 || std::memcmp(text + i + bit + 1, pattern + 1, m - 2) == 0)
+          return piece + countBits(ends & ((1u << bit) - 1u));
       }
-      // Blocks before the one with the hit lie wholly inside the place.
-      if (!found) piece += countBits(ends);
+      // A block without the hit lies wholly inside the place unless it is the last.
+      piece += countBits(ends);
     }
-    if (!found) continue;
-    // A first hit past the name means the name does not hold the text.
-    if (piece > 0 && !search.altNames) continue;
-    if (search.filtersPlaces && !passesFilters(index.place(r))) continue;
-    out.add(r, int16_t(piece));
+    return -1;
+  }
+};
+
+// Lists place r by the piece of its first hit (see PlaceTest), under the filters.
+inline void takePlace(const IndexedSearch& search, uint32_t r, int piece, Output& out) {
+  if (piece < 0) return;
+  // A first hit past the name means the name does not hold the text.
+  if (piece > 0 && !search.altNames) return;
+  if (search.filtersPlaces && !passesFilters(placeSearchIndex.place(r))) return;
+  out.add(r, int16_t(piece));
+}
+
+// The scan of a search that the index alone decides, place by place. A short text such as a
+// first key is found in most places; this way a hit costs a few vector operations, not a new
+// search from the next place on. `report` gets the bytes done.
+template <typename Report>
+void scanPlaces(const IndexedSearch& search, PlaceRange range, Output& out, int64_t& done,
+                Report report) {
+  const uint32_t* start = placeSearchIndex.placeStart.data();
+  const PlaceTest test(search);
+  const std::size_t rangeBegin = start[range.first];
+  const int64_t doneBefore = done;
+  std::size_t reported = rangeBegin;
+  for (uint32_t r = range.first; r < range.last; ++r) {
+    const std::size_t begin = start[r];
+    if (begin - reported >= sliceBytes) {
+      reported = begin;
+      done = doneBefore + int64_t(begin - rangeBegin);
+      report(done);
+    }
+    takePlace(search, r, test.firstHitPiece(begin, start[r + 1]), out);
   }
   done = doneBefore + int64_t(start[range.last] - rangeBegin);
   report(done);
@@ -550,11 +561,19 @@ template <typename Report>
 void searchCandidates(const IndexedSearch& search, std::size_t first, std::size_t last,
                       Output& out, int64_t& done, Report report) {
   const PlaceSearchIndex& index = placeSearchIndex;
-  const uint8_t* text = index.text.data();
   const uint32_t* start = index.placeStart.data();
+#if defined(__SSE2__)
+  // Only a search that the index decides narrows.
+  const PlaceTest test(search);
+#else
+  const uint8_t* text = index.text.data();
   const std::size_t m = search.patternBytes;
+#endif
   for (std::size_t i = first; i < last; ++i) {
     const uint32_t r = search.candidates[i];
+#if defined(__SSE2__)
+    takePlace(search, r, test.firstHitPiece(start[r], start[r + 1]), out);
+#else
     const std::size_t end = start[r + 1];
     if (end - start[r] >= m) {
       const std::size_t limit = end - m + 1;
@@ -565,6 +584,7 @@ void searchCandidates(const IndexedSearch& search, std::size_t first, std::size_
         pos = takeHit(search, r, hit, out);
       }
     }
+#endif
     if (((i - first + 1) & (slicePlaces - 1)) == 0) report(done + int64_t(i - first + 1));
   }
   done += int64_t(last - first);
