@@ -432,9 +432,9 @@ inline int countBits(unsigned mask) {
 }
 
 // The test of one place by a search that the index alone decides: the first hit of the text
-// among the place's pieces, bytes [begin, end) of the index text. Returns the number of piece
+// among the place's names, bytes [begin, end) of the index text. Returns the number of name
 // ends before the hit, which is the alternative-name index, or -1 without a hit. A hit never
-// spans a piece end, as the text holds no 0 byte; blocks may read past the place, which the
+// spans a name end, as the text holds no 0 byte; blocks may read past the place, which the
 // index's padding allows at its end.
 struct PlaceTest {
   const uint8_t* text;
@@ -446,10 +446,10 @@ struct PlaceTest {
         firstByte(_mm_set1_epi8(char(search.pattern[0]))),
         lastByte(_mm_set1_epi8(char(search.pattern[search.patternBytes - 1]))),
         zero(_mm_setzero_si128()) {}
-  int firstHitPiece(std::size_t begin, std::size_t end) const {
+  int firstHitName(std::size_t begin, std::size_t end) const {
     if (end - begin < m) return -1;
     const std::size_t limit = end - m + 1;  // starting positions lie below it
-    int piece = 0;
+    int names = 0;
     for (std::size_t i = begin; i < limit; i += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
@@ -460,22 +460,22 @@ struct PlaceTest {
       for (; mask; mask &= mask - 1) {
         const unsigned bit = unsigned(__builtin_ctz(mask));
         if (m <= 2 || std::memcmp(text + i + bit + 1, pattern + 1, m - 2) == 0)
-          return piece + countBits(ends & ((1u << bit) - 1u));
+          return names + countBits(ends & ((1u << bit) - 1u));
       }
       // A block without the hit lies wholly inside the place unless it is the last.
-      piece += countBits(ends);
+      names += countBits(ends);
     }
     return -1;
   }
 };
 
-// Lists place r by the piece of its first hit (see PlaceTest), under the filters.
-inline void takePlace(const IndexedSearch& search, uint32_t r, int piece, Output& out) {
-  if (piece < 0) return;
+// Lists place r by the name of its first hit (altIndex, see PlaceTest), under the filters.
+inline void takePlace(const IndexedSearch& search, uint32_t r, int altIndex, Output& out) {
+  if (altIndex < 0) return;
   // A first hit past the name means the name does not hold the text.
-  if (piece > 0 && !search.altNames) return;
+  if (altIndex > 0 && !search.altNames) return;
   if (search.filtersPlaces && !passesFilters(placeSearchIndex.place(r))) return;
-  out.add(r, int16_t(piece));
+  out.add(r, int16_t(altIndex));
 }
 
 // The scan of a search that the index alone decides, place by place. A short text such as a
@@ -496,7 +496,7 @@ void scanPlaces(const IndexedSearch& search, PlaceRange range, Output& out, int6
       done = doneBefore + int64_t(begin - rangeBegin);
       report(done);
     }
-    takePlace(search, r, test.firstHitPiece(begin, start[r + 1]), out);
+    takePlace(search, r, test.firstHitName(begin, start[r + 1]), out);
   }
   done = doneBefore + int64_t(start[range.last] - rangeBegin);
   report(done);
@@ -572,7 +572,7 @@ void searchCandidates(const IndexedSearch& search, std::size_t first, std::size_
   for (std::size_t i = first; i < last; ++i) {
     const uint32_t r = search.candidates[i];
 #if defined(__SSE2__)
-    takePlace(search, r, test.firstHitPiece(start[r], start[r + 1]), out);
+    takePlace(search, r, test.firstHitName(start[r], start[r + 1]), out);
 #else
     const std::size_t end = start[r + 1];
     if (end - start[r] >= m) {
