@@ -25,6 +25,7 @@
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/knob_handlers.h"
 #include "dialogs/map_adapt_dialog.h"
+#include "dialogs/place_search_dialog.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
 #include "globe/graphics_settings.h"
@@ -423,6 +424,7 @@ void catalogueErrorBox(const std::vector<std::u16string>& lines) {
 void wireCatalogues() {
   catalogueTextHook = catalogueText;
   catalogueErrorBoxHook = catalogueErrorBox;
+  placeSearchProgressHook = drawPlaceSearchProgress;
 }
 
 // --- video writers ---------------------------------------------------------------------------------

@@ -220,6 +220,23 @@ void runPlaceSearch() {
   drawResultList();
 }
 
+void drawPlaceSearchProgress(int filledWidth) {
+  if (!open.list || !mainWindow) return;
+  constexpr int32_t barWidth = 248, barHeight = 3;
+  const int32_t x = open.x + 135, y = open.y + 70;
+  const int32_t filled = std::clamp(filledWidth, 0, barWidth);
+  // A filled column is the top three pixels of the skin's thumb piece; the rest is the field.
+  for (int32_t row = 0; row < barHeight; ++row) {
+    const uint8_t* c = mainThumbMiddle + row * 3;
+    if (filled > 0) fillRect(mainWindow, x, y + row, filled, 1, c[0], c[1], c[2]);
+  }
+  const uint8_t* f = listFillColour;
+  if (filled < barWidth)
+    fillRect(mainWindow, x + filled, y, barWidth - filled, barHeight, f[0], f[1], f[2]);
+  invalidateWindowRect(mainWindow, x, y, barWidth, barHeight);
+  flushWindow(mainWindow);
+}
+
 void placeSearchDialogOrigin(int32_t areaWidth, int32_t areaHeight, int32_t& x, int32_t& y) {
   x = std::max(dialogX(areaWidth, placeSearchDialogWidth), 0);
   y = std::max(dialogY(areaHeight, placeSearchDialogHeight), 0);

@@ -48,5 +48,9 @@ void drawAltNameList();
 // The search run of the open dialog: searches with the current text and filters, puts the
 // result list at its first row and redraws it (what a finished edit of the search field does).
 void runPlaceSearch();
+// Draws the search's progress bar of the open dialog filled up to `filledWidth` of its 248
+// columns and paints it at once (nothing without an open dialog): what the search calls while
+// it walks the places.
+void drawPlaceSearchProgress(int filledWidth);
 // Copies the selected alternative name into text line `line` + 1 (0..4).
 void copyAltNameToLine(int32_t line);

@@ -13,6 +13,7 @@
 #include "dialogs/place_search_dialog.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
+#include "gui/skin_atlas.h"
 #include "gui/string_lists.h"
 #include "gui/text_format.h"
 #include "gui/text_tables.h"
@@ -101,6 +102,40 @@ TEST_F(PlaceSearchDialog, TypingMuenchListsMuenchenFirstAndOkReturnsIt) {
   ASSERT_NE(place->region, nullptr);
   EXPECT_EQ(createText, createStopoverText);
   EXPECT_EQ(std::u16string(searchText), u"M\u00FCnch");
+}
+
+// While the search walks the places, the bar at (135, 70) fills from the left in the skin's
+// thumb colours over the field colour, and a finished search leaves it full.
+std::vector<int> barWidths;
+int barFaults = 0;
+void recordBar(int width) {
+  drawPlaceSearchProgress(width);
+  barWidths.push_back(width);
+  int32_t x0, y0;
+  placeSearchDialogOrigin(1024, 720, x0, y0);
+  auto pixel = [&](int32_t column, int32_t row) {
+    return mainWindow->pixels[size_t(y0 + 70 + row) * size_t(mainWindow->stride) + size_t(x0 + 135 + column)] &
+           0xFFFFFFu;
+  };
+  auto rgb = [](const uint8_t* c) { return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]; };
+  for (int32_t row = 0; row < 3; ++row) {
+    if (width > 0 && pixel(width - 1, row) != rgb(mainThumbMiddle + row * 3)) ++barFaults;
+    if (width < 248 && pixel(width, row) != rgb(listFillColour)) ++barFaults;
+  }
+}
+
+TEST_F(PlaceSearchDialog, TheSearchFillsItsProgressBar) {
+  barWidths.clear();
+  barFaults = 0;
+  placeSearchProgressHook = recordBar;
+  int32_t createText = -1;
+  run(0, {typeMuench, "sleep 400", "click 101"}, createText);
+  placeSearchProgressHook = [](int) {};
+  ASSERT_FALSE(barWidths.empty());
+  EXPECT_EQ(barWidths.back(), 248);
+  EXPECT_EQ(barFaults, 0);
+  // Nothing is drawn once the dialog is closed.
+  drawPlaceSearchProgress(100);
 }
 
 TEST_F(PlaceSearchDialog, CancelAndNoMatchReturnNothing) {
