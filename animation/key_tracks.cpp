@@ -6,6 +6,7 @@
 
 #include "animation/camera_points.h"
 #include "animation/field_evaluation.h"
+#include "animation/point_table.h"
 #include "animation/route_timing.h"
 #include "model/project_settings.h"
 
@@ -212,6 +213,12 @@ const HeadPointTable* headPointTable(int32_t slot, int32_t upTo) {
   if (t.generation != fieldGeneration) {
     t.generation = fieldGeneration;
     t.read = 0;
+  }
+  if (const PointTable* p = fieldPointTable(slot)) {
+    for (; t.read <= upTo && t.read < p->count; ++t.read) {
+      t.kind[t.read] = p->headKind[t.read];
+      t.head[t.read] = p->has(t.read, PointTable::stopover) && p->headKind[t.read] != 0;
+    }
   }
   for (; t.read <= upTo; ++t.read) {
     const Waypoint* w = waypoints[slot][t.read];

@@ -20,6 +20,7 @@
 #include "animation/field_evaluation.h"
 #include "animation/great_circle.h"
 #include "animation/key_tracks.h"
+#include "animation/point_table.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
@@ -331,11 +332,18 @@ int32_t activeHeadObjectAt(double t) {
   const int32_t n = pointCount(s);
   int32_t result = -1;
   const TrackKey* keys = keyTracks[s].tracks[0].keys;
+  const PointTable* table = fieldPointTable(s);
   for (int32_t k = 0; k < n; ++k) {
     if (outputRenderActive != 0 && t < keys[k].time) break;
-    const Waypoint* w = waypoints[s][k];
-    if (!w) continue;
-    const int16_t kind = w->headObjectKind;
+    int16_t kind;
+    if (table) {
+      if (!table->has(k, PointTable::present)) continue;
+      kind = table->headKind[k];
+    } else {
+      const Waypoint* w = waypoints[s][k];
+      if (!w) continue;
+      kind = w->headObjectKind;
+    }
     if (kind == 0 || kind == 3) continue;
     if (kind == 4) {
       if (!(outputRenderActive != 0 && arrivalFadeKind != 0)) result = -1;
@@ -352,13 +360,22 @@ int32_t activeHeadObjectAt(double t) {
 void hideOtherHeadObjects(int32_t keep) {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return;
+  const PointTable* table = fieldPointTable(s);
   for (int32_t k = 0; k < pointCount(s); ++k) {
     TLV::Object* o = headObjects[s][k];
     if (!o || k == keep) continue;
-    const Waypoint* w = waypoints[s][k];
-    if (!w || (w->headObjectKind != 1 && w->headObjectKind != 2)) continue;
+    int16_t kind;
+    if (table) {
+      if (!table->has(k, PointTable::present)) continue;
+      kind = table->headKind[k];
+    } else {
+      const Waypoint* w = waypoints[s][k];
+      if (!w) continue;
+      kind = w->headObjectKind;
+    }
+    if (kind != 1 && kind != 2) continue;
     hide(o);
-    if (w->headObjectKind == 1) hideModelParticles(o);
+    if (kind == 1) hideModelParticles(o);
   }
 }
 
