@@ -1,6 +1,7 @@
 // Evaluation of key tracks and small camera-track queries.
 #include "animation/key_tracks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -23,12 +24,16 @@ bool nonDecreasing(int32_t n, At at) {
   return true;
 }
 
-// Key times and path positions do not change while one field is evaluated, yet every track
-// evaluation searches them. Within a field the order of each key track and each route's path
-// positions is checked once, and an array in order is searched by halving; any other array (or
-// a call outside a field) is walked whole as before, which gives the same index.
+// Key times and path positions change only with the timing, an edit or a load, yet every track
+// evaluation searches them. The order of each key track and each route's path positions is
+// checked once and kept across fields until the records change (the change stamp of the point
+// tables); an array in order is searched by halving; any other array (or a call outside a field)
+// is walked whole as before, which gives the same index. An array kept as ordered is checked
+// again around the slot's current and last point on every field, where the panels edit.
 struct OrderEntry {
+  int32_t slot = 0;
   int32_t n = -1;
+  uint64_t stamp = 0;
   uint32_t generation = 0;
   bool ordered = false;
 };
@@ -42,14 +47,20 @@ OrderEntry* orderEntryOf(const TrackKey* keys) {
     const TrackKey* last = keyTracks[s].tracks[kTrackCount - 1].keys;
     if (keys < first || keys > last) continue;
     for (int32_t t = 0; t < kTrackCount; ++t)
-      if (keyTracks[s].tracks[t].keys == keys) return &keyOrder[s][t];
+      if (keyTracks[s].tracks[t].keys == keys) {
+        keyOrder[s][t].slot = s;
+        return &keyOrder[s][t];
+      }
     return nullptr;
   }
   return nullptr;
 }
 OrderEntry* orderEntryOf(const double* pos) {
   for (int32_t s = 0; s < kSlotCount; ++s)
-    if (waypointPathPositions[s] == pos) return &positionOrder[s];
+    if (waypointPathPositions[s] == pos) {
+      positionOrder[s].slot = s;
+      return &positionOrder[s];
+    }
   return nullptr;
 }
 
@@ -58,11 +69,21 @@ bool orderedWithinField(const Data* data, int32_t n, At at) {
   if (fieldInProgress != 1) return false;
   OrderEntry* e = orderEntryOf(data);
   if (!e) return false;
-  if (e->n != n || e->generation != fieldGeneration) {
+  const uint64_t stamp = recordsChangeStamp();
+  bool check = e->n != n || e->stamp != stamp;
+  if (!check && e->ordered && e->generation != fieldGeneration && n > 1) {
+    const int32_t current = std::clamp<int32_t>(projectSettings.currentPoint[e->slot], 0, n - 1);
+    for (int32_t i : {current, n - 1}) {
+      if (i > 0 && !(at(i - 1) <= at(i))) check = true;
+      if (i + 1 < n && !(at(i) <= at(i + 1))) check = true;
+    }
+  }
+  if (check) {
     e->n = n;
-    e->generation = fieldGeneration;
+    e->stamp = stamp;
     e->ordered = nonDecreasing(n, at);
   }
+  e->generation = fieldGeneration;
   return e->ordered;
 }
 

@@ -140,3 +140,5 @@ const PointTable* fieldPointTable(int32_t slot) {
 }
 
 void notePointTablesStale() { ++staleCount; }
+
+uint64_t recordsChangeStamp() { return (uint64_t(projectChangeCount) << 32) | staleCount; }

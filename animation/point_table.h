@@ -39,5 +39,9 @@ struct PointTable {
 // field; null outside a field evaluation, where callers read the records themselves.
 const PointTable* fieldPointTable(int32_t slot);
 
+// The model's change count and the animation's change notes in one value: data derived from
+// the records and kept across fields is rebuilt when it differs from the stamp it was built at.
+uint64_t recordsChangeStamp();
+
 // Marks every table out of date (timing recomputed, route samples cleared, camera track made).
 void notePointTablesStale();
