@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <typeinfo>
 #include <cmath>
 #include <vector>
@@ -70,15 +71,21 @@ double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallb
 // memory; each loop asks for the lines of the items a few steps ahead while it works on the
 // current one, so that it does not wait for every line in turn.
 inline void prefetch(const void* p) { __builtin_prefetch(p); }
+// Every line of the bytes [from, to) of a record (records are not aligned to lines, so a run of
+// fields can touch one line more than its length suggests).
+inline void prefetchSpan(const void* record, int32_t from, int32_t to) {
+  const char* p = static_cast<const char*>(record);
+  for (int32_t offset = from; offset < to; offset += 64) prefetch(p + offset);
+  prefetch(p + to - 1);
+}
 
 // The lines of a scene object that its setters write (placement, colour, bounds).
 void prefetchObject(const TLV::Object* o) {
   if (!o) return;
   const char* b = reinterpret_cast<const char*>(o);
-  prefetch(b);
-  prefetch(b + 64);
-  prefetch(b + 128);
-  prefetch(&o->bounds);
+  // From the table pointer to the colour: the fields the setters write.
+  prefetchSpan(b, 0, int32_t(reinterpret_cast<const char*>(&o->placementValid) - b) + 1);
+  prefetchSpan(&o->bounds, 0, int32_t(sizeof o->bounds));
 }
 // The node mask of a root, reached through a member pointer (it is a protected member).
 struct NodeMaskOf : osg::Node {
@@ -782,10 +789,21 @@ void updateStopoverObjectsAndTexts() {
     const int32_t k = withObjects[ahead];
     const char* w = reinterpret_cast<const char*>(waypoints[s][k]);
     if (!w) return;
-    for (int32_t offset : {0, 320, 2176, 2240}) prefetch(w + offset);
-    if (stopoverObjects[s][k]) prefetchObject(stopoverObjects[s][k]);
+    // The object's fields (+0..+72, +304..+370), the effect runs (+2198..+2222,
+    // +2254..+2294); the text's flag, first characters of its lines and fields (+1676..+2160).
+    if (stopoverObjects[s][k]) {
+      prefetchSpan(w, 0, 72);
+      prefetchSpan(w, 304, 370);
+      prefetchSpan(w, 2198, 2222);
+      prefetchSpan(w, 2254, 2294);
+      prefetchObject(stopoverObjects[s][k]);
+    }
     if (stopoverTexts[s][k]) {
-      for (int32_t offset : {1676, 1766, 1848, 1930, 2012, 2096}) prefetch(w + offset);
+      prefetch(w + 1676);
+      for (int32_t line = 0; line < 5; ++line) prefetch(w + 1684 + 82 * line);
+      prefetchSpan(w, 2096, 2160);
+      prefetchSpan(w, 2198, 2222);
+      prefetchSpan(w, 2254, 2294);
       prefetchObject(stopoverTexts[s][k]);
     }
   };
@@ -1177,13 +1195,17 @@ uint32_t unlinkedUpdateGeneration = 0;
 void prefetchFreeObject(int32_t j, int32_t count) {
   if (j >= count) return;
   const char* r = reinterpret_cast<const char*>(&freeObjects[j]);
-  for (int32_t offset : {0, 544, 800, 840, 896}) prefetch(r + offset);
+  prefetch(r);
+  prefetchSpan(r, 544, 568);
+  prefetchSpan(r, 800, int32_t(sizeof(FreeObject)));
   prefetchObject(freeObjectNodes[j]);
 }
 void prefetchFreeText(int32_t j, int32_t count) {
   if (j >= count) return;
   const char* r = reinterpret_cast<const char*>(&freeTexts[j]);
-  for (int32_t offset : {0, 64, 146, 228, 310, 392, 480}) prefetch(r + offset);
+  prefetchSpan(r, 0, 66);
+  for (int32_t line = 1; line < 5; ++line) prefetch(r + 64 + 82 * line);
+  prefetchSpan(r, 480, 522);
   prefetchObject(freeTextNodes[j]);
 }
 
