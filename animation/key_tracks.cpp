@@ -338,6 +338,44 @@ double evaluatePresetCurve(int32_t preset, int32_t curve, double time, double fa
 }
 
 namespace {
+// evaluateHead with the searches among the head points taken from the slot's point table: the
+// same indices as the walks below, found without walking.
+double evaluateHeadFromTable(const KeyTrack& kt, const double* pos, int32_t n, double x,
+                             int32_t limitIndex, const PointTable& t) {
+  // The search ends at the first point past x, or at a later object's start.
+  int32_t searchEnd = 0;
+  if (!std::isnan(x) && orderedWithinField(pos, n, [pos](int32_t i) { return pos[i]; })) {
+    searchEnd = int32_t(std::upper_bound(pos, pos + n, x) - pos);
+  } else {
+    while (searchEnd < n && !(pos[searchEnd] > x)) ++searchEnd;
+  }
+  if (limitIndex >= 0 && limitIndex + 1 < n)
+    searchEnd = std::min<int32_t>(searchEnd, t.nextHeadNot3[limitIndex + 1]);
+  int32_t S = searchEnd > 0 ? t.lastHeadNot4[searchEnd - 1] : -1;
+  if (S < 0) S = 0;
+  int32_t P = S > 0 ? t.lastHeadNot4[S - 1] : -1;
+  const int32_t kindS = t.headKind[S];
+  if (t.isHead(S) && (kindS == 1 || kindS == 2)) P = S;  // the object begins at S
+
+  int32_t E = -1, N = -1;
+  if (limitIndex < 0) {
+    const int32_t from = std::max(searchEnd, S + 1);
+    if (from < n && t.nextHead[from] < n) E = t.nextHead[from];
+    if (E < 0) return kt.keys[S].value;
+    if (E + 1 < n && t.nextHead[E + 1] < n) N = t.nextHead[E + 1];
+  } else {
+    const int32_t j = S + 1 < n ? t.nextHeadStartOrChange[S + 1] : n;
+    if (j >= n) return kt.keys[S].value;
+    if (t.headKind[j] == 1 || t.headKind[j] == 2) return kt.keys[S].value;  // the next object starts first
+    E = j;
+    if (E + 1 < n && t.nextHeadChange[E + 1] < n) N = t.nextHeadChange[E + 1];
+  }
+  const TrackKey* prev = P >= 0 ? &kt.keys[P] : nullptr;
+  const TrackKey* next = N >= 0 ? &kt.keys[N] : nullptr;
+  return evaluateSegment(kt.keys[S], pos[S], kt.keys[E], pos[E], prev, P >= 0 ? pos[P] : 0.0, next,
+                         N >= 0 ? pos[N] : 0.0, x);
+}
+
 // Shared by the two head-object evaluators. `limitIndex` < 0: the altitude track rules.
 double evaluateHead(int32_t track, int32_t limitIndex) {
   const int32_t s = currentSlotIndex();
@@ -346,6 +384,8 @@ double evaluateHead(int32_t track, int32_t limitIndex) {
   if (n <= 1) return kt.keys[0].value;
   const double* pos = waypointPathPositions[s];
   const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s]);
+  const PointTable* table = fieldPointTable(s);
+  if (table && table->count == n) return evaluateHeadFromTable(kt, pos, n, x, limitIndex, *table);
 
   int32_t S = 0;
   int32_t searchEnd = 0;  // the index after the last point the search looked at

@@ -103,6 +103,26 @@ void build(int32_t slot, KeptTable& k) {
     if (e.flags & PointTable::arrivalCounts) rest += e.arrivalPause;
     rest += e.stopFrames;
   }
+  int16_t head = int16_t(n), not3 = int16_t(n), startOrChange = int16_t(n), change = int16_t(n);
+  t.nextHead[n] = t.nextHeadNot3[n] = t.nextHeadStartOrChange[n] = t.nextHeadChange[n] = int16_t(n);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    if (t.isHead(i)) {
+      const int16_t kind = t.headKind[i];
+      head = int16_t(i);
+      if (kind != 3) not3 = int16_t(i);
+      if (kind == 1 || kind == 2 || kind == 3) startOrChange = int16_t(i);
+      if (kind == 3) change = int16_t(i);
+    }
+    t.nextHead[i] = head;
+    t.nextHeadNot3[i] = not3;
+    t.nextHeadStartOrChange[i] = startOrChange;
+    t.nextHeadChange[i] = change;
+  }
+  int16_t last = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (t.isHead(i) && t.headKind[i] != 4) last = int16_t(i);
+    t.lastHeadNot4[i] = last;
+  }
   t.stageFrames = static_cast<int32_t>(std::clamp<int64_t>(stages, INT32_MIN / 4, INT32_MAX / 4));
   t.fieldCount =
       static_cast<int32_t>(std::clamp<int64_t>(2 * (stages + rest), INT32_MIN / 2, INT32_MAX / 2));

@@ -31,6 +31,15 @@ struct PointTable {
   int32_t arrivalPause[kMaxPoints], departurePause[kMaxPoints];
   uint16_t stopFrames[kMaxPoints];
   int32_t acceleration[kMaxPoints], braking[kMaxPoints];
+  // Searches among the head points (stopover points with a head-object kind other than 0):
+  // the first index >= i that is one (of any kind, of a kind other than 3, of kind 1, 2 or 3,
+  // of kind 3), `count` when there is none; and the last index <= i of a kind other than 4, -1
+  // when there is none.
+  int16_t nextHead[kMaxPoints + 1], nextHeadNot3[kMaxPoints + 1];
+  int16_t nextHeadStartOrChange[kMaxPoints + 1], nextHeadChange[kMaxPoints + 1];
+  int16_t lastHeadNot4[kMaxPoints];
+
+  bool isHead(int32_t i) const { return has(i, stopover) && headKind[i] != 0; }
 
   bool has(int32_t i, Flags f) const { return (flags[i] & f) != 0; }
 };
