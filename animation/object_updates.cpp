@@ -16,6 +16,7 @@
 #include <cmath>
 #include <vector>
 
+#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
@@ -25,6 +26,8 @@
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
+#include "globe/earth.h"
+#include "model/distance_scale.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
@@ -102,6 +105,52 @@ void prefetchRoot(const TLV::Object* o) {
 }
 
 bool on(int16_t flag) { return flag == 1; }
+
+// The horizon test of an object depends only on where the object stands and on the camera. While
+// the camera stands still (the editor's view, a paused player) most objects stand where they
+// stood at the last field, and their test is taken from a small memo per table entry instead of
+// asking the globe for a distance again. The camera's state (viewpoint, distance mapping, globe,
+// distance service) is compared at the start of each update loop; any change starts a new
+// camera generation, which no memo entry matches.
+struct HorizonMemo {
+  double latitude = 0, longitude = 0;
+  uint32_t generation = 0;
+  bool within = false;
+};
+HorizonMemo freeObjectHorizon[kMaxFreeObjects], freeTextHorizon[kMaxFreeTexts];
+HorizonMemo stopoverObjectHorizon[kRouteCount][kMaxPoints], stopoverTextHorizon[kRouteCount][kMaxPoints];
+uint32_t horizonGeneration = 1;
+
+void takeHorizonCamera() {
+  static double kept[8] = {};
+  static const void* keptService = nullptr;
+  static const void* keptGlobe = nullptr;
+  double now[8];
+  animationHooks.getViewpoint(now[0], now[1], now[2], now[3], now[4], now[5]);
+  now[6] = rangeCurveFactor;
+  now[7] = 0;
+  const void* service = reinterpret_cast<const void*>(fieldHooks.distanceToCamera);
+  const void* globe = globeScene;
+  bool same = service == keptService && globe == keptGlobe;
+  for (int k = 0; k < 8; ++k) same = same && now[k] == kept[k];
+  if (same) return;
+  std::copy(now, now + 8, kept);
+  keptService = service;
+  keptGlobe = globe;
+  ++horizonGeneration;
+}
+
+// objectWithinHorizon through the memo of the object's table entry (within a field only).
+bool withinHorizon(TLV::Object* o, HorizonMemo& memo) {
+  if (!o || fieldInProgress != 1) return objectWithinHorizon(o);
+  const double latitude = o->getLatitude(), longitude = o->getLongitude();
+  if (memo.generation == horizonGeneration && memo.latitude == latitude &&
+      memo.longitude == longitude)
+    return memo.within;
+  const bool within = objectWithinHorizon(o);
+  memo = HorizonMemo{latitude, longitude, horizonGeneration, within};
+  return within;
+}
 
 void applyMaterial(TLV::Object* o, int16_t level) {
   if (level == 0) {
@@ -254,6 +303,8 @@ bool flatMap() { return ps().flatMapMode == 1; }
 
 // ---------------------------------------------------------------------------------------------
 // 1. Shared rules
+
+void forgetHorizonMemos() { ++horizonGeneration; }
 
 void greatCircleDestination(double latitude, double longitude, double distance, double bearing,
                             double& outLatitude, double& outLongitude) {
@@ -773,6 +824,7 @@ void updateStopoverObjectsAndTexts() {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return;
   const int32_t n = pointCount(s);
+  takeHorizonCamera();
   const double R = currentCameraRange();
   const double E = effectClock();
   const TrackKey* lonKeys = keyTracks[s].tracks[0].keys;
@@ -878,7 +930,7 @@ void updateStopoverObjectsAndTexts() {
         o->setScale(finiteOr(scale, 0.0));
         o->setCastsShadow(ps().dynamicShadowOn != 0);
         o->setReceivesShadow(ps().dynamicShadowOn != 0);
-        const bool visible = objectWithinHorizon(o);
+        const bool visible = withinHorizon(o, stopoverObjectHorizon[s][k]);
         o->setVisible(visible);
         o->setPickable(visible);
       }
@@ -930,7 +982,7 @@ void updateStopoverObjectsAndTexts() {
     text->setScale(finiteOr(scale, 0.0));
     textShadows(text, ps().dynamicShadowOn != 0);
     textLook(text, style, W->stopoverTextAlign, finiteOr(fades.alpha, 1.0));
-    const bool visible = objectWithinHorizon(text);
+    const bool visible = withinHorizon(text, stopoverTextHorizon[s][k]);
     text->setVisible(visible);
     text->setPickable(visible);
   }
@@ -1123,7 +1175,7 @@ void updateFreeObject(int32_t index, double R, double E) {
     }
     o->setAlpha(finiteOr(fades.alpha, 1.0));
     applyMaterial(o, ps().objectShininess);
-    const bool visible = F.screenFixed == 0 ? objectWithinHorizon(o) : true;
+    const bool visible = F.screenFixed == 0 ? withinHorizon(o, freeObjectHorizon[index]) : true;
     o->setVisible(visible);
     o->setPickable(visible);
   }
@@ -1182,7 +1234,7 @@ void updateFreeText(int32_t index, double R, double E) {
   setAttitude(o, F.autoRotate, x, y, z);
   textLook(o, style, F.align, finiteOr(fades.alpha, 1.0));
   applyMaterial(o, ps().textShininess);
-  const bool visible = F.screenFixed == 0 ? objectWithinHorizon(o) : true;
+  const bool visible = F.screenFixed == 0 ? withinHorizon(o, freeTextHorizon[index]) : true;
   o->setVisible(visible);
   o->setPickable(visible);
 }
@@ -1225,6 +1277,7 @@ void cacheLink(int32_t id, int32_t& cachedId, int8_t& route, int16_t& index) {
 }  // namespace
 
 void updateFreeObjectsAndTexts() {
+  takeHorizonCamera();
   const double R = currentCameraRange();
   const double E = effectClock();
   const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);

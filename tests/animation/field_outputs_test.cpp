@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "animation/camera_track.h"
+#include "animation/object_updates.h"
 #include "animation/point_table.h"
 #include "animation_fixture.h"
 #include "globe/distance_mapping.h"
@@ -490,10 +491,13 @@ class FieldEdits : public FieldOutputs, public ::testing::WithParamInterface<Edi
       if (cold) {
         noteProjectChange();
         notePointTablesStale();
+        forgetHorizonMemos();
       }
       setAnimationFrame(field, 0);
     };
+    // The field twice: the second sees the camera that the first left, as a paused view does.
     evaluate(100);
+    evaluate(GetParam().field);
     evaluate(GetParam().field);
     const std::string before = fieldOutputs();
     GetParam().apply();
@@ -528,11 +532,13 @@ const Edit edits[] = {
        point(1, 6).arrivalEffect = 0;
        projectSettings.currentSlot = 0;
      }},
-    {"RecordedHeadObjectEnd", 450,
+    {"RecordedHeadObjectsEnded", 300,
      [] {
        projectSettings.currentSlot = 2;
        pushUndo(21);
-       point(2, 16).headObjectKind = 4;
+       for (int i = 1; i < kPointsPerRoute; ++i)
+         if (point(2, i).headObjectKind == 1 || point(2, i).headObjectKind == 2)
+           point(2, i).headObjectKind = 4;
        projectSettings.currentSlot = 0;
      }},
     {"LastPointArrivalEffectInPlace", 500, [] { point(0, kPointsPerRoute - 1).arrivalEffect = 0; }},
@@ -549,10 +555,21 @@ const Edit edits[] = {
        point(1, 9).stageFrames += 40;
        recomputeTiming();
      }},
+    {"FreeObjectMovedInPlace", 300,
+     [] {
+       freeObjects[1].longitude = -150.0;
+       freeObjects[1].latitude = -40.0;
+     }},
+    {"StopoverTextMovedInPlace", 300,
+     [] {
+       keyTracks[0].tracks[0].keys[9].value = 150.0;
+       keyTracks[0].tracks[1].keys[9].value = 40.0;
+     }},
     {"KeyTimesOutOfOrderAtTheCurrentPoint", 300,
      [] {
        projectSettings.currentPoint[0] = 12;
-       keyTracks[0].tracks[11].keys[12].time = keyTracks[0].tracks[11].keys[14].time + 1.0;
+       const double later = keyTracks[0].tracks[0].keys[kPointsPerRoute - 2].time;
+       for (KeyTrack& track : keyTracks[0].tracks) track.keys[12].time = later;
      }},
 };
 
