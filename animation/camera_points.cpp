@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "animation/animation_hooks.h"
+#include "animation/point_table.h"
 #include "animation/route_timing.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -27,6 +28,7 @@ KeyTrack& track(int k) { return keyTracks[cameraTrackSlot].tracks[k]; }
 Waypoint*& point(int32_t i) { return waypoints[cameraTrackSlot][i]; }
 
 void setAllCounts(int32_t n) {
+  notePointTablesStale();
   for (int k = 0; k < kTrackCount; ++k) track(k).count = n;
 }
 
@@ -56,6 +58,7 @@ void walkArrivalFrames(Visit visit) {
 
 // Step 2 onwards of making a camera point from the current values (record already stored).
 void makeFromCurrentValues(int32_t k, int32_t stopover, double time) {
+  notePointTablesStale();
   const double values[kTrackCount] = {cameraLongitude, cameraLatitude, cameraLongitude,
                                       cameraLatitude,  cameraDistance, cameraPitch,
                                       cameraHeading,   cameraRoll,     100.0,
@@ -94,6 +97,7 @@ void makeFromCurrentValues(int32_t k, int32_t stopover, double time) {
 
 // Transfers the settings chosen by cameraPasteMask from the copy buffer into camera point i.
 void pasteInto(int32_t i, bool timeFlagAlways) {
+  notePointTablesStale();
   Waypoint* w = point(i);
   if (!w) return;
   const uint32_t mask = static_cast<uint32_t>(preferences.cameraPasteMask);
@@ -185,6 +189,7 @@ int32_t appendCameraPoint(int32_t stopover, double time) {
 }
 
 int32_t insertCameraPoint(int32_t index, int32_t stopover, double time) {
+  notePointTablesStale();
   const int32_t n = cameraPointCount();
   if (n >= kMaxPoints || index < 0 || index > n) return 0;
   Waypoint* w = newWaypointRecord();
@@ -214,6 +219,7 @@ int32_t insertCameraPoint(int32_t index, int32_t stopover, double time) {
 }
 
 void deleteCameraPoint(int32_t index) {
+  notePointTablesStale();
   const int32_t n = cameraPointCount();
   if (n < 1 || index < 0 || index >= n) return;
   Waypoint* w = point(index);
@@ -263,6 +269,7 @@ void copyCameraPoint() {
 }
 
 void pasteCameraPointSettings() {
+  notePointTablesStale();
   const bool cameraTab = projectSettings.mainTab == kCameraTab;
   if (pointClipboard.kind == 0 && !cameraTab) {
     pasteWaypoint();

@@ -9,6 +9,7 @@
 #include "animation/animation_hooks.h"
 #include "animation/camera_points.h"
 #include "animation/key_tracks.h"
+#include "animation/point_table.h"
 #include "animation/route_timing.h"
 #include "globe/distance_mapping.h"
 #include "model/project_settings.h"
@@ -372,6 +373,7 @@ void fillCameraPresetCurves() {
 }
 
 void generateCameraTrack() {
+  notePointTablesStale();
   double lat, lon, dist, heading, pitch, roll;
   animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
   if (dist < 500.0) dist = 500.0;

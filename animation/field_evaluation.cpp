@@ -11,6 +11,7 @@
 #include "animation/camera_points.h"
 #include "animation/object_updates.h"
 #include "animation/overlays.h"
+#include "animation/point_table.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
@@ -109,6 +110,15 @@ Spans spansOf(const Waypoint* w) {
   return s;
 }
 
+Spans spansOf(const PointTable& t, int32_t i) {
+  Spans s;
+  if (!t.has(i, PointTable::stopover)) return s;
+  if (t.has(i, PointTable::arrivalCounts)) s.arrival = 2.0 * t.arrivalPause[i] * unitsPerField;
+  if (t.has(i, PointTable::departureCounts)) s.departure = 2.0 * t.departurePause[i] * unitsPerField;
+  s.stop = 2.0 * t.stopFrames[i] * unitsPerField;
+  return s;
+}
+
 void updateObjectsOfSlot() {
   updateHeadObject();
   updateStopoverObjectsAndTexts();
@@ -127,6 +137,12 @@ void cameraStep(int32_t cameraPoint, int32_t exact) {
 // Whether the head object of a route is active at the stop of waypoint i: the rule that keeps
 // a standing head object visible through its stop.
 int32_t stopFlagAt(int32_t s, int32_t i, double departure) {
+  if (const PointTable* t = fieldPointTable(s)) {
+    if (t->arrivalEffect[i] != 0) return 1;
+    if (i == 0) return departure > 0 ? 1 : 0;
+    if (!t->has(i, PointTable::headActiveBefore)) return 1;
+    return departure > 0 ? 1 : 0;
+  }
   const Waypoint* w = waypoints[s][i];
   if (w && w->arrivalEffect != 0) return 1;
   if (i == 0) return departure > 0 ? 1 : 0;
@@ -151,6 +167,12 @@ void slotSums(int32_t s, int32_t& S, int32_t& F) {
   if (fieldInProgress == 1 && sumsGeneration[s] == fieldGeneration) {
     S = stageSums[s];
     F = fieldSums[s];
+    return;
+  }
+  if (const PointTable* t = fieldPointTable(s)) {
+    S = stageSums[s] = t->stageFrames;
+    F = fieldSums[s] = t->fieldCount;
+    sumsGeneration[s] = fieldGeneration;
     return;
   }
   // One walk gives the three sums (the same rules as sumStageDurations, sumPauses, sumStops).
@@ -246,10 +268,19 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
   inStopPhase = 0;
   double x = x0;
   const TrackKey* keys = keyTracks[s].tracks[0].keys;
+  const PointTable* table = fieldPointTable(s);
+  // The arrival and departure effects of waypoint i (0 for a missing record).
+  auto arrivalEffectOf = [&](int32_t i) -> int16_t {
+    if (table) return table->arrivalEffect[i];
+    return waypoints[s][i] ? waypoints[s][i]->arrivalEffect : 0;
+  };
+  auto departureEffectOf = [&](int32_t i) -> int16_t {
+    if (table) return table->departureEffect[i];
+    return waypoints[s][i] ? waypoints[s][i]->departureEffect : 0;
+  };
   for (int32_t i = 0; i < n; ++i) {
     const double t = keys[i].time;
-    const Waypoint* w = waypoints[s][i];
-    const Spans sp = spansOf(w);
+    const Spans sp = table ? spansOf(*table, i) : spansOf(waypoints[s][i]);
     phaseWaypointIndex = i;
     if (t >= x) {  // moving toward waypoint i (or exactly at it)
       routeTimes[s] = x;
@@ -259,8 +290,9 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
         return;
       }
       updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
-      if (g == 0 && w && w->departureEffect >= 1 && w->departureEffect <= 3) {
-        departureFadeKind = w->departureEffect;
+      const int16_t departureEffect = departureEffectOf(i);
+      if (g == 0 && departureEffect >= 1 && departureEffect <= 3) {
+        departureFadeKind = departureEffect;
         // A departure of zero length has not begun at field 0.
         const double level = sp.departure > 0 ? (x - (t + sp.arrival + sp.stop)) / sp.departure : 0.0;
         fadeLevel = departureFadeKind == 1 ? level * 255.0 : level;
@@ -273,7 +305,7 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
       routeTimes[s] = t;
       if (camera) cameraStep(cameraPoint, exact);
       else updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
-      const int16_t effect = w ? w->arrivalEffect : 0;
+      const int16_t effect = arrivalEffectOf(i);
       if (sp.arrival > 0 && (effect == 2 || effect == 3)) {
         arrivalFadeKind = effect;
         fadeLevel = 1.0 - (x - t) / sp.arrival;
@@ -304,7 +336,7 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
       routeTimes[s] = t;
       if (camera) cameraStep(cameraPoint, exact);
       else updateItinerary(routeObjectOf(s), rawRouteTimes[s]);
-      const int16_t effect = w ? w->departureEffect : 0;
+      const int16_t effect = departureEffectOf(i);
       const double into = x - (t + sp.arrival + sp.stop);
       if (sp.departure > 0 && (effect == 2 || effect == 3)) {
         departureFadeKind = effect;

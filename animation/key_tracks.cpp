@@ -1,11 +1,13 @@
 // Evaluation of key tracks and small camera-track queries.
 #include "animation/key_tracks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "animation/camera_points.h"
 #include "animation/field_evaluation.h"
+#include "animation/point_table.h"
 #include "animation/route_timing.h"
 #include "model/project_settings.h"
 
@@ -22,12 +24,16 @@ bool nonDecreasing(int32_t n, At at) {
   return true;
 }
 
-// Key times and path positions do not change while one field is evaluated, yet every track
-// evaluation searches them. Within a field the order of each key track and each route's path
-// positions is checked once, and an array in order is searched by halving; any other array (or
-// a call outside a field) is walked whole as before, which gives the same index.
+// Key times and path positions change only with the timing, an edit or a load, yet every track
+// evaluation searches them. The order of each key track and each route's path positions is
+// checked once and kept across fields until the records change (the change stamp of the point
+// tables); an array in order is searched by halving; any other array (or a call outside a field)
+// is walked whole as before, which gives the same index. An array kept as ordered is checked
+// again around the slot's current and last point on every field, where the panels edit.
 struct OrderEntry {
+  int32_t slot = 0;
   int32_t n = -1;
+  uint64_t stamp = 0;
   uint32_t generation = 0;
   bool ordered = false;
 };
@@ -41,14 +47,20 @@ OrderEntry* orderEntryOf(const TrackKey* keys) {
     const TrackKey* last = keyTracks[s].tracks[kTrackCount - 1].keys;
     if (keys < first || keys > last) continue;
     for (int32_t t = 0; t < kTrackCount; ++t)
-      if (keyTracks[s].tracks[t].keys == keys) return &keyOrder[s][t];
+      if (keyTracks[s].tracks[t].keys == keys) {
+        keyOrder[s][t].slot = s;
+        return &keyOrder[s][t];
+      }
     return nullptr;
   }
   return nullptr;
 }
 OrderEntry* orderEntryOf(const double* pos) {
   for (int32_t s = 0; s < kSlotCount; ++s)
-    if (waypointPathPositions[s] == pos) return &positionOrder[s];
+    if (waypointPathPositions[s] == pos) {
+      positionOrder[s].slot = s;
+      return &positionOrder[s];
+    }
   return nullptr;
 }
 
@@ -57,11 +69,21 @@ bool orderedWithinField(const Data* data, int32_t n, At at) {
   if (fieldInProgress != 1) return false;
   OrderEntry* e = orderEntryOf(data);
   if (!e) return false;
-  if (e->n != n || e->generation != fieldGeneration) {
+  const uint64_t stamp = recordsChangeStamp();
+  bool check = e->n != n || e->stamp != stamp;
+  if (!check && e->ordered && e->generation != fieldGeneration && n > 1) {
+    const int32_t current = std::clamp<int32_t>(projectSettings.currentPoint[e->slot], 0, n - 1);
+    for (int32_t i : {current, n - 1}) {
+      if (i > 0 && !(at(i - 1) <= at(i))) check = true;
+      if (i + 1 < n && !(at(i) <= at(i + 1))) check = true;
+    }
+  }
+  if (check) {
     e->n = n;
-    e->generation = fieldGeneration;
+    e->stamp = stamp;
     e->ordered = nonDecreasing(n, at);
   }
+  e->generation = fieldGeneration;
   return e->ordered;
 }
 
@@ -213,6 +235,12 @@ const HeadPointTable* headPointTable(int32_t slot, int32_t upTo) {
     t.generation = fieldGeneration;
     t.read = 0;
   }
+  if (const PointTable* p = fieldPointTable(slot)) {
+    for (; t.read <= upTo && t.read < p->count; ++t.read) {
+      t.kind[t.read] = p->headKind[t.read];
+      t.head[t.read] = p->has(t.read, PointTable::stopover) && p->headKind[t.read] != 0;
+    }
+  }
   for (; t.read <= upTo; ++t.read) {
     const Waypoint* w = waypoints[slot][t.read];
     t.kind[t.read] = w ? w->headObjectKind : 0;
@@ -310,6 +338,44 @@ double evaluatePresetCurve(int32_t preset, int32_t curve, double time, double fa
 }
 
 namespace {
+// evaluateHead with the searches among the head points taken from the slot's point table: the
+// same indices as the walks below, found without walking.
+double evaluateHeadFromTable(const KeyTrack& kt, const double* pos, int32_t n, double x,
+                             int32_t limitIndex, const PointTable& t) {
+  // The search ends at the first point past x, or at a later object's start.
+  int32_t searchEnd = 0;
+  if (!std::isnan(x) && orderedWithinField(pos, n, [pos](int32_t i) { return pos[i]; })) {
+    searchEnd = int32_t(std::upper_bound(pos, pos + n, x) - pos);
+  } else {
+    while (searchEnd < n && !(pos[searchEnd] > x)) ++searchEnd;
+  }
+  if (limitIndex >= 0 && limitIndex + 1 < n)
+    searchEnd = std::min<int32_t>(searchEnd, t.nextHeadNot3[limitIndex + 1]);
+  int32_t S = searchEnd > 0 ? t.lastHeadNot4[searchEnd - 1] : -1;
+  if (S < 0) S = 0;
+  int32_t P = S > 0 ? t.lastHeadNot4[S - 1] : -1;
+  const int32_t kindS = t.headKind[S];
+  if (t.isHead(S) && (kindS == 1 || kindS == 2)) P = S;  // the object begins at S
+
+  int32_t E = -1, N = -1;
+  if (limitIndex < 0) {
+    const int32_t from = std::max(searchEnd, S + 1);
+    if (from < n && t.nextHead[from] < n) E = t.nextHead[from];
+    if (E < 0) return kt.keys[S].value;
+    if (E + 1 < n && t.nextHead[E + 1] < n) N = t.nextHead[E + 1];
+  } else {
+    const int32_t j = S + 1 < n ? t.nextHeadStartOrChange[S + 1] : n;
+    if (j >= n) return kt.keys[S].value;
+    if (t.headKind[j] == 1 || t.headKind[j] == 2) return kt.keys[S].value;  // the next object starts first
+    E = j;
+    if (E + 1 < n && t.nextHeadChange[E + 1] < n) N = t.nextHeadChange[E + 1];
+  }
+  const TrackKey* prev = P >= 0 ? &kt.keys[P] : nullptr;
+  const TrackKey* next = N >= 0 ? &kt.keys[N] : nullptr;
+  return evaluateSegment(kt.keys[S], pos[S], kt.keys[E], pos[E], prev, P >= 0 ? pos[P] : 0.0, next,
+                         N >= 0 ? pos[N] : 0.0, x);
+}
+
 // Shared by the two head-object evaluators. `limitIndex` < 0: the altitude track rules.
 double evaluateHead(int32_t track, int32_t limitIndex) {
   const int32_t s = currentSlotIndex();
@@ -318,6 +384,8 @@ double evaluateHead(int32_t track, int32_t limitIndex) {
   if (n <= 1) return kt.keys[0].value;
   const double* pos = waypointPathPositions[s];
   const double x = pathPositionAt(kt.keys, pos, n, routeTimes[s]);
+  const PointTable* table = fieldPointTable(s);
+  if (table && table->count == n) return evaluateHeadFromTable(kt, pos, n, x, limitIndex, *table);
 
   int32_t S = 0;
   int32_t searchEnd = 0;  // the index after the last point the search looked at

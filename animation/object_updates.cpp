@@ -11,18 +11,23 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <typeinfo>
 #include <cmath>
 #include <vector>
 
+#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
 #include "animation/great_circle.h"
 #include "animation/key_tracks.h"
+#include "animation/point_table.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
+#include "globe/earth.h"
+#include "model/distance_scale.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
@@ -69,15 +74,21 @@ double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallb
 // memory; each loop asks for the lines of the items a few steps ahead while it works on the
 // current one, so that it does not wait for every line in turn.
 inline void prefetch(const void* p) { __builtin_prefetch(p); }
+// Every line of the bytes [from, to) of a record (records are not aligned to lines, so a run of
+// fields can touch one line more than its length suggests).
+inline void prefetchSpan(const void* record, int32_t from, int32_t to) {
+  const char* p = static_cast<const char*>(record);
+  for (int32_t offset = from; offset < to; offset += 64) prefetch(p + offset);
+  prefetch(p + to - 1);
+}
 
 // The lines of a scene object that its setters write (placement, colour, bounds).
 void prefetchObject(const TLV::Object* o) {
   if (!o) return;
   const char* b = reinterpret_cast<const char*>(o);
-  prefetch(b);
-  prefetch(b + 64);
-  prefetch(b + 128);
-  prefetch(&o->bounds);
+  // From the table pointer to the colour: the fields the setters write.
+  prefetchSpan(b, 0, int32_t(reinterpret_cast<const char*>(&o->placementValid) - b) + 1);
+  prefetchSpan(&o->bounds, 0, int32_t(sizeof o->bounds));
 }
 // The node mask of a root, reached through a member pointer (it is a protected member).
 struct NodeMaskOf : osg::Node {
@@ -94,6 +105,52 @@ void prefetchRoot(const TLV::Object* o) {
 }
 
 bool on(int16_t flag) { return flag == 1; }
+
+// The horizon test of an object depends only on where the object stands and on the camera. While
+// the camera stands still (the editor's view, a paused player) most objects stand where they
+// stood at the last field, and their test is taken from a small memo per table entry instead of
+// asking the globe for a distance again. The camera's state (viewpoint, distance mapping, globe,
+// distance service) is compared at the start of each update loop; any change starts a new
+// camera generation, which no memo entry matches.
+struct HorizonMemo {
+  double latitude = 0, longitude = 0;
+  uint32_t generation = 0;
+  bool within = false;
+};
+HorizonMemo freeObjectHorizon[kMaxFreeObjects], freeTextHorizon[kMaxFreeTexts];
+HorizonMemo stopoverObjectHorizon[kRouteCount][kMaxPoints], stopoverTextHorizon[kRouteCount][kMaxPoints];
+uint32_t horizonGeneration = 1;
+
+void takeHorizonCamera() {
+  static double kept[8] = {};
+  static const void* keptService = nullptr;
+  static const void* keptGlobe = nullptr;
+  double now[8];
+  animationHooks.getViewpoint(now[0], now[1], now[2], now[3], now[4], now[5]);
+  now[6] = rangeCurveFactor;
+  now[7] = 0;
+  const void* service = reinterpret_cast<const void*>(fieldHooks.distanceToCamera);
+  const void* globe = globeScene;
+  bool same = service == keptService && globe == keptGlobe;
+  for (int k = 0; k < 8; ++k) same = same && now[k] == kept[k];
+  if (same) return;
+  std::copy(now, now + 8, kept);
+  keptService = service;
+  keptGlobe = globe;
+  ++horizonGeneration;
+}
+
+// objectWithinHorizon through the memo of the object's table entry (within a field only).
+bool withinHorizon(TLV::Object* o, HorizonMemo& memo) {
+  if (!o || fieldInProgress != 1) return objectWithinHorizon(o);
+  const double latitude = o->getLatitude(), longitude = o->getLongitude();
+  if (memo.generation == horizonGeneration && memo.latitude == latitude &&
+      memo.longitude == longitude)
+    return memo.within;
+  const bool within = objectWithinHorizon(o);
+  memo = HorizonMemo{latitude, longitude, horizonGeneration, within};
+  return within;
+}
 
 void applyMaterial(TLV::Object* o, int16_t level) {
   if (level == 0) {
@@ -247,6 +304,8 @@ bool flatMap() { return ps().flatMapMode == 1; }
 // ---------------------------------------------------------------------------------------------
 // 1. Shared rules
 
+void forgetHorizonMemos() { ++horizonGeneration; }
+
 void greatCircleDestination(double latitude, double longitude, double distance, double bearing,
                             double& outLatitude, double& outLongitude) {
   const double lat = latitude * kDegToRad, lon = longitude * kDegToRad;
@@ -331,11 +390,18 @@ int32_t activeHeadObjectAt(double t) {
   const int32_t n = pointCount(s);
   int32_t result = -1;
   const TrackKey* keys = keyTracks[s].tracks[0].keys;
+  const PointTable* table = fieldPointTable(s);
   for (int32_t k = 0; k < n; ++k) {
     if (outputRenderActive != 0 && t < keys[k].time) break;
-    const Waypoint* w = waypoints[s][k];
-    if (!w) continue;
-    const int16_t kind = w->headObjectKind;
+    int16_t kind;
+    if (table) {
+      if (!table->has(k, PointTable::present)) continue;
+      kind = table->headKind[k];
+    } else {
+      const Waypoint* w = waypoints[s][k];
+      if (!w) continue;
+      kind = w->headObjectKind;
+    }
     if (kind == 0 || kind == 3) continue;
     if (kind == 4) {
       if (!(outputRenderActive != 0 && arrivalFadeKind != 0)) result = -1;
@@ -352,13 +418,22 @@ int32_t activeHeadObjectAt(double t) {
 void hideOtherHeadObjects(int32_t keep) {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return;
+  const PointTable* table = fieldPointTable(s);
   for (int32_t k = 0; k < pointCount(s); ++k) {
     TLV::Object* o = headObjects[s][k];
     if (!o || k == keep) continue;
-    const Waypoint* w = waypoints[s][k];
-    if (!w || (w->headObjectKind != 1 && w->headObjectKind != 2)) continue;
+    int16_t kind;
+    if (table) {
+      if (!table->has(k, PointTable::present)) continue;
+      kind = table->headKind[k];
+    } else {
+      const Waypoint* w = waypoints[s][k];
+      if (!w) continue;
+      kind = w->headObjectKind;
+    }
+    if (kind != 1 && kind != 2) continue;
     hide(o);
-    if (w->headObjectKind == 1) hideModelParticles(o);
+    if (kind == 1) hideModelParticles(o);
   }
 }
 
@@ -749,6 +824,7 @@ void updateStopoverObjectsAndTexts() {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return;
   const int32_t n = pointCount(s);
+  takeHorizonCamera();
   const double R = currentCameraRange();
   const double E = effectClock();
   const TrackKey* lonKeys = keyTracks[s].tracks[0].keys;
@@ -765,10 +841,21 @@ void updateStopoverObjectsAndTexts() {
     const int32_t k = withObjects[ahead];
     const char* w = reinterpret_cast<const char*>(waypoints[s][k]);
     if (!w) return;
-    for (int32_t offset : {0, 320, 2176, 2240}) prefetch(w + offset);
-    if (stopoverObjects[s][k]) prefetchObject(stopoverObjects[s][k]);
+    // The object's fields (+0..+72, +304..+370), the effect runs (+2198..+2222,
+    // +2254..+2294); the text's flag, first characters of its lines and fields (+1676..+2160).
+    if (stopoverObjects[s][k]) {
+      prefetchSpan(w, 0, 72);
+      prefetchSpan(w, 304, 370);
+      prefetchSpan(w, 2198, 2222);
+      prefetchSpan(w, 2254, 2294);
+      prefetchObject(stopoverObjects[s][k]);
+    }
     if (stopoverTexts[s][k]) {
-      for (int32_t offset : {1676, 1766, 1848, 1930, 2012, 2096}) prefetch(w + offset);
+      prefetch(w + 1676);
+      for (int32_t line = 0; line < 5; ++line) prefetch(w + 1684 + 82 * line);
+      prefetchSpan(w, 2096, 2160);
+      prefetchSpan(w, 2198, 2222);
+      prefetchSpan(w, 2254, 2294);
       prefetchObject(stopoverTexts[s][k]);
     }
   };
@@ -843,7 +930,7 @@ void updateStopoverObjectsAndTexts() {
         o->setScale(finiteOr(scale, 0.0));
         o->setCastsShadow(ps().dynamicShadowOn != 0);
         o->setReceivesShadow(ps().dynamicShadowOn != 0);
-        const bool visible = objectWithinHorizon(o);
+        const bool visible = withinHorizon(o, stopoverObjectHorizon[s][k]);
         o->setVisible(visible);
         o->setPickable(visible);
       }
@@ -895,7 +982,7 @@ void updateStopoverObjectsAndTexts() {
     text->setScale(finiteOr(scale, 0.0));
     textShadows(text, ps().dynamicShadowOn != 0);
     textLook(text, style, W->stopoverTextAlign, finiteOr(fades.alpha, 1.0));
-    const bool visible = objectWithinHorizon(text);
+    const bool visible = withinHorizon(text, stopoverTextHorizon[s][k]);
     text->setVisible(visible);
     text->setPickable(visible);
   }
@@ -1088,7 +1175,7 @@ void updateFreeObject(int32_t index, double R, double E) {
     }
     o->setAlpha(finiteOr(fades.alpha, 1.0));
     applyMaterial(o, ps().objectShininess);
-    const bool visible = F.screenFixed == 0 ? objectWithinHorizon(o) : true;
+    const bool visible = F.screenFixed == 0 ? withinHorizon(o, freeObjectHorizon[index]) : true;
     o->setVisible(visible);
     o->setPickable(visible);
   }
@@ -1147,7 +1234,7 @@ void updateFreeText(int32_t index, double R, double E) {
   setAttitude(o, F.autoRotate, x, y, z);
   textLook(o, style, F.align, finiteOr(fades.alpha, 1.0));
   applyMaterial(o, ps().textShininess);
-  const bool visible = F.screenFixed == 0 ? objectWithinHorizon(o) : true;
+  const bool visible = F.screenFixed == 0 ? withinHorizon(o, freeTextHorizon[index]) : true;
   o->setVisible(visible);
   o->setPickable(visible);
 }
@@ -1160,13 +1247,17 @@ uint32_t unlinkedUpdateGeneration = 0;
 void prefetchFreeObject(int32_t j, int32_t count) {
   if (j >= count) return;
   const char* r = reinterpret_cast<const char*>(&freeObjects[j]);
-  for (int32_t offset : {0, 544, 800, 840, 896}) prefetch(r + offset);
+  prefetch(r);
+  prefetchSpan(r, 544, 568);
+  prefetchSpan(r, 800, int32_t(sizeof(FreeObject)));
   prefetchObject(freeObjectNodes[j]);
 }
 void prefetchFreeText(int32_t j, int32_t count) {
   if (j >= count) return;
   const char* r = reinterpret_cast<const char*>(&freeTexts[j]);
-  for (int32_t offset : {0, 64, 146, 228, 310, 392, 480}) prefetch(r + offset);
+  prefetchSpan(r, 0, 66);
+  for (int32_t line = 1; line < 5; ++line) prefetch(r + 64 + 82 * line);
+  prefetchSpan(r, 480, 522);
   prefetchObject(freeTextNodes[j]);
 }
 
@@ -1186,6 +1277,7 @@ void cacheLink(int32_t id, int32_t& cachedId, int8_t& route, int16_t& index) {
 }  // namespace
 
 void updateFreeObjectsAndTexts() {
+  takeHorizonCamera();
   const double R = currentCameraRange();
   const double E = effectClock();
   const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);

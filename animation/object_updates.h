@@ -20,6 +20,10 @@ void updateStopoverObjectsAndTexts();
 // Every free object and free text that concerns the current slot.
 void updateFreeObjectsAndTexts();
 
+// Forgets the horizon tests kept for objects that stand still under a camera that stands still
+// (the next update asks the globe for every object again).
+void forgetHorizonMemos();
+
 // Index of the head object found by the last update (-1 none).
 extern int32_t activeHeadObjectIndex;
 // The head object's yaw and roll of route 0 (degrees), for the camera that rides along.

@@ -17,6 +17,7 @@
 #include "animation/field_evaluation.h"
 #include "animation/great_circle.h"
 #include "animation/key_tracks.h"
+#include "animation/point_table.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
 #include "globe/distance_mapping.h"
@@ -109,9 +110,13 @@ const std::vector<double>& routeStepLengths(int32_t slot) { return lines[std::cl
 const std::vector<double>& routeHeadings(int32_t slot) { return lines[std::clamp(slot, 0, 9)].headings; }
 const std::vector<LinePoint>& routeLinePoints(int32_t slot) { return lines[std::clamp(slot, 0, 9)].points; }
 
-void resetRouteSamplesBuilt() { std::fill(std::begin(routeSamplesBuilt), std::end(routeSamplesBuilt), 0); }
+void resetRouteSamplesBuilt() {
+  notePointTablesStale();
+  std::fill(std::begin(routeSamplesBuilt), std::end(routeSamplesBuilt), 0);
+}
 
 void clearCurrentRouteSamples() {
+  notePointTablesStale();
   const int32_t s = currentSlotIndex();
   if (s < 10) routeSamplesBuilt[s] = 0;
 }

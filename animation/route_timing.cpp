@@ -5,6 +5,7 @@
 
 #include "animation/animation_hooks.h"
 #include "animation/camera_track.h"
+#include "animation/point_table.h"
 #include "model/project_settings.h"
 
 double routeTimes[kSlotCount];
@@ -57,6 +58,7 @@ bool isStopover(const Waypoint* w) { return w && w->stopover == 1; }
 }  // namespace
 
 void computeRouteTiming() {
+  notePointTablesStale();
   const int32_t s = currentSlotIndex();
   const bool camera = s == cameraTrackSlot;
   if (camera && projectSettings.cameraMode != 1) return;
@@ -227,6 +229,7 @@ void clampPlayPosition() {
 }
 
 void recomputeTiming() {
+  notePointTablesStale();
   if (projectSettings.cameraMode == 0) generateCameraTrack();
   clampPlayPosition();
   computeAllSlotTiming();
@@ -242,18 +245,38 @@ void easeSlotTime(int32_t slot, bool everyPoint) {
   const double search = (t == routeTimeUnits) ? routeTimeUnits - 1 : t;
   const TrackKey* keys = keyTracks[slot].tracks[0].keys;
   double a = keys[0].time, b = keys[n - 1].time;
-  double pA = waypoints[slot][0] ? waypoints[slot][0]->accelerationPercent : 0;
-  double pB = waypoints[slot][n - 1] ? waypoints[slot][n - 1]->brakingPercent : 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const Waypoint* w = waypoints[slot][i];
-    if (!w || !(everyPoint || w->stopover == 1)) continue;
-    if (keys[i].time <= search) {
-      a = keys[i].time;
-      pA = w->accelerationPercent;
-    } else {
-      b = keys[i].time;
-      pB = w->brakingPercent;
-      break;
+  double pA, pB;
+  if (const PointTable* table = fieldPointTable(slot)) {
+    // Within a field the compact table holds the same fields (zero for a missing record).
+    const PointTable& p = *table;
+    pA = p.acceleration[0];
+    pB = p.braking[n - 1];
+    const uint8_t wanted = everyPoint ? PointTable::present : PointTable::stopover;
+    for (int32_t i = 0; i < n; ++i) {
+      if (!(p.flags[i] & wanted)) continue;
+      if (keys[i].time <= search) {
+        a = keys[i].time;
+        pA = p.acceleration[i];
+      } else {
+        b = keys[i].time;
+        pB = p.braking[i];
+        break;
+      }
+    }
+  } else {
+    pA = waypoints[slot][0] ? waypoints[slot][0]->accelerationPercent : 0;
+    pB = waypoints[slot][n - 1] ? waypoints[slot][n - 1]->brakingPercent : 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const Waypoint* w = waypoints[slot][i];
+      if (!w || !(everyPoint || w->stopover == 1)) continue;
+      if (keys[i].time <= search) {
+        a = keys[i].time;
+        pA = w->accelerationPercent;
+      } else {
+        b = keys[i].time;
+        pB = w->brakingPercent;
+        break;
+      }
     }
   }
   const double L = b - a;

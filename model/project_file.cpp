@@ -26,6 +26,7 @@
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "model/undo.h"
+#include "model/change_count.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -595,6 +596,7 @@ void deleteBackupProject() {
 }
 
 int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
+  noteProjectChange();
   auto image = std::make_unique<ProjectImage>();
   CheckResult checked = checkProjectFile(path, *image);
   // The records are read through a second, generously buffered handle; a file that changed
@@ -662,6 +664,7 @@ int32_t loadProject(const std::u16string& path, int32_t restoringBackup) {
 }
 
 int32_t loadProjectSettingsOnly(const std::u16string& path) {
+  noteProjectChange();
   // The whole file is checked, so that a file the full load would refuse changes nothing here.
   auto image = std::make_unique<ProjectImage>();
   const CheckResult checked = checkProjectFile(path, *image);

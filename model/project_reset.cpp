@@ -11,6 +11,7 @@
 #include "model/model_hooks.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
+#include "model/change_count.h"
 #include "platform/text.h"
 
 std::u16string databaseDir;
@@ -93,6 +94,7 @@ void setStageTables(ProjectSettings& p) {
 }  // namespace
 
 void resetProjectDefaults() {
+  noteProjectChange();
   modelHooks.dropElevationCache();
 
   ProjectSettings& p = projectSettings;
@@ -205,6 +207,7 @@ void resetProjectDefaults() {
 }
 
 void clearProjectScene() {
+  noteProjectChange();
   modelHooks.clearViewInteraction();
   auto release = [](TLV::Object*& entry) {
     if (entry) modelHooks.releaseSceneObject(entry);
@@ -225,6 +228,7 @@ void clearProjectScene() {
 }
 
 void clearFreeObjectsAndTexts() {
+  noteProjectChange();
   legacySceneObjectNode = nullptr;
   for (int s = 0; s < kRouteCount; ++s) {
     for (int i = 0; i < kMaxPoints; ++i) {
@@ -238,6 +242,7 @@ void clearFreeObjectsAndTexts() {
 }
 
 void freeAllWaypoints() {
+  noteProjectChange();
   for (auto& slot : waypoints) {
     for (Waypoint*& point : slot) {
       releaseWaypoint(point);

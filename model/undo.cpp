@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/change_count.h"
 #include "model/model_hooks.h"
 #include "model/project_reset.h"
 
@@ -23,6 +24,7 @@
 
 UndoStep undoHistory[kUndoCapacity];
 int32_t undoCount = 0;
+uint32_t projectChangeCount = 1;
 char16_t textFieldOriginal[41] = {};
 int32_t pickedWaypoint = 0;
 int32_t undoRestoredPointSunTime = 0;
@@ -929,6 +931,7 @@ void dropOldestUndoStep() {
 }
 
 void pushUndo(UndoAction action) {
+  noteProjectChange();
   projectModified = 1;
   if (action == kUndoClearHistory) {
     undoCount = 0;
@@ -953,6 +956,7 @@ void pushUndo(UndoAction action) {
 }
 
 void pushTextEditUndo(int32_t freeText, int32_t line) {
+  noteProjectChange();
   dropOldestUndoStep();
   UndoStep& step = undoHistory[undoCount];
   copyPanelSelectors(step);
@@ -1110,6 +1114,7 @@ const UndoStep* restoringStep = nullptr;
 }  // namespace
 
 void restoreDeletedWaypoint(int32_t i) {
+  noteProjectChange();
   const int32_t s = ps().currentSlot;
   if (!restoringStep || s < 0 || s >= kRouteCount) return;
   const UndoStep& step = *restoringStep;
@@ -1602,6 +1607,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
 // 7. undoLastStep
 
 void undoLastStep() {
+  noteProjectChange();
   if (undoCount > 0) {
     --undoCount;
     projectModified = 1;

@@ -128,6 +128,23 @@ void BM_EvaluateOneLateField(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateOneLateField)->Unit(benchmark::kMillisecond);
 
+// The field above while the camera moves between fields (as in a film rendered from a moving
+// camera): every object's horizon test is asked of the globe again. Shown for comparison.
+void BM_EvaluateOneFieldMovingCamera(benchmark::State& state) {
+  buildFullProject();
+  int32_t field = 1000;
+  double latitude = 20;
+  for (auto _ : state) {
+    latitude = latitude == 20 ? 20.001 : 20;
+    animationHooks.setViewpoint(latitude, -100, rangeToInternalDistance(2.0e6), 0, 60, 0, false);
+    setAnimationFrame(field, 0);
+    field = field == 1000 ? 1001 : 1000;
+    benchmark::DoNotOptimize(routeTimes[0]);
+  }
+  animationHooks.setViewpoint(20, -100, rangeToInternalDistance(2.0e6), 0, 60, 0, false);
+}
+BENCHMARK(BM_EvaluateOneFieldMovingCamera)->Unit(benchmark::kMillisecond);
+
 // Reference: one pass over the same records (every waypoint, free object and free text), reading
 // the fields the evaluation reads.
 void BM_ReferenceOnePassOverTheRecords(benchmark::State& state) {
@@ -158,7 +175,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (!r.aggregate_name.empty()) continue;
       const std::string name = r.benchmark_name();
-      if (name.find("EvaluateOneField") != std::string::npos) keep(field, r.GetAdjustedRealTime());
+      if (name.find("EvaluateOneFieldMovingCamera") != std::string::npos)
+        keep(moving, r.GetAdjustedRealTime());
+      else if (name.find("EvaluateOneField") != std::string::npos)
+        keep(field, r.GetAdjustedRealTime());
       if (name.find("EvaluateOneLateField") != std::string::npos) keep(late, r.GetAdjustedRealTime());
       if (name.find("Reference") != std::string::npos) keep(reference, r.GetAdjustedRealTime());
     }
@@ -170,10 +190,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   "(%u cores)\n",
                   field, reference, field / reference, field < 2 ? "met" : "MISSED",
                   std::thread::hardware_concurrency());
+    if (moving > 0 && reference > 0)
+      std::printf("one field, camera moving: %.3f ms, ratio %.2f to the reference pass\n", moving,
+                  moving / reference);
     if (late > 0 && reference > 0)
       std::printf("a late field: %.3f ms, ratio %.2f to the reference pass\n", late, late / reference);
   }
-  double field = 0, late = 0, reference = 0;
+  double field = 0, late = 0, moving = 0, reference = 0;
 };
 }  // namespace
 

@@ -19,11 +19,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/camera_track.h"
+#include "animation/object_updates.h"
+#include "animation/point_table.h"
 #include "animation_fixture.h"
 #include "globe/distance_mapping.h"
+#include "model/change_count.h"
 #include "scene/itinerary.h"
 #include "scene/scene_object.h"
 
@@ -464,5 +468,112 @@ TEST_F(FieldOutputs, TheFixtureReachesEveryPhaseAndFade) {
   for (int k = 1; k < 4; ++k) EXPECT_TRUE(fades[k]) << "fade kind " << k;
   EXPECT_GT(routeStore[0]->curvePointCount(), 0u);
 }
+
+// An edit between two fields: the field after it gives what an evaluation that keeps nothing
+// between fields gives, whether the edit was recorded for undo, changed the current point in
+// place (as the panels do), replaced a record, or went through the timing. (A head object's
+// horizon test sees where the object stood before, so both runs take the same fields in the same
+// order from a freshly built project.)
+struct Edit {
+  const char* name;
+  int32_t field;
+  void (*apply)();
+};
+
+class FieldEdits : public FieldOutputs, public ::testing::WithParamInterface<Edit> {
+ protected:
+  // The outputs at the edit's field before and after the edit. `cold` drops everything kept
+  // between fields before each field, so that every field is read from the records.
+  std::pair<std::string, std::string> fieldsAroundTheEdit(bool cold) {
+    outputRenderActive = 1;
+    renderFromCameraTrack = 1;
+    auto evaluate = [cold](int32_t field) {
+      if (cold) {
+        noteProjectChange();
+        notePointTablesStale();
+        forgetHorizonMemos();
+      }
+      setAnimationFrame(field, 0);
+    };
+    // The field twice: the second sees the camera that the first left, as a paused view does.
+    evaluate(100);
+    evaluate(GetParam().field);
+    evaluate(GetParam().field);
+    const std::string before = fieldOutputs();
+    GetParam().apply();
+    evaluate(GetParam().field);
+    return {before, fieldOutputs()};
+  }
+};
+
+TEST_P(FieldEdits, TheFieldAfterAnEditMatchesAnEvaluationThatKeepsNothing) {
+  const auto kept = fieldsAroundTheEdit(false);
+  TearDown();
+  SetUp();
+  const auto cold = fieldsAroundTheEdit(true);
+  EXPECT_EQ(kept.first, cold.first);
+  EXPECT_NE(cold.first, cold.second) << "the edit does not show at field " << GetParam().field;
+  EXPECT_EQ(kept.second, cold.second);
+}
+
+Waypoint& point(int slot, int index) { return *waypoints[slot][index]; }
+
+const Edit edits[] = {
+    {"CurrentPointStopInPlace", 300,
+     [] {
+       projectSettings.currentPoint[0] = 3;
+       point(0, 3).stopFrames += 30;
+     }},
+    {"RecordedArrivalEffect", 300,
+     [] {
+       projectSettings.currentSlot = 1;
+       projectSettings.currentPoint[1] = 0;
+       pushUndo(21);
+       point(1, 6).arrivalEffect = 0;
+       projectSettings.currentSlot = 0;
+     }},
+    {"RecordedHeadObjectsEnded", 300,
+     [] {
+       projectSettings.currentSlot = 2;
+       pushUndo(21);
+       for (int i = 1; i < kPointsPerRoute; ++i)
+         if (point(2, i).headObjectKind == 1 || point(2, i).headObjectKind == 2)
+           point(2, i).headObjectKind = 4;
+       projectSettings.currentSlot = 0;
+     }},
+    {"LastPointArrivalEffectInPlace", 500, [] { point(0, kPointsPerRoute - 1).arrivalEffect = 0; }},
+    {"RecordReplacedWithoutStep", 300,
+     [] {
+       Waypoint* copy = allocateWaypoint();
+       *copy = point(2, 9);
+       copy->stopFrames += 50;
+       releaseWaypoint(waypoints[2][9]);
+       waypoints[2][9] = copy;
+     }},
+    {"StageFramesThroughTheTiming", 300,
+     [] {
+       point(1, 9).stageFrames += 40;
+       recomputeTiming();
+     }},
+    {"FreeObjectMovedInPlace", 300,
+     [] {
+       freeObjects[1].longitude = -150.0;
+       freeObjects[1].latitude = -40.0;
+     }},
+    {"StopoverTextMovedInPlace", 300,
+     [] {
+       keyTracks[0].tracks[0].keys[9].value = 150.0;
+       keyTracks[0].tracks[1].keys[9].value = 40.0;
+     }},
+    {"KeyTimesOutOfOrderAtTheCurrentPoint", 300,
+     [] {
+       projectSettings.currentPoint[0] = 12;
+       const double later = keyTracks[0].tracks[0].keys[kPointsPerRoute - 2].time;
+       for (KeyTrack& track : keyTracks[0].tracks) track.keys[12].time = later;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, FieldEdits, ::testing::ValuesIn(edits),
+                         [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 
 }  // namespace
