@@ -66,6 +66,16 @@ class MyPostDrawCallback : public osg::Camera::DrawCallback {
   osg::ref_ptr<osg::Camera::DrawCallback> nestedCallback;
 };
 
+// True when the screen-fixed layer holds objects besides its own drop-shadow layer and light.
+bool showsScreenFixedObjects(const TLV::Earth& e) {
+  if (!e.hudCamera.valid()) return false;
+  for (unsigned i = 0; i < e.hudCamera->getNumChildren(); ++i) {
+    const osg::Node* n = e.hudCamera->getChild(i);
+    if (n != e.staticGroup.get() && n != e.staticLight.get()) return true;
+  }
+  return false;
+}
+
 bool pagerBusy(osgDB::DatabasePager* pager) {
   if (!pager) return false;
   return pager->getRequestsInProgress() || pager->getFileRequestListSize() > 0 ||
@@ -172,9 +182,13 @@ int Earth::pendingTileRequests() const {
 
 bool Earth::renderFrame(bool wait) {
   if (hudCamera.valid()) hudCamera->setNodeMask(hudCamera->getNumChildren() > 0 ? 1 : 0);
+  const bool screenFixedObjects = showsScreenFixedObjects(*this);
   if (staticGroup.valid()) {
     bool shadows = false;
-    if (hudCamera.valid() && hudCamera->getNumChildren() > 0 && staticGroup->getNumChildren() > 0) {
+    // The drop-shadow layer only ever shows the screen-fixed objects' shadows: without such an
+    // object its picture is fully transparent, and drawing it would only clear its target and
+    // blend nothing over the frame, in the scene and again in the screen-fixed layer.
+    if (screenFixedObjects && staticGroup->getNumChildren() > 0) {
       osg::StateSet* ss = staticGroup->getChild(0)->getStateSet();
       float alpha = 0;
       if (ss && ss->getUniform("alpha") && ss->getUniform("alpha")->get(alpha)) shadows = alpha > 0;
@@ -220,9 +234,11 @@ bool Earth::renderFrame(bool wait) {
   mainView->getCamera()->setViewMatrix(manipulator->getInverseMatrix());
   updateViewCameras();
 
-  // Without a read-back and without screen-fixed objects the capture pass would only copy
-  // the scene: the window then shows the scene's own target.
-  const bool capturePass = frameCapture.buffer || (hudCamera.valid() && hudCamera->getNumChildren() > 0);
+  // Without a read-back, without screen-fixed objects and with the depth of field off the
+  // capture pass would only copy the scene: the window then shows the scene's own target.
+  float dofOn = 0;
+  if (dofOnUniform.valid()) dofOnUniform->get(dofOn);
+  const bool capturePass = frameCapture.buffer || screenFixedObjects || dofOn >= 0.5f;
   if (captureCamera.valid() && displayQuadState.valid()) {
     captureCamera->setNodeMask(capturePass ? 0xFFFFFFFF : 0);
     displayQuadState->setTextureAttributeAndModes(

@@ -13,6 +13,7 @@
 
 #include "globe/earth.h"
 #include "globe/geo/elevation_query.h"
+#include "globe/geo/terrain_engine.h"
 #include "globe/ocean_frame.h"
 #include "globe/ocean_shaders.h"
 #include "globe/sky/atmosphere.h"
@@ -155,6 +156,26 @@ class InitCallback : public osg::NodeCallback {
  private:
   Earth* earth;
   osg::ref_ptr<osg::Uniform> time;
+};
+
+// The ground's program discards every fragment of the terrain while "reflection" is on, so
+// the mirror pass leaves the terrain's tiles out instead of shading them only to throw them
+// away; the sky, the clouds and the objects above the sea are drawn as before.
+class ReflectionCullCallback : public osg::NodeCallback {
+ public:
+  explicit ReflectionCullCallback(osg::Uniform* r) : reflection(r) {}
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    bool mirrored = false;
+    osg::ref_ptr<osg::Uniform> r;
+    if (reflection.lock(r)) r->get(mirrored);
+    const osg::Node::NodeMask mask = nv->getTraversalMask();
+    if (mirrored) nv->setTraversalMask(mask & ~geo::kTerrainSurfaceMask);
+    traverse(node, nv);
+    nv->setTraversalMask(mask);
+  }
+
+ private:
+  osg::observer_ptr<osg::Uniform> reflection;
 };
 
 class OceanCameraCullCallback : public osg::NodeCallback {
@@ -559,7 +580,7 @@ void Ocean::build(Earth* earth, osg::Camera* mainCamera, int width, int height) 
   addChild(oceanCamera.get());
 }
 
-void Ocean::setupReflection(Earth*, osg::Group* parent, osg::Node* reflectedScene, osg::Camera* mainCamera) {
+void Ocean::setupReflection(Earth* earth, osg::Group* parent, osg::Node* reflectedScene, osg::Camera* mainCamera) {
   if (!parent || !mainCamera) return;
   const osg::Viewport* vp = mainCamera->getViewport();
   const int w = vp ? static_cast<int>(vp->width()) : 1, h = vp ? static_cast<int>(vp->height()) : 1;
@@ -568,6 +589,8 @@ void Ocean::setupReflection(Earth*, osg::Group* parent, osg::Node* reflectedScen
   reflectionCamera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
   auto* callback = new ReflectionCameraCallback(reflectionCamera.get(), mainCamera);
   reflectionCamera->setUpdateCallback(callback);
+  if (earth && earth->reflectionUniform.valid())
+    reflectionCamera->setCullCallback(new ReflectionCullCallback(earth->reflectionUniform.get()));
   reflectionCamera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   reflectionCamera->setClearColor(osg::Vec4(0, 0, 0, 0));
   reflectionCamera->setViewport(0, 0, w, h);

@@ -273,6 +273,9 @@ BENCHMARK(BM_ReferenceSphere_1920x1080)->Iterations(20)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The installed scene data (atmosphere tables, sky, cloud and flare pictures and shaders), so
+  // the view is drawn as the editor draws it.
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
   if (!platform::fileExists(packages + "BlueMarble/BlueMarble.mbtiles")) {
     std::fprintf(stderr, "globe benchmark: the default map packages are missing (%s)\n",

@@ -37,6 +37,9 @@ constexpr int kWidth = 1024, kHeight = 720, kFrames = 60;
 }  // namespace
 
 int main() {
+  // The installed scene data (atmosphere tables, sky, cloud and flare pictures and shaders), so
+  // the view is drawn as the editor draws it.
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
   globe_hooks::mapPackageFolder = packageFolder;
   globe_test::RenderedScene s;
