@@ -423,6 +423,11 @@ TEST_F(ObjectShadowFixture, ATowerCastsItsShadowOnTheGroundAndTheSeaStaysDrawn) 
   EXPECT_LT(shadeOn, shadeHalf - 2.0);
   EXPECT_LT(shadeHalf, shadeOff - 2.0);
   EXPECT_NEAR(sunnyOn, sunnyOff, 1.5) << "the sunny side keeps its light";
+  // Above the tower (rows above its top face) nothing changes, not even single texels at the
+  // edges of the shadow map.
+  size_t strayPixels = 0;
+  for (size_t k = 0; k < static_cast<size_t>(W) * 3 * 140; ++k) strayPixels += std::abs(on[k] - off[k]) > 2;
+  EXPECT_EQ(strayPixels, 0u);
   // Without the cast bits or at strength 0 the ground is exactly as without shadows.
   size_t differing = 0;
   for (size_t k = 0; k < off.size(); ++k) differing += off[k] != faint[k];
