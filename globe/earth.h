@@ -149,7 +149,9 @@ class Earth : public GraphicsSettings::Listener {
   // Atmosphere tables and the glare picture, their texture units and the per-frame uniforms.
   osg::ref_ptr<osg::Texture2D> transmittanceTexture, irradianceTexture, glareTexture;
   osg::ref_ptr<osg::Texture3D> inscatterTexture;
-  int transmittanceUnit = 10, inscatterUnit = 11, glareUnit = 14;
+  // Clear of the units the scene's other state binds over the terrain: the map layers (0 ...),
+  // the shadow maps (7 to 10), the ocean's targets (12, 13).
+  int transmittanceUnit = 15, inscatterUnit = 11, glareUnit = 14;
   osg::ref_ptr<osg::Uniform> cameraToWorldUniform, screenToCameraUniform, worldCameraPosUniform,
       worldSunDirUniform, originUniform, RgUniform, RtUniform, RLUniform, groundAtmoStrengthUniform;
   float groundAtmoStrength = 1.0f;

@@ -11,6 +11,7 @@
 #include <osg/Material>
 #include <osg/Notify>
 #include <osgDB/ReadFile>
+#include <osgShadow/ShadowedScene>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
 
@@ -21,6 +22,7 @@
 #include "globe/earth.h"
 #include "globe/ocean.h"
 #include "globe/postprocess.h"
+#include "globe/shadow_map.h"
 #include "globe/sky/atmosphere.h"
 #include "globe/sky/ephemeris_model.h"
 #include "globe/sky/sky_layers.h"
@@ -235,8 +237,18 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   if (!objectGroup.valid()) objectGroup = new osg::Group;
   if (!routeGroup.valid()) routeGroup = new osg::Group;
 
-  // The shadow technique attaches here later; a plain group draws the same without shadows.
-  shadowedScene = new osg::Group;
+  // The shadowed scene: the objects, routes and map, with the sun's shadow technique. Its
+  // masks name the casts-shadow and receives-shadow bits of the scene objects.
+  {
+    osg::ref_ptr<osgShadow::ShadowedScene> shadowed = new osgShadow::ShadowedScene;
+    shadowed->setReceivesShadowTraversalMask(0xFF0000);
+    shadowed->setCastsShadowTraversalMask(0xFF00);
+    osg::ref_ptr<osgShadow::ShadowMapEx> technique = new osgShadow::ShadowMapEx;
+    const int16_t size = gc->getTraits()->sampleBuffers == 1 ? 4096 : 1024;
+    technique->setTextureSize(size, size);
+    shadowed->setShadowTechnique(technique.get());
+    shadowedScene = shadowed;
+  }
   shadowedScene->setName("Shadowed scene");
   shadowedScene->addChild(routeGroup.get());
   shadowedScene->addChild(objectGroup.get());
@@ -266,6 +278,8 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
     return ls;
   };
   sunLight = makeLight("Dynamic Sun Light");
+  // Only the sun casts the objects' shadows.
+  if (osgShadow::ShadowMapEx* t = shadowMapOf(this)) t->setLight(sunLight->getLight());
   shadowedScene->addChild(sunLight.get());
 
   // Cloud shells: one picture for both; without one they are built bare.

@@ -196,7 +196,8 @@ void ShadowMapEx::init() {
   receiverState->setTextureAttributeAndModes(depthTextureUnit, depthTexture.get(), kOnOverride);
   for (GLenum mode : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
     receiverState->setTextureMode(depthTextureUnit, mode, osg::StateAttribute::ON);
-  receiverState->setMode(GL_DEPTH_TEST, kOnOverride);
+  // Depth testing on, but not forced: texts on the globe are drawn over the terrain.
+  receiverState->setMode(GL_DEPTH_TEST, osg::StateAttribute::ON);
   receiverState->setMode(GL_BLEND, kOnOverride);
   receiverState->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), kOnOverride);
   texgen = new osg::TexGen;
@@ -276,6 +277,12 @@ void ShadowMapEx::cull(osgUtil::CullVisitor& cv) {
       if (box.valid()) {
         fitToBox(position, box.center(), box.radius(), projection, view);
         ready = true;
+      } else {
+        // Nothing casts: a zero transform puts every receiver off the map (no shadow), so no
+        // receiver reads a map left over from an earlier frame or never drawn at all.
+        osg::Matrixf none;
+        none.set(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        shadowTransformUniform->set(none);
       }
     }
     if (ready) {
@@ -333,3 +340,12 @@ void ShadowMapEx::cull(osgUtil::CullVisitor& cv) {
 }
 
 }  // namespace osgShadow
+
+namespace TLV {
+
+osgShadow::ShadowMapEx* shadowMapOf(Earth* earth) {
+  auto* scene = earth ? dynamic_cast<osgShadow::ShadowedScene*>(earth->shadowedScene.get()) : nullptr;
+  return scene ? dynamic_cast<osgShadow::ShadowMapEx*>(scene->getShadowTechnique()) : nullptr;
+}
+
+}  // namespace TLV

@@ -71,3 +71,9 @@ class ShadowMapEx : public ShadowTechnique {
 };
 
 }  // namespace osgShadow
+
+namespace TLV {
+class Earth;
+// The shadow technique of a globe's shadowed scene, or nullptr while it has none.
+osgShadow::ShadowMapEx* shadowMapOf(Earth* earth);
+}  // namespace TLV

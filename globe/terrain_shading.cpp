@@ -88,15 +88,24 @@ const char* kShadowApply = R"(
 uniform int shadow_pass;
 uniform mat4 shadow_transform;
 uniform sampler2DShadow osgShadow_shadowTextureD;
+uniform vec2 osgShadow_ambientBias;
+uniform float step_w;
+uniform float step_h;
 varying vec4 shadow_eyePos;
 float shadow_apply(inout vec4 color) {
   if (shadow_pass != 1) return 0.0;
   vec4 c = shadow_transform * shadow_eyePos;
   if (c.w <= 0.0) return 0.0;
   c /= c.w;
-  // The map covers the casters' box; ground beyond its far plane compares at depth 1.
-  if (any(lessThan(c.xy, vec2(0.0))) || any(greaterThan(c.xy, vec2(1.0))) || c.z < 0.0) return 0.0;
-  return 1.0 - shadow2D(osgShadow_shadowTextureD, vec3(c.xy, min(c.z, 1.0))).r;
+  // The map covers the casters' box; ground beyond its far plane compares just in front of
+  // depth 1, so the cleared map (depth 1) reads lit there without rounding speckles.
+  // A texel's margin at the edges: the filtered lookup there would mix in the border (depth 0).
+  vec2 margin = vec2(step_w, step_h);
+  if (any(lessThan(c.xy, margin)) || any(greaterThan(c.xy, 1.0 - margin)) || c.z < 0.0) return 0.0;
+  c.z = min(c.z, 0.9999);
+  // The project's shadow intensity (0 ... 100) arrives as (intensity / 50, 0.5).
+  float strength = clamp(osgShadow_ambientBias.x * osgShadow_ambientBias.y, 0.0, 1.0);
+  return strength * (1.0 - shadow2D(osgShadow_shadowTextureD, c.xyz).r);
 }
 )";
 

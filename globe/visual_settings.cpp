@@ -14,6 +14,7 @@
 #include "globe/map_layers.h"
 #include "globe/postprocess.h"
 #include "globe/scene_settings.h"
+#include "globe/shadow_map.h"
 #include "globe/terrain_shading.h"
 #include "globe/viewpoint.h"
 #include "model/preferences.h"
@@ -168,6 +169,9 @@ void updateScene() {
     light->setDiffuse(osg::Vec4(e->sunDiffuse[0], e->sunDiffuse[1], e->sunDiffuse[2], 1));
   }
   applyPanelMode(*e, p);
+  // Object shadows: their strength reaches the ground through the shadow map's ambient bias.
+  if (osgShadow::ShadowMapEx* shadows = TLV::shadowMapOf(e))
+    shadows->setAmbientBias(static_cast<float>(p.dynamicShadowIntensity / 50.0), 0.5f);
   // Drop shadows of screen-fixed objects: strength, direction and length (in double: an
   // integer division would make every view narrower than 2,880 pixels shadowless).
   if (e->staticGroup.valid() && e->staticGroup->getNumChildren() > 0) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include <osg/Geode>
 #include <osg/LightSource>
@@ -17,7 +18,14 @@
 #include <osgViewer/Viewer>
 
 #include "globe/earth.h"
+#include "globe/map_layers.h"
+#include "globe/ocean.h"
 #include "globe/shadow_map.h"
+#include "globe/sky/sky_settings.h"
+#include "globe/visual_settings.h"
+#include "model/project_reset.h"
+#include "model/project_settings.h"
+#include "scene/object3d.h"
 #include "platform/gl_window.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -268,6 +276,183 @@ TEST(ShadowMapEx, OnlyTheCasterBitThrowsAShadow) {
     cam->detach(osg::Camera::COLOR_BUFFER);
   }
   platform::destroyGlWindow(window);
+}
+
+
+// The globe's own shadowed scene: a tower standing in the Sahara, lit by a low sun in the west,
+// throws its shadow eastwards onto the ground, at the strength the project sets; without the
+// cast bits (or at strength 0) the ground is as it was, and the sea is still drawn.
+struct ObjectShadowFixture : ::testing::Test {
+  void SetUp() override {
+    TLV::registerSceneHooks();
+    sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+    if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
+    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
+    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
+      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
+    };
+    globe_test::makeScene(scene, W, H);
+    if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
+    resetProjectDefaults();
+    std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
+    std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
+    std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
+    projectSettings.mapLayers[0].tmsSource = 1;
+    projectSettings.mountainsOn = 0;
+    rebuildMapLayers();
+    setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
+  }
+  void TearDown() override {
+    if (scene.viewClass) detachMapLayers();
+    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+  }
+  // Mean brightness of the square of side 2 * half + 1 around the pixel of a world point.
+  double groundLevel(const std::vector<uint8_t>& bgr, const osg::Vec3d& world) {
+    osg::Camera* cam = scene.earth->mainView->getCamera();
+    const osg::Vec3d p = world * cam->getViewMatrix() * cam->getProjectionMatrix();
+    const int x = static_cast<int>((p.x() * 0.5 + 0.5) * W), row = static_cast<int>((0.5 - p.y() * 0.5) * H);
+    constexpr int half = 4;
+    if (x < half || row < half || x >= W - half || row >= H - half) return -1.0;
+    double sum = 0;
+    for (int y = row - half; y <= row + half; ++y)
+      for (int k = x - half; k <= x + half; ++k) {
+        const uint8_t* c = &bgr[(static_cast<size_t>(y) * W + k) * 3];
+        sum += (c[0] + c[1] + c[2]) / 3.0;
+      }
+    return sum / ((2 * half + 1) * (2 * half + 1));
+  }
+  std::vector<uint8_t> shot(const std::string& name) {
+    globe_test::render(scene, true);
+    std::vector<uint8_t> frame = globe_test::render(scene, true);
+    globe_test::writeBgrPng("object_shadow_" + name + ".png", frame, W, H);
+    return frame;
+  }
+  static std::string maps;
+  globe_test::RenderedScene scene;
+};
+std::string ObjectShadowFixture::maps;
+
+TEST_F(ObjectShadowFixture, TheSceneUsesTheExtendedShadowMapOfTheSun) {
+  TLV::Earth* e = scene.earth;
+  auto* shadowed = dynamic_cast<osgShadow::ShadowedScene*>(e->shadowedScene.get());
+  ASSERT_NE(shadowed, nullptr);
+  EXPECT_EQ(shadowed->getReceivesShadowTraversalMask(), 0xFF0000u);
+  EXPECT_EQ(shadowed->getCastsShadowTraversalMask(), 0xFF00u);
+  osgShadow::ShadowMapEx* technique = TLV::shadowMapOf(e);
+  ASSERT_NE(technique, nullptr);
+  // The test context has no multisample buffers.
+  EXPECT_EQ(technique->textureSize[0], 1024);
+  EXPECT_EQ(technique->textureSize[1], 1024);
+  EXPECT_EQ(technique->light.get(), e->sunLight->getLight());
+  // The project's intensity (0 ... 100) reaches the technique as (intensity / 50, 0.5).
+  struct Case {
+    int16_t intensity;
+    float bias;
+  };
+  for (const Case c : {Case{0, 0.0f}, Case{50, 1.0f}, Case{75, 1.5f}, Case{100, 2.0f}}) {
+    projectSettings.dynamicShadowIntensity = c.intensity;
+    updateScene();
+    EXPECT_FLOAT_EQ(technique->ambientBias[0], c.bias) << c.intensity;
+    EXPECT_FLOAT_EQ(technique->ambientBias[1], 0.5f) << c.intensity;
+    osg::Vec2f uniform;
+    if (technique->ambientBiasUniform.valid()) {
+      technique->ambientBiasUniform->get(uniform);
+      EXPECT_FLOAT_EQ(uniform.x(), c.bias) << c.intensity;
+    }
+  }
+}
+
+TEST_F(ObjectShadowFixture, ATowerCastsItsShadowOnTheGroundAndTheSeaStaysDrawn) {
+  TLV::Earth* e = scene.earth;
+  osgShadow::ShadowMapEx* technique = TLV::shadowMapOf(e);
+  ASSERT_NE(technique, nullptr);
+  // A tower 500 m square and 1,000 m high (a box of 2 x 2 x 4 model units, scale 250).
+  const std::string path = globe_test::scratchFolder("shadow_models") + "/tower.obj";
+  {
+    std::ofstream obj(path);
+    obj << "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nv -1 -1 4\nv 1 -1 4\nv 1 1 4\nv -1 1 4\n"
+           "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
+  }
+  constexpr double lat = 23.0, lon = 10.0;
+  TLV::currentModelPath = platform::utf8ToUtf16(path);
+  TLV::Object3D* tower = TLV::createObject3D(e);
+  ASSERT_NE(tower, nullptr);
+  tower->setColor(0.9, 0.9, 0.9, 1);
+  tower->setLatitude(lat);
+  tower->setLongitude(lon);
+  tower->setScale(250);
+  e->addObject(tower);
+  // Straight down from 6 km, north up; the sun stands low in the west (the sub-solar point 70
+  // degrees of longitude west of the tower), so the shadow reaches about 2 km to the east.
+  globe_test::lookAt(e, lat, lon, 6000, 0, -90);
+  setSunPosition(osg::DegreesToRadians(lat), osg::DegreesToRadians(lon - 70.0));
+  // The project's look, as before every editor render (the cloud shells drop out of the casters).
+  updateScene();
+  technique->setAmbientBias(2.0f, 0.5f);  // intensity 100
+
+  std::vector<uint8_t> on = shot("on");
+  EXPECT_TRUE(technique->mainPassRan);
+  // Where the shadow of the tower's middle falls (away from the sun), and the ground as far
+  // from the tower towards the sun.
+  osg::Vec3d base, up;
+  e->ellipsoid->convertLatLongHeightToXYZ(osg::DegreesToRadians(lat), osg::DegreesToRadians(lon), 0.0, base.x(),
+                                          base.y(), base.z());
+  up = e->ellipsoid->computeLocalUpVector(base.x(), base.y(), base.z());
+  const osg::Vec4 sunPosition = e->sunLight->getLight()->getPosition();
+  osg::Vec3d toSun(sunPosition.x(), sunPosition.y(), sunPosition.z());
+  toSun.normalize();
+  const double sunHeight = toSun * up;
+  std::printf("sun height above the horizon: %.1f degrees\n", osg::RadiansToDegrees(std::asin(sunHeight)));
+  ASSERT_GT(sunHeight, 0.2);
+  const osg::Vec3d shade = base + up * 500.0 - toSun * (500.0 / sunHeight);
+  const osg::Vec3d sunny = base * 2.0 - shade;
+  const double shadeOn = groundLevel(on, shade), sunnyOn = groundLevel(on, sunny);
+  tower->setCastsShadow(false);
+  std::vector<uint8_t> off = shot("off");
+  const double shadeOff = groundLevel(off, shade), sunnyOff = groundLevel(off, sunny);
+  tower->setCastsShadow(true);
+  technique->setAmbientBias(0.0f, 0.5f);  // intensity 0
+  std::vector<uint8_t> faint = shot("intensity_0");
+  technique->setAmbientBias(1.0f, 0.5f);  // intensity 50, the new project's
+  std::vector<uint8_t> half = shot("intensity_50");
+  const double shadeHalf = groundLevel(half, shade);
+  std::printf("ground behind the tower: shadow %.1f, half shadow %.1f, no shadow %.1f; sun side: %.1f / %.1f\n",
+              shadeOn, shadeHalf, shadeOff, sunnyOn, sunnyOff);
+  ASSERT_GT(shadeOff, 20.0) << "the sunlit ground is seen";
+  EXPECT_LT(shadeOn, shadeOff * 0.75) << "the shadow darkens the ground on the far side from the sun";
+  EXPECT_LT(shadeOn, shadeHalf - 2.0);
+  EXPECT_LT(shadeHalf, shadeOff - 2.0);
+  EXPECT_NEAR(sunnyOn, sunnyOff, 1.5) << "the sunny side keeps its light";
+  // Above the tower (rows above its top face) nothing changes, not even single texels at the
+  // edges of the shadow map.
+  size_t strayPixels = 0;
+  for (size_t k = 0; k < static_cast<size_t>(W) * 3 * 140; ++k) strayPixels += std::abs(on[k] - off[k]) > 2;
+  EXPECT_EQ(strayPixels, 0u);
+  // Without the cast bits or at strength 0 the ground is exactly as without shadows.
+  size_t differing = 0;
+  for (size_t k = 0; k < off.size(); ++k) differing += off[k] != faint[k];
+  EXPECT_EQ(differing, 0u);
+
+  // A casting object in view leaves the sea drawn: the ocean still changes the Ligurian Sea.
+  tower->setLatitude(43.05);
+  tower->setLongitude(7.6);
+  globe_test::lookAt(e, 42.9, 7.6, 6000, 0, -12);
+  setSunPosition(osg::DegreesToRadians(67.1), osg::DegreesToRadians(-172.4));
+  std::vector<uint8_t> sea = shot("sea");
+  e->oceanEnabledUniform->set(false);
+  std::vector<uint8_t> mapOnly = shot("sea_map_only");
+  e->oceanEnabledUniform->set(true);
+  size_t seaChanged = 0;
+  for (int y = H / 2; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const size_t k = (static_cast<size_t>(y) * W + x) * 3;
+      if (std::abs(sea[k] - mapOnly[k]) + std::abs(sea[k + 1] - mapOnly[k + 1]) + std::abs(sea[k + 2] - mapOnly[k + 2]) > 6)
+        ++seaChanged;
+    }
+  std::printf("the ocean changes %zu of %d pixels of the lower half\n", seaChanged, W * H / 2);
+  EXPECT_GT(seaChanged, static_cast<size_t>(W * H / 4));
+  e->removeObject(tower);
+  delete tower;
 }
 
 }  // namespace
