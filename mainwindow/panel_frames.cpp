@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/pixel_rows.h"
 #include "gui/toolkit.h"
 
 namespace {
@@ -26,15 +27,10 @@ void blendInto(GuiWindow* w, const uint8_t* p, int32_t dx, int32_t dy) {
   d[2] = b[2];
 }
 
-}  // namespace
-
-void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
-  GuiWindow* w = mainWindow;
-  if (!w || !w->pixels || !w->background || width <= 0 || height <= 0) return;
-  const uint8_t* pieces[8];
-  frame24.clockwise(pieces);
-  const uint8_t* c = panelColour();
-  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+// A frame less than two corners wide or high: its pieces overlap, and each overlapped pixel is
+// blended in the order of this loop, so small frames keep it as it stands.
+void drawSmallPanel(GuiWindow* w, const uint8_t* const pieces[8], uint32_t word, int32_t x,
+                    int32_t y, int32_t width, int32_t height) {
   // Inside: at full opacity the tint is the colour itself.
   const int32_t x0 = std::max(x + corner, 0), y0 = std::max(y + corner, 0);
   const int32_t x1 = std::min(x + width - corner, w->clientWidth);
@@ -65,6 +61,42 @@ void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
       blendInto(w, piecePixel(pieces, 3, px, 0), x + width - corner + px, y + row);
       blendInto(w, piecePixel(pieces, 7, px, 0), x + px, y + row);
     }
+  }
+}
+
+// A frame at least two corners wide and high: no two pieces share a pixel, so it is drawn row
+// by row, a left piece, an edge or the fill, and a right piece.
+void drawLargePanel(GuiWindow* w, const uint8_t* const pieces[8], uint32_t word, int32_t x,
+                    int32_t y, int32_t width, int32_t height) {
+  const FrameWords f(pieces, corner);
+  auto back = [&](int32_t row) { return w->background + size_t(row) * size_t(w->clientWidth); };
+  auto front = [&](int32_t row) { return w->pixels + size_t(row) * size_t(w->stride); };
+  forEachFrameRow(
+      f, x, y, width, height, corner, w->clientWidth, w->clientHeight,
+      [&](int32_t row, const uint32_t* words, int32_t step, int32_t from, int32_t n) {
+        uint32_t* b = back(row) + from;
+        blendRow(words, step, b, b, front(row) + from, n);
+      },
+      [&](int32_t row, int32_t from, int32_t n) {
+        // Inside: at full opacity the tint is the colour itself.
+        fillRowWhereDifferent(front(row) + from, n, word);
+        fillRowWhereDifferent(back(row) + from, n, word);
+      });
+}
+
+}  // namespace
+
+void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
+  GuiWindow* w = mainWindow;
+  if (!w || !w->pixels || !w->background || width <= 0 || height <= 0) return;
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* c = panelColour();
+  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  if (width < 2 * corner || height < 2 * corner) {
+    drawSmallPanel(w, pieces, word, x, y, width, height);
+  } else {
+    drawLargePanel(w, pieces, word, x, y, width, height);
   }
   invalidateWindowRect(w, x, y, width, height);
 }
