@@ -9,6 +9,7 @@
 #include "gui/combo_cells.h"
 #include "gui/control_access.h"
 #include "gui/pixel_drawing.h"
+#include "gui/pixel_rows.h"
 #include "gui/skin_atlas.h"
 #include "gui/skin_sheet.h"
 
@@ -91,41 +92,42 @@ void crossFade(GuiWindow* w, const Control& c) {
   // A control at rest (level 0) shows its first image unchanged.
   const bool atRest = !disabled && f.level == 0;
   const int32_t firstCol = std::max(0, -ox), endCol = std::min(c.width, w->clientWidth - ox);
-  for (int32_t row = 0; row < c.height; ++row) {
-    int32_t py = oy + row;
-    if (py < 0 || py >= w->clientHeight) continue;
-    for (int32_t col = firstCol; col < endCol; ++col) {
-      int32_t px = ox + col;
-      size_t at = (size_t(firstRow + row) * size_t(rowLength) + size_t(firstColumn + col)) * 3;
-      uint8_t rgb[3];
-      if (atRest) {
-        rgb[0] = f.from[at];
-        rgb[1] = f.from[at + 1];
-        rgb[2] = f.from[at + 2];
-      } else {
-        for (int k = 0; k < 3; ++k) {
-          uint32_t a = f.from[at + k];
-          if (disabled) {
-            rgb[k] = uint8_t((3 * a + 490) / 10);
-          } else {
-            uint32_t b = f.to[at + k];
-            rgb[k] = uint8_t((uint32_t(f.level) * b + uint32_t(100 - f.level) * a) / 100);
+  if (firstCol < endCol) {
+    // Each row is made as piece words (colour and the alpha plane's value, full without a
+    // plane) and blended in one pass: at full alpha the blend is the colour itself.
+    thread_local std::vector<uint32_t> words;
+    words.resize(size_t(endCol - firstCol));
+    for (int32_t row = 0; row < c.height; ++row) {
+      int32_t py = oy + row;
+      if (py < 0 || py >= w->clientHeight) continue;
+      for (int32_t col = firstCol; col < endCol; ++col) {
+        size_t at = (size_t(firstRow + row) * size_t(rowLength) + size_t(firstColumn + col)) * 3;
+        uint8_t rgb[3];
+        if (atRest) {
+          rgb[0] = f.from[at];
+          rgb[1] = f.from[at + 1];
+          rgb[2] = f.from[at + 2];
+        } else {
+          for (int k = 0; k < 3; ++k) {
+            uint32_t a = f.from[at + k];
+            if (disabled) {
+              rgb[k] = uint8_t((3 * a + 490) / 10);
+            } else {
+              uint32_t b = f.to[at + k];
+              rgb[k] = uint8_t((uint32_t(f.level) * b + uint32_t(100 - f.level) * a) / 100);
+            }
           }
         }
+        const uint32_t a = c.alpha ? c.alpha[size_t(row) * size_t(c.width) + size_t(col)] : 255;
+        words[size_t(col - firstCol)] =
+            uint32_t(rgb[2]) | uint32_t(rgb[1]) << 8 | uint32_t(rgb[0]) << 16 | a << 24;
       }
-      uint8_t* d = pixelBytes(w, px, py);
-      if (!c.alpha) {
-        d[0] = rgb[2];
-        d[1] = rgb[1];
-        d[2] = rgb[0];
-        continue;
-      }
-      uint32_t a = c.alpha[size_t(row) * size_t(c.width) + size_t(col)];
-      const uint8_t* under = overBackground ? backgroundBytes(w, px, py) : d;
-      uint8_t b0 = under[0], b1 = under[1], b2 = under[2];
-      d[0] = blendChannel(rgb[2], b0, a);
-      d[1] = blendChannel(rgb[1], b1, a);
-      d[2] = blendChannel(rgb[0], b2, a);
+      uint32_t* d = w->pixels + size_t(py) * size_t(w->stride) + size_t(ox + firstCol);
+      const uint32_t* under =
+          c.alpha && overBackground
+              ? w->background + size_t(py) * size_t(w->clientWidth) + size_t(ox + firstCol)
+              : d;
+      blendRow(words.data(), 1, under, d, nullptr, endCol - firstCol);
     }
   }
   invalidateWindowRect(w, ox, oy, c.width, c.height);

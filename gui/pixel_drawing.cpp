@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "gui/pixel_rows.h"
+
 uint32_t backgroundGradient[4] = {0, 0, 0, 0};
 int32_t mapPreviewWidth = 0, mapPreviewHeight = 0;
 
@@ -513,6 +515,35 @@ void forEachFramePixel(int32_t x, int32_t y, int32_t w, int32_t h, int32_t c, Pu
 // Row length of piece k of a frame with corner size c.
 int32_t pieceRowLength(int k, int32_t c) { return (k == 1 || k == 5) ? 1 : c; }
 
+// drawPanel row by row for a frame at least two corners wide and high, where no two pieces
+// share a pixel: each target pixel is the piece or the tint over the background as it was,
+// both targets in one pass. False (nothing drawn) for the frames this does not handle.
+bool drawLargePanel(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t height,
+                    int32_t c, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
+                    uint32_t targets, const uint8_t* const pieces[8]) {
+  if (c <= 0 || width < 2 * c || height < 2 * c || !pieces) return false;
+  for (int k = 0; k < 8; ++k)
+    if (!pieces[k]) return false;
+  uint32_t* front = (targets & 1) ? window->pixels : nullptr;
+  uint32_t* back = (targets & 2) ? window->background : nullptr;
+  if (!front && !back) return true;
+  const int32_t bw = window->clientWidth, stride = window->stride;
+  const FrameWords f(pieces, c);
+  const uint32_t tint = uint32_t(blue) | uint32_t(green) << 8 | uint32_t(red) << 16 | uint32_t(alpha) << 24;
+  auto blend = [&](int32_t row, const uint32_t* words, int32_t step, int32_t from, int32_t n) {
+    const uint32_t* under = window->background + size_t(row) * size_t(bw) + from;
+    uint32_t* f0 = front ? front + size_t(row) * size_t(stride) + from : nullptr;
+    uint32_t* b0 = back ? back + size_t(row) * size_t(bw) + from : nullptr;
+    if (b0)
+      blendRow(words, step, under, b0, f0, n);
+    else
+      blendRow(words, step, under, f0, nullptr, n);
+  };
+  forEachFrameRow(f, x, y, width, height, c, bw, window->clientHeight, blend,
+                  [&](int32_t row, int32_t from, int32_t n) { blend(row, &tint, 0, from, n); });
+  return true;
+}
+
 }  // namespace
 
 void drawBox(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -544,6 +575,10 @@ void drawPanel(GuiWindow* window, int32_t x, int32_t y, int32_t width, int32_t h
   if (!window || !window->background) return;
   const int32_t bw = window->clientWidth, bh = window->clientHeight;
   const int32_t c = pieceSize;
+  if (drawLargePanel(window, x, y, width, height, c, red, green, blue, alpha, targets, pieces)) {
+    repaint(window, x, y, width, height);
+    return;
+  }
   // The pixel buffer first: both targets are computed from the background as it was.
   for (int target = 1; target <= 2; ++target) {
     if (!(targets & uint32_t(target))) continue;

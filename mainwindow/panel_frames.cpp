@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/pixel_rows.h"
 #include "gui/toolkit.h"
 
 namespace {
@@ -26,15 +27,10 @@ void blendInto(GuiWindow* w, const uint8_t* p, int32_t dx, int32_t dy) {
   d[2] = b[2];
 }
 
-}  // namespace
-
-void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
-  GuiWindow* w = mainWindow;
-  if (!w || !w->pixels || !w->background || width <= 0 || height <= 0) return;
-  const uint8_t* pieces[8];
-  frame24.clockwise(pieces);
-  const uint8_t* c = panelColour();
-  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+// A frame less than two corners wide: its pieces overlap across the columns, and each
+// overlapped pixel is blended in the order of this loop, so these frames keep it as it stands.
+void drawNarrowPanel(GuiWindow* w, const uint8_t* const pieces[8], uint32_t word, int32_t x,
+                    int32_t y, int32_t width, int32_t height) {
   // Inside: at full opacity the tint is the colour itself.
   const int32_t x0 = std::max(x + corner, 0), y0 = std::max(y + corner, 0);
   const int32_t x1 = std::min(x + width - corner, w->clientWidth);
@@ -65,6 +61,74 @@ void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
       blendInto(w, piecePixel(pieces, 3, px, 0), x + width - corner + px, y + row);
       blendInto(w, piecePixel(pieces, 7, px, 0), x + px, y + row);
     }
+  }
+}
+
+// A frame at least two corners wide, drawn row by row: a left piece, an edge or the fill, and
+// a right piece. In a frame less than two corners high the bottom pieces reach into the rows
+// of the top ones; the loop above blends such a pixel's bottom piece first and the top one
+// over it, but the top one first when the frame is at most one corner high, and so does this.
+void drawWidePanel(GuiWindow* w, const uint8_t* const pieces[8], uint32_t word, int32_t x,
+                   int32_t y, int32_t width, int32_t height) {
+  const FrameWords f(pieces, corner);
+  // A frame less than one corner high has its bottom pieces start above its top and its top
+  // pieces end below its bottom.
+  const int32_t y0 = std::max(y + std::min(0, height - corner), 0);
+  const int32_t y1 = std::min(y + std::max(height, corner), w->clientHeight);
+  const int32_t middle = x + corner, right = x + width - corner;
+  for (int32_t row = y0; row < y1; ++row) {
+    uint32_t* back = w->background + size_t(row) * size_t(w->clientWidth);
+    uint32_t* front = w->pixels + size_t(row) * size_t(w->stride);
+    auto blend = [&](const uint32_t* words, int32_t step, int32_t from, int32_t to) {
+      const int32_t a = std::max(from, 0), b = std::min(to, w->clientWidth);
+      if (a < b) blendRow(words + (step ? a - from : 0), step, back + a, back + a, front + a, b - a);
+    };
+    const int32_t r = row - y, bottomRow = r - (height - corner);
+    auto bottomPieces = [&] {
+      if (bottomRow < 0 || bottomRow >= corner) return;
+      blend(f.cornerRow(6, bottomRow), 1, x, middle);
+      blend(f.edge(5) + bottomRow, 0, middle, right);
+      blend(f.cornerRow(4, bottomRow), 1, right, x + width);
+    };
+    auto topPieces = [&] {
+      if (r < 0 || r >= corner) return;
+      blend(f.cornerRow(0, r), 1, x, middle);
+      blend(f.edge(1) + r, 0, middle, right);
+      blend(f.cornerRow(2, r), 1, right, x + width);
+    };
+    if (height > corner) {
+      bottomPieces();
+      topPieces();
+    } else {
+      topPieces();
+      bottomPieces();
+    }
+    if (bottomRow < 0 && r >= corner) {
+      blend(f.edge(7), 1, x, middle);
+      // Inside: at full opacity the tint is the colour itself.
+      const int32_t a = std::max(middle, 0), b = std::min(right, w->clientWidth);
+      if (a < b) {
+        fillRowWhereDifferent(front + a, b - a, word);
+        fillRowWhereDifferent(back + a, b - a, word);
+      }
+      blend(f.edge(3), 1, right, x + width);
+    }
+  }
+}
+
+}  // namespace
+
+void drawOpaquePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
+  GuiWindow* w = mainWindow;
+  if (!w || !w->pixels || !w->background || width <= 0 || height <= 0) return;
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* c = panelColour();
+  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  if (width < 2 * corner) {
+    drawNarrowPanel(w, pieces, word, x, y, width, height);
+  } else {
+    drawWidePanel(w, pieces, word, x, y, width, height);
   }
   invalidateWindowRect(w, x, y, width, height);
 }

@@ -62,6 +62,31 @@ TEST_F(ControlLists, EveryByIdOperationActsOnTheFirstOfTwoEqualIds) {
   EXPECT_EQ(list->items[1].value, 0);
 }
 
+// Long lists are searched through an index: the first of equal identifiers, controls
+// appended after earlier searches, identifiers a list does not hold, and a list made anew at
+// the address of a freed one all give what a search slot by slot gives.
+TEST(LongControlLists, SearchFindsWhatASlotBySlotSearchFinds) {
+  auto slotBySlot = [](const ControlList* l, int32_t id) {
+    for (int32_t i = 0; i < l->count; ++i)
+      if (l->items[i].id == id) return i;
+    return -1;
+  };
+  for (int round = 0; round < 3; ++round) {
+    ControlList* l = newControlList(400);
+    ASSERT_NE(l, nullptr);
+    for (int i = 0; i < 300; ++i) addArea(l, i, 0, 10, 10, 0, 1000 * round + (i * 7) % 250);
+    for (int32_t id = 1000 * round - 5; id < 1000 * round + 260; ++id) ASSERT_EQ(findControl(l, id), slotBySlot(l, id)) << id;
+    // Appended after the searches: a new identifier is found, an old one stays at its first slot.
+    addArea(l, 0, 0, 10, 10, 0, 1000 * round + 777);
+    addArea(l, 0, 0, 10, 10, 0, 1000 * round + 3);
+    EXPECT_EQ(findControl(l, 1000 * round + 777), 300);
+    EXPECT_EQ(findControl(l, 1000 * round + 3), slotBySlot(l, 1000 * round + 3));
+    EXPECT_EQ(controlById(l, 1000 * round + 777), &l->items[300]);
+    // Freed and made again (often at the same address) with other identifiers.
+    freeControlList(l);
+  }
+}
+
 TEST_F(ControlLists, UnknownIdsDoNothing) {
   addArea(list, 0, 0, 10, 10, 0, 1);
   setControlValue(list, 42, 3);

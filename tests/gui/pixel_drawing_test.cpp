@@ -227,6 +227,102 @@ TEST(PixelBox, PanelBlendsPiecesAndInsideOverTheBackgroundInBothTargets) {
     for (int x = 0; x < 40; ++x) ASSERT_EQ(w.at(x, y), w.backgroundAt(x, y)) << x << "," << y;
 }
 
+// The translucent panel pixel by pixel as the toolkit defines it: the inside tinted and every
+// piece pixel blended over the background as it was, the pixel buffer first, then the
+// background; the fourth byte of every pixel kept.
+void referencePanel(GuiWindow& w, int x, int y, int width, int height, int c, uint32_t tint,
+                    uint8_t alpha, uint32_t targets, const uint8_t* const pieces[8]) {
+  auto blend = [](uint32_t d, uint32_t under, const uint8_t* rgba) {
+    uint32_t out = d & 0xFF000000u;
+    for (int ch = 0; ch < 3; ++ch)
+      out |= uint32_t(blendChannel(rgba[2 - ch], (under >> (8 * ch)) & 0xFF, rgba[3])) << (8 * ch);
+    return out;
+  };
+  const uint8_t tintRgba[4] = {uint8_t(tint >> 16), uint8_t(tint >> 8), uint8_t(tint), alpha};
+  for (uint32_t target : {1u, 2u}) {
+    if (!(targets & target)) continue;
+    uint32_t* buffer = target == 1 ? w.pixels : w.background;
+    auto put = [&](const uint8_t* rgba, int dx, int dy) {
+      if (dx < 0 || dy < 0 || dx >= w.clientWidth || dy >= w.clientHeight) return;
+      uint32_t& d = buffer[size_t(dy) * size_t(w.clientWidth) + size_t(dx)];
+      d = blend(d, w.background[size_t(dy) * size_t(w.clientWidth) + size_t(dx)], rgba);
+    };
+    for (int row = y + c; row < y + height - c; ++row)
+      for (int col = x + c; col < x + width - c; ++col) put(tintRgba, col, row);
+    auto piece = [&](int k, int px, int py) {
+      return pieces[k] + (size_t(py) * size_t((k == 1 || k == 5) ? 1 : c) + size_t(px)) * 4;
+    };
+    for (int py = 0; py < c; ++py)
+      for (int px = 0; px < c; ++px) {
+        put(piece(0, px, py), x + px, y + py);
+        put(piece(2, px, py), x + width - c + px, y + py);
+        put(piece(4, px, py), x + width - c + px, y + height - c + py);
+        put(piece(6, px, py), x + px, y + height - c + py);
+      }
+    for (int col = c; col < width - c; ++col)
+      for (int py = 0; py < c; ++py) {
+        put(piece(1, 0, py), x + col, y + py);
+        put(piece(5, 0, py), x + col, y + height - c + py);
+      }
+    for (int row = c; row < height - c; ++row)
+      for (int px = 0; px < c; ++px) {
+        put(piece(3, px, 0), x + width - c + px, y + row);
+        put(piece(7, px, 0), x + px, y + row);
+      }
+  }
+}
+
+// Panels of every size and place (small ones whose pieces overlap, large ones, cut by each
+// edge), over random pixels, with pieces of every alpha (0 and 255 included) and each target
+// set: the drawn pixels and background equal the per-pixel definition exactly.
+TEST(PixelBox, PanelEqualsThePerPixelBlendForAnySizePlaceAndTarget) {
+  std::mt19937 random(777);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const int W = 97, H = 61;
+  struct Case {
+    int x, y, width, height, c;
+  };
+  const Case cases[] = {
+      {5, 4, 80, 50, 6},   {5, 4, 11, 9, 6},    {0, 0, 97, 61, 24},  {3, 2, 60, 47, 24},
+      {-7, 10, 40, 30, 4}, {70, -3, 50, 20, 4}, {-30, -30, 200, 140, 24}, {10, 50, 33, 30, 8},
+      {2, 2, 13, 13, 6},   {8, 8, 1, 1, 4},
+  };
+  for (const Case& k : cases) {
+    for (uint32_t targets : {1u, 2u, 3u}) {
+      std::vector<std::vector<uint8_t>> pieces;
+      const uint8_t* p[8];
+      for (int piece = 0; piece < 8; ++piece) {
+        const int pw = (piece == 1 || piece == 5) ? 1 : k.c, ph = (piece == 3 || piece == 7) ? 1 : k.c;
+        std::vector<uint8_t> bytes(size_t(pw * ph * 4));
+        for (size_t i = 0; i < bytes.size(); ++i) {
+          const int v = byte(random);
+          // A quarter of the alphas at the two ends, where a blend must give exactly one side.
+          bytes[i] = uint8_t(i % 4 == 3 && v < 32 ? 0 : i % 4 == 3 && v > 223 ? 255 : v);
+        }
+        pieces.push_back(std::move(bytes));
+      }
+      for (int piece = 0; piece < 8; ++piece) p[piece] = pieces[size_t(piece)].data();
+      MemoryWindow w(W, H);
+      for (auto* buffer : {&w.pixels, &w.background})
+        for (uint32_t& px : *buffer) px = uint32_t(random());
+      MemoryWindow expected(W, H);
+      expected.pixels = w.pixels;
+      expected.background = w.background;
+      expected.window.pixels = expected.pixels.data();
+      expected.window.background = expected.background.data();
+      const uint8_t alpha = uint8_t(byte(random));
+      referencePanel(expected.window, k.x, k.y, k.width, k.height, k.c, bgr(30, 140, 250), alpha,
+                     targets, p);
+      mainWindow = &w.window;
+      drawPanel(&w.window, k.x, k.y, k.width, k.height, k.c, 30, 140, 250, alpha, targets, p);
+      ASSERT_EQ(w.pixels, expected.pixels) << k.x << "," << k.y << " " << k.width << "x" << k.height
+                                           << " targets " << targets;
+      ASSERT_EQ(w.background, expected.background) << k.x << "," << k.y << " " << k.width << "x"
+                                                   << k.height << " targets " << targets;
+    }
+  }
+}
+
 TEST(PixelCoverage, CoverageBlendsIntoRgbImageRedFirst) {
   std::vector<uint8_t> image(2 * 2 * 3, 100);
   const uint8_t mask[2] = {128, 0};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,83 @@ TEST_F(SidePanel, OpaquePanelMatchesTheToolkitPanelAtFullOpacity) {
   }
   // Partly outside the window: cut, never written outside.
   drawOpaquePanel(-40, 700, 200, 100);
+}
+
+// The opaque panel pixel by pixel: the inside filled with the panel colour, then every piece
+// pixel blended over the background in this loop's order (which decides the overlapped pixels
+// of frames less than two corners wide or high), the result into both buffers.
+void referenceOpaquePanel(GuiWindow& w, int x, int y, int width, int height) {
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* c = panelColour();
+  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  const int k = 24;
+  for (int row = std::max(y + k, 0); row < std::min(y + height - k, w.clientHeight); ++row)
+    for (int col = std::max(x + k, 0); col < std::min(x + width - k, w.clientWidth); ++col) {
+      w.pixels[size_t(row) * size_t(w.stride) + size_t(col)] = word;
+      w.background[size_t(row) * size_t(w.clientWidth) + size_t(col)] = word;
+    }
+  auto put = [&](int piece, int px, int py, int dx, int dy) {
+    if (dx < 0 || dy < 0 || dx >= w.clientWidth || dy >= w.clientHeight) return;
+    const uint8_t* p = pieces[piece] + (size_t(py) * size_t((piece == 1 || piece == 5) ? 1 : k) + size_t(px)) * 4;
+    uint8_t* b = reinterpret_cast<uint8_t*>(&w.background[size_t(dy) * size_t(w.clientWidth) + size_t(dx)]);
+    uint8_t* d = reinterpret_cast<uint8_t*>(&w.pixels[size_t(dy) * size_t(w.stride) + size_t(dx)]);
+    for (int ch = 0; ch < 3; ++ch) d[ch] = b[ch] = blendChannel(p[2 - ch], b[ch], p[3]);
+  };
+  for (int py = 0; py < k; ++py)
+    for (int px = 0; px < k; ++px) {
+      put(0, px, py, x + px, y + py);
+      put(2, px, py, x + width - k + px, y + py);
+      put(4, px, py, x + width - k + px, y + height - k + py);
+      put(6, px, py, x + px, y + height - k + py);
+    }
+  for (int col = k; col < width - k; ++col)
+    for (int py = 0; py < k; ++py) {
+      put(1, 0, py, x + col, y + py);
+      put(5, 0, py, x + col, y + height - k + py);
+    }
+  for (int row = k; row < height - k; ++row)
+    for (int px = 0; px < k; ++px) {
+      put(3, px, 0, x + width - k + px, y + row);
+      put(7, px, 0, x + px, y + row);
+    }
+}
+
+// Frames of every shape the panel draws (wide and low ones like the bars below the view, one
+// corner high or less, narrow ones, large ones, cut by each edge of the window), over a
+// picture with every kind of pixel and an inside that partly holds the colour already: each
+// gives exactly the per-pixel picture in both buffers.
+TEST_F(SidePanel, OpaquePanelEqualsThePerPixelBlendForEveryShape) {
+  struct Rect {
+    int x, y, width, height;
+  };
+  const Rect rects[] = {{3, 30, 700, 300}, {10, 100, 900, 32}, {10, 100, 900, 42},
+                        {10, 100, 900, 24}, {10, 100, 900, 10}, {10, 100, 900, 47},
+                        {10, 100, 900, 48}, {40, 60, 30, 200},  {40, 60, 47, 47},
+                        {-40, 700, 200, 100}, {980, -10, 200, 90}, {-5, -5, 1100, 800}};
+  const size_t n = size_t(record.clientWidth) * size_t(record.clientHeight);
+  uint32_t seed = 99;
+  const uint8_t* c = panelColour();
+  const uint32_t word = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  for (const Rect& r : rects) {
+    for (size_t i = 0; i < n; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      // Every other stretch of 64 pixels already holds the panel colour.
+      record.pixels[i] = (i / 64) % 2 ? word : seed;
+      record.background[i] = (i / 64) % 3 ? word : seed ^ 0x5A5A5A5Au;
+    }
+    GuiWindow expected = record;
+    std::vector<uint32_t> pixels(record.pixels, record.pixels + n);
+    std::vector<uint32_t> background(record.background, record.background + n);
+    expected.pixels = pixels.data();
+    expected.background = background.data();
+    referenceOpaquePanel(expected, r.x, r.y, r.width, r.height);
+    drawOpaquePanel(r.x, r.y, r.width, r.height);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(record.pixels[i], pixels[i]) << r.x << "," << r.y << " " << r.width << "x" << r.height << " at " << i;
+      ASSERT_EQ(record.background[i], background[i]) << r.x << "," << r.y << " " << r.width << "x" << r.height << " at " << i;
+    }
+  }
 }
 
 }  // namespace
