@@ -197,6 +197,10 @@ void wireGlobe() {
   globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
   globe_hooks::writeTmsXml = globeWriteTmsXml;
   globe_hooks::reportProblem = reportGlobeProblem;
+  // The clouds drift by the fields the current route has played at the field last evaluated.
+  globe_hooks::fieldsPlayed = [] {
+    return unitsPerField > 0 ? rawRouteTimes[currentSlotIndex()] / unitsPerField : 0.0;
+  };
 }
 
 // --- the editor view -------------------------------------------------------------------------------
