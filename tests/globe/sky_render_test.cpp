@@ -288,6 +288,8 @@ TEST_F(SkyFixture, CloudsDriftWithTheWindAsTheFilmPlays) {
   p.cloudWindSpeed = 1000;  // (1000 / 100)^2 x 0.0025 = 0.25 radians per field-per-frame-rate
   p.frameRate = 25;
   p.mountainHeight = 100;
+  p.lightColor = 0xFFFFFFFF;
+  p.ambientLightColor = 0xFF404040;
   globe_hooks::fieldsPlayed = [] { return playedFields; };
   auto shotAt = [&](double fields, const char* name) {
     playedFields = fields;
