@@ -198,6 +198,10 @@ void wireGlobe() {
   globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
   globe_hooks::writeTmsXml = globeWriteTmsXml;
   globe_hooks::reportProblem = reportGlobeProblem;
+  // The clouds drift by the fields the current route has played at the field last evaluated.
+  globe_hooks::fieldsPlayed = [] {
+    return unitsPerField > 0 ? rawRouteTimes[currentSlotIndex()] / unitsPerField : 0.0;
+  };
 }
 
 // --- the editor view -------------------------------------------------------------------------------
@@ -588,10 +592,19 @@ bool openStripProgress(int32_t textNumber) {
 void updateStripProgress(float percent) { updateProgress(percent); }
 void closeStripProgress() { closeProgress(0); }
 
+// A camera point's preview shows the view from that point: the engine places the camera from
+// the camera track while the preview renders.
+void renderStripPreview(uint8_t* preview, int32_t mode) {
+  const int32_t kept = renderFromCameraTrack;
+  renderFromCameraTrack = 1;
+  video::renderCameraPointPreview(preview, mode);
+  renderFromCameraTrack = kept;
+}
+
 void wireMainWindow() {
   cameraStripServices.beginPreviewRender = video::beginPreviewRender;
   cameraStripServices.endPreviewRender = video::endExportRender;
-  cameraStripServices.renderPreview = video::renderCameraPointPreview;
+  cameraStripServices.renderPreview = renderStripPreview;
   cameraStripServices.openProgress = openStripProgress;
   cameraStripServices.updateProgress = updateStripProgress;
   cameraStripServices.closeProgress = closeStripProgress;

@@ -99,10 +99,11 @@ void tiltDroneView() {
 // Shows the tilted drone picture once, then takes the tilt off again and keeps the result as
 // the Camera tab's values. Taking it off adds the fifth of the bank a second time, so every
 // step turns the drone by 2/5 of its bank: a banked drone keeps circling.
+// The step renders past the view's paused renders (droneViewDragging).
 void renderDroneStep() {
   const ProjectSettings& p = projectSettings;
   highlightAllRoutes(0);
-  renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  renderPastPause();
   highlightRoute(p.currentSlot);
   getViewpoint(cameraLatitude, cameraLongitude, cameraDistance, cameraHeading, cameraPitch,
                cameraRoll);
@@ -466,7 +467,10 @@ void onMove(int32_t x, int32_t y) {
       applyModifier();
       vi->mouseMove(x - viewX, y - viewY);
       if (drone) {
+        // From now until the release the drag renders its own steps and the view's refreshes
+        // pause, so each step costs one frame.
         m.droneDragActive = true;
+        droneViewDragging = 1;
         renderDroneStep();
       }
     }
@@ -527,6 +531,7 @@ void onRightUp(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   viewDrag.dragUndoPending = 0;
   m.droneDragActive = false;
+  droneViewDragging = 0;
   if (m.viewRightPressed != 1) return;
   m.viewRightPressed = 0;
   viewDrag.draggedObject = nullptr;

@@ -20,6 +20,7 @@ int32_t shownFrame = 0;
 int32_t cameraViewRender = 0;
 int32_t exportRenderActive = 0;
 int32_t outputRenderActive = 0;
+int32_t droneViewDragging = 0;
 
 namespace {
 
@@ -40,6 +41,12 @@ void noLock(bool) {}
 
 // The camera view is shown when it is switched on or the Camera tab is open.
 bool cameraViewShown() { return projectSettings.cameraViewOn == 1 || projectSettings.mainTab == 3; }
+
+// The view renders nothing while the main window is minimised or a drone camera is being
+// steered (each drag step renders itself); an export renders in any case.
+bool viewRendersPaused() {
+  return (editorViewLinks.windowMinimised() || droneViewDragging != 0) && exportRenderActive != 1;
+}
 
 }  // namespace
 
@@ -93,9 +100,12 @@ void refreshView(int32_t) {
 
 void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
                      int32_t parity, bool wait) {
-  if (editorViewLinks.windowMinimised() && exportRenderActive != 1) return;
-  if (!globeScene) return;
+  if (viewRendersPaused() || !globeScene) return;
   renderFrameToBuffer(globeScene, buffer, width, height, fieldMode, parity, wait);
+}
+
+void renderPastPause() {
+  if (globeScene) renderFrameToBuffer(globeScene, nullptr, 0, 0, 0, 0, false);
 }
 
 int32_t placeView(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
@@ -128,7 +138,11 @@ void blitView() {
     editorViewLinks.viewArea(x, y, width, height);
     editorViewLinks.workArea(workWidth, workHeight);
     const bool fits = workWidth >= previewWidth && workHeight >= previewHeight;
-    if (mainLoopRunning) {
+    if (!mainLoopRunning) {
+      if (fits) editorViewLinks.drawIntoMainWindow(nullptr, x, y, previewWidth, previewHeight);
+    } else if (!viewRendersPaused()) {
+      // Only a rendered view is copied: while the renders pause the main window keeps what it
+      // showed last rather than an empty buffer.
       std::vector<uint8_t> pixels;
       bool allocated = true;
       try {
@@ -140,10 +154,7 @@ void blitView() {
         renderViewFrame(pixels.data(), previewWidth, previewHeight, 0, 0, false);
         if (fits) editorViewLinks.drawIntoMainWindow(pixels.data(), x, y, previewWidth, previewHeight);
       }
-    } else if (fits) {
-      editorViewLinks.drawIntoMainWindow(nullptr, x, y, previewWidth, previewHeight);
     }
   }
   editorViewLinks.holdViewLock(false);
 }
-

@@ -26,6 +26,10 @@ extern int32_t cameraViewRender;
 extern int32_t exportRenderActive;
 // 1 while a render shows the output (refreshView raises it around its render).
 extern int32_t outputRenderActive;
+// 1 while the right mouse button steers a Drones camera in the view: the view's own renders
+// (refresh, copy into the main window) pause, and the drag renders each of its steps itself.
+// Exports render all the same.
+extern int32_t droneViewDragging;
 
 // What the view needs of the layers above it (the layout, the animation, route editing and the
 // main window). The program sets these at start-up; the stand-ins give an empty view area and
@@ -80,9 +84,14 @@ void refreshView(int32_t flags);
 
 // Renders one frame of the globe into the 3D window, or into `buffer` (width x height x 3 bytes,
 // blue, green, red, top row first) when one is given; with `wait` until every tile has arrived.
-// Renders nothing while the main window is minimised, unless an export runs.
+// Renders nothing while the main window is minimised or a drone camera is dragged, unless an
+// export runs.
 void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
                      int32_t parity, bool wait);
+
+// Renders one frame of the globe into the 3D window even while the view's renders pause: each
+// step of a drone drag shows itself this way.
+void renderPastPause();
 
 // Moves and sizes previewWindow to the rectangle when it differs from the last placement and
 // tells the scene the new size; remembers the mode. Always 0.
@@ -92,5 +101,6 @@ int32_t placeView(int32_t x, int32_t y, int32_t width, int32_t height, int32_t m
 void forgetViewPlacement();
 
 // Copies the view into the main window's pixel buffer under the view lock (or paints its area
-// black before the main loop runs); nothing while a dialog runs or the view is placed elsewhere.
+// black before the main loop runs); nothing while a dialog runs or the view is placed elsewhere,
+// and nothing while the view's renders pause (the main window keeps its last copy).
 void blitView();

@@ -16,6 +16,7 @@ std::string noPackage(const std::string&) { return {}; }
 void noScan(const std::string&) {}
 int noTmsXml(const std::string&, const std::string&, int, int) { return -1; }
 std::u16string noOwnMap(const std::u16string&) { return {}; }
+double noFieldsPlayed() { return 0.0; }
 void toStderr(const std::string& text) { std::cerr << text << std::endl; }
 }  // namespace
 
@@ -30,6 +31,7 @@ std::string (*mapPackageFolder)(const std::string&) = noPackage;
 void (*scanTileFolderLevels)(const std::string&) = noScan;
 int (*writeTmsXml)(const std::string&, const std::string&, int, int) = noTmsXml;
 std::u16string (*ownMapCachePath)(const std::u16string&) = noOwnMap;
+double (*fieldsPlayed)() = noFieldsPlayed;
 void (*reportProblem)(const std::string&) = toStderr;
 
 }  // namespace globe_hooks

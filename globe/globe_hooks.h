@@ -60,6 +60,11 @@ extern int (*writeTmsXml)(const std::string& folder, const std::string& extensio
 // name, "" when no own map has it. (Maps)
 extern std::u16string (*ownMapCachePath)(const std::u16string& name);
 
+// The fields played of the current route at the field last evaluated: its route time units at
+// that field divided by the units per field. The clouds drift by it. The stand-in answers 0:
+// the clouds keep their place. (Animation)
+extern double (*fieldsPlayed)();
+
 // A problem the user should hear of once (a missing map package, a render that timed out).
 // Always called on the thread that renders the globe. Defaults to stderr. (Dialogs)
 extern void (*reportProblem)(const std::string& text);

@@ -117,6 +117,16 @@ double cloudScaleOfHeight(int32_t h) {
   return (h - 100) / 10000.0 + 1.01;
 }
 
+void cloudRotationAt(int16_t shiftX, int16_t shiftY, int16_t windDirection, int16_t windSpeed,
+                     double t, double rotation[3]) {
+  const double degree = 3.14159265358979323846 / 180.0;
+  const double v = (windSpeed / 100.0) * (windSpeed / 100.0);
+  const double w = windDirection * degree;
+  rotation[0] = 0.0;
+  rotation[1] = shiftY * degree + std::cos(w) * v * 0.0025 * t;
+  rotation[2] = shiftX * degree + std::sin(w) * v * 0.0025 * t;
+}
+
 double fadeZoomOfDistance(double d) {
   const double s = std::sqrt(std::max(0.0, d - 500.0)) / 46.45;
   // Beyond the knob's far end the logarithm would leave its domain: that is the far end, 0.
@@ -152,13 +162,19 @@ void updateScene() {
   // Clouds: shown or not, and the height of their shells.
   if (e->outerCloudLayer.valid()) e->outerCloudLayer->setNodeMask(p.cloudsOn ? 0x8001 : 0);
   if (e->innerCloudLayer.valid()) e->innerCloudLayer->setNodeMask(p.cloudsOn ? 1 : 0);
-  // The shells' matrices are rebuilt only when the height changed.
-  static double lastCloudScale = -1.0;
+  // The clouds drift with the wind as the current route plays; without a frame rate they keep
+  // their fixed shift.
+  const double t = p.frameRate > 0 ? globe_hooks::fieldsPlayed() / p.frameRate : 0.0;
+  double rotation[3];
+  cloudRotationAt(p.cloudShiftX, p.cloudShiftY, p.cloudWindDirection, p.cloudWindSpeed,
+                  std::isfinite(t) ? t : 0.0, rotation);
+  if (static_cast<float>(rotation[1]) != e->cloudRotation[1] ||
+      static_cast<float>(rotation[2]) != e->cloudRotation[2] || e->cloudRotation[0] != 0.0f)
+    setCloudRotation(rotation[0], rotation[1], rotation[2]);
+  // The shells' matrices are rebuilt only when the scene's height differs (a scene of its own
+  // each: a new scene takes the height even when the project's did not change).
   const double cloudScale = cloudScaleOfHeight(p.cloudHeight);
-  if (cloudScale != lastCloudScale) {
-    lastCloudScale = cloudScale;
-    setCloudScale(cloudScale);
-  }
+  if (cloudScale != e->cloudScale) setCloudScale(cloudScale);
   applyMountainHeight(*e, p);
   // Sun colours, also into the light itself.
   colourOf(p.ambientLightColor, e->sunAmbient);

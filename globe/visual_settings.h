@@ -10,6 +10,13 @@
 // 100, then linear; continuous at 100 (1.01).
 double cloudScaleOfHeight(int32_t h);
 
+// The rotation of the cloud shells (radians about the x, y and z axes): the fixed shift of the
+// cloud image (degrees) plus the drift with the wind, which runs at the square of the wind
+// speed / 100 in the wind's direction (degrees) for the film time `t` (the fields played of the
+// current route divided by the frame rate).
+void cloudRotationAt(int16_t shiftX, int16_t shiftY, int16_t windDirection, int16_t windSpeed,
+                     double t, double rotation[3]);
+
 // The zoom-knob value of an internal camera distance d (4645 nearest at d = 500, 0 farthest),
 // as the map-layer fades measure it.
 double fadeZoomOfDistance(double d);

@@ -24,3 +24,9 @@ void closeDroneScene() {
   globeScene = nullptr;
   scene.reset();
 }
+
+unsigned droneSceneFrames() {
+  if (!scene || !scene->earth || !scene->earth->viewer.valid()) return 0;
+  const osg::FrameStamp* stamp = scene->earth->viewer->getFrameStamp();
+  return stamp ? stamp->getFrameNumber() : 0;
+}

@@ -5,3 +5,5 @@
 bool openDroneScene(int width, int height, double lat, double lon, double range, double heading,
                     double pitch);
 void closeDroneScene();
+// The number of frames the scene's viewer has rendered so far.
+unsigned droneSceneFrames();

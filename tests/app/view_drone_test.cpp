@@ -1,6 +1,8 @@
 // The Drones camera under a right drag: each step shows the picture leaning with route 1's head
 // object and keeps the untilted camera values, which turn by 2/5 of the bank per step; the timer
-// goes on turning a banked drone while the button is held and stops at the release.
+// goes on turning a banked drone while the button is held and stops at the release. While the
+// drone is steered the view's own renders pause: every step renders one frame, a refresh or a
+// copy into the main window renders none, an export renders all the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "animation/object_updates.h"
 #include "app/view_mouse.h"
 #include "globe/editor_view.h"
+#include "globe/map_layers.h"
 #include "globe/viewpoint.h"
 #include "mainwindow/mainwindow.h"
 #include "model/model.h"
@@ -30,6 +33,8 @@ struct ViewDrone : ::testing::Test {
   }
   void TearDown() override {
     headObjectYaw = headObjectRoll = 0;
+    viewMouse = ViewMouseState{};
+    droneViewDragging = 0;
     closeDroneScene();
   }
   static GuiEvent event(int32_t kind, int x, int y) {
@@ -77,9 +82,73 @@ TEST_F(ViewDrone, OtherCamerasDoNotDrift) {
   handleViewMouse(event(EventRightDown, x, y));
   handleViewMouse(event(EventMouseMove, x, y));
   EXPECT_FALSE(viewMouse.droneDragActive);
+  EXPECT_EQ(droneViewDragging, 0);
   handleViewMouse(event(EventTimer, x, y));
   EXPECT_NEAR(heading(), h0, 1e-6);
   handleViewMouse(event(EventRightUp, x, y));
+}
+
+int copiesIntoMainWindow = 0;
+int blackCopies = 0;
+
+TEST_F(ViewDrone, TheViewPausesItsOwnRendersWhileTheDroneIsSteered) {
+  const EditorViewLinks savedLinks = editorViewLinks;
+  const uint8_t savedLoopRunning = mainLoopRunning;
+  editorViewLinks.workArea = [](int32_t& w, int32_t& h) { w = h = 4096; };
+  editorViewLinks.drawIntoMainWindow = [](const uint8_t* bgr, int32_t, int32_t, int32_t, int32_t) {
+    ++copiesIntoMainWindow;
+    if (!bgr) ++blackCopies;
+  };
+  mainLoopRunning = 1;
+  copiesIntoMainWindow = blackCopies = 0;
+  // The frames each action renders.
+  auto framesOf = [](auto action) {
+    const unsigned before = droneSceneFrames();
+    action();
+    return droneSceneFrames() - before;
+  };
+  auto refresh = [] {
+    invalidateView();
+    refreshView(0);
+  };
+  const int x = kWidth / 2, y = kHeight / 2;
+  placeView(0, 0, kWidth, kHeight, 0);
+
+  // Before the drag the view renders on a refresh and for the main window's copy.
+  EXPECT_EQ(framesOf(refresh), 1u);
+  EXPECT_EQ(framesOf(blitView), 1u);
+  EXPECT_EQ(copiesIntoMainWindow, 1);
+
+  ASSERT_TRUE(handleViewMouse(event(EventRightDown, x, y)));
+  EXPECT_EQ(droneViewDragging, 0) << "a press alone does not steer yet";
+  // Each drag step and each timer tick renders exactly its own frame.
+  EXPECT_EQ(framesOf([&] { handleViewMouse(event(EventMouseMove, x + 3, y)); }), 1u);
+  EXPECT_EQ(droneViewDragging, 1);
+  EXPECT_EQ(framesOf([&] { handleViewMouse(event(EventTimer, x + 3, y)); }), 1u);
+  // The view's own renders pause: the refresh still brings the view up to date, but renders
+  // nothing, and the main window keeps its last copy.
+  EXPECT_EQ(framesOf(refresh), 0u);
+  EXPECT_EQ(viewUpToDate, 1);
+  EXPECT_EQ(framesOf(blitView), 0u);
+  EXPECT_EQ(copiesIntoMainWindow, 1);
+  EXPECT_EQ(framesOf([] { renderViewFrame(nullptr, 0, 0, 0, 0, false); }), 0u);
+  // An export renders all the same.
+  exportRenderActive = 1;
+  EXPECT_EQ(framesOf([] { renderViewFrame(nullptr, 0, 0, 0, 0, false); }), 1u);
+  exportRenderActive = 0;
+
+  // The release ends the pause.
+  ASSERT_TRUE(handleViewMouse(event(EventRightUp, x + 3, y)));
+  EXPECT_EQ(droneViewDragging, 0);
+  EXPECT_EQ(framesOf([&] { handleViewMouse(event(EventTimer, x + 3, y)); }), 0u);
+  EXPECT_EQ(framesOf(refresh), 1u);
+  EXPECT_EQ(framesOf(blitView), 1u);
+  EXPECT_EQ(copiesIntoMainWindow, 2);
+  EXPECT_EQ(blackCopies, 0);
+
+  editorViewLinks = savedLinks;
+  mainLoopRunning = savedLoopRunning;
+  forgetViewPlacement();
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ void closeScene() { scene.reset(); }
 
 TLV::Earth* earth() { return scene ? scene->earth : nullptr; }
 
+unsigned long window() { return scene ? static_cast<unsigned long>(scene->window) : 0; }
+
 std::string gfxFolder() { return scene_test::gfxFolder(); }
 
 }  // namespace wiring_test

@@ -16,6 +16,8 @@ bool openScene(int width, int height);
 // Ends the scene made by openScene.
 void closeScene();
 TLV::Earth* earth();
+// The X window the scene renders into (0 without a scene).
+unsigned long window();
 // The gfx folder of the build.
 std::string gfxFolder();
 

@@ -1,5 +1,6 @@
 // The sky rendered under a real OpenGL context: the day and night sky at 10 km and at
-// 5,000 km, clouds, the moon lit from the sun's side and the sun's lens flare. Every view is
+// 5,000 km, clouds and their drift with the wind as the film plays, the moon lit from the sun's
+// side and the sun's lens flare. Every view is
 // written as a PNG under the test output folder.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "globe/sky/ephemeris_model.h"
 #include "globe/sky/sky_settings.h"
 #include "globe/sky/sun_flares.h"
+#include "globe/visual_settings.h"
 #include "model/project_settings.h"
 #include "platform/folders.h"
 #include "tests/globe/globe_test_support.h"
@@ -266,6 +268,44 @@ TEST(SkyMissingData, SceneBuildsWithoutPicturesOrTables) {
   uint8_t corner[3];
   globe_test::pixelRgb(frame, 160, 1, 1, corner);
   EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
+}
+
+double playedFields = 0;
+
+// The project's wind moves the clouds as the current route plays: two fields of one film show
+// them in different places, over the same globe.
+TEST_F(SkyFixture, CloudsDriftWithTheWindAsTheFilmPlays) {
+  const int w = scene.width, h = scene.height;
+  globe_test::lookAt(scene.earth, 20.0, 10.0, 1.2e7, 0, -90);
+  sunAt(20.0, 10.0);
+  applyCloudImage(u"gfx/clouds/clouds_normal.jpg");
+  const ProjectSettings saved = projectSettings;
+  ProjectSettings& p = projectSettings;
+  p.cloudsOn = 1;
+  p.cloudHeight = 100;
+  p.cloudShiftX = p.cloudShiftY = 0;
+  p.cloudWindDirection = 90;
+  p.cloudWindSpeed = 1000;  // (1000 / 100)^2 x 0.0025 = 0.25 radians per field-per-frame-rate
+  p.frameRate = 25;
+  p.mountainHeight = 100;
+  p.lightColor = 0xFFFFFFFF;
+  p.ambientLightColor = 0xFF404040;
+  globe_hooks::fieldsPlayed = [] { return playedFields; };
+  auto shotAt = [&](double fields, const char* name) {
+    playedFields = fields;
+    updateScene();
+    return shot(name);
+  };
+  const std::vector<uint8_t> start = shotAt(0, "clouds_drift_field_0");
+  const std::vector<uint8_t> again = shotAt(0, "clouds_drift_field_0_again");
+  const std::vector<uint8_t> later = shotAt(50, "clouds_drift_field_50");  // 0.5 radians on
+  const int drifted = differingPixels(start, later), still = differingPixels(start, again);
+  std::printf("clouds drift: %d of %d pixels changed (%d without drift)\n", drifted, w * h, still);
+  EXPECT_GT(drifted, w * h / 20);
+  EXPECT_LT(still, w * h / 200);
+  EXPECT_NEAR(scene.earth->cloudRotation[2], 0.5, 1e-6);
+  globe_hooks::fieldsPlayed = [] { return 0.0; };
+  projectSettings = saved;
 }
 
 }  // namespace

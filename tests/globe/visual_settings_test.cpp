@@ -1,10 +1,12 @@
 // The project's visual settings in the globe scene: the cloud-height curve and its join at 100,
 // the sun colours, the drop-shadow offset in double precision, depth of field and lens flares,
 // stereo by the preference, the route lines' width and shadows, the mountain height, the Rovi
-// Zidizo panel without depth of field, and the fades of the additional map layers.
+// Zidizo panel without depth of field, the fades of the additional map layers, and the clouds'
+// fixed shift and their drift with the wind as the current route plays.
 #include <gtest/gtest.h>
 
 #include <osg/DisplaySettings>
+#include <osg/MatrixTransform>
 
 #include <cmath>
 
@@ -115,6 +117,7 @@ struct SceneUpdate : ::testing::Test {
   }
   void TearDown() override {
     globe_hooks::applyRouteLineLook = [](double, double, bool) {};
+    globe_hooks::fieldsPlayed = [] { return 0.0; };
     globeScene = nullptr;
     projectSettings = savedProject;
     preferences = savedPreferences;
@@ -208,6 +211,68 @@ TEST_F(SceneUpdate, RoviZidizoPanelClearsDepthOfFieldForGood) {
   p.atmosphereOn = 7;
   updateScene();
   EXPECT_FLOAT_EQ(earth.groundAtmoStrength, 0.0f);
+}
+
+double playedFields = 0;
+
+// The cloud image keeps its fixed shift and drifts with the wind by the fields the current
+// route has played: (speed / 100)^2 x 0.0025 radians per field-per-frame-rate, split by the
+// wind direction between the turn about the y axis (cos) and the z axis (sin).
+TEST_F(SceneUpdate, CloudsDriftWithTheWindAsTheRoutePlays) {
+  constexpr double deg = 3.14159265358979323846 / 180.0;
+  osg::ref_ptr<osg::MatrixTransform> shells = new osg::MatrixTransform;
+  earth.outerCloudLayer = shells;
+  globe_hooks::fieldsPlayed = [] { return playedFields; };
+  ProjectSettings& p = projectSettings;
+  p.cloudsOn = 1;
+  p.cloudHeight = 100;
+  p.frameRate = 25;
+  struct Case {
+    int16_t shiftX, shiftY, direction, speed;
+    double fields, frameRate;
+    double y, z;  // radians about the y and z axes
+  } cases[] = {
+      {30, 10, 90, 200, 0, 25, 10 * deg, 30 * deg},           // no field played: the shift alone
+      {30, 10, 90, 200, 500, 25, 10 * deg, 30 * deg + 0.2},   // 4 x 0.0025 x 20 about z
+      {0, 0, 0, 200, 500, 25, 0.2, 0},                        // northwards: about y
+      {0, 0, 180, 100, 1000, 50, -0.05, 0},                   // 1 x 0.0025 x 20, southwards
+      {0, 0, 90, 0, 1000, 25, 0, 0},                          // no wind
+      {15, 0, 90, 200, 500, 0, 0, 15 * deg},                  // no frame rate: no drift
+  };
+  for (const Case& c : cases) {
+    p.cloudShiftX = c.shiftX;
+    p.cloudShiftY = c.shiftY;
+    p.cloudWindDirection = c.direction;
+    p.cloudWindSpeed = c.speed;
+    p.frameRate = c.frameRate;
+    playedFields = c.fields;
+    updateScene();
+    EXPECT_FLOAT_EQ(earth.cloudRotation[0], 0.0f);
+    EXPECT_NEAR(earth.cloudRotation[1], c.y, 1e-6) << c.direction << " " << c.fields;
+    EXPECT_NEAR(earth.cloudRotation[2], c.z, 1e-6) << c.direction << " " << c.fields;
+  }
+
+  // On the shells: a point of the equator turns eastwards about the axis by the drift between
+  // two fields, at the shell's scale.
+  p.cloudShiftX = p.cloudShiftY = 0;
+  p.cloudWindDirection = 90;
+  p.cloudWindSpeed = 200;
+  p.frameRate = 25;
+  auto longitudeOfShellPoint = [&](double fields) {
+    playedFields = fields;
+    updateScene();
+    const osg::Vec3d q = osg::Vec3d(1, 0, 0) * shells->getMatrix();
+    EXPECT_NEAR(q.length(), 1.01, 1e-9);
+    EXPECT_NEAR(q.z(), 0, 1e-9);
+    return std::atan2(q.y(), q.x());
+  };
+  const double first = longitudeOfShellPoint(100), later = longitudeOfShellPoint(350);
+  EXPECT_NEAR(std::fabs(later - first), 4 * 0.0025 * 10, 1e-6);
+
+  // The program's stand-in: no route played, no drift.
+  globe_hooks::fieldsPlayed = [] { return 0.0; };
+  updateScene();
+  EXPECT_FLOAT_EQ(earth.cloudRotation[2], 0.0f);
 }
 
 }  // namespace
