@@ -17,9 +17,10 @@
 #include "animation/scene_objects.h"
 #include "animation/sun_position.h"
 #include "globe/distance_mapping.h"
+#include "globe/editor_view.h"
 #include "model/project_settings.h"
 
-int32_t renderFromCameraTrack = 0;
+int32_t& renderFromCameraTrack = cameraViewRender;
 uint8_t cameraTrackViewpointPending = 0;
 FlyToState flyTo = {};
 

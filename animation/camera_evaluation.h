@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // 1 while the view must show the animation camera (set by whoever renders from the camera).
-extern int32_t renderFromCameraTrack;
+// It is the view's own flag (cameraViewRender): the players, the exporters, the camera-point
+// previews and the camera commands raise that one around their renders.
+extern int32_t& renderFromCameraTrack;
 // Set just before a viewpoint taken from the camera track is applied; the manipulator clears it.
 extern uint8_t cameraTrackViewpointPending;
 
