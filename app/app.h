@@ -49,6 +49,10 @@ int trelvanaMain();
 // measurements; null by default).
 extern void (*firstCompleteFrameHook)();
 
+// Called at the end of each stage of the start-up with the stage's name (for measurements;
+// null by default).
+extern void (*startupStageHook)(const char* stage);
+
 // --- start-up and shut-down ---------------------------------------------------------------------
 
 // Ends the process with the exit code (through the C runtime's exit).

@@ -181,7 +181,11 @@ void clampFlatMapView() {
 
 // Tells the measurement hook once that the view showed a frame with every tile in it.
 void noteCompleteFrame() {
-  static bool reported = false;
+  static bool reported = false, firstFrameReported = false;
+  if (!firstFrameReported && viewUpToDate && mainLoopRunning && startupStageHook) {
+    firstFrameReported = true;
+    startupStageHook("first view frame");
+  }
   if (reported || !firstCompleteFrameHook || !viewUpToDate || !mainLoopRunning) return;
   if (!globeScene || globeScene->pendingTileRequests() != 0) return;
   reported = true;

@@ -44,8 +44,13 @@ CameraFlight cameraFlight;
 LoopState loopState;
 int32_t slotBeforeCameraTab = 0;
 double editorViewBeforeCameraView[6] = {};
+void (*startupStageHook)(const char* stage) = nullptr;
 
 namespace {
+
+void stageDone(const char* stage) {
+  if (startupStageHook) startupStageHook(stage);
+}
 
 constexpr int32_t neverPlaced = 65536;
 constexpr double flatMapRangeFactor = 60.7405775641;
@@ -137,23 +142,32 @@ void loadDataBehindStartScreen() {
   const std::string dataFolder = platform::utf16ToUtf8(databaseDir);
   launchStartScreen();
   handOverStartStatus(textOf(912));
+  stageDone("start screen up");
   packTitleList = loadObjectCatalogue(dataFolder);
+  stageDone("object packs");
 
   handOverStartStatus(textOf(913));
+  stageDone("hand-over");
   systemFontFiles();
   collectSystemFontFaces();
+  stageDone("font list");
 
   handOverStartStatus(textOf(914));
+  stageDone("hand-over");
   graphicsQuality = 2;
   routeGraphicsFolder = platform::executableFolder() + "/gfx/";
   setSceneDataPath(platform::utf8ToUtf16(routeGraphicsFolder));
   globeScene = new TLV::Earth(geo::MapNodeOptions{terrainOptionsForQuality(0), true});
   clearWaypointTable();
   clearFreeObjectsAndTexts();
+  stageDone("globe scene");
 
   handOverStartStatus(textOf(915));
+  stageDone("hand-over");
   loadPlaceDatabase();
+  stageDone("place database");
   scanMapDescriptions();
+  stageDone("map descriptions");
 }
 
 // Allocates the main background and opens the main window with its 3D child window and the
@@ -182,6 +196,7 @@ void openMainWindow() {
     platform::moveNativeWindow(mainWindow->nativeWindow, preferences.mainWindowRect[0],
                                preferences.mainWindowRect[1]);
   showGuiWindow(mainWindow, true);
+  stageDone("main window");
 
   createPreviewWindow(platform::nativeWindowId(mainWindow->nativeWindow), viewX, viewY,
                       840, 180);
@@ -196,6 +211,7 @@ void openMainWindow() {
     endProgram(0);
   }
   quitRequested = 0;
+  stageDone("control set");
 }
 
 // Makes the OpenGL context of the 3D view. Without one the program has nothing to show: it says
@@ -209,10 +225,12 @@ void makeViewContext() {
     endProgram(1);
   }
   if (result == 3) errorBoxOfTexts(47, 48, 48, 48);
+  stageDone("view context");
   setManipulatorMode(preferences.previewQuality);
   placeView(viewX, viewY, viewWidth, viewHeight, 0);
   repaintMainWindow();
   flushWindow(mainWindow);
+  stageDone("main window painted");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -417,6 +435,7 @@ int trelvanaMain() {
   setenv("OSG_GL_TEXTURE_STORAGE", "OFF", 1);
   initViewLock();
   wireServices();
+  stageDone("services");
 
   FontDescription caption;
   caption.height = -11;
@@ -429,17 +448,21 @@ int trelvanaMain() {
   title.weight = 400;
   createGuiFont(titleFont, title);
   setFontColour(valueFont, 0xAAA7A8);
+  stageDone("fonts");
 
   readDataFolder();
   // The project dialogs start in the program's project folder: make sure it exists.
   platform::makeFolders(programDataFolder() + "Projects");
+  stageDone("data folder");
   emptyElevationCache();
   openElevationDatabase();
+  stageDone("elevation database");
 
   projectSettings.easyAssistMode = 1;
   projectSettings.frameRate = 25;
   loadSkinSheet();
   initMainWindowArt();
+  stageDone("skin");
   loadPreferences();
   activeLanguage = preferences.uiLanguage;
   osg::DisplaySettings::instance()->setNumOfDatabaseThreadsHint(1);
@@ -449,6 +472,7 @@ int trelvanaMain() {
   systemLanguageId = platform::systemLanguageId();
   catalogueLanguage = preferences.uiLanguage;
   catalogueSystemLanguageId = systemLanguageId;
+  stageDone("preferences");
 
   loadDataBehindStartScreen();
   checkDisplayDepth();
@@ -456,11 +480,13 @@ int trelvanaMain() {
   clampSavedWindowRect();
   quitRequested = 0;
   computeLayout(preferences.mainWindowRect[2], preferences.mainWindowRect[3]);
+  stageDone("project defaults");
 
   startScreenReady = 1;
   int32_t choice = 0;
   while ((choice = startChoice.load()) == 0) platform::sleepMilliseconds(1);
   if (choice == 8) endProgram(0);
+  stageDone("start choice");
 
   openMainWindow();
   makeViewContext();
@@ -471,10 +497,12 @@ int trelvanaMain() {
   setStarPointSize(2);
   setMoonScale(5);
   setSunScale(4);
+  stageDone("project dialogs");
   loadChosenProject(restoringBackup ? 0 : choice);
   applyWeatherClouds();
   setCloudsVisible(false);
   setCloudUndersideVisible(false);
+  stageDone("project shown");
 
   mainLoopRunning = 1;
   runMainLoop();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "globe/earth.h"
 #include "globe/geo/elevation_query.h"
@@ -114,11 +115,14 @@ void resizeCamera(osg::Camera* camera, int w, int h) {
 template <class T>
 osg::ref_ptr<T> oceanTable(const std::string& name, size_t bytes, int s, int t, int r, GLenum format,
                            T* fallback) {
-  std::vector<unsigned char> data;
-  if (!atmosphere::readTable(sky::sceneFile("ocean2/" + name), bytes, data)) return fallback;
+  // Usually there is no such folder: nothing is allocated for a table that is not there.
+  const std::string path = sky::sceneFile("ocean2/" + name);
+  if (!std::ifstream(path, std::ios::binary)) return fallback;
   osg::ref_ptr<osg::Image> image = new osg::Image;
   image->allocateImage(s, t, r, format, GL_FLOAT);
-  std::memcpy(image->data(), data.data(), bytes);
+  if (!image->data() || image->getTotalSizeInBytes() < bytes ||
+      !atmosphere::readTableInto(path, bytes, image->data()))
+    return fallback;
   image->setInternalTextureFormat(GL_RGBA16F_ARB);
   osg::ref_ptr<T> tex = new T;
   tex->setImage(image.get());

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/service_wiring.h"
@@ -124,6 +125,26 @@ double median(std::vector<double> v) {
   return v.empty() ? -1 : v[v.size() / 2];
 }
 
+double best(const std::vector<double>& v) {
+  return v.empty() ? -1 : *std::min_element(v.begin(), v.end());
+}
+
+// The start-up stages the program reported ("NAME NS" lines, NS on the monotonic clock), in
+// order, as seconds since `start`.
+std::vector<std::pair<std::string, double>> stagesOf(const std::string& path, Clock::time_point start) {
+  std::vector<std::pair<std::string, double>> stages;
+  std::ifstream in(path);
+  std::string line;
+  const long long origin =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+  while (std::getline(in, line)) {
+    const size_t cut = line.find_last_of(' ');
+    if (cut == std::string::npos || cut == 0) continue;
+    stages.emplace_back(line.substr(0, cut), (std::atoll(line.c_str() + cut + 1) - origin) / 1e9);
+  }
+  return stages;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,20 +153,36 @@ int main(int argc, char** argv) {
   std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "'").c_str());
   const char* self = argv[0];
   std::vector<double> program, reference;
+  // Per stage (by its place in the order): the seconds each run spent in it.
+  std::vector<std::string> stageNames;
+  std::vector<std::vector<double>> stageSpans;
   long idleRss = -1, referenceRss = -1;
-  constexpr int runs = 3;
+  constexpr int runs = 5;
   for (int run = 0; run < runs; ++run) {
     const std::string data = scratch + "/data" + std::to_string(run);
     std::system(("mkdir -p '" + data + "'").c_str());
     // The program: the start screen answered "New project", the mode choice Ok.
     const std::string report = scratch + "/report.txt", log = scratch + "/program.txt";
+    const std::string stagesFile = scratch + "/stages.txt";
     std::remove(report.c_str());
+    std::remove(stagesFile.c_str());
     auto start = Clock::now();
-    pid_t pid = spawn({binaryDir + "/app/tlv_program_runner", "--report", report, "--start-choice", "1"},
+    pid_t pid = spawn({binaryDir + "/app/tlv_program_runner", "--report", report, "--stages", stagesFile,
+                       "--start-choice", "1"},
                       log, data);
     const double t = timeUntil(pid, report, "firstframe", start);
     if (t > 0) {
       program.push_back(t);
+      double previous = 0;
+      const auto stages = stagesOf(stagesFile, start);
+      for (size_t i = 0; i < stages.size(); ++i) {
+        if (i >= stageNames.size()) {
+          stageNames.push_back(stages[i].first);
+          stageSpans.emplace_back();
+        }
+        stageSpans[i].push_back(stages[i].second - previous);
+        previous = stages[i].second;
+      }
       std::this_thread::sleep_for(std::chrono::seconds(3));
       idleRss = rssKilobytes(pid);
     }
@@ -162,10 +199,16 @@ int main(int argc, char** argv) {
     stop(pid);
   }
   const double p = median(program), r = median(reference);
-  std::printf("exec to first complete main-window frame with the globe: %.3f s (median of %zu)\n", p,
-              program.size());
-  std::printf("exec to complete frame of a bare viewer with the same tiles: %.3f s (median of %zu)\n",
-              r, reference.size());
+  std::printf("start-up stages of the program (median of the runs, each stage since the one before):\n");
+  double sum = 0;
+  for (size_t i = 0; i < stageNames.size(); ++i) {
+    sum += median(stageSpans[i]);
+    std::printf("  %-22s %7.3f s  (at %.3f s)\n", stageNames[i].c_str(), median(stageSpans[i]), sum);
+  }
+  std::printf("exec to first complete main-window frame with the globe: %.3f s median, %.3f s best (of %zu)\n",
+              p, best(program), program.size());
+  std::printf("exec to complete frame of a bare viewer with the same tiles: %.3f s median, %.3f s best (of %zu)\n",
+              r, best(reference), reference.size());
   if (p > 0 && r > 0) std::printf("ratio program / bare viewer: %.2f (target: program under 1.5 s)\n", p / r);
   std::printf("idle program after start: RSS %.1f MB (bare viewer at its complete frame: %.1f MB)\n",
               idleRss / 1024.0, referenceRss / 1024.0);

@@ -36,11 +36,16 @@ void fadedRadii(double f, float& Rg, float& Rt, float& RL) {
 
 bool readTable(const std::string& path, size_t bytes, std::vector<unsigned char>& out) {
   out.assign(bytes, 0);
+  return readTableInto(path, bytes, out.data());
+}
+
+bool readTableInto(const std::string& path, size_t bytes, unsigned char* out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(bytes));
-  if (static_cast<size_t>(in.gcount()) == bytes) return true;
-  std::fill(out.begin(), out.end(), 0);
+  if (in) {
+    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(bytes));
+    if (static_cast<size_t>(in.gcount()) == bytes) return true;
+  }
+  std::memset(out, 0, bytes);
   return false;
 }
 
@@ -48,16 +53,16 @@ bool readTable(const std::string& path, size_t bytes, std::vector<unsigned char>
 
 namespace {
 
-// An image that owns a copy of a table's floats; a missing table is all zeros (and said once).
+// An image holding a table's floats, read straight into it; a missing table is all zeros (and
+// said once).
 osg::ref_ptr<osg::Image> tableImage(const std::string& name, size_t bytes, int s, int t, int r,
                                     GLenum format, GLint internalFormat) {
   std::string path = sky::sceneFile(name);
-  std::vector<unsigned char> data;
-  if (!atmosphere::readTable(path, bytes, data))
-    sky::reportMissingOnce("Atmosphere table \"" + path + "\" is missing or short; the sky stays dark.");
   osg::ref_ptr<osg::Image> image = new osg::Image;
   image->allocateImage(s, t, r, format, GL_FLOAT);
-  std::memcpy(image->data(), data.data(), bytes);
+  if (!image->data() || image->getTotalSizeInBytes() < bytes ||
+      !atmosphere::readTableInto(path, bytes, image->data()))
+    sky::reportMissingOnce("Atmosphere table \"" + path + "\" is missing or short; the sky stays dark.");
   image->setInternalTextureFormat(internalFormat);
   return image;
 }

@@ -42,6 +42,9 @@ void fadedRadii(double f, float& Rg, float& Rt, float& RL);
 // Reads a table file into a buffer of exactly `bytes` bytes; a missing or short file leaves
 // zeros and returns false.
 bool readTable(const std::string& path, size_t bytes, std::vector<unsigned char>& out);
+// The same straight into a caller's buffer of at least `bytes` bytes (no copy on the way); a
+// missing or short file leaves zeros in it and returns false.
+bool readTableInto(const std::string& path, size_t bytes, unsigned char* out);
 
 }  // namespace atmosphere
 

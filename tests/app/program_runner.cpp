@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string reportPath;
+std::string reportPath, stagesPath;
 
 void report(const std::string& line) {
   if (reportPath.empty()) return;
@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--settings") == 0) platform::setSettingsFile(argv[i + 1]);
     if (std::strcmp(argv[i], "--report") == 0) reportPath = argv[i + 1];
+    // "--stages FILE": one line "NAME NS" at the end of each start-up stage, NS on the
+    // monotonic clock in nanoseconds (measurements).
+    if (std::strcmp(argv[i], "--stages") == 0) stagesPath = argv[i + 1];
     // Answers the start screen itself as soon as it may be answered (measurements).
     if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
   }
@@ -92,6 +95,17 @@ int main(int argc, char** argv) {
     };
   }
   firstCompleteFrameHook = [] { report("firstframe"); };
+  if (!stagesPath.empty()) {
+    startupStageHook = [](const char* stage) {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      if (FILE* f = std::fopen(stagesPath.c_str(), "a")) {
+        std::fprintf(f, "%s %lld\n", stage,
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fclose(f);
+      }
+    };
+  }
   messageBoxShownHook = [](ControlList* list) { reportControls("messagebox", list); };
   if (!modeChoiceShownHook)
     modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };

@@ -339,6 +339,24 @@ TEST(SkyAtmosphere, MissingOrShortTablesAreZerosNeverUnfilled) {
   EXPECT_TRUE(atmosphere::readTable(gfx + "inscatter.raw", atmosphere::kInscatterBytes, table));
 }
 
+// Reading into a caller's buffer gives the same bytes as the vector read, and overwrites
+// every byte with zeros when the file is missing or short (a reused buffer keeps no old data).
+TEST(SkyAtmosphere, TablesReadStraightIntoABuffer) {
+  const std::string gfx = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+  const std::string shortFile = scratchFile("short-into.raw", std::string(1000, '\x7f'));
+  struct Case {
+    std::string path;
+    bool complete;
+  } cases[] = {{gfx + "transmittance.raw", true}, {"/nonexistent/transmittance.raw", false}, {shortFile, false}};
+  const size_t bytes = atmosphere::kTransmittanceBytes;
+  for (const Case& c : cases) {
+    std::vector<unsigned char> buffer(bytes, 0xAA), expected;
+    EXPECT_EQ(atmosphere::readTableInto(c.path, bytes, buffer.data()), c.complete) << c.path;
+    EXPECT_EQ(atmosphere::readTable(c.path, bytes, expected), c.complete) << c.path;
+    EXPECT_TRUE(buffer == expected) << c.path;
+  }
+}
+
 TEST(SkyFlares, BorderAndHorizonFades) {
   const double d = 40;
   EXPECT_DOUBLE_EQ(sky::flareBorderFade(0, 300, 800, 600, d), 0.5);       // centre on the left edge
