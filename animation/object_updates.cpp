@@ -384,6 +384,20 @@ int32_t timeWindow(double K, double t, double u, int32_t fadeInKind, int32_t fad
 // ---------------------------------------------------------------------------------------------
 // 2. Head objects
 
+// The head-object kind of point k of slot s, from the field's point table when there is one;
+// false when the point does not exist.
+static bool headKindOf(const PointTable* table, int32_t s, int32_t k, int16_t& kind) {
+  if (table) {
+    if (!table->has(k, PointTable::present)) return false;
+    kind = table->headKind[k];
+    return true;
+  }
+  const Waypoint* w = waypoints[s][k];
+  if (!w) return false;
+  kind = w->headObjectKind;
+  return true;
+}
+
 int32_t activeHeadObjectAt(double t) {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return -1;
@@ -394,14 +408,7 @@ int32_t activeHeadObjectAt(double t) {
   for (int32_t k = 0; k < n; ++k) {
     if (outputRenderActive != 0 && t < keys[k].time) break;
     int16_t kind;
-    if (table) {
-      if (!table->has(k, PointTable::present)) continue;
-      kind = table->headKind[k];
-    } else {
-      const Waypoint* w = waypoints[s][k];
-      if (!w) continue;
-      kind = w->headObjectKind;
-    }
+    if (!headKindOf(table, s, k, kind)) continue;
     if (kind == 0 || kind == 3) continue;
     if (kind == 4) {
       if (!(outputRenderActive != 0 && arrivalFadeKind != 0)) result = -1;
@@ -423,14 +430,7 @@ void hideOtherHeadObjects(int32_t keep) {
     TLV::Object* o = headObjects[s][k];
     if (!o || k == keep) continue;
     int16_t kind;
-    if (table) {
-      if (!table->has(k, PointTable::present)) continue;
-      kind = table->headKind[k];
-    } else {
-      const Waypoint* w = waypoints[s][k];
-      if (!w) continue;
-      kind = w->headObjectKind;
-    }
+    if (!headKindOf(table, s, k, kind)) continue;
     if (kind != 1 && kind != 2) continue;
     hide(o);
     if (kind == 1) hideModelParticles(o);

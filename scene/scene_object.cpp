@@ -19,9 +19,10 @@
 #include <map>
 
 #include "globe/earth.h"
+#include "globe/globe.h"
 #include "platform/text.h"
 
-uint32_t shadowNodeMasks = 0xffffffffu;
+uint32_t& shadowNodeMasks = activeShadowMask;
 bool drawInstancedSupported = true;
 
 namespace TLV {

@@ -253,7 +253,8 @@ std::u16string ansiToWide(const std::string& narrow);
 }  // namespace TLV
 
 // Bits 8-15: shadow-cast mask, bits 16-23: receive mask; all bits until the main view's scene
-// is built, 0x7e7e00 afterwards.
-extern uint32_t shadowNodeMasks;
+// is built, 0x7e7e00 afterwards. It is the globe's own filter (activeShadowMask), which the view
+// build sets, so the objects and the shadow technique always agree.
+extern uint32_t& shadowNodeMasks;
 // Cleared when the driver offers neither GL_ARB_draw_instanced nor GL_EXT_draw_instanced.
 extern bool drawInstancedSupported;
