@@ -592,19 +592,10 @@ bool openStripProgress(int32_t textNumber) {
 void updateStripProgress(float percent) { updateProgress(percent); }
 void closeStripProgress() { closeProgress(0); }
 
-// A camera point's preview shows the view from that point: the engine places the camera from
-// the camera track while the preview renders.
-void renderStripPreview(uint8_t* preview, int32_t mode) {
-  const int32_t kept = renderFromCameraTrack;
-  renderFromCameraTrack = 1;
-  video::renderCameraPointPreview(preview, mode);
-  renderFromCameraTrack = kept;
-}
-
 void wireMainWindow() {
   cameraStripServices.beginPreviewRender = video::beginPreviewRender;
   cameraStripServices.endPreviewRender = video::endExportRender;
-  cameraStripServices.renderPreview = renderStripPreview;
+  cameraStripServices.renderPreview = video::renderCameraPointPreview;
   cameraStripServices.openProgress = openStripProgress;
   cameraStripServices.updateProgress = updateStripProgress;
   cameraStripServices.closeProgress = closeStripProgress;
