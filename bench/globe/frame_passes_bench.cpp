@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include <osg/Image>
-#include <osgDB/WriteFile>
 
 #include "globe/map_layers.h"
 #include "globe/ocean.h"
@@ -26,6 +24,7 @@
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/scene.h"
+#include "bench/globe/editor_content.h"
 #include "tests/globe/globe_test_support.h"
 
 namespace {
@@ -71,36 +70,7 @@ void switchMask(osg::Node* n, bool on) {
 }
 
 void addContent(globe_test::RenderedScene& s) {
-  TLV::registerSceneHooks();
-  TLV::Itinerary* route = TLV::createItinerary();
-  TLV::Itinerary::Style tube;
-  tube.curveSegments = 6;
-  TLV::Itinerary::StyleImplementation* tubeStyle = TLV::getStyleImplementation(tube, 1);
-  for (int i = 0; i < 2500; ++i) {
-    const double a = i * 2 * 3.141592653589793 / 2500;
-    const double lat = 45 + 4 * std::sin(a), lon = 8 + 6 * std::cos(a);
-    route->addControlPoint(lat, lon, i + 1 == 2500 ? 8 : 6);
-    route->addCurvePoint(lat, lon, 0, i * 1000.0, 1, 0.3f, 0.2f, 1, tubeStyle);
-  }
-  route->setScale(3000);
-  s.earth->addObject(route);
-  const std::string folder = globe_test::scratchFolder("frame_passes_bench");
-  osg::ref_ptr<osg::Image> picture = new osg::Image;
-  picture->allocateImage(32, 32, 1, GL_RGBA, GL_UNSIGNED_BYTE);
-  for (int i = 0; i < 32 * 32; ++i) {
-    uint8_t* p = picture->data() + 4 * i;
-    p[0] = 255, p[1] = 200, p[2] = 0, p[3] = 255;
-  }
-  osgDB::writeImageFile(*picture, folder + "/marker.png");
-  for (int i = 0; i < 100; ++i) {
-    TLV::Image* o = TLV::createImage(s.earth, platform::utf8ToUtf16(folder + "/marker.png"));
-    if (!o) continue;
-    o->setLatitude(41 + (i / 10) * 0.8);
-    o->setLongitude(3 + (i % 10) * 1.2);
-    o->setAltitude(1000);
-    o->setScale(800);
-    s.earth->addObject(o);
-  }
+  addEditorContent(s, {45, 8, 4, 6, 41, 3, 0.8, 1.2}, "frame_passes_bench");
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <osg/Image>
-#include <osgDB/WriteFile>
 
 #include "globe/map_layers.h"
 #include "globe/view_picks.h"
@@ -18,6 +16,7 @@
 #include "scene/scene.h"
 #include "model/model.h"
 #include "platform/folders.h"
+#include "bench/globe/editor_content.h"
 #include "tests/globe/globe_test_support.h"
 
 namespace {
@@ -62,38 +61,8 @@ int main() {
   TLV::ViewInteraction& view = *s.earth->getInteraction();
 
   // A route of 2,500 points round the view centre, and 100 pictures on a grid over the view.
-  TLV::registerSceneHooks();
-  TLV::Itinerary* route = TLV::createItinerary();
-  TLV::Itinerary::Style tube;
-  tube.curveSegments = 6;
-  TLV::Itinerary::StyleImplementation* tubeStyle = TLV::getStyleImplementation(tube, 1);
-  for (int i = 0; i < 2500; ++i) {
-    const double a = i * 2 * 3.141592653589793 / 2500;
-    const double lat = 47 + 6 * std::sin(a), lon = 8 + 9 * std::cos(a);
-    route->addControlPoint(lat, lon, i + 1 == 2500 ? 8 : 6);
-    route->addCurvePoint(lat, lon, 0, i * 1000.0, 1, 0.3f, 0.2f, 1, tubeStyle);
-  }
-  route->setScale(3000);
-  s.earth->addObject(route);
-  const std::string folder = globe_test::scratchFolder("view_drag_bench");
-  osg::ref_ptr<osg::Image> picture = new osg::Image;
-  picture->allocateImage(32, 32, 1, GL_RGBA, GL_UNSIGNED_BYTE);
-  for (int i = 0; i < 32 * 32; ++i) {
-    uint8_t* p = picture->data() + 4 * i;
-    p[0] = 255, p[1] = 200, p[2] = 0, p[3] = 255;
-  }
-  osgDB::writeImageFile(*picture, folder + "/marker.png");
-  TLV::Object* firstPicture = nullptr;
-  for (int i = 0; i < 100; ++i) {
-    TLV::Image* o = TLV::createImage(s.earth, platform::utf8ToUtf16(folder + "/marker.png"));
-    if (!o) continue;
-    o->setLatitude(42 + (i / 10) * 1.0);
-    o->setLongitude(1 + (i % 10) * 1.5);
-    o->setAltitude(1000);
-    o->setScale(800);
-    s.earth->addObject(o);
-    if (!firstPicture) firstPicture = o;
-  }
+  TLV::Object* firstPicture =
+      addEditorContent(s, {47, 8, 6, 9, 42, 1, 1.0, 1.5}, "view_drag_bench");
   globe_test::render(s, true);
 
   // Reference: plain frames of the resting view.

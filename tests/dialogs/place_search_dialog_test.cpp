@@ -3,8 +3,10 @@
 // hands the place with the coordinates and text lines of the fields back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/place_database.h"
@@ -135,7 +137,10 @@ TEST_F(PlaceSearchDialog, TheSearchFillsItsProgressBar) {
   EXPECT_EQ(barWidths.back(), 248);
   EXPECT_EQ(barFaults, 0);
   // Nothing is drawn once the dialog is closed.
+  const size_t pixelCount = size_t(mainWindow->stride) * size_t(mainWindow->clientHeight);
+  const std::vector<uint32_t> before(mainWindow->pixels, mainWindow->pixels + pixelCount);
   drawPlaceSearchProgress(100);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), mainWindow->pixels));
 }
 
 TEST_F(PlaceSearchDialog, CancelAndNoMatchReturnNothing) {
