@@ -12,6 +12,7 @@
 
 #include "animation/animation.h"
 #include "animation/animation_hooks.h"
+#include "animation/object_updates.h"
 #include "animation/undo_services.h"
 #include "app/app.h"
 #include "app/text_command_parts.h"
@@ -277,6 +278,10 @@ void wireEditorView() {
   editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
   editorViewLinks.validateMainWindowRect = validateMainWindowRect;
   editorViewLinks.holdViewLock = holdViewLock;
+  editorViewLinks.headRotation = [](double& yaw, double& roll) {
+    yaw = headObjectYaw;
+    roll = headObjectRoll;
+  };
 }
 
 // --- animation: view switching and the scene objects' view ----------------------------------------

@@ -8,6 +8,7 @@
 #include "globe/earth.h"
 #include "globe/frame_render.h"
 #include "globe/map_layers.h"
+#include "globe/viewpoint.h"
 #include "model/project_settings.h"
 #include "platform/gl_window.h"
 
@@ -38,6 +39,7 @@ void noMarkers(bool) {}
 void noDraw(const uint8_t*, int32_t, int32_t, int32_t, int32_t) {}
 void noValidate(int32_t, int32_t, int32_t, int32_t) {}
 void noLock(bool) {}
+void noHeadRotation(double& yaw, double& roll) { yaw = roll = 0; }
 
 // The camera view is shown when it is switched on or the Camera tab is open.
 bool cameraViewShown() { return projectSettings.cameraViewOn == 1 || projectSettings.mainTab == 3; }
@@ -51,7 +53,8 @@ bool viewRendersPaused() {
 }  // namespace
 
 EditorViewLinks editorViewLinks = {noViewArea,  noWorkArea, &noDialog,   notMinimised, frameZero, noFrame,
-                                   noSceneUpdate, noMarkers, noDraw,     noValidate,   noLock};
+                                   noSceneUpdate, noMarkers, noDraw,     noValidate,   noLock,
+                                   noHeadRotation};
 
 bool createPreviewWindow(uint64_t parentWindowId, int32_t x, int32_t y, int32_t width,
                          int32_t height) {
@@ -101,7 +104,19 @@ void refreshView(int32_t) {
 void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
                      int32_t parity, bool wait) {
   if (viewRendersPaused() || !globeScene) return;
+  // A Drones camera leans with route 1's head object in the rendered picture only: the camera
+  // turns by the head's yaw (and a fifth of its bank) and banks with it for this one frame, then
+  // goes back to the viewpoint read before.
+  const bool sway = projectSettings.cameraMode == 4 && (cameraViewShown() || cameraViewRender == 1);
+  double v[6] = {};
+  if (sway) {
+    double yaw = 0, roll = 0;
+    editorViewLinks.headRotation(yaw, roll);
+    getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+    setViewpoint(v[0], v[1], v[2], v[3] - yaw + roll / 5, v[4], v[5] - roll, true);
+  }
   renderFrameToBuffer(globeScene, buffer, width, height, fieldMode, parity, wait);
+  if (sway) setViewpoint(v[0], v[1], v[2], v[3], v[4], v[5], true);
 }
 
 void renderPastPause() {

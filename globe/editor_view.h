@@ -60,6 +60,9 @@ struct EditorViewLinks {
   void (*validateMainWindowRect)(int32_t x, int32_t y, int32_t width, int32_t height);
   // Takes (true) or releases (false) the program's view lock.
   void (*holdViewLock)(bool take);
+  // Route 1's head object at the field last evaluated: its turn about the vertical (yaw) and its
+  // bank (roll), in degrees. A Drones camera sways by them in every render.
+  void (*headRotation)(double& yaw, double& roll);
 };
 extern EditorViewLinks editorViewLinks;
 

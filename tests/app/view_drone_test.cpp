@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "animation/camera_points.h"
 #include "animation/object_updates.h"
@@ -149,6 +150,57 @@ TEST_F(ViewDrone, TheViewPausesItsOwnRendersWhileTheDroneIsSteered) {
   editorViewLinks = savedLinks;
   mainLoopRunning = savedLoopRunning;
   forgetViewPlacement();
+}
+
+// A Drones camera in the camera view (or in a camera render) leans with route 1's head object in
+// the rendered picture; the viewpoint after the render is the one before it. Other cameras, and a
+// Drones camera outside the camera view, render the plain viewpoint.
+TEST_F(ViewDrone, ADronesRenderSwaysOnlyThePicture) {
+  const EditorViewLinks savedLinks = editorViewLinks;
+  editorViewLinks.headRotation = [](double& yaw, double& roll) {
+    yaw = headObjectYaw;
+    roll = headObjectRoll;
+  };
+  auto picture = [] {
+    std::vector<uint8_t> rgb(kWidth * kHeight * 3);
+    renderViewFrame(rgb.data(), kWidth, kHeight, 0, 0, false);
+    return rgb;
+  };
+  auto viewpoint = [] {
+    std::vector<double> v(6);
+    getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return v;
+  };
+  headObjectYaw = headObjectRoll = 0;
+  const std::vector<uint8_t> plain = picture();
+
+  struct Case {
+    const char* what;
+    int32_t cameraMode, mainTab, cameraViewRender;
+    double yaw, roll;
+    bool sways;
+  } cases[] = {
+      {"Drones on the Camera tab, banked", 4, 3, 0, 0, 10, true},
+      {"Drones on the Camera tab, turned", 4, 3, 0, 15, 0, true},
+      {"Drones in a camera render", 4, 0, 1, 0, 10, true},
+      {"Drones outside the camera view", 4, 0, 0, 0, 10, false},
+      {"Manual camera on the Camera tab", 1, 3, 0, 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    projectSettings.cameraMode = uint8_t(c.cameraMode);
+    projectSettings.mainTab = int16_t(c.mainTab);
+    cameraViewRender = c.cameraViewRender;
+    headObjectYaw = c.yaw;
+    headObjectRoll = c.roll;
+    const std::vector<double> before = viewpoint();
+    const std::vector<uint8_t> shown = picture();
+    const std::vector<double> after = viewpoint();
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(after[i], before[i], 1e-6) << "viewpoint value " << i;
+    EXPECT_EQ(shown != plain, c.sways);
+  }
+  cameraViewRender = 0;
+  editorViewLinks = savedLinks;
 }
 
 }  // namespace
