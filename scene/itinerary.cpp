@@ -144,11 +144,13 @@ bool isSharedMarkerState(const osg::StateSet* ss) {
 }
 
 // Changes one marker's look: `change` edits the look, and the marker takes the shared state set
-// of the result. A marker with a state set of its own is changed in place, as before.
+// of the result. A node without a shared state set (one of its own, or none) is changed in
+// place.
 template <class Change>
 void restyleMarker(osg::Node* marker, Change change) {
   osg::StateSet* current = marker->getStateSet();
-  if (current && !isSharedMarkerState(current)) {
+  if (!isSharedMarkerState(current)) {
+    current = marker->getOrCreateStateSet();
     MarkerLook look = lookOf(current);
     MarkerLook wanted = look;
     change(wanted);
@@ -165,7 +167,7 @@ void restyleMarker(osg::Node* marker, Change change) {
   MarkerLook look = lookOf(current);
   MarkerLook wanted = look;
   change(wanted);
-  if (current && normalised(wanted) == look) return;
+  if (normalised(wanted) == look) return;
   marker->setStateSet(sharedMarkerState(wanted).get());
 }
 
