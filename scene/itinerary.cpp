@@ -28,6 +28,169 @@ osg::Texture2D* lookUp(std::map<int32_t, osg::ref_ptr<osg::Texture2D>>& map, int
   return map[kind].get();  // a missing kind gets an empty entry, as the lookups expect
 }
 
+// What tells one marker's look from another's: the picture on unit 0 and the material. Markers
+// of the same look share one state set, so a route of thousands of markers draws them one after
+// the other without a state change between them; a marker whose look changes moves to the
+// state set of its new look and leaves the others as they were.
+struct MarkerLook {
+  osg::Texture2D* texture = nullptr;
+  bool hasMaterial = false;
+  osg::Vec4 ambient, diffuse, specular, emission;
+
+  bool operator==(const MarkerLook& o) const {
+    return texture == o.texture && hasMaterial == o.hasMaterial && ambient == o.ambient &&
+           diffuse == o.diffuse && specular == o.specular && emission == o.emission;
+  }
+  bool operator<(const MarkerLook& o) const {
+    if (texture != o.texture) return std::less<osg::Texture2D*>()(texture, o.texture);
+    if (hasMaterial != o.hasMaterial) return hasMaterial < o.hasMaterial;
+    if (ambient != o.ambient) return ambient < o.ambient;
+    if (diffuse != o.diffuse) return diffuse < o.diffuse;
+    if (specular != o.specular) return specular < o.specular;
+    return emission < o.emission;
+  }
+};
+
+// The shared marker state sets by look. The entries do not keep a state set alive: it lives as
+// long as a marker uses it, and entries whose state set is gone are swept out now and then.
+std::map<MarkerLook, osg::observer_ptr<osg::StateSet>>& markerStates() {
+  static auto* states = new std::map<MarkerLook, osg::observer_ptr<osg::StateSet>>;
+  return *states;
+}
+
+osg::Material* materialOf(const osg::StateSet* ss) {
+  return ss ? dynamic_cast<osg::Material*>(const_cast<osg::StateAttribute*>(
+                  ss->getAttribute(osg::StateAttribute::MATERIAL)))
+            : nullptr;
+}
+
+MarkerLook lookOf(const osg::StateSet* ss) {
+  MarkerLook look;
+  if (!ss) return look;
+  look.texture = dynamic_cast<osg::Texture2D*>(
+      const_cast<osg::StateAttribute*>(ss->getTextureAttribute(0, osg::StateAttribute::TEXTURE)));
+  if (const osg::Material* m = materialOf(ss)) {
+    look.hasMaterial = true;
+    look.ambient = m->getAmbient(osg::Material::FRONT);
+    look.diffuse = m->getDiffuse(osg::Material::FRONT);
+    look.specular = m->getSpecular(osg::Material::FRONT);
+    look.emission = m->getEmission(osg::Material::FRONT);
+  }
+  return look;
+}
+
+osg::ref_ptr<osg::StateSet> buildMarkerState(const MarkerLook& look) {
+  osg::ref_ptr<osg::StateSet> ss = new osg::StateSet;
+  if (look.texture) ss->setTextureAttributeAndModes(0, look.texture, osg::StateAttribute::ON);
+  if (look.hasMaterial) {
+    auto* mat = new osg::Material;
+    mat->setAmbient(osg::Material::FRONT_AND_BACK, look.ambient);
+    mat->setDiffuse(osg::Material::FRONT_AND_BACK, look.diffuse);
+    mat->setSpecular(osg::Material::FRONT_AND_BACK, look.specular);
+    mat->setEmission(osg::Material::FRONT_AND_BACK, look.emission);
+    ss->setAttributeAndModes(mat, osg::StateAttribute::ON);
+  }
+  ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                           osg::StateAttribute::ON);
+  ss->setRenderBinDetails(300, "DepthSortedBin");
+  ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+  return ss;
+}
+
+// The look as a Material stores it (its setters keep the colours within their range), so that
+// a look and the look read back from its state set are the same key.
+MarkerLook normalised(MarkerLook look) {
+  if (!look.hasMaterial) return look;
+  osg::ref_ptr<osg::Material> m = new osg::Material;
+  m->setAmbient(osg::Material::FRONT_AND_BACK, look.ambient);
+  m->setDiffuse(osg::Material::FRONT_AND_BACK, look.diffuse);
+  m->setSpecular(osg::Material::FRONT_AND_BACK, look.specular);
+  m->setEmission(osg::Material::FRONT_AND_BACK, look.emission);
+  look.ambient = m->getAmbient(osg::Material::FRONT);
+  look.diffuse = m->getDiffuse(osg::Material::FRONT);
+  look.specular = m->getSpecular(osg::Material::FRONT);
+  look.emission = m->getEmission(osg::Material::FRONT);
+  return look;
+}
+
+const char* const kSharedMarkerStateName = "Route marker look";
+
+osg::ref_ptr<osg::StateSet> sharedMarkerState(const MarkerLook& wanted) {
+  const MarkerLook look = normalised(wanted);
+  auto& states = markerStates();
+  osg::ref_ptr<osg::StateSet> ss;
+  auto it = states.find(look);
+  if (it != states.end() && it->second.lock(ss)) return ss;
+  // Sweep out the entries of looks no marker has any more (a fading route leaves one per
+  // alpha it passed through), whenever the table has doubled since the last sweep.
+  static std::size_t sweepAt = 64;
+  if (states.size() >= sweepAt) {
+    for (auto e = states.begin(); e != states.end();) {
+      osg::ref_ptr<osg::StateSet> alive;
+      e = e->second.lock(alive) ? std::next(e) : states.erase(e);
+    }
+    sweepAt = std::max<std::size_t>(64, 2 * states.size());
+  }
+  ss = buildMarkerState(look);
+  ss->setName(kSharedMarkerStateName);
+  states[look] = ss.get();
+  return ss;
+}
+
+// True when `ss` is one of the shared marker state sets (and not one a caller put on the node
+// itself).
+bool isSharedMarkerState(const osg::StateSet* ss) {
+  return ss && ss->getName() == kSharedMarkerStateName;
+}
+
+// Changes one marker's look: `change` edits the look, and the marker takes the shared state set
+// of the result. A node without a shared state set (one of its own, or none) is changed in
+// place.
+template <class Change>
+void restyleMarker(osg::Node* marker, Change change) {
+  osg::StateSet* current = marker->getStateSet();
+  if (!isSharedMarkerState(current)) {
+    current = marker->getOrCreateStateSet();
+    MarkerLook look = lookOf(current);
+    MarkerLook wanted = look;
+    change(wanted);
+    if (wanted.texture != look.texture && wanted.texture)
+      current->setTextureAttributeAndModes(0, wanted.texture, osg::StateAttribute::ON);
+    if (osg::Material* m = materialOf(current)) {
+      m->setAmbient(osg::Material::FRONT_AND_BACK, wanted.ambient);
+      m->setDiffuse(osg::Material::FRONT_AND_BACK, wanted.diffuse);
+      m->setSpecular(osg::Material::FRONT_AND_BACK, wanted.specular);
+      m->setEmission(osg::Material::FRONT_AND_BACK, wanted.emission);
+    }
+    return;
+  }
+  MarkerLook look = lookOf(current);
+  MarkerLook wanted = look;
+  change(wanted);
+  if (normalised(wanted) == look) return;
+  marker->setStateSet(sharedMarkerState(wanted).get());
+}
+
+// The marker shape: one cylinder drawn by every marker, each under its own transform. It lives
+// as long as a marker uses it.
+osg::ref_ptr<osg::Geode> markerCylinder() {
+  static auto* shared = new osg::observer_ptr<osg::Geode>;
+  osg::ref_ptr<osg::Geode> cylinder;
+  if (shared->lock(cylinder)) return cylinder;
+  cylinder = buildCylinderGeode(36, 10.0f, 20.0f, false, true);
+  *shared = cylinder.get();
+  return cylinder;
+}
+
+// Material::setAlpha's rule: each of the four colours takes the alpha, kept within 0 ... 1.
+void setLookAlpha(MarkerLook& look, float a) {
+  a = std::clamp(a, 0.0f, 1.0f);
+  look.ambient.a() = a;
+  look.diffuse.a() = a;
+  look.specular.a() = a;
+  look.emission.a() = a;
+}
+
 }  // namespace
 
 Itinerary::Itinerary(Earth* g) : Object(g) {}
@@ -175,22 +338,21 @@ bool Itinerary::hasLineMaskBits(int mask) {
 ItineraryControlPointMatrixTransform* createControlPointNode(Itinerary* route, int32_t kind,
                                                              float alpha, bool selected) {
   if (kind == 0) return nullptr;
-  osg::Texture2D* texture = lookUp(selected ? selectedPointTextures : pointTextures, kind);
-  osg::ref_ptr<osg::Geode> cylinder = buildCylinderGeode(36, 10.0f, 20.0f, false, true);
   auto* marker = new ItineraryControlPointMatrixTransform;
-  marker->addChild(cylinder.get());
-  osg::StateSet* ss = marker->getOrCreateStateSet();
-  if (texture) ss->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+  marker->addChild(markerCylinder().get());
+  MarkerLook look;
+  look.texture = lookUp(selected ? selectedPointTextures : pointTextures, kind);
   const HighlightColour& c = selected ? selectedControlPointColor : controlPointColor;
-  auto* mat = new osg::Material;
-  mat->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(0.01f, 0.01f, 0.01f, alpha));
-  mat->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(c.r, c.g, c.b, alpha));
-  mat->setAlpha(osg::Material::FRONT_AND_BACK, alpha);
-  ss->setAttributeAndModes(mat, osg::StateAttribute::ON);
-  ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
-                           osg::StateAttribute::ON);
-  ss->setRenderBinDetails(300, "DepthSortedBin");
-  ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+  // The colours of a new Material, then the marker's ambient and diffuse, then the alpha on all
+  // four, as Material::setAlpha gives it.
+  osg::ref_ptr<osg::Material> defaults = new osg::Material;
+  look.hasMaterial = true;
+  look.ambient = osg::Vec4(0.01f, 0.01f, 0.01f, alpha);
+  look.diffuse = osg::Vec4(c.r, c.g, c.b, alpha);
+  look.specular = defaults->getSpecular(osg::Material::FRONT);
+  look.emission = defaults->getEmission(osg::Material::FRONT);
+  setLookAlpha(look, alpha);
+  marker->setStateSet(sharedMarkerState(look).get());
   marker->setUserData(new ObjectAdapter(route));
   marker->setDataVariance(osg::Object::DYNAMIC);
   marker->setCullCallback(new ObjectClusterCullingCallback);
@@ -267,17 +429,15 @@ void Itinerary::setControlPointKind(uint32_t index, int32_t kind) {
   osg::Texture2D* texture =
       lookUp(int32_t(index) == selectedControlPoint ? selectedPointTextures : pointTextures, kind);
   auto* mt = dynamic_cast<osg::MatrixTransform*>(g->getChild(index));
-  if (texture && mt)
-    mt->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
+  if (texture && mt) restyleMarker(mt, [&](MarkerLook& look) { look.texture = texture; });
 }
 
 void Itinerary::setControlPointAlpha(uint32_t index, float a) {
   osg::Group* g = rootGroup(this);
   if (index >= controlPoints.size() || !g || index >= g->getNumChildren()) return;
   auto* mt = dynamic_cast<osg::MatrixTransform*>(g->getChild(index));
-  if (!mt || !mt->getStateSet()) return;
-  if (auto* mat = dynamic_cast<osg::Material*>(mt->getStateSet()->getAttribute(osg::StateAttribute::MATERIAL)))
-    mat->setAlpha(osg::Material::FRONT_AND_BACK, std::clamp(a, 0.0f, 1.0f));  // the material's range
+  if (!mt || !materialOf(mt->getStateSet())) return;
+  restyleMarker(mt, [&](MarkerLook& look) { setLookAlpha(look, a); });  // the material's range
 }
 
 bool Itinerary::removeControlPoint(uint32_t index) {
@@ -323,13 +483,12 @@ void selectControlPoint(Itinerary* route, int32_t index) {
     osg::Texture2D* texture = lookUp(selected ? selectedPointTextures : pointTextures, kind);
     auto* mt = dynamic_cast<osg::MatrixTransform*>(g->getChild(i));
     if (!texture || !mt) return;
-    osg::StateSet* ss = mt->getOrCreateStateSet();
-    ss->setTextureAttributeAndModes(0, texture, osg::StateAttribute::ON);
-    if (auto* mat = dynamic_cast<osg::Material*>(ss->getAttribute(osg::StateAttribute::MATERIAL))) {
+    restyleMarker(mt, [&](MarkerLook& look) {
+      look.texture = texture;
+      if (!look.hasMaterial) return;
       const HighlightColour& c = selected ? selectedControlPointColor : controlPointColor;
-      float a = mat->getDiffuse(osg::Material::FRONT).a();
-      mat->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(c.r, c.g, c.b, a));
-    }
+      look.diffuse = osg::Vec4(c.r, c.g, c.b, look.diffuse.a());
+    });
   };
   restyle(route->selectedControlPoint, false);
   route->selectedControlPoint = index;

@@ -353,6 +353,32 @@ void StaticObjectVisibleCullingCallback::operator()(osg::Node* node, osg::NodeVi
   if (node && nv && (node->getNodeMask() & node_mask::visible)) traverse(node, nv);
 }
 
+namespace {
+
+// The frustum of a view camera in world coordinates. Every globe object tests itself against
+// the main view's frustum in each cull, thousands of route markers among them: the frustum is
+// made once for the camera's current matrices and kept until they change.
+osg::Polytope& viewFrustumOf(const osg::Camera* camera) {
+  struct Cached {
+    osg::Matrixd view, projection;
+    osg::Polytope frustum;
+    bool valid = false;
+  };
+  static thread_local Cached cached;
+  const osg::Matrixd& view = camera->getViewMatrix();
+  const osg::Matrixd& projection = camera->getProjectionMatrix();
+  if (!cached.valid || cached.view != view || cached.projection != projection) {
+    cached.view = view;
+    cached.projection = projection;
+    cached.frustum.setToUnitFrustum(true, true);
+    cached.frustum.transformProvidingInverse(view * projection);
+    cached.valid = true;
+  }
+  return cached.frustum;
+}
+
+}  // namespace
+
 bool ObjectClusterCullingCallback::horizonCulls(osg::Node* node, osg::NodeVisitor* nv) const {
   if (_deviation <= -1.0f) return false;
   auto* mt = dynamic_cast<osg::MatrixTransform*>(node);
@@ -406,10 +432,7 @@ void ObjectClusterCullingCallback::operator()(osg::Node* node, osg::NodeVisitor*
     osg::Camera* vc = object->globe->mainView->getCamera();
     osg::BoundingSphere bs = node->getBound();
     bs.radius() *= static_cast<float>(std::tan(1.5));
-    osg::Polytope frustum;
-    frustum.setToUnitFrustum(true, true);
-    frustum.transformProvidingInverse(vc->getViewMatrix() * vc->getProjectionMatrix());
-    if (bs.valid() && !frustum.contains(bs)) return;
+    if (bs.valid() && !viewFrustumOf(vc).contains(bs)) return;
   }
   if (object) object->syncBoundsGeneration(node);
   traverse(node, nv);

@@ -272,6 +272,71 @@ TEST_F(SceneObjectsTest, RouteControlPointsKeepSelectionAcrossInsertAndRemove) {
   delete route;
 }
 
+// Markers of the same look draw with one state set between them; a change of one marker's
+// selection, alpha or kind changes that marker alone.
+TEST_F(SceneObjectsTest, RouteMarkersShareTheirLookAndChangeOneAtATime) {
+  const auto keptPlain = pointTextures, keptSelected = selectedPointTextures;
+  for (int32_t kind : {6, 7}) {
+    pointTextures[kind] = new osg::Texture2D;
+    selectedPointTextures[kind] = new osg::Texture2D;
+  }
+  Itinerary* route = createItinerary();
+  Itinerary* other = createItinerary();
+  for (int i = 0; i < 5; ++i) route->addControlPoint(45 + i, 7, 6);
+  other->addControlPoint(40, 7, 6);
+  other->addControlPoint(41, 7, 6);
+  osg::Group* markers = route->root->asGroup();
+  auto state = [&](unsigned i) { return markers->getChild(i)->getStateSet(); };
+  auto material = [&](unsigned i) {
+    return dynamic_cast<osg::Material*>(state(i)->getAttribute(osg::StateAttribute::MATERIAL));
+  };
+  auto texture = [&](unsigned i) { return state(i)->getTextureAttribute(0, osg::StateAttribute::TEXTURE); };
+  auto diffuseOf = [](Itinerary* r, unsigned i) {
+    return dynamic_cast<osg::Material*>(
+               r->root->asGroup()->getChild(i)->getStateSet()->getAttribute(osg::StateAttribute::MATERIAL))
+        ->getDiffuse(osg::Material::FRONT);
+  };
+  const osg::Vec4 plain(controlPointColor.r, controlPointColor.g, controlPointColor.b, 1);
+  const osg::Vec4 picked(selectedControlPointColor.r, selectedControlPointColor.g, selectedControlPointColor.b, 1);
+  // One state set for the unselected markers of both routes, another for the selected first
+  // marker; one shape for all.
+  EXPECT_NE(state(0), state(1));
+  for (unsigned i = 2; i < 5; ++i) EXPECT_EQ(state(i), state(1));
+  EXPECT_EQ(other->root->asGroup()->getChild(1)->getStateSet(), state(1));
+  EXPECT_EQ(markers->getChild(3)->asGroup()->getChild(0), markers->getChild(1)->asGroup()->getChild(0));
+
+  selectControlPoint(route, 2);
+  for (unsigned i = 0; i < 5; ++i) {
+    EXPECT_EQ(material(i)->getDiffuse(osg::Material::FRONT), i == 2 ? picked : plain) << i;
+    EXPECT_EQ(material(i)->getDiffuse(osg::Material::BACK), i == 2 ? picked : plain) << i;
+    EXPECT_EQ(texture(i), (i == 2 ? selectedPointTextures : pointTextures)[6].get()) << i;
+  }
+  EXPECT_EQ(state(0), state(1));  // the old selection is back in the shared unselected look
+  EXPECT_EQ(diffuseOf(other, 0), picked);  // the other route keeps its own selection
+
+  route->setControlPointAlpha(3, 0.25f);
+  route->setControlPointKind(4, 7);
+  for (unsigned i = 0; i < 5; ++i) {
+    const float a = i == 3 ? 0.25f : 1.0f;
+    EXPECT_EQ(material(i)->getAmbient(osg::Material::FRONT).a(), a) << i;
+    EXPECT_EQ(material(i)->getDiffuse(osg::Material::BACK).a(), a) << i;
+    EXPECT_EQ(texture(i), (i == 2 ? selectedPointTextures : pointTextures)[i == 4 ? 7 : 6].get()) << i;
+  }
+  EXPECT_EQ(material(3)->getDiffuse(osg::Material::FRONT), osg::Vec4(plain.r(), plain.g(), plain.b(), 0.25f));
+  // Selecting the faded marker keeps its alpha; fading the whole route reaches every marker.
+  selectControlPoint(route, 3);
+  EXPECT_EQ(material(3)->getDiffuse(osg::Material::FRONT), osg::Vec4(picked.r(), picked.g(), picked.b(), 0.25f));
+  EXPECT_EQ(material(2)->getDiffuse(osg::Material::FRONT), plain);
+  route->setColor(1, 1, 0, 0.5);
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(material(i)->getDiffuse(osg::Material::FRONT).a(), 0.5f) << i;
+  EXPECT_EQ(state(0), state(1));
+  EXPECT_EQ(diffuseOf(other, 1).a(), 1.0f);
+  delete route;
+  delete other;
+  pointTextures = keptPlain;
+  selectedPointTextures = keptSelected;
+}
+
 TEST_F(SceneObjectsTest, RouteColourAndCurvePoints) {
   Itinerary* route = createItinerary();
   route->addControlPoint(0, 0, 1);
