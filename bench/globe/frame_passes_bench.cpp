@@ -29,7 +29,9 @@
 #include "globe/ocean.h"
 #include "globe/sky/sky_settings.h"
 #include "globe/view_picks.h"
+#include "globe/visual_settings.h"
 #include "model/model.h"
+#include "model/project_reset.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/scene.h"
@@ -114,12 +116,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame passes benchmark: no OpenGL context\n");
     return 1;
   }
+  // The scene as the editor shows a new project, with the clouds switched on: the project's
+  // visual settings decide what is drawn and into which passes (without them the sea and the
+  // cloud shells would also be drawn into the shadow passes, which the editor never does).
+  resetProjectDefaults();
+  projectSettings.cloudsOn = 1;
   std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
   std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
   std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
   projectSettings.mapLayers[0].tmsSource = 1;
   projectSettings.mapLayers[0].tmsFlags = 1;
   rebuildMapLayers();
+  updateScene();
   setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
   setSunPosition(0.4, 0.13);
   globe_test::lookAt(s.earth, 44, 8, 1500000, 0, -55);

@@ -21,9 +21,11 @@
 #include "globe/map_layers.h"
 #include "globe/ocean.h"
 #include "globe/view_picks.h"
+#include "globe/visual_settings.h"
 #include "platform/text.h"
 #include "scene/scene.h"
 #include "model/model.h"
+#include "model/project_reset.h"
 #include "platform/folders.h"
 #include "bench/globe/editor_content.h"
 #include "tests/globe/globe_test_support.h"
@@ -76,6 +78,9 @@ int main() {
     return 1;
   }
   const bool maps = platform::fileExists(packages + "BlueMarble/BlueMarble.mbtiles");
+  // The scene as the editor shows a new project: the project's visual settings decide what is
+  // drawn and into which passes.
+  resetProjectDefaults();
   if (maps) {
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
     std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
@@ -84,6 +89,7 @@ int main() {
     projectSettings.mapLayers[0].tmsFlags = 1;
     rebuildMapLayers();
   }
+  updateScene();
   globe_test::lookAt(s.earth, 47, 8, 3000000, 0, -60);
   globe_test::render(s, true);
   TLV::ViewInteraction& view = *s.earth->getInteraction();
