@@ -4,17 +4,28 @@
 // press to the first frame that shows its effect (a pick of the globe point under the pointer
 // plus one frame), and from a press on a picture to the frame that shows it highlighted (the
 // object pick, the selection and one frame), each against one plain frame.
+//
+// Last, the floor of this renderer: the same window, context, view and passes drawing only the
+// terrain as the editor shades it (no sky, stars, clouds, flares, sea, route or pictures), and
+// with nothing to draw at all. A press can show its highlight no sooner than one editor frame
+// after it, and no editor frame of this view is cheaper than the terrain alone.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 
 #include "globe/map_layers.h"
+#include "globe/ocean.h"
 #include "globe/view_picks.h"
+#include "globe/visual_settings.h"
 #include "platform/text.h"
 #include "scene/scene.h"
 #include "model/model.h"
+#include "model/project_reset.h"
 #include "platform/folders.h"
 #include "bench/globe/editor_content.h"
 #include "tests/globe/globe_test_support.h"
@@ -33,6 +44,25 @@ std::string packageFolder(const std::string& name) {
 
 constexpr int kWidth = 1024, kHeight = 720, kFrames = 60;
 
+// Frames of the view with only `keep` of the scene's parts drawn (the others' node masks at 0);
+// seconds a frame. The last frame is written to `png` when one is named.
+double framesWith(globe_test::RenderedScene& s, const std::vector<osg::Node*>& parts,
+                  const std::vector<osg::Node*>& keep, int frames, const char* png) {
+  std::vector<std::pair<osg::Node*, osg::Node::NodeMask>> saved;
+  for (osg::Node* n : parts)
+    if (n && std::find(keep.begin(), keep.end(), n) == keep.end()) {
+      saved.emplace_back(n, n->getNodeMask());
+      n->setNodeMask(0);
+    }
+  s.earth->renderFrame(false);
+  const auto t = Clock::now();
+  for (int i = 0; i < frames; ++i) s.earth->renderFrame(false);
+  const double seconds = secondsSince(t) / frames;
+  if (png) globe_test::writeBgrPng(png, globe_test::render(s, false), s.width, s.height);
+  for (auto& [n, mask] : saved) n->setNodeMask(mask);
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -48,6 +78,9 @@ int main() {
     return 1;
   }
   const bool maps = platform::fileExists(packages + "BlueMarble/BlueMarble.mbtiles");
+  // The scene as the editor shows a new project: the project's visual settings decide what is
+  // drawn and into which passes.
+  resetProjectDefaults();
   if (maps) {
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
     std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
@@ -56,6 +89,7 @@ int main() {
     projectSettings.mapLayers[0].tmsFlags = 1;
     rebuildMapLayers();
   }
+  updateScene();
   globe_test::lookAt(s.earth, 47, 8, 3000000, 0, -60);
   globe_test::render(s, true);
   TLV::ViewInteraction& view = *s.earth->getInteraction();
@@ -63,7 +97,7 @@ int main() {
   // A route of 2,500 points round the view centre, and 100 pictures on a grid over the view.
   TLV::Object* firstPicture =
       addEditorContent(s, {47, 8, 6, 9, 42, 1, 1.0, 1.5}, "view_drag_bench");
-  globe_test::render(s, true);
+  globe_test::writeBgrPng("view_drag_editor.png", globe_test::render(s, true), kWidth, kHeight);
 
   // Reference: plain frames of the resting view.
   auto t = Clock::now();
@@ -99,21 +133,36 @@ int main() {
   pressToShown /= 10;
 
   // Press on a picture to its highlight on screen: the object pick, the selection, one frame.
-  double pressToHighlight = 0;
-  int picked = 0;
+  // The pick and the frame are timed apart too, and the frames drawn are counted: the
+  // highlight must come with the first frame after the press, not a later one.
+  double pressToHighlight = 0, pickTime = 0;
+  int picked = 0, framesDrawn = 0;
   int px = 0, py = 0;
   if (firstPicture) view.geoToWindow(firstPicture->getLatitude(), firstPicture->getLongitude(), 1000, px, py);
   for (int i = 0; i < 10; ++i) {
     t = Clock::now();
     TLV::Object* o = TLV::pickObject(view, px, py);
     TLV::selectObject(view, o);
+    pickTime += secondsSince(t);
     s.earth->renderFrame(false);
     pressToHighlight += secondsSince(t);
+    framesDrawn += s.earth->framesLastRender;
     if (o) ++picked;
     TLV::selectObject(view, nullptr);
     s.earth->renderFrame(false);
   }
   pressToHighlight /= 10;
+  pickTime /= 10;
+
+  // The floor: the same view, context and passes with everything but the terrain switched
+  // off (sky, stars, sun, clouds, flares, sea, route and pictures), and with nothing at all.
+  TLV::Earth* e = s.earth;
+  std::vector<osg::Node*> parts{e->farCamera.get(),       e->atmosphereNode.get(), e->innerCloudLayer.get(),
+                                e->outerCloudLayer.get(), e->flareCamera.get(),    e->routeGroup.get(),
+                                e->routeMarkerGroup.get(), e->objectGroup.get(),   e->terrain.get()};
+  if (TLV::Ocean* o = TLV::oceanOf(e)) parts.push_back(o);
+  const double terrainFrame = framesWith(s, parts, {e->terrain.get()}, kFrames, "view_drag_floor.png");
+  const double emptyFrame = framesWith(s, parts, {}, kFrames, nullptr);
 
   std::printf("\nEditor view 1024x720 %s, route of 2,500 points, 100 pictures\n",
               maps ? "(default maps)" : "(no map packages)");
@@ -126,5 +175,12 @@ int main() {
   std::printf("  press to highlight:         %.1f ms (target < 30; %d of 10 presses picked); "
               "ratio to a plain frame %.2f\n",
               pressToHighlight * 1000, picked, pressToHighlight / plainFrame);
+  std::printf("    of which pick and selection %.2f ms; frames drawn per press %.1f\n", pickTime * 1000,
+              framesDrawn / 10.0);
+  std::printf("  floor of this renderer, same view, context and passes:\n");
+  std::printf("    the terrain alone, as the editor shades it:  %.1f ms (%.1f frames/s)\n",
+              terrainFrame * 1000, 1.0 / terrainFrame);
+  std::printf("    nothing to draw (clear and show):            %.1f ms (%.1f frames/s)\n",
+              emptyFrame * 1000, 1.0 / emptyFrame);
   return 0;
 }
