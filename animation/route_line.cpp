@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 #include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
@@ -38,6 +41,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr int32_t kSampleCount = 20002;
 constexpr int32_t kBlockPoints = 16000;
 constexpr int32_t kBlocks = 10;
+// How many steps ahead the line walk asks for the points it will read.
+constexpr int32_t kWalkPrefetchSteps = 4;
 
 struct SlotLine {
   std::vector<RouteSample> samples;
@@ -165,6 +170,25 @@ void sampleRouteUnits() {
   routeSamplesBuilt[s] = 1;
 }
 
+namespace {
+// A long route has millions of line points, and the thinned walk of every field reads one of
+// them every few hundred: each read lands on a page of its own. Kept on large pages, the walk
+// no longer waits for the page tables on every read. The storage is moved once after a build.
+void keepOnLargePages(std::vector<LinePoint>& points) {
+  constexpr std::size_t kLargePage = std::size_t(2) << 20;
+  const std::size_t bytes = points.size() * sizeof(LinePoint);
+  if (bytes < 4 * kLargePage) return;
+  std::vector<LinePoint> moved;
+  moved.reserve(points.size());
+  const auto begin = reinterpret_cast<std::uintptr_t>(moved.data());
+  const std::uintptr_t from = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = (begin + bytes) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  moved.assign(points.begin(), points.end());
+  points.swap(moved);
+}
+}  // namespace
+
 void buildLinePoints() {
   const int32_t s = slotIndex();
   SlotLine& L = lines[s];
@@ -210,6 +234,7 @@ void buildLinePoints() {
     lonA = lonB;
     latA = latB;
   }
+  keepOnLargePages(L.points);
   const int32_t count = static_cast<int32_t>(L.points.size());
   L.styleRunEnd.resize(count);
   for (int32_t i = count - 1; i >= 0; --i)
@@ -428,6 +453,17 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       last = i;
       step = newStep;
       ++parity;
+      // Far from the view the walk jumps hundreds of points (tens of kilobytes) at a time, so
+      // every point it reads lies on a page of its own. The step changes little from point to
+      // point: the points a few steps ahead at the present step are asked for now.
+      const int32_t jump = std::max<int32_t>(1, static_cast<int32_t>(newStep));
+      for (int32_t ahead = 1; ahead <= kWalkPrefetchSteps; ++ahead) {
+        const int64_t at = int64_t(next) + int64_t(jump) * ahead;
+        if (at >= count) break;
+        const char* q = reinterpret_cast<const char*>(&pts[std::size_t(at)]);
+        __builtin_prefetch(q);
+        __builtin_prefetch(q + sizeof(LinePoint) - 1);
+      }
       // A change of style inside the step is not skipped.
       i = std::min(next, runEndAt(i));
       continue;
