@@ -20,6 +20,7 @@
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
+#include "animation/free_table.h"
 #include "animation/great_circle.h"
 #include "animation/key_tracks.h"
 #include "animation/point_table.h"
@@ -240,13 +241,6 @@ void setAttitude(TLV::Object* o, int32_t autoRotate, double x, double y, double 
   o->setHeading(finiteOr(x * f, 0.0));
   o->setPitch(finiteOr(y * f, 0.0));
   o->setRoll(finiteOr(z * f, 0.0));
-}
-
-// The number of text lines up to the last one that is not empty.
-int32_t lineCount(const char16_t (*lines)[41]) {
-  int32_t L = 5;
-  while (L > 0 && lines[L - 1][0] == 0) --L;
-  return L;
 }
 
 void textLook(TLV::Object* o, const FontStyle& style, int16_t align, double alpha) {
@@ -1102,8 +1096,7 @@ bool freeWindow(const Link& l, int32_t inKind, int32_t inTime, int32_t stop, int
   return r != 0;
 }
 
-void updateFreeObject(int32_t index, double R, double E) {
-  FreeObject& F = freeObjects[index];
+void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double E) {
   TLV::Object* o = freeObjectNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeObjectRoute[index], &freeObjectIndex[index]);
   if (!l.update) return;
@@ -1155,7 +1148,7 @@ void updateFreeObject(int32_t index, double R, double E) {
     rotations(fx, E, x, y, z);
     setAttitude(o, F.autoRotate, x, y, z);
     if (model) {
-      if ((F.object.flags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
+      if ((F.poolFlags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
         model->showParticles(true);
       } else {
         model->showParticles(false);
@@ -1173,8 +1166,7 @@ void updateFreeObject(int32_t index, double R, double E) {
   if (!o->isVisible()) hideModelParticles(model);
 }
 
-void updateFreeText(int32_t index, double R, double E) {
-  FreeText& F = freeTexts[index];
+void updateFreeText(int32_t index, const FreeTextEntry& F, double R, double E) {
   TLV::Object* o = freeTextNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeTextRoute[index], &freeTextIndex[index]);
   if (!l.update) return;
@@ -1186,7 +1178,7 @@ void updateFreeText(int32_t index, double R, double E) {
   const Fades fades = fadesFromKinds();
   const Effects fx{F.effects};
   const FontStyle& style = styleAt(F.fontStyle);
-  const double L = lineCount(F.lines);
+  const double L = F.lineCount;
   double w, h;
   viewSize(w, h);
   const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
@@ -1234,22 +1226,9 @@ void updateFreeText(int32_t index, double R, double E) {
 namespace {
 uint32_t unlinkedUpdateGeneration = 0;
 
-// The lines of a free record that its update reads, and its scene object.
-void prefetchFreeObject(int32_t j, int32_t count) {
-  if (j >= count) return;
-  const char* r = reinterpret_cast<const char*>(&freeObjects[j]);
-  prefetch(r);
-  prefetchSpan(r, 544, 568);
-  prefetchSpan(r, 800, int32_t(sizeof(FreeObject)));
-  prefetchObject(freeObjectNodes[j]);
-}
-void prefetchFreeText(int32_t j, int32_t count) {
-  if (j >= count) return;
-  const char* r = reinterpret_cast<const char*>(&freeTexts[j]);
-  prefetchSpan(r, 0, 66);
-  for (int32_t line = 1; line < 5; ++line) prefetch(r + 64 + 82 * line);
-  prefetchSpan(r, 480, 522);
-  prefetchObject(freeTextNodes[j]);
+// The scene objects a few records ahead (their setters write them).
+void prefetchNode(TLV::Object* const* nodes, int32_t j, int32_t count) {
+  if (j < count) prefetchObject(nodes[j]);
 }
 
 // The link found in an earlier field is kept while it still names a waypoint of a shown route
@@ -1273,40 +1252,51 @@ void updateFreeObjectsAndTexts() {
   const double E = effectClock();
   const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
   const int32_t texts = std::clamp<int32_t>(ps().freeTextCount, 0, kMaxFreeTexts);
+  // Within a field the fields come from the compact entries; outside one (the editor's own
+  // calls) each record is read as it stands.
+  const FreeTable* table = fieldFreeTable();
+  auto objectAt = [table](int32_t j, FreeObjectEntry& local) -> const FreeObjectEntry& {
+    if (table) return table->objects[j];
+    fillFreeObjectEntry(freeObjects[j], local);
+    return local;
+  };
+  auto textAt = [table](int32_t j, FreeTextEntry& local) -> const FreeTextEntry& {
+    if (table) return table->texts[j];
+    fillFreeTextEntry(freeTexts[j], local);
+    return local;
+  };
+  FreeObjectEntry objectCopy;
+  FreeTextEntry textCopy;
   // A record that is not linked here gives the same result in every slot of a field: within
   // one field it is placed once, by the first slot that updates objects; later slots update
   // only the records linked to their own route. The links are looked up once per field.
   if (fieldInProgress != 1 || unlinkedUpdateGeneration != fieldGeneration) {
     linksCached = false;
-    if (fieldInProgress == 1) {
+    if (table) {
       unlinkedUpdateGeneration = fieldGeneration;
-      for (int32_t j = 0; j < objects; ++j) {
-        if (j + 16 < objects) prefetch(&freeObjects[j + 16].linkedPointId);
-        cacheLink(freeObjects[j].linkedPointId, freeObjectLinkId[j], freeObjectRoute[j],
+      for (int32_t j = 0; j < objects; ++j)
+        cacheLink(table->objects[j].linkedPointId, freeObjectLinkId[j], freeObjectRoute[j],
                   freeObjectIndex[j]);
-      }
-      for (int32_t j = 0; j < texts; ++j) {
-        if (j + 16 < texts) prefetch(&freeTexts[j + 16].linkedPointId);
-        cacheLink(freeTexts[j].linkedPointId, freeTextLinkId[j], freeTextRoute[j], freeTextIndex[j]);
-      }
+      for (int32_t j = 0; j < texts; ++j)
+        cacheLink(table->texts[j].linkedPointId, freeTextLinkId[j], freeTextRoute[j], freeTextIndex[j]);
       linksCached = true;
     }
     for (int32_t j = 0; j < objects; ++j) {
-      prefetchFreeObject(j + 8, objects);
+      prefetchNode(freeObjectNodes, j + 8, objects);
       if (j + 4 < objects) prefetchRoot(freeObjectNodes[j + 4]);
-      updateFreeObject(j, R, E);
+      updateFreeObject(j, objectAt(j, objectCopy), R, E);
     }
     for (int32_t j = 0; j < texts; ++j) {
-      prefetchFreeText(j + 8, texts);
+      prefetchNode(freeTextNodes, j + 8, texts);
       if (j + 4 < texts) prefetchRoot(freeTextNodes[j + 4]);
-      updateFreeText(j, R, E);
+      updateFreeText(j, textAt(j, textCopy), R, E);
     }
     return;
   }
   if (outputRenderActive != 1) return;
   const int32_t s = currentSlotIndex();
   for (int32_t j = 0; j < objects; ++j)
-    if (freeObjectRoute[j] == s) updateFreeObject(j, R, E);
+    if (freeObjectRoute[j] == s) updateFreeObject(j, objectAt(j, objectCopy), R, E);
   for (int32_t j = 0; j < texts; ++j)
-    if (freeTextRoute[j] == s) updateFreeText(j, R, E);
+    if (freeTextRoute[j] == s) updateFreeText(j, textAt(j, textCopy), R, E);
 }
