@@ -20,12 +20,14 @@
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
+#include "animation/free_table.h"
 #include "animation/great_circle.h"
 #include "animation/key_tracks.h"
 #include "animation/point_table.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
+#include "animation/stopover_table.h"
 #include "globe/earth.h"
 #include "model/distance_scale.h"
 #include "model/free_objects.h"
@@ -239,13 +241,6 @@ void setAttitude(TLV::Object* o, int32_t autoRotate, double x, double y, double 
   o->setHeading(finiteOr(x * f, 0.0));
   o->setPitch(finiteOr(y * f, 0.0));
   o->setRoll(finiteOr(z * f, 0.0));
-}
-
-// The number of text lines up to the last one that is not empty.
-int32_t lineCount(const char16_t (*lines)[41]) {
-  int32_t L = 5;
-  while (L > 0 && lines[L - 1][0] == 0) --L;
-  return L;
 }
 
 void textLook(TLV::Object* o, const FontStyle& style, int16_t align, double alpha) {
@@ -820,6 +815,118 @@ bool stopoverWindow(double K, int32_t inKind, int32_t inTime, int32_t stop, int3
 }
 }  // namespace
 
+namespace {
+// The stopover object and text of waypoint k of slot s, from the fields of its entry.
+void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R, double E) {
+  const double K = keyTracks[s].tracks[0].keys[k].time;
+  const double keyLon = keyTracks[s].tracks[0].keys[k].value;
+  const double keyLat = keyTracks[s].tracks[1].keys[k].value;
+  // The stopover object.
+  TLV::Object* o = stopoverObjects[s][k];
+  if (o && (W.objectKind == 1 || W.objectKind == 2)) {
+    auto* model = W.objectKind == 1 ? dynamic_cast<TLV::Object3D*>(o) : nullptr;
+    bool shown = stopoverWindow(K, W.fadeInKind, W.fadeInTime, W.stopTime, W.fadeOutKind,
+                                W.fadeOutTime, false);
+    if (!shown) hide(o);
+    if (shown && !(ps().displayToggles[1] == 1 || outputFromCamera())) {
+      hide(o);
+      shown = false;
+    }
+    if (shown) {
+      const Fades fades = fadesFromKinds();
+      const Effects fx{W.objectEffects};
+      double x = W.rotX, y = W.rotY, z = W.rotZ;
+      rotations(fx, E, x, y, z);
+      setAttitude(o, W.autoRotate, x, y, z);
+      double lon = keyLon, lat = keyLat;
+      if (W.distance != 0) greatCircleDestination(lat, lon, W.distance * 100.0, W.orbit, lat, lon);
+      if (model) {
+        if ((W.poolFlags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
+          model->showParticles(true);
+        } else {
+          model->showParticles(false);
+          model->resetParticles();
+        }
+        model->setupParticles();
+        model->setAnimationDuration(W.animationOn ? 0.75f : 0.0f);
+      }
+      circle(fx, E, lat, lon);
+      o->setLongitude(finiteOr(lon, 0.0));
+      o->setLatitude(finiteOr(lat, 0.0));
+      const double a = altitudeOnCurve(W.altitude);
+      const double A0 = flatMap() ? a : a * 100.0;
+      double A = A0;
+      const double G = double(W.objectSize) * W.objectSize * double(ps().global3DObjectSize) *
+                       ps().global3DObjectSize / 500.0;
+      if (W.sizeStatic == 0) A -= (G + A) * fades.sink;
+      else A -= (G * (R - A) / 6250000.0 + A) * fades.sink;
+      if (fx.bounce())
+        A += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
+      o->setAltitude(finiteOr(A, 0.0));
+      o->setAlpha(finiteOr(fades.alpha, 1.0));
+      const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
+      const double g = model ? ps().global3DObjectSize : ps().globalImageObjectSize;
+      const double size = W.objectSize;
+      double scale = p * fades.zoom * size * size * g * g / (divisor(W.modelRadius) * 1000.0);
+      if (W.sizeStatic != 0) scale *= (R - A0) / 6250000.0;
+      o->setScale(finiteOr(scale, 0.0));
+      o->setCastsShadow(ps().dynamicShadowOn != 0);
+      o->setReceivesShadow(ps().dynamicShadowOn != 0);
+      const bool visible = withinHorizon(o, stopoverObjectHorizon[s][k]);
+      o->setVisible(visible);
+      o->setPickable(visible);
+    }
+    applyMaterial(o, ps().objectShininess);
+    if (!o->isVisible()) hideModelParticles(model);
+  }
+  // The stopover text.
+  TLV::Object* text = stopoverTexts[s][k];
+  if (!text || W.textOn != 1) return;
+  if (!stopoverWindow(K, W.textFadeInKind, W.textFadeInTime, W.textStopTime, W.textFadeOutKind,
+                      W.textFadeOutTime, true) ||
+      !(ps().displayToggles[3] == 1 || outputFromCamera())) {
+    hideText(text);
+    return;
+  }
+  const Fades fades = fadesFromKinds();
+  applyMaterial(text, ps().textShininess);
+  const Effects fx{W.textEffects};
+  double x = W.textRotX, y = W.textRotY, z = W.textRotZ;
+  rotations(fx, E, x, y, z);
+  setAttitude(text, W.textOrientation, x, y, z);
+  double lon = keyLon, lat = keyLat;
+  if (W.textDistance != 0)
+    greatCircleDestination(lat, lon, W.textDistance * 100.0, W.textOrbit, lat, lon);
+  circle(fx, E, lat, lon);
+  text->setLongitude(finiteOr(lon, 0.0));
+  text->setLatitude(finiteOr(lat, 0.0));
+  const FontStyle& style = styleAt(W.textStyle);
+  const double L = W.textLines;
+  const double a = altitudeOnCurve(W.textAltitude);
+  const double A0 = flatMap() ? a : a * 100.0;
+  double A = A0;
+  const double textSize = double(style.fontSize) * L * ps().globalTextObjectSize;
+  if (style.sizeStatic == 0) A -= (textSize * 15.0 + A0) * fades.sink;
+  else A -= ((R - A0) * (textSize / 15.0) / 25000.0 + A0) * fades.sink;
+  if (fx.bounce()) {
+    // The simple mode lets the text bounce with the camera distance. The height is taken
+    // here, not written into the waypoint: rendering a frame never changes the project.
+    const double height = ps().easyAssistMode == 1 ? std::trunc(std::sqrt(R)) : fx.bounceHeight();
+    A += height * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
+  }
+  text->setAltitude(finiteOr(A, 0.0));
+  const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
+  double scale = style.fontSize * double(ps().globalTextObjectSize) * fades.zoom * 1000.0 * p / 2000.0;
+  if (style.sizeStatic != 0) scale = (R - A0) * scale / 6250000.0;
+  text->setScale(finiteOr(scale, 0.0));
+  textShadows(text, ps().dynamicShadowOn != 0);
+  textLook(text, style, W.textAlign, finiteOr(fades.alpha, 1.0));
+  const bool visible = withinHorizon(text, stopoverTextHorizon[s][k]);
+  text->setVisible(visible);
+  text->setPickable(visible);
+}
+}  // namespace
+
 void updateStopoverObjectsAndTexts() {
   const int32_t s = currentSlotIndex();
   if (s >= kRouteCount) return;
@@ -827,164 +934,42 @@ void updateStopoverObjectsAndTexts() {
   takeHorizonCamera();
   const double R = currentCameraRange();
   const double E = effectClock();
-  const TrackKey* lonKeys = keyTracks[s].tracks[0].keys;
-  const TrackKey* latKeys = keyTracks[s].tracks[1].keys;
-  // Most waypoints have neither: the object tables are read before the records, and the
-  // waypoints that have one are listed first so that their records can be fetched ahead.
-  static std::vector<int32_t> withObjects;
-  withObjects.clear();
-  for (int32_t k = 0; k < n; ++k)
-    if (stopoverObjects[s][k] || stopoverTexts[s][k]) withObjects.push_back(k);
-  const int32_t listed = static_cast<int32_t>(withObjects.size());
-  auto prefetchPoint = [&](int32_t ahead) {
-    if (ahead >= listed) return;
-    const int32_t k = withObjects[ahead];
-    const char* w = reinterpret_cast<const char*>(waypoints[s][k]);
-    if (!w) return;
-    // The object's fields (+0..+72, +304..+370), the effect runs (+2198..+2222,
-    // +2254..+2294); the text's flag, first characters of its lines and fields (+1676..+2160).
-    if (stopoverObjects[s][k]) {
-      prefetchSpan(w, 0, 72);
-      prefetchSpan(w, 304, 370);
-      prefetchSpan(w, 2198, 2222);
-      prefetchSpan(w, 2254, 2294);
+  // Within a field the fields come from the slot's compact entries; outside one (the editor's
+  // own calls) each record is read as it stands.
+  if (const StopoverTable* table = fieldStopoverTable(s)) {
+    const int32_t count = table->count;
+    // The entries lie in a row; the scene objects they drive lie far apart and are asked for
+    // a few entries ahead.
+    auto prefetchAhead = [&](int32_t j) {
+      if (j >= count) return;
+      const int32_t k = table->entries[j].point;
       prefetchObject(stopoverObjects[s][k]);
-    }
-    if (stopoverTexts[s][k]) {
-      prefetch(w + 1676);
-      for (int32_t line = 0; line < 5; ++line) prefetch(w + 1684 + 82 * line);
-      prefetchSpan(w, 2096, 2160);
-      prefetchSpan(w, 2198, 2222);
-      prefetchSpan(w, 2254, 2294);
       prefetchObject(stopoverTexts[s][k]);
+    };
+    auto prefetchRoots = [&](int32_t j) {
+      if (j >= count) return;
+      const int32_t k = table->entries[j].point;
+      prefetchRoot(stopoverObjects[s][k]);
+      prefetchRoot(stopoverTexts[s][k]);
+    };
+    for (int32_t j = 0; j < std::min(count, 6); ++j) prefetchAhead(j);
+    for (int32_t j = 0; j < count; ++j) {
+      prefetchAhead(j + 6);
+      prefetchRoots(j + 3);
+      const StopoverEntry& e = table->entries[j];
+      if (e.point >= n || !waypoints[s][e.point]) continue;
+      updateStopoverPoint(s, e.point, e, R, E);
     }
-  };
-  auto prefetchRoots = [&](int32_t ahead) {
-    if (ahead >= listed) return;
-    const int32_t k = withObjects[ahead];
-    prefetchRoot(stopoverObjects[s][k]);
-    prefetchRoot(stopoverTexts[s][k]);
-  };
-  for (int32_t j = 0; j < std::min(listed, 6); ++j) prefetchPoint(j);
-  for (int32_t j = 0; j < listed; ++j) {
-    prefetchPoint(j + 6);
-    prefetchRoots(j + 3);
-    const int32_t k = withObjects[j];
-    Waypoint* W = waypoints[s][k];
+    return;
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    if (!stopoverObjects[s][k] && !stopoverTexts[s][k]) continue;
+    const Waypoint* W = waypoints[s][k];
     if (!W) continue;
-    const double K = lonKeys[k].time;
-    // The stopover object.
-    TLV::Object* o = stopoverObjects[s][k];
-    if (o && (W->stopoverObjectKind == 1 || W->stopoverObjectKind == 2)) {
-      auto* model = W->stopoverObjectKind == 1 ? dynamic_cast<TLV::Object3D*>(o) : nullptr;
-      bool shown = stopoverWindow(K, W->stopoverFadeInKind, W->stopoverFadeInTime,
-                                  W->stopoverStopTime, W->stopoverFadeOutKind,
-                                  W->stopoverFadeOutTime, false);
-      if (!shown) hide(o);
-      if (shown && !(ps().displayToggles[1] == 1 || outputFromCamera())) {
-        hide(o);
-        shown = false;
-      }
-      if (shown) {
-        const Fades fades = fadesFromKinds();
-        // Rotations and the other effects lie in two runs of the record.
-        int16_t words[16];
-        copyWaypointEffects(*W, StopoverObjectEffects, words);
-        const Effects fx{words};
-        double x = W->stopoverObjectRotX, y = W->stopoverObjectRotY, z = W->stopoverObjectRotZ;
-        rotations(fx, E, x, y, z);
-        setAttitude(o, W->stopoverAutoRotate, x, y, z);
-        double lon = lonKeys[k].value, lat = latKeys[k].value;
-        if (W->stopoverObjectDistance != 0)
-          greatCircleDestination(lat, lon, W->stopoverObjectDistance * 100.0,
-                                 W->stopoverObjectOrbit, lat, lon);
-        if (model) {
-          if ((W->stopoverObject.flags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
-            model->showParticles(true);
-          } else {
-            model->showParticles(false);
-            model->resetParticles();
-          }
-          model->setupParticles();
-          model->setAnimationDuration(W->stopoverAnimationOn ? 0.75f : 0.0f);
-        }
-        circle(fx, E, lat, lon);
-        o->setLongitude(finiteOr(lon, 0.0));
-        o->setLatitude(finiteOr(lat, 0.0));
-        const double a = altitudeOnCurve(W->stopoverObjectAltitude);
-        const double A0 = flatMap() ? a : a * 100.0;
-        double A = A0;
-        const double G = double(W->stopoverObjectSize) * W->stopoverObjectSize *
-                         double(ps().global3DObjectSize) * ps().global3DObjectSize / 500.0;
-        if (W->stopoverSizeStatic == 0) A -= (G + A) * fades.sink;
-        else A -= (G * (R - A) / 6250000.0 + A) * fades.sink;
-        if (fx.bounce())
-          A += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
-        o->setAltitude(finiteOr(A, 0.0));
-        o->setAlpha(finiteOr(fades.alpha, 1.0));
-        const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
-        const double g = model ? ps().global3DObjectSize : ps().globalImageObjectSize;
-        const double size = W->stopoverObjectSize;
-        double scale = p * fades.zoom * size * size * g * g / (divisor(W->stopoverModelRadius) * 1000.0);
-        if (W->stopoverSizeStatic != 0) scale *= (R - A0) / 6250000.0;
-        o->setScale(finiteOr(scale, 0.0));
-        o->setCastsShadow(ps().dynamicShadowOn != 0);
-        o->setReceivesShadow(ps().dynamicShadowOn != 0);
-        const bool visible = withinHorizon(o, stopoverObjectHorizon[s][k]);
-        o->setVisible(visible);
-        o->setPickable(visible);
-      }
-      applyMaterial(o, ps().objectShininess);
-      if (!o->isVisible()) hideModelParticles(model);
-    }
-    // The stopover text.
-    TLV::Object* text = stopoverTexts[s][k];
-    if (!text || W->stopoverTextOn != 1) continue;
-    if (!stopoverWindow(K, W->textFadeInKind, W->textFadeInTime, W->textStopTime,
-                        W->textFadeOutKind, W->textFadeOutTime, true) ||
-        !(ps().displayToggles[3] == 1 || outputFromCamera())) {
-      hideText(text);
-      continue;
-    }
-    const Fades fades = fadesFromKinds();
-    applyMaterial(text, ps().textShininess);
-    int16_t words[16];
-    copyWaypointEffects(*W, StopoverTextEffects, words);
-    const Effects fx{words};
-    double x = W->stopoverTextRotX, y = W->stopoverTextRotY, z = W->stopoverTextRotZ;
-    rotations(fx, E, x, y, z);
-    setAttitude(text, W->stopoverTextOrientation, x, y, z);
-    double lon = lonKeys[k].value, lat = latKeys[k].value;
-    if (W->stopoverTextDistance != 0)
-      greatCircleDestination(lat, lon, W->stopoverTextDistance * 100.0, W->stopoverTextOrbit,
-                             lat, lon);
-    circle(fx, E, lat, lon);
-    text->setLongitude(finiteOr(lon, 0.0));
-    text->setLatitude(finiteOr(lat, 0.0));
-    const FontStyle& style = styleAt(W->stopoverTextStyle);
-    const double L = lineCount(W->stopoverText);
-    const double a = altitudeOnCurve(W->stopoverTextAltitude);
-    const double A0 = flatMap() ? a : a * 100.0;
-    double A = A0;
-    const double textSize = double(style.fontSize) * L * ps().globalTextObjectSize;
-    if (style.sizeStatic == 0) A -= (textSize * 15.0 + A0) * fades.sink;
-    else A -= ((R - A0) * (textSize / 15.0) / 25000.0 + A0) * fades.sink;
-    if (fx.bounce()) {
-      // The simple mode lets the text bounce with the camera distance. The height is taken
-      // here, not written into the waypoint: rendering a frame never changes the project.
-      const double height = ps().easyAssistMode == 1 ? std::trunc(std::sqrt(R)) : fx.bounceHeight();
-      A += height * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
-    }
-    text->setAltitude(finiteOr(A, 0.0));
-    const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
-    double scale = style.fontSize * double(ps().globalTextObjectSize) * fades.zoom * 1000.0 * p / 2000.0;
-    if (style.sizeStatic != 0) scale = (R - A0) * scale / 6250000.0;
-    text->setScale(finiteOr(scale, 0.0));
-    textShadows(text, ps().dynamicShadowOn != 0);
-    textLook(text, style, W->stopoverTextAlign, finiteOr(fades.alpha, 1.0));
-    const bool visible = withinHorizon(text, stopoverTextHorizon[s][k]);
-    text->setVisible(visible);
-    text->setPickable(visible);
+    StopoverEntry e;
+    fillStopoverEntry(*W, e);
+    e.point = k;
+    updateStopoverPoint(s, k, e, R, E);
   }
 }
 
@@ -1111,8 +1096,7 @@ bool freeWindow(const Link& l, int32_t inKind, int32_t inTime, int32_t stop, int
   return r != 0;
 }
 
-void updateFreeObject(int32_t index, double R, double E) {
-  FreeObject& F = freeObjects[index];
+void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double E) {
   TLV::Object* o = freeObjectNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeObjectRoute[index], &freeObjectIndex[index]);
   if (!l.update) return;
@@ -1164,7 +1148,7 @@ void updateFreeObject(int32_t index, double R, double E) {
     rotations(fx, E, x, y, z);
     setAttitude(o, F.autoRotate, x, y, z);
     if (model) {
-      if ((F.object.flags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
+      if ((F.poolFlags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
         model->showParticles(true);
       } else {
         model->showParticles(false);
@@ -1182,8 +1166,7 @@ void updateFreeObject(int32_t index, double R, double E) {
   if (!o->isVisible()) hideModelParticles(model);
 }
 
-void updateFreeText(int32_t index, double R, double E) {
-  FreeText& F = freeTexts[index];
+void updateFreeText(int32_t index, const FreeTextEntry& F, double R, double E) {
   TLV::Object* o = freeTextNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeTextRoute[index], &freeTextIndex[index]);
   if (!l.update) return;
@@ -1195,7 +1178,7 @@ void updateFreeText(int32_t index, double R, double E) {
   const Fades fades = fadesFromKinds();
   const Effects fx{F.effects};
   const FontStyle& style = styleAt(F.fontStyle);
-  const double L = lineCount(F.lines);
+  const double L = F.lineCount;
   double w, h;
   viewSize(w, h);
   const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
@@ -1243,22 +1226,9 @@ void updateFreeText(int32_t index, double R, double E) {
 namespace {
 uint32_t unlinkedUpdateGeneration = 0;
 
-// The lines of a free record that its update reads, and its scene object.
-void prefetchFreeObject(int32_t j, int32_t count) {
-  if (j >= count) return;
-  const char* r = reinterpret_cast<const char*>(&freeObjects[j]);
-  prefetch(r);
-  prefetchSpan(r, 544, 568);
-  prefetchSpan(r, 800, int32_t(sizeof(FreeObject)));
-  prefetchObject(freeObjectNodes[j]);
-}
-void prefetchFreeText(int32_t j, int32_t count) {
-  if (j >= count) return;
-  const char* r = reinterpret_cast<const char*>(&freeTexts[j]);
-  prefetchSpan(r, 0, 66);
-  for (int32_t line = 1; line < 5; ++line) prefetch(r + 64 + 82 * line);
-  prefetchSpan(r, 480, 522);
-  prefetchObject(freeTextNodes[j]);
+// The scene objects a few records ahead (their setters write them).
+void prefetchNode(TLV::Object* const* nodes, int32_t j, int32_t count) {
+  if (j < count) prefetchObject(nodes[j]);
 }
 
 // The link found in an earlier field is kept while it still names a waypoint of a shown route
@@ -1282,40 +1252,51 @@ void updateFreeObjectsAndTexts() {
   const double E = effectClock();
   const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
   const int32_t texts = std::clamp<int32_t>(ps().freeTextCount, 0, kMaxFreeTexts);
+  // Within a field the fields come from the compact entries; outside one (the editor's own
+  // calls) each record is read as it stands.
+  const FreeTable* table = fieldFreeTable();
+  auto objectAt = [table](int32_t j, FreeObjectEntry& local) -> const FreeObjectEntry& {
+    if (table) return table->objects[j];
+    fillFreeObjectEntry(freeObjects[j], local);
+    return local;
+  };
+  auto textAt = [table](int32_t j, FreeTextEntry& local) -> const FreeTextEntry& {
+    if (table) return table->texts[j];
+    fillFreeTextEntry(freeTexts[j], local);
+    return local;
+  };
+  FreeObjectEntry objectCopy;
+  FreeTextEntry textCopy;
   // A record that is not linked here gives the same result in every slot of a field: within
   // one field it is placed once, by the first slot that updates objects; later slots update
   // only the records linked to their own route. The links are looked up once per field.
   if (fieldInProgress != 1 || unlinkedUpdateGeneration != fieldGeneration) {
     linksCached = false;
-    if (fieldInProgress == 1) {
+    if (table) {
       unlinkedUpdateGeneration = fieldGeneration;
-      for (int32_t j = 0; j < objects; ++j) {
-        if (j + 16 < objects) prefetch(&freeObjects[j + 16].linkedPointId);
-        cacheLink(freeObjects[j].linkedPointId, freeObjectLinkId[j], freeObjectRoute[j],
+      for (int32_t j = 0; j < objects; ++j)
+        cacheLink(table->objects[j].linkedPointId, freeObjectLinkId[j], freeObjectRoute[j],
                   freeObjectIndex[j]);
-      }
-      for (int32_t j = 0; j < texts; ++j) {
-        if (j + 16 < texts) prefetch(&freeTexts[j + 16].linkedPointId);
-        cacheLink(freeTexts[j].linkedPointId, freeTextLinkId[j], freeTextRoute[j], freeTextIndex[j]);
-      }
+      for (int32_t j = 0; j < texts; ++j)
+        cacheLink(table->texts[j].linkedPointId, freeTextLinkId[j], freeTextRoute[j], freeTextIndex[j]);
       linksCached = true;
     }
     for (int32_t j = 0; j < objects; ++j) {
-      prefetchFreeObject(j + 8, objects);
+      prefetchNode(freeObjectNodes, j + 8, objects);
       if (j + 4 < objects) prefetchRoot(freeObjectNodes[j + 4]);
-      updateFreeObject(j, R, E);
+      updateFreeObject(j, objectAt(j, objectCopy), R, E);
     }
     for (int32_t j = 0; j < texts; ++j) {
-      prefetchFreeText(j + 8, texts);
+      prefetchNode(freeTextNodes, j + 8, texts);
       if (j + 4 < texts) prefetchRoot(freeTextNodes[j + 4]);
-      updateFreeText(j, R, E);
+      updateFreeText(j, textAt(j, textCopy), R, E);
     }
     return;
   }
   if (outputRenderActive != 1) return;
   const int32_t s = currentSlotIndex();
   for (int32_t j = 0; j < objects; ++j)
-    if (freeObjectRoute[j] == s) updateFreeObject(j, R, E);
+    if (freeObjectRoute[j] == s) updateFreeObject(j, objectAt(j, objectCopy), R, E);
   for (int32_t j = 0; j < texts; ++j)
-    if (freeTextRoute[j] == s) updateFreeText(j, R, E);
+    if (freeTextRoute[j] == s) updateFreeText(j, textAt(j, textCopy), R, E);
 }

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 #include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
@@ -38,6 +41,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr int32_t kSampleCount = 20002;
 constexpr int32_t kBlockPoints = 16000;
 constexpr int32_t kBlocks = 10;
+// How many steps ahead the line walk asks for the points it will read.
+constexpr int32_t kWalkPrefetchSteps = 4;
 
 struct SlotLine {
   std::vector<RouteSample> samples;
@@ -165,6 +170,25 @@ void sampleRouteUnits() {
   routeSamplesBuilt[s] = 1;
 }
 
+namespace {
+// A long route has millions of line points, and the thinned walk of every field reads one of
+// them every few hundred: each read lands on a page of its own. Kept on large pages, the walk
+// no longer waits for the page tables on every read. The storage is moved once after a build.
+void keepOnLargePages(std::vector<LinePoint>& points) {
+  constexpr std::size_t kLargePage = std::size_t(2) << 20;
+  const std::size_t bytes = points.size() * sizeof(LinePoint);
+  if (bytes < 4 * kLargePage) return;
+  std::vector<LinePoint> moved;
+  moved.reserve(points.size());
+  const auto begin = reinterpret_cast<std::uintptr_t>(moved.data());
+  const std::uintptr_t from = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = (begin + bytes) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  moved.assign(points.begin(), points.end());
+  points.swap(moved);
+}
+}  // namespace
+
 void buildLinePoints() {
   const int32_t s = slotIndex();
   SlotLine& L = lines[s];
@@ -210,6 +234,7 @@ void buildLinePoints() {
     lonA = lonB;
     latA = latB;
   }
+  keepOnLargePages(L.points);
   const int32_t count = static_cast<int32_t>(L.points.size());
   L.styleRunEnd.resize(count);
   for (int32_t i = count - 1; i >= 0; --i)
@@ -258,6 +283,7 @@ struct Thinning {
   double base = 1.0;
   double fraction = 0.0;
   double viewLon = 0.0, viewLat = 0.0;
+  double rootRange = 0.0;  // the square root of the range, taken once per drawing
 
   Thinning() {
     double lat, lon, dist, heading, pitch, roll;
@@ -265,6 +291,7 @@ struct Thinning {
     range = std::max(500.0, internalDistanceToRange(dist));
     viewLon = lon;
     viewLat = lat;
+    rootRange = std::sqrt(range);
     const double k = std::max(std::sin(1.0471975511965976) * range / 200.0, kLinePointSpacing) /
                      kLinePointSpacing;
     if (k < 1.0) return;
@@ -280,7 +307,7 @@ struct Thinning {
 
   double stepAt(const LinePoint& p) const {
     const double d = std::max(std::fabs(p.longitude - viewLon), std::fabs(p.latitude - viewLat));
-    const double q = d * 125.0 / std::sqrt(range);
+    const double q = d * 125.0 / rootRange;
     const double e = std::min(std::trunc(q * q), 10.0);
     // e is a whole number of at most 10 here (NaN aside): its power of two from a table.
     static constexpr double powers[11] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
@@ -298,8 +325,17 @@ struct Drawing {
   int32_t added[4][50] = {};
   int32_t defaultAdded = 0;
 
+  // The lift of routeLineLift with the parts that depend on the range alone taken once.
+  double liftRange = std::max(thin.range - 500.0, 200.0);
+  double liftRoot = std::sqrt(liftRange / 62500.0);
+
   Drawing(TLV::Itinerary* r, int32_t s)
       : route(r), slot(s), points(lines[s].points), runEnd(lines[s].styleRunEnd) {}
+
+  double lift(int32_t index, int32_t count) const {
+    const double f = slot * 35.0 + (count > 0 ? double(index) / count : 0.0) * 30.0 + 5.0;
+    return liftRange < 62500.0 ? f * liftRange / 62500.0 : f * liftRoot;
+  }
 
   double elevationOf(const LinePoint& p) const {
     if (ps().mountainsOn == 0 || p.elevation == kNoElevation) return 0.0;
@@ -399,7 +435,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
         c = colourOf(ps().lineStyleColor1[style]);
       double alpha = c.a;
       if (fading) alpha = fadeOffAlpha(ps().lineFadeoffLength, reach.x - reach.timeOf(p), c.a * 255.0);
-      const double lift = routeLineLift(d.slot, i, count, d.thin.range);
+      const double lift = d.lift(i, count);
       // The step that would jump past the drawing time ends at the head's exact position.
       const int32_t next = i + std::max<int32_t>(1, static_cast<int32_t>(newStep));
       if (headPoint && reach.stops && next < count && !reach.reached(pts[next])) {
@@ -416,7 +452,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
           if (fading)
             headAlpha = fadeOffAlpha(ps().lineFadeoffLength, reach.x - reach.timeOf(pts[k]), c.a * 255.0);
           if (headAlpha > 0)
-            d.add(head, d.elevationOf(pts[k]) + routeLineLift(d.slot, k, count, d.thin.range),
+            d.add(head, d.elevationOf(pts[k]) + d.lift(k, count),
                   pts[k].pathLength, {c.r, c.g, c.b, float(headAlpha)}, set, style);
           last = k;
         } else {
@@ -428,6 +464,17 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       last = i;
       step = newStep;
       ++parity;
+      // Far from the view the walk jumps hundreds of points (tens of kilobytes) at a time, so
+      // every point it reads lies on a page of its own. The step changes little from point to
+      // point: the points a few steps ahead at the present step are asked for now.
+      const int32_t jump = std::max<int32_t>(1, static_cast<int32_t>(newStep));
+      for (int32_t ahead = 1; ahead <= kWalkPrefetchSteps; ++ahead) {
+        const int64_t at = int64_t(next) + int64_t(jump) * ahead;
+        if (at >= count) break;
+        const char* q = reinterpret_cast<const char*>(&pts[std::size_t(at)]);
+        __builtin_prefetch(q);
+        __builtin_prefetch(q + sizeof(LinePoint) - 1);
+      }
       // A change of style inside the step is not skipped.
       i = std::min(next, runEndAt(i));
       continue;
@@ -456,7 +503,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
         double alpha = c.a;
         if (fading) alpha = fadeOffAlpha(ps().lineFadeoffLength, reach.x - reach.timeOf(q), c.a * 255.0);
         if (alpha > 0)
-          d.add(q, d.elevationOf(q) + routeLineLift(d.slot, k, count, d.thin.range), 0.0,
+          d.add(q, d.elevationOf(q) + d.lift(k, count), 0.0,
                 {c.r, c.g, c.b, float(alpha)}, use, style);
         placed = true;
       }

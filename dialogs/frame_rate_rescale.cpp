@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "animation/route_timing.h"
+#include "model/change_count.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
@@ -42,6 +43,7 @@ void rescaleForFrameRate(double oldRate, double newRate) {
   if (!(oldRate > 0.0) || !(newRate > 0.0) || !std::isfinite(oldRate) || !std::isfinite(newRate))
     return;
   const double f = newRate / oldRate;
+  noteProjectChange();  // every point, object and text is rewritten
   scale32(playPosition, f);
   ProjectSettings& s = projectSettings;
   if (s.easyAssistMode == 1) {

@@ -17,6 +17,7 @@
 #include "globe/viewpoint.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
+#include "model/change_count.h"
 #include "model/project_settings.h"
 
 namespace {
@@ -32,6 +33,7 @@ void placeUnderPointer(int32_t x, int32_t y, int32_t) {
   if (c < 0 || c >= p.freeObjectCount || !globeScene || !globeScene->getInteraction()) return;
   double latitude = 0, longitude = 0;
   if (globeScene->getInteraction()->pickGeo(x, y, latitude, longitude)) {
+    noteProjectChange();  // the record is written in place, without a step
     freeObjects[c].longitude = longitude;
     freeObjects[c].latitude = latitude;
   }

@@ -8,6 +8,7 @@
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "globe/earth.h"
+#include "model/change_count.h"
 #include "model/frame_counts.h"
 #include "model/free_objects.h"
 #include "model/line_styles.h"
@@ -55,6 +56,7 @@ void applyEasyAssistStages() {
   const int32_t slot = ps().currentSlot;
   if (slot < 0 || slot >= 10) return;
   EasyAssistStages& e = table();
+  noteProjectChange();  // every point of the route is rewritten
   const int32_t n = slotPointCount(slot);
   const int32_t current = e.easyStageCurrent;
   TLV::Itinerary* route = routeItineraries[slot];

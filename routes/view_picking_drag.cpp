@@ -8,6 +8,7 @@
 #include "animation/route_timing.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "model/change_count.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
@@ -64,6 +65,7 @@ double unwrappedLongitude(const KeyTrack& track, int32_t i, double longitude) {
 // or to the looked-up globe position; a Ctrl drag of a free object changes its size only.
 void dragItem(int x, int y, double latitude, double longitude, bool found, int sizeDelta) {
   ProjectSettings& p = projectSettings;
+  noteProjectChange();  // the drag writes the record in place, without a step
   TLV::Object* node = viewDrag.draggedObject;
   double *itemLongitude = nullptr, *itemLatitude = nullptr;
   int16_t screenFixed = 0;
@@ -196,6 +198,7 @@ void dragWaypoint(int x, int y, int sizeDelta) {
 
 void rotateObjectByDrag(int dx) {
   const ProjectSettings& p = projectSettings;
+  noteProjectChange();  // the drag writes the record in place, without a step
   TLV::Object* node = viewDrag.draggedObject;
   if (!node) return;
   double *x = nullptr, *y = nullptr, *z = nullptr;

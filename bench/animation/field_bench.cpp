@@ -115,8 +115,8 @@ void BM_EvaluateOneField(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateOneField)->Unit(benchmark::kMillisecond);
 
-// The same near the end of the film (field 9,000 of 10,000), where the searches along the
-// routes run furthest. Shown for comparison; the target is set for the field above.
+// The same near the end of the film (field 9,000 of 10,000), where the searches and the line
+// walks along the routes run furthest. The 2 ms target holds for it too.
 void BM_EvaluateOneLateField(benchmark::State& state) {
   buildFullProject();
   int32_t field = 9000;
@@ -129,7 +129,8 @@ void BM_EvaluateOneLateField(benchmark::State& state) {
 BENCHMARK(BM_EvaluateOneLateField)->Unit(benchmark::kMillisecond);
 
 // The field above while the camera moves between fields (as in a film rendered from a moving
-// camera): every object's horizon test is asked of the globe again. Shown for comparison.
+// camera): every object's horizon test is asked of the globe again. The 2 ms target holds for it
+// too.
 void BM_EvaluateOneFieldMovingCamera(benchmark::State& state) {
   buildFullProject();
   int32_t field = 1000;
@@ -191,10 +192,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   field, reference, field / reference, field < 2 ? "met" : "MISSED",
                   std::thread::hardware_concurrency());
     if (moving > 0 && reference > 0)
-      std::printf("one field, camera moving: %.3f ms, ratio %.2f to the reference pass\n", moving,
-                  moving / reference);
+      std::printf("one field, camera moving: %.3f ms, ratio %.2f to the reference pass; under 2 ms: "
+                  "%s\n",
+                  moving, moving / reference, moving < 2 ? "met" : "MISSED");
     if (late > 0 && reference > 0)
-      std::printf("a late field: %.3f ms, ratio %.2f to the reference pass\n", late, late / reference);
+      std::printf("a late field: %.3f ms, ratio %.2f to the reference pass; under 2 ms: %s\n", late,
+                  late / reference, late < 2 ? "met" : "MISSED");
   }
   double field = 0, late = 0, moving = 0, reference = 0;
 };

@@ -555,10 +555,54 @@ const Edit edits[] = {
        point(1, 9).stageFrames += 40;
        recomputeTiming();
      }},
-    {"FreeObjectMovedInPlace", 300,
+    // A drag in the view moves the current object in place, without a step.
+    {"CurrentFreeObjectDraggedInPlace", 300,
+     [] {
+       projectSettings.currentFreeObject = 1;
+       freeObjects[1].longitude = -150.0;
+       freeObjects[1].latitude = -40.0;
+     }},
+    {"CurrentFreeTextTurnedInPlace", 300,
+     [] {
+       projectSettings.currentFreeText = 2;
+       freeTexts[2].rotZ += 40.0;
+       freeTexts[2].altitude += 30.0;
+     }},
+    // Any other object moved without a step: the writer notes the change.
+    {"FreeObjectMovedWithAChangeNote", 300,
      [] {
        freeObjects[1].longitude = -150.0;
        freeObjects[1].latitude = -40.0;
+       noteProjectChange();
+     }},
+    {"FreeObjectsFadedThroughAStep", 300,
+     [] {
+       pushUndo(150);
+       for (int j = 0; j < kFree; ++j) freeObjects[j].fadeOutKind = 0, freeObjects[j].altitude += 5;
+     }},
+    {"StopoverObjectAtTheCurrentPointInPlace", 300,
+     [] {
+       projectSettings.currentSlot = 1;
+       projectSettings.currentPoint[1] = 12;
+       point(1, 12).stopoverObjectAltitude += 400;
+       point(1, 12).stopoverObjectRotZ += 25;
+       projectSettings.currentSlot = 0;
+     }},
+    {"StopoverTextsThroughAStep", 300,
+     [] {
+       projectSettings.currentSlot = 2;
+       pushUndo(190);
+       for (int i = 0; i < kPointsPerRoute; ++i)
+         if (point(2, i).stopoverTextOn == 1) {
+           point(2, i).stopoverTextAltitude += 250;
+           point(2, i).stopoverText[4][0] = u'Z';
+         }
+       projectSettings.currentSlot = 0;
+     }},
+    {"StopoverObjectsResizedThroughAStep", 300,
+     [] {
+       pushUndo(21);
+       for (int i = 0; i < kPointsPerRoute; ++i) point(0, i).stopoverObjectSize += 30;
      }},
     {"StopoverTextMovedInPlace", 300,
      [] {

@@ -86,6 +86,8 @@ TEST_F(FieldSearch, OnlyARotatingRootTakesTheScreenFacingMode) {
   EXPECT_EQ(plain.getAutoRotateMode(), 0);
   EXPECT_EQ(rotating.getAutoRotateMode(), 1);
   EXPECT_EQ(again.getAutoRotateMode(), 2);
+  // The panel changes the mode of the current object.
+  projectSettings.currentFreeObject = 1;
   freeObjects[1].autoRotate = 0;
   setAnimationFrame(12, 0);
   EXPECT_EQ(rotating.getAutoRotateMode(), 0);
