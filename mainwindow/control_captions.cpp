@@ -245,16 +245,16 @@ int32_t buildShownListCaptions(bool drawBuilt) {
   int32_t built = 0;
   for (size_t i = 0; i < pendingLists.size();) {
     const PendingList& p = pendingLists[i];
-    if (p.index < mainControls->count && mainControls->items[p.index].id == p.entry->id &&
-        !mainControls->items[p.index].shown) {
+    const bool same = p.index < mainControls->count && mainControls->items[p.index].id == p.entry->id;
+    const int32_t index = same ? p.index : findControl(mainControls, p.entry->id);
+    if (index >= 0 && !mainControls->items[index].shown) {
       ++i;
       continue;
     }
-    buildEntry(*p.entry);
-    ++built;
-    if (drawBuilt && mainWindow) {
-      const int32_t index = findControl(mainControls, p.entry->id);
-      if (index >= 0 && mainControls->items[index].shown) drawControl(mainWindow, mainControls->items, index);
+    if (index >= 0) {
+      buildEntry(*p.entry);
+      ++built;
+      if (drawBuilt && mainWindow) drawControl(mainWindow, mainControls->items, index);
     }
     pendingLists.erase(pendingLists.begin() + static_cast<std::ptrdiff_t>(i));
   }
