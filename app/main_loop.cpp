@@ -444,6 +444,10 @@ void runLoopPass(const GuiEvent& event) {
       break;
   }
 
+  // A list that a command showed outside the side panel's build gets its caption images (the
+  // side panel makes those of its pages as it shows them).
+  buildShownListCaptions(true);
+
   // 3. Loop tail.
   loopTail();
 }

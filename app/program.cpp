@@ -23,6 +23,7 @@
 #include "globe/graphics_settings.h"
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
+#include "globe/sky/sky_resources.h"
 #include "globe/viewpoint.h"
 #include "gui/toolkit.h"
 #include "maps/maps.h"
@@ -217,7 +218,10 @@ void openMainWindow() {
 // Makes the OpenGL context of the 3D view. Without one the program has nothing to show: it says
 // so and ends.
 void makeViewContext() {
+  // The sky pictures decoded since the start are ready before the view is built with them.
+  sky::finishDecodingSkyPictures();
   const int result = createPreviewViewContext(1);
+  sky::dropDecodedSkyPictures();
   viewContextKind = result;
   if (result == 0) {
     errorBoxOfTexts(0, 48, 48, 48);
@@ -397,6 +401,7 @@ void endProgram(int code) {
   quitRequested = 1;
   promoStop = 1;
   waitForStartScreenEnd(3000);
+  sky::finishDecodingSkyPictures();
   std::exit(code);
 }
 
@@ -435,6 +440,9 @@ int trelvanaMain() {
   setenv("OSG_GL_TEXTURE_STORAGE", "OFF", 1);
   initViewLock();
   wireServices();
+  // The Milky Way panorama and the moon maps take long to make and are needed only when the
+  // view is built: they are made on a thread of their own meanwhile.
+  sky::startDecodingSkyPictures({sky::installationFile("gfx/MilkyWayPanorama8KFlip.jpg")});
   stageDone("services");
 
   FontDescription caption;

@@ -205,16 +205,64 @@ void buildEntry(const CaptionEntry& e) {
   }
 }
 
+// The lists whose caption images wait until they are shown: the entry, the control's index in
+// the list they were made for, and that list.
+struct PendingList {
+  const CaptionEntry* entry;
+  int32_t index;
+};
+std::vector<PendingList> pendingLists;
+const ControlList* pendingListsOf = nullptr;
+
+// Lists whose images the pages build or resize themselves (the free object and text lists, the
+// route tools' list, the Rovi Zidizo stage list): they are built at once, as the pages expect.
+bool buildsAtOnce(const CaptionEntry& e) {
+  return e.kind != ComboCells || e.id == 900 || e.id == 952 || e.id == 5000 || e.id == 7000;
+}
+
 }  // namespace
 
 int32_t captionedControlCount() { return static_cast<int32_t>(captionTable().size()); }
 
 void setControlCaptions() {
+  pendingLists.clear();
+  pendingListsOf = mainControls;
   if (!mainControls) return;
-  for (const CaptionEntry& e : captionTable()) buildEntry(e);
+  for (const CaptionEntry& e : captionTable()) {
+    const int32_t index = findControl(mainControls, e.id);
+    if (buildsAtOnce(e) || index < 0 || mainControls->items[index].shown) buildEntry(e);
+    else pendingLists.push_back({&e, index});
+  }
+}
+
+int32_t buildShownListCaptions(bool drawBuilt) {
+  if (pendingLists.empty()) return 0;
+  if (!mainControls || pendingListsOf != mainControls) {
+    // The list they were made for is gone; a new list gets its captions from scratch.
+    pendingLists.clear();
+    return 0;
+  }
+  int32_t built = 0;
+  for (size_t i = 0; i < pendingLists.size();) {
+    const PendingList& p = pendingLists[i];
+    const bool same = p.index < mainControls->count && mainControls->items[p.index].id == p.entry->id;
+    const int32_t index = same ? p.index : findControl(mainControls, p.entry->id);
+    if (index >= 0 && !mainControls->items[index].shown) {
+      ++i;
+      continue;
+    }
+    if (index >= 0) {
+      buildEntry(*p.entry);
+      ++built;
+      if (drawBuilt && mainWindow) drawControl(mainWindow, mainControls->items, index);
+    }
+    pendingLists.erase(pendingLists.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return built;
 }
 
 void freeControlCaptions() {
+  pendingLists.clear();
   if (!mainControls) return;
   for (const CaptionEntry& e : captionTable()) {
     switch (e.kind) {

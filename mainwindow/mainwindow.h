@@ -131,10 +131,17 @@ void detachTextFields();
 // Frees the caption images, the images the control set built itself, and mainControls.
 void freeMainControls();
 
-// Builds the captioned images of every captioned control in the current UI language.
+// Builds the captioned images of every captioned control in the current UI language. The
+// lists of pages that are not shown get their images when they are first shown (see
+// buildShownListCaptions): most pages are never opened in a session.
 void setControlCaptions();
 // Releases them again (the next setControlCaptions allocates afresh).
 void freeControlCaptions();
+// Builds the caption images of the lists that are shown now and have none yet, and draws them
+// when `drawBuilt` is set; returns how many it built. The side panel runs it before it draws
+// the controls, and the main loop after each command, for a list that a command showed on its
+// own.
+int32_t buildShownListCaptions(bool drawBuilt);
 
 // The number of controls setControlCaptions captions (210; 209 without the Expert button).
 int32_t captionedControlCount();

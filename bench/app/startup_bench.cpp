@@ -120,6 +120,14 @@ void stop(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
+// The 1-minute load average of the machine (the figures mean little on a busy machine).
+double loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? -1 : v[v.size() / 2];
@@ -152,6 +160,7 @@ int main(int argc, char** argv) {
   const std::string scratch = binaryDir + "/bench-scratch/app";
   std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "'").c_str());
   const char* self = argv[0];
+  const double loadBefore = loadAverage();
   std::vector<double> program, reference;
   // Per stage (by its place in the order): the seconds each run spent in it.
   std::vector<std::string> stageNames;
@@ -212,5 +221,7 @@ int main(int argc, char** argv) {
   if (p > 0 && r > 0) std::printf("ratio program / bare viewer: %.2f (target: program under 1.5 s)\n", p / r);
   std::printf("idle program after start: RSS %.1f MB (bare viewer at its complete frame: %.1f MB)\n",
               idleRss / 1024.0, referenceRss / 1024.0);
+  std::printf("machine load (1-minute average) before and after the runs: %.2f, %.2f\n", loadBefore,
+              loadAverage());
   return p > 0 && r > 0 ? 0 : 1;
 }

@@ -17,3 +17,26 @@ std::string readShaderFile(const std::string& path);
 void reportMissingOnce(const std::string& text);
 
 }  // namespace sky
+
+#include <vector>
+
+namespace sky {
+
+// The sky's big pictures (the Milky Way panorama, the built-in moon maps) take a good part of
+// the start-up to decode or make. startDecodingSkyPictures decodes the given picture files
+// (full paths, as the scene will ask for them) and makes the moon maps on a thread of its own,
+// started early; a later read of one of those files through the scene graph's image reader
+// takes the decoded picture, waiting for it when the thread is not that far yet, instead of
+// decoding the file a second time. Each decoded picture is handed out once; further reads decode
+// the file as before. Call it on the GUI thread before any other thread reads images; it does
+// nothing while an earlier decoding has not been finished, or when another read callback is
+// installed. A new start forgets the pictures of the one before.
+void startDecodingSkyPictures(const std::vector<std::string>& files);
+// Waits until the decoding thread has ended; any number of calls, also without a start.
+void finishDecodingSkyPictures();
+// Waits for the thread and forgets the decoded pictures that nobody has read.
+void dropDecodedSkyPictures();
+// How many decoded pictures wait to be read (for tests).
+int decodedSkyPicturesWaiting();
+
+}  // namespace sky

@@ -188,6 +188,8 @@ bool drawnKind(int32_t kind) {
 
 void finalStep() {
   refreshViewControls();
+  // The lists of a page get their caption images the first time the page is shown.
+  buildShownListCaptions(false);
   // Every shown control is painted over a clean background: a control that a step above has
   // already drawn would otherwise blend its soft edges over itself a second time.
   for (int32_t i = 0; i < mainControls->count; ++i)
