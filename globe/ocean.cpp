@@ -182,6 +182,20 @@ class ReflectionCullCallback : public osg::NodeCallback {
   osg::observer_ptr<osg::Uniform> reflection;
 };
 
+// Computes the CPU wave layers for this frame's wave time while the CPU path runs.
+class CpuWaveCallback : public osg::NodeCallback {
+ public:
+  CpuWaveCallback(Earth* e, Ocean* o) : earth(e), ocean(o) {}
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    if (ocean->wavesOnCpu()) ocean->updateCpuWaves(static_cast<float>(oceanWaveTime(earth ? earth->sceneTime : 0.0)));
+    traverse(node, nv);
+  }
+
+ private:
+  Earth* earth;
+  Ocean* ocean;
+};
+
 class OceanCameraCullCallback : public osg::NodeCallback {
  public:
   OceanCameraCullCallback(osg::Camera* o, osg::Camera* m) : ocean(o), main(m) {}
@@ -389,6 +403,23 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
   osg::ref_ptr<osg::Texture2D> spectrum12 = imageTexture(s12, n, n, true);
   osg::ref_ptr<osg::Texture2D> spectrum34 = imageTexture(s34, n, n, true);
 
+  // The CPU path's layers: images over the transform's own storage, uploaded when it changes.
+  cpuTransform.reset(new OceanWaveTransform(params, s12, s34));
+  cpuWaveLayers.clear();
+  cpuWaveImages.clear();
+  for (int i = 0; i < 5; ++i) {
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->setImage(n, n, 1, GL_RGBA32F_ARB, GL_RGBA, GL_FLOAT,
+                    reinterpret_cast<unsigned char*>(cpuTransform->layer(i)), osg::Image::NO_DELETE);
+    image->setDataVariance(osg::Object::DYNAMIC);
+    osg::ref_ptr<osg::Texture2D> t = floatTexture(n, n, GL_RGBA32F_ARB, true);
+    t->setImage(image.get());
+    t->setDataVariance(osg::Object::DYNAMIC);
+    cpuWaveImages.push_back(image);
+    cpuWaveLayers.push_back(t);
+  }
+  setUpdateCallback(new CpuWaveCallback(earth, this));
+
   table = new osg::Texture3D;
   table->setTextureSize(slopeVarianceSize, slopeVarianceSize, slopeVarianceSize);
   table->setInternalFormat(GL_RGBA32F_ARB);
@@ -448,6 +479,30 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
     addChild(camera.get());
   }
   waveLayers = a;
+  gpuWaveLayers = a;
+}
+
+void Ocean::updateCpuWaves(float t) {
+  if (!cpuTransform) return;
+  if (timeUniform.valid()) timeUniform->set(t);
+  cpuTransform->compute(t);
+  for (auto& image : cpuWaveImages) image->dirty();
+}
+
+void Ocean::setWavesOnCpu(bool onCpu) {
+  cpuWaves_ = onCpu && cpuTransform && cpuWaveLayers.size() == 5;
+  // The init and transform passes run only for the graphics card's path.
+  for (unsigned i = 0; i < getNumChildren(); ++i) {
+    osg::Camera* pass = getChild(i)->asCamera();
+    if (!pass || pass == oceanCamera.get()) continue;
+    const std::string& name = pass->getName();
+    if (name == "init" || name == "fftx" || name == "ffty") pass->setNodeMask(cpuWaves_ ? 0u : ~0u);
+  }
+  if (!oceanNode.valid()) return;
+  const auto& layers = cpuWaves_ ? cpuWaveLayers : gpuWaveLayers;
+  osg::StateSet* ss = oceanNode->getOrCreateStateSet();
+  for (int i = 0; i < 5 && i < static_cast<int>(layers.size()); ++i)
+    ss->setTextureAttributeAndModes(i, layers[i].get(), osg::StateAttribute::ON);
 }
 
 osg::ref_ptr<osg::Geometry> Ocean::createGrid(int width, int height) {
@@ -582,6 +637,7 @@ void Ocean::build(Earth* earth, osg::Camera* mainCamera, int width, int height) 
   oceanCamera->attach(osg::Camera::DEPTH_BUFFER, GL_DEPTH_COMPONENT24);
   oceanCamera->addChild(oceanNode.get());
   addChild(oceanCamera.get());
+  setWavesOnCpu(true);
 }
 
 void Ocean::setupReflection(Earth* earth, osg::Group* parent, osg::Node* reflectedScene, osg::Camera* mainCamera) {
