@@ -5,6 +5,7 @@
 #include <osg/BlendFunc>
 #include <osg/CullFace>
 #include <osg/Depth>
+#include <osg/GLExtensions>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
@@ -38,6 +39,15 @@ osg::ref_ptr<osg::Texture2D> floatTexture(int w, int h, GLint internalFormat, bo
   t->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
   t->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
   t->setUseHardwareMipMapGeneration(mipmapped);
+  // The whole mipmap chain is allocated up front: where the driver gives textures fixed storage,
+  // a texture allocated with one level could never receive the levels the last transform pass
+  // builds, and the surface would sample its full-resolution slopes at every distance (the
+  // waves alias into stray glints).
+  if (mipmapped) {
+    int levels = 1;
+    for (int s = std::max(w, h); s > 1; s /= 2) ++levels;
+    t->setNumMipmapLevels(levels);
+  }
   return t;
 }
 
@@ -77,6 +87,9 @@ osg::ref_ptr<osg::Program> passProgram(const std::string& fragment) {
 
 void passState(osg::StateSet* ss) {
   ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+  // The layers' alpha channels hold signed data: the scene's alpha test (fragments above 0)
+  // must not drop the texels whose fourth component is zero or negative.
+  ss->setMode(GL_ALPHA_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   ss->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   ss->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
@@ -180,6 +193,41 @@ class ReflectionCullCallback : public osg::NodeCallback {
 
  private:
   osg::observer_ptr<osg::Uniform> reflection;
+};
+
+// Uploads one CPU wave layer: the whole level 0 when the layers have been computed anew since
+// the last upload, then the mipmaps the surface samples, built by the driver from it.
+class WaveLayerUpload : public osg::Texture2D::SubloadCallback {
+ public:
+  WaveLayerUpload(const float* d, int size, const unsigned* g) : data(d), n(size), generation(g) {}
+  bool textureObjectValid(const osg::Texture2D& texture, osg::State& state) const override {
+    return texture.getTextureObject(state.getContextID()) != nullptr;
+  }
+  void load(const osg::Texture2D& texture, osg::State& state) const override {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F_ARB, n, n, 0, GL_RGBA, GL_FLOAT, data);
+    int levels = 1;
+    for (int s = n; s > 1; s /= 2) ++levels;
+    texture.setNumMipmapLevels(levels);
+    mipmaps(state);
+    uploaded[state.getContextID()] = *generation;
+  }
+  void subload(const osg::Texture2D&, osg::State& state) const override {
+    unsigned& done = uploaded[state.getContextID()];
+    if (done == *generation) return;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, data);
+    mipmaps(state);
+    done = *generation;
+  }
+
+ private:
+  static void mipmaps(osg::State& state) {
+    const osg::GLExtensions* ext = state.get<osg::GLExtensions>();
+    if (ext && ext->glGenerateMipmap) ext->glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  const float* data;
+  int n;
+  const unsigned* generation;
+  mutable osg::buffered_value<unsigned> uploaded;
 };
 
 // Computes the CPU wave layers for this frame's wave time while the CPU path runs.
@@ -403,19 +451,13 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
   osg::ref_ptr<osg::Texture2D> spectrum12 = imageTexture(s12, n, n, true);
   osg::ref_ptr<osg::Texture2D> spectrum34 = imageTexture(s34, n, n, true);
 
-  // The CPU path's layers: images over the transform's own storage, uploaded when it changes.
+  // The CPU path's layers, uploaded from the transform's own storage when it has changed.
   cpuTransform.reset(new OceanWaveTransform(params, s12, s34));
   cpuWaveLayers.clear();
-  cpuWaveImages.clear();
   for (int i = 0; i < 5; ++i) {
-    osg::ref_ptr<osg::Image> image = new osg::Image;
-    image->setImage(n, n, 1, GL_RGBA32F_ARB, GL_RGBA, GL_FLOAT,
-                    reinterpret_cast<unsigned char*>(cpuTransform->layer(i)), osg::Image::NO_DELETE);
-    image->setDataVariance(osg::Object::DYNAMIC);
     osg::ref_ptr<osg::Texture2D> t = floatTexture(n, n, GL_RGBA32F_ARB, true);
-    t->setImage(image.get());
+    t->setSubloadCallback(new WaveLayerUpload(cpuTransform->layer(i), n, &cpuWaveGeneration));
     t->setDataVariance(osg::Object::DYNAMIC);
-    cpuWaveImages.push_back(image);
     cpuWaveLayers.push_back(t);
   }
   setUpdateCallback(new CpuWaveCallback(earth, this));
@@ -486,7 +528,7 @@ void Ocean::updateCpuWaves(float t) {
   if (!cpuTransform) return;
   if (timeUniform.valid()) timeUniform->set(t);
   cpuTransform->compute(t);
-  for (auto& image : cpuWaveImages) image->dirty();
+  ++cpuWaveGeneration;
 }
 
 void Ocean::setWavesOnCpu(bool onCpu) {

@@ -96,7 +96,8 @@ class Ocean : public osg::Group {
   OceanNodeCallback* nodeCallback = nullptr;
   // The layers of both paths: the passes' render targets and the CPU's uploaded images.
   std::vector<osg::ref_ptr<osg::Texture2D>> gpuWaveLayers, cpuWaveLayers;
-  std::vector<osg::ref_ptr<osg::Image>> cpuWaveImages;
+  // Counts the CPU computations; each layer uploads when its count is behind.
+  unsigned cpuWaveGeneration = 0;
   std::unique_ptr<OceanWaveTransform> cpuTransform;
   // Set by the update callback once it has handed the surface a camera and a sea sphere.
   bool framed = false;

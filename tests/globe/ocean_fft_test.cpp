@@ -25,7 +25,7 @@ struct ReadLayers : osg::Camera::DrawCallback {
     for (auto& t : layers) {
       t->apply(*info.getState());
       osg::ref_ptr<osg::Image> image = new osg::Image;
-      image->readImageFromCurrentTexture(info.getContextID(), false, GL_FLOAT);
+      image->readImageFromCurrentTexture(info.getContextID(), true, GL_FLOAT);
       images.push_back(image);
     }
   }
@@ -86,6 +86,39 @@ TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
       std::printf("layer %d: largest %g, largest difference %g\n", l, largest, worst);
       EXPECT_GT(largest, 0.0f) << "layer " << l << " holds waves";
       EXPECT_LE(worst, 1e-4f * largest) << "layer " << l;
+    }
+    // Switched to the CPU path, the surface's textures hold what the CPU computed for the frame's
+    // wave time, with the mipmaps the surface samples (level 1: the mean of 2 x 2 texels).
+    ocean->setWavesOnCpu(true);
+    ASSERT_TRUE(ocean->wavesOnCpu());
+    read->layers = ocean->cpuWaveLayers;
+    read->images.clear();
+    viewer->getCamera()->setFinalDrawCallback(read.get());
+    viewer->frame();
+    viewer->getCamera()->setFinalDrawCallback(nullptr);
+    ASSERT_EQ(read->images.size(), 5u);
+    float later = 0;
+    ocean->timeUniform->get(later);
+    EXPECT_GT(later, t);
+    for (int l = 0; l < 5; ++l) {
+      const osg::Image* up = read->images[l].get();
+      ASSERT_EQ(up->s(), n);
+      ASSERT_TRUE(up->isMipmap());
+      const float* g = reinterpret_cast<const float*>(up->data());
+      const float* half = reinterpret_cast<const float*>(up->getMipmapData(1));
+      const float* c = ocean->cpuTransform->layer(l);
+      int wrong = 0, wrongMip = 0;
+      for (int i = 0; i < n * n * 4; ++i) wrong += g[i] != c[i];
+      for (int y = 0; y < n / 2; ++y)
+        for (int x = 0; x < n / 2; ++x)
+          for (int k = 0; k < 4; ++k) {
+            auto at = [&](int xx, int yy) { return c[(yy * n + xx) * 4 + k]; };
+            const float mean =
+                (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1)) / 4;
+            wrongMip += std::fabs(half[(y * n / 2 + x) * 4 + k] - mean) > 1e-5f;
+          }
+      EXPECT_EQ(wrong, 0) << "layer " << l;
+      EXPECT_EQ(wrongMip, 0) << "layer " << l;
     }
     // A later time moves the waves.
     std::vector<float> before(ocean->cpuTransform->layer(0), ocean->cpuTransform->layer(0) + n * n * 4);
