@@ -177,21 +177,53 @@ class InitCallback : public osg::NodeCallback {
 
 // The ground's program discards every fragment of the terrain while "reflection" is on, so
 // the mirror pass leaves the terrain's tiles out instead of shading them only to throw them
-// away; the sky, the clouds and the objects above the sea are drawn as before.
+// away; the sky, the clouds and the objects above the sea are drawn as before. The sky pass
+// hangs both in the mirror group itself and under the map node: it is drawn once, as the
+// group's own child, not a second time over the same pixels through the map node.
 class ReflectionCullCallback : public osg::NodeCallback {
  public:
-  explicit ReflectionCullCallback(osg::Uniform* r) : reflection(r) {}
+  ReflectionCullCallback(Earth* e, osg::Uniform* r) : earth(e), reflection(r) {}
   void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
     bool mirrored = false;
     osg::ref_ptr<osg::Uniform> r;
     if (reflection.lock(r)) r->get(mirrored);
     const osg::Node::NodeMask mask = nv->getTraversalMask();
     if (mirrored) nv->setTraversalMask(mask & ~geo::kTerrainSurfaceMask);
-    traverse(node, nv);
+    auto* cv = dynamic_cast<osgUtil::CullVisitor*>(nv);
+    osg::Group* camera = node->asGroup();
+    osg::Node* sky = earth ? earth->atmosphereNode.get() : nullptr;
+    osg::Node* map = earth ? earth->mapNode.get() : nullptr;
+    if (!mirrored || !cv || !camera || !sky || !map) {
+      traverse(node, nv);
+    } else {
+      for (unsigned i = 0; i < camera->getNumChildren(); ++i) {
+        osg::Group* group = camera->getChild(i)->asGroup();
+        if (!group || !group->containsNode(sky) || !group->containsNode(map) ||
+            !(group->getNodeMask() & nv->getTraversalMask())) {
+          camera->getChild(i)->accept(*nv);
+          continue;
+        }
+        osg::StateSet* ss = group->getStateSet();
+        if (ss) cv->pushStateSet(ss);
+        for (unsigned k = 0; k < group->getNumChildren(); ++k) {
+          osg::Node* child = group->getChild(k);
+          if (child != map) {
+            child->accept(*nv);
+            continue;
+          }
+          const osg::Node::NodeMask skyMask = sky->getNodeMask();
+          sky->setNodeMask(0);
+          child->accept(*nv);
+          sky->setNodeMask(skyMask);
+        }
+        if (ss) cv->popStateSet();
+      }
+    }
     nv->setTraversalMask(mask);
   }
 
  private:
+  Earth* earth;
   osg::observer_ptr<osg::Uniform> reflection;
 };
 
@@ -692,7 +724,7 @@ void Ocean::setupReflection(Earth* earth, osg::Group* parent, osg::Node* reflect
   auto* callback = new ReflectionCameraCallback(reflectionCamera.get(), mainCamera);
   reflectionCamera->setUpdateCallback(callback);
   if (earth && earth->reflectionUniform.valid())
-    reflectionCamera->setCullCallback(new ReflectionCullCallback(earth->reflectionUniform.get()));
+    reflectionCamera->setCullCallback(new ReflectionCullCallback(earth, earth->reflectionUniform.get()));
   reflectionCamera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   reflectionCamera->setClearColor(osg::Vec4(0, 0, 0, 0));
   reflectionCamera->setViewport(0, 0, w, h);
