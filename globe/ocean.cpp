@@ -236,9 +236,11 @@ class WaveLayerUpload : public osg::Texture2D::SubloadCallback {
     return texture.getTextureObject(state.getContextID()) != nullptr;
   }
   void load(const osg::Texture2D& texture, osg::State& state) const override {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F_ARB, n, n, 0, GL_RGBA, GL_FLOAT, data);
-    int levels = 1;
-    for (int s = n; s > 1; s /= 2) ++levels;
+    // Every level allocated first, then level 0 filled and the others built from it.
+    int levels = 0;
+    for (int s = n; s >= 1; s /= 2, ++levels)
+      glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA32F_ARB, s, s, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, data);
     texture.setNumMipmapLevels(levels);
     mipmaps(state);
     uploaded[state.getContextID()] = *generation;

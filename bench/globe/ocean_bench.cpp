@@ -66,7 +66,7 @@ void setOcean(TLV::Earth* e, TLV::Ocean* o, bool on, Waves waves = Waves::Cpu) {
 }
 
 struct FrameFigures {
-  double plain = 0, cpu = 0, gpu = 0, still = 0, cpuStep = 0, noMirror = 0;
+  double plain = 0, cpu = 0, gpu = 0, still = 0, cpuStep = 0, mirrorOn = 0, mirrorOff = 0;
 };
 
 // Milliseconds of one CPU wave step (amplitudes and FFTW's transform, without the upload).
@@ -104,9 +104,23 @@ FrameFigures measureFrames(int w, int h) {
   f.gpu = msPerFrame(s, 3.0);
   setOcean(s.earth, o, true, Waves::Still);
   f.still = msPerFrame(s, 3.0);
+  // The mirror pass alone: frames with and without it, alternating in short runs so that a
+  // change in the machine's load falls on both alike; the medians of the runs.
   setOcean(s.earth, o, true, Waves::Cpu);
-  if (o->reflectionCamera.valid()) o->reflectionCamera->setNodeMask(0u);
-  f.noMirror = msPerFrame(s, 3.0);
+  if (o->reflectionCamera.valid()) {
+    std::vector<double> on, off;
+    for (int run = 0; run < 7; ++run) {
+      o->reflectionCamera->setNodeMask(~0u);
+      on.push_back(msPerFrame(s, 0.6));
+      o->reflectionCamera->setNodeMask(0u);
+      off.push_back(msPerFrame(s, 0.6));
+    }
+    o->reflectionCamera->setNodeMask(~0u);
+    std::sort(on.begin(), on.end());
+    std::sort(off.begin(), off.end());
+    f.mirrorOn = on[on.size() / 2];
+    f.mirrorOff = off[off.size() / 2];
+  }
   f.cpuStep = cpuStepMs(o);
   setOcean(s.earth, o, true);
   detachMapLayers();
@@ -161,8 +175,9 @@ int main() {
     std::printf("  %dx%d  ocean, waves on the GPU passes %7.1f ms (%5.1f frames/s)  ratio %.2f\n", size.first,
                 size.second, f.gpu, 1000.0 / f.gpu, f.gpu / f.plain);
     std::printf("  %dx%d  ocean, waves standing still    %7.1f ms\n", size.first, size.second, f.still);
-    std::printf("  %dx%d  ocean without its mirror pass  %7.1f ms  (the reflection camera: %.1f ms)\n", size.first,
-                size.second, f.noMirror, f.cpu - f.noMirror);
+    std::printf("  %dx%d  mirror pass: ocean %.1f ms, without the mirror %.1f ms (median of 7 alternating runs): "
+                "the reflection camera costs %.1f ms\n",
+                size.first, size.second, f.mirrorOn, f.mirrorOff, f.mirrorOn - f.mirrorOff);
     if (size.first == 1024) {
       gpuStep = std::max(f.gpu - f.still, 0.0);
       cpuFrameStep = std::max(f.cpu - f.still, 0.0);
