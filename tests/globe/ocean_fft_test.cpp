@@ -22,6 +22,9 @@ struct ReadLayers : osg::Camera::DrawCallback {
   mutable std::vector<osg::ref_ptr<osg::Image>> images;
   void operator()(osg::RenderInfo& info) const override {
     images.clear();
+    // Uploads (and mipmap builds) first, all finished before anything is read back.
+    for (auto& t : layers) t->apply(*info.getState());
+    glFinish();
     for (auto& t : layers) {
       t->apply(*info.getState());
       osg::ref_ptr<osg::Image> image = new osg::Image;
