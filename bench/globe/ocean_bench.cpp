@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <complex>
 #include <cstdio>
 #include <cstring>
@@ -37,12 +38,21 @@ void loadDefaultMaps() {
   rebuildMapLayers();
 }
 
-// Milliseconds per frame rendered and read back, over at least `seconds`.
-double msPerFrame(globe_test::RenderedScene& s, double seconds) {
+// Milliseconds of the whole process's CPU time (every thread, the software renderer's too).
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
+
+// Milliseconds per frame rendered and read back, over at least `seconds`; `cpu` receives the
+// process CPU time per frame, which a busy machine disturbs less than the wall time.
+double msPerFrame(globe_test::RenderedScene& s, double seconds, double* cpu = nullptr) {
   std::vector<uint8_t> buffer;
   globe_test::render(s, false, 0, 0, &buffer);
   int frames = 0;
   const auto start = Clock::now();
+  const double cpuStart = cpuMs();
   double elapsed = 0;
   while (elapsed < seconds || frames < 5) {
     s.earth->sceneTime = 1.0 + frames * 0.04;
@@ -50,6 +60,7 @@ double msPerFrame(globe_test::RenderedScene& s, double seconds) {
     ++frames;
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   }
+  if (cpu) *cpu = (cpuMs() - cpuStart) / frames;
   return 1000.0 * elapsed / frames;
 }
 
@@ -67,6 +78,7 @@ void setOcean(TLV::Earth* e, TLV::Ocean* o, bool on, Waves waves = Waves::Cpu) {
 
 struct FrameFigures {
   double plain = 0, cpu = 0, gpu = 0, still = 0, cpuStep = 0, mirrorOn = 0, mirrorOff = 0;
+  double mirrorOnCpu = 0, mirrorOffCpu = 0;
 };
 
 // Milliseconds of one CPU wave step (amplitudes and FFTW's transform, without the upload).
@@ -108,18 +120,25 @@ FrameFigures measureFrames(int w, int h) {
   // change in the machine's load falls on both alike; the medians of the runs.
   setOcean(s.earth, o, true, Waves::Cpu);
   if (o->reflectionCamera.valid()) {
-    std::vector<double> on, off;
+    std::vector<double> on, off, onCpu, offCpu;
     for (int run = 0; run < 7; ++run) {
+      double c = 0;
       o->reflectionCamera->setNodeMask(~0u);
-      on.push_back(msPerFrame(s, 0.6));
+      on.push_back(msPerFrame(s, 0.6, &c));
+      onCpu.push_back(c);
       o->reflectionCamera->setNodeMask(0u);
-      off.push_back(msPerFrame(s, 0.6));
+      off.push_back(msPerFrame(s, 0.6, &c));
+      offCpu.push_back(c);
     }
     o->reflectionCamera->setNodeMask(~0u);
-    std::sort(on.begin(), on.end());
-    std::sort(off.begin(), off.end());
-    f.mirrorOn = on[on.size() / 2];
-    f.mirrorOff = off[off.size() / 2];
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    f.mirrorOn = median(on);
+    f.mirrorOff = median(off);
+    f.mirrorOnCpu = median(onCpu);
+    f.mirrorOffCpu = median(offCpu);
   }
   f.cpuStep = cpuStepMs(o);
   setOcean(s.earth, o, true);
@@ -178,6 +197,9 @@ int main() {
     std::printf("  %dx%d  mirror pass: ocean %.1f ms, without the mirror %.1f ms (median of 7 alternating runs): "
                 "the reflection camera costs %.1f ms\n",
                 size.first, size.second, f.mirrorOn, f.mirrorOff, f.mirrorOn - f.mirrorOff);
+    std::printf("  %dx%d  mirror pass in CPU time (all threads): ocean %.1f ms, without the mirror %.1f ms: "
+                "%.1f ms\n",
+                size.first, size.second, f.mirrorOnCpu, f.mirrorOffCpu, f.mirrorOnCpu - f.mirrorOffCpu);
     if (size.first == 1024) {
       gpuStep = std::max(f.gpu - f.still, 0.0);
       cpuFrameStep = std::max(f.cpu - f.still, 0.0);
