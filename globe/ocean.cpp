@@ -5,6 +5,7 @@
 #include <osg/BlendFunc>
 #include <osg/CullFace>
 #include <osg/Depth>
+#include <osg/GLExtensions>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
@@ -38,6 +39,15 @@ osg::ref_ptr<osg::Texture2D> floatTexture(int w, int h, GLint internalFormat, bo
   t->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
   t->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
   t->setUseHardwareMipMapGeneration(mipmapped);
+  // The whole mipmap chain is allocated up front: where the driver gives textures fixed storage,
+  // a texture allocated with one level could never receive the levels the last transform pass
+  // builds, and the surface would sample its full-resolution slopes at every distance (the
+  // waves alias into stray glints).
+  if (mipmapped) {
+    int levels = 1;
+    for (int s = std::max(w, h); s > 1; s /= 2) ++levels;
+    t->setNumMipmapLevels(levels);
+  }
   return t;
 }
 
@@ -77,6 +87,9 @@ osg::ref_ptr<osg::Program> passProgram(const std::string& fragment) {
 
 void passState(osg::StateSet* ss) {
   ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+  // The layers' alpha channels hold signed data: the scene's alpha test (fragments above 0)
+  // must not drop the texels whose fourth component is zero or negative.
+  ss->setMode(GL_ALPHA_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   ss->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   ss->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   ss->setMode(GL_CULL_FACE, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
@@ -164,22 +177,105 @@ class InitCallback : public osg::NodeCallback {
 
 // The ground's program discards every fragment of the terrain while "reflection" is on, so
 // the mirror pass leaves the terrain's tiles out instead of shading them only to throw them
-// away; the sky, the clouds and the objects above the sea are drawn as before.
+// away; the sky, the clouds and the objects above the sea are drawn as before. The sky pass
+// hangs both in the mirror group itself and under the map node: it is drawn once, as the
+// group's own child, not a second time over the same pixels through the map node.
 class ReflectionCullCallback : public osg::NodeCallback {
  public:
-  explicit ReflectionCullCallback(osg::Uniform* r) : reflection(r) {}
+  ReflectionCullCallback(Earth* e, osg::Uniform* r) : earth(e), reflection(r) {}
   void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
     bool mirrored = false;
     osg::ref_ptr<osg::Uniform> r;
     if (reflection.lock(r)) r->get(mirrored);
     const osg::Node::NodeMask mask = nv->getTraversalMask();
     if (mirrored) nv->setTraversalMask(mask & ~geo::kTerrainSurfaceMask);
-    traverse(node, nv);
+    auto* cv = dynamic_cast<osgUtil::CullVisitor*>(nv);
+    osg::Group* camera = node->asGroup();
+    osg::Node* sky = earth ? earth->atmosphereNode.get() : nullptr;
+    osg::Node* map = earth ? earth->mapNode.get() : nullptr;
+    if (!mirrored || !cv || !camera || !sky || !map) {
+      traverse(node, nv);
+    } else {
+      for (unsigned i = 0; i < camera->getNumChildren(); ++i) {
+        osg::Group* group = camera->getChild(i)->asGroup();
+        if (!group || !group->containsNode(sky) || !group->containsNode(map) ||
+            !(group->getNodeMask() & nv->getTraversalMask())) {
+          camera->getChild(i)->accept(*nv);
+          continue;
+        }
+        osg::StateSet* ss = group->getStateSet();
+        if (ss) cv->pushStateSet(ss);
+        for (unsigned k = 0; k < group->getNumChildren(); ++k) {
+          osg::Node* child = group->getChild(k);
+          if (child != map) {
+            child->accept(*nv);
+            continue;
+          }
+          const osg::Node::NodeMask skyMask = sky->getNodeMask();
+          sky->setNodeMask(0);
+          child->accept(*nv);
+          sky->setNodeMask(skyMask);
+        }
+        if (ss) cv->popStateSet();
+      }
+    }
     nv->setTraversalMask(mask);
   }
 
  private:
+  Earth* earth;
   osg::observer_ptr<osg::Uniform> reflection;
+};
+
+// Uploads one CPU wave layer: the whole level 0 when the layers have been computed anew since
+// the last upload, then the mipmaps the surface samples, built by the driver from it.
+class WaveLayerUpload : public osg::Texture2D::SubloadCallback {
+ public:
+  WaveLayerUpload(const float* d, int size, const unsigned* g) : data(d), n(size), generation(g) {}
+  bool textureObjectValid(const osg::Texture2D& texture, osg::State& state) const override {
+    return texture.getTextureObject(state.getContextID()) != nullptr;
+  }
+  void load(const osg::Texture2D& texture, osg::State& state) const override {
+    // Every level allocated first, then level 0 filled and the others built from it.
+    int levels = 0;
+    for (int s = n; s >= 1; s /= 2, ++levels)
+      glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA32F_ARB, s, s, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, data);
+    texture.setNumMipmapLevels(levels);
+    mipmaps(state);
+    uploaded[state.getContextID()] = *generation;
+  }
+  void subload(const osg::Texture2D&, osg::State& state) const override {
+    unsigned& done = uploaded[state.getContextID()];
+    if (done == *generation) return;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, data);
+    mipmaps(state);
+    done = *generation;
+  }
+
+ private:
+  static void mipmaps(osg::State& state) {
+    const osg::GLExtensions* ext = state.get<osg::GLExtensions>();
+    if (ext && ext->glGenerateMipmap) ext->glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  const float* data;
+  int n;
+  const unsigned* generation;
+  mutable osg::buffered_value<unsigned> uploaded;
+};
+
+// Computes the CPU wave layers for this frame's wave time while the CPU path runs.
+class CpuWaveCallback : public osg::NodeCallback {
+ public:
+  CpuWaveCallback(Earth* e, Ocean* o) : earth(e), ocean(o) {}
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    if (ocean->wavesOnCpu()) ocean->updateCpuWaves(static_cast<float>(oceanWaveTime(earth ? earth->sceneTime : 0.0)));
+    traverse(node, nv);
+  }
+
+ private:
+  Earth* earth;
+  Ocean* ocean;
 };
 
 class OceanCameraCullCallback : public osg::NodeCallback {
@@ -389,6 +485,17 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
   osg::ref_ptr<osg::Texture2D> spectrum12 = imageTexture(s12, n, n, true);
   osg::ref_ptr<osg::Texture2D> spectrum34 = imageTexture(s34, n, n, true);
 
+  // The CPU path's layers, uploaded from the transform's own storage when it has changed.
+  cpuTransform.reset(new OceanWaveTransform(params, s12, s34));
+  cpuWaveLayers.clear();
+  for (int i = 0; i < 5; ++i) {
+    osg::ref_ptr<osg::Texture2D> t = floatTexture(n, n, GL_RGBA32F_ARB, true);
+    t->setSubloadCallback(new WaveLayerUpload(cpuTransform->layer(i), n, &cpuWaveGeneration));
+    t->setDataVariance(osg::Object::DYNAMIC);
+    cpuWaveLayers.push_back(t);
+  }
+  setUpdateCallback(new CpuWaveCallback(earth, this));
+
   table = new osg::Texture3D;
   table->setTextureSize(slopeVarianceSize, slopeVarianceSize, slopeVarianceSize);
   table->setInternalFormat(GL_RGBA32F_ARB);
@@ -448,6 +555,30 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
     addChild(camera.get());
   }
   waveLayers = a;
+  gpuWaveLayers = a;
+}
+
+void Ocean::updateCpuWaves(float t) {
+  if (!cpuTransform) return;
+  if (timeUniform.valid()) timeUniform->set(t);
+  cpuTransform->compute(t);
+  ++cpuWaveGeneration;
+}
+
+void Ocean::setWavesOnCpu(bool onCpu) {
+  cpuWaves_ = onCpu && cpuTransform && cpuWaveLayers.size() == 5;
+  // The init and transform passes run only for the graphics card's path.
+  for (unsigned i = 0; i < getNumChildren(); ++i) {
+    osg::Camera* pass = getChild(i)->asCamera();
+    if (!pass || pass == oceanCamera.get()) continue;
+    const std::string& name = pass->getName();
+    if (name == "init" || name == "fftx" || name == "ffty") pass->setNodeMask(cpuWaves_ ? 0u : ~0u);
+  }
+  if (!oceanNode.valid()) return;
+  const auto& layers = cpuWaves_ ? cpuWaveLayers : gpuWaveLayers;
+  osg::StateSet* ss = oceanNode->getOrCreateStateSet();
+  for (int i = 0; i < 5 && i < static_cast<int>(layers.size()); ++i)
+    ss->setTextureAttributeAndModes(i, layers[i].get(), osg::StateAttribute::ON);
 }
 
 osg::ref_ptr<osg::Geometry> Ocean::createGrid(int width, int height) {
@@ -582,6 +713,7 @@ void Ocean::build(Earth* earth, osg::Camera* mainCamera, int width, int height) 
   oceanCamera->attach(osg::Camera::DEPTH_BUFFER, GL_DEPTH_COMPONENT24);
   oceanCamera->addChild(oceanNode.get());
   addChild(oceanCamera.get());
+  setWavesOnCpu(true);
 }
 
 void Ocean::setupReflection(Earth* earth, osg::Group* parent, osg::Node* reflectedScene, osg::Camera* mainCamera) {
@@ -594,7 +726,7 @@ void Ocean::setupReflection(Earth* earth, osg::Group* parent, osg::Node* reflect
   auto* callback = new ReflectionCameraCallback(reflectionCamera.get(), mainCamera);
   reflectionCamera->setUpdateCallback(callback);
   if (earth && earth->reflectionUniform.valid())
-    reflectionCamera->setCullCallback(new ReflectionCullCallback(earth->reflectionUniform.get()));
+    reflectionCamera->setCullCallback(new ReflectionCullCallback(earth, earth->reflectionUniform.get()));
   reflectionCamera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   reflectionCamera->setClearColor(osg::Vec4(0, 0, 0, 0));
   reflectionCamera->setViewport(0, 0, w, h);

@@ -16,10 +16,12 @@
 #include <osg/Uniform>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "globe/geo/map_node.h"
+#include "globe/ocean_fft.h"
 #include "globe/ocean_waves.h"
 
 class TLVEarthManipulator;
@@ -60,6 +62,15 @@ class Ocean : public osg::Group {
   void setWaveDirection(double degrees);
   // 0: the wave program; 1: the flat program (a calm mirror without waves).
   void selectProgram(int index);
+  // Where the wave layers are computed each frame: on the CPU (FFTW, one upload per layer) or
+  // by the init and butterfly passes on the graphics card. Both give the same layers; the
+  // surface samples whichever runs. The CPU is the default: on a software renderer the passes
+  // cost several times more.
+  void setWavesOnCpu(bool onCpu);
+  bool wavesOnCpu() const { return cpuWaves_; }
+  // Computes the CPU layers for wave time `t` and marks them for upload (the update does this
+  // every frame while the CPU path runs).
+  void updateCpuWaves(float t);
   // Follows a new window size: reflection and ocean targets, and the grid.
   void resize(int width, int height);
   osg::ref_ptr<osg::Geometry> createGrid(int width, int height);
@@ -83,11 +94,19 @@ class Ocean : public osg::Group {
   osg::ref_ptr<osg::Uniform> timeUniform;
   int selectedProgram = 0;
   OceanNodeCallback* nodeCallback = nullptr;
+  // The layers of both paths: the passes' render targets and the CPU's uploaded images.
+  std::vector<osg::ref_ptr<osg::Texture2D>> gpuWaveLayers, cpuWaveLayers;
+  // Counts the CPU computations; each layer uploads when its count is behind.
+  unsigned cpuWaveGeneration = 0;
+  std::unique_ptr<OceanWaveTransform> cpuTransform;
   // Set by the update callback once it has handed the surface a camera and a sea sphere.
   bool framed = false;
 
  protected:
   ~Ocean() override;
+
+ private:
+  bool cpuWaves_ = false;
 };
 
 // The ocean of a globe scene, or nullptr while it has none.

@@ -70,6 +70,13 @@ osg::ref_ptr<osg::Camera> passCamera(osg::Texture2D* colour, osg::Texture2D* dep
 
 const auto kOnOverride = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
 
+// A map transform that puts every receiver off its map: w = 0 reads as "no shadow".
+osg::Matrixf noShadow() {
+  osg::Matrixf none;
+  none.set(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  return none;
+}
+
 // The texture matrix bias: clip coordinates (-1 ... 1) to texture coordinates (0 ... 1).
 osg::Matrixd bias() { return osg::Matrixd::translate(1, 1, 1) * osg::Matrixd::scale(0.5, 0.5, 0.5); }
 
@@ -280,9 +287,7 @@ void ShadowMapEx::cull(osgUtil::CullVisitor& cv) {
       } else {
         // Nothing casts: a zero transform puts every receiver off the map (no shadow), so no
         // receiver reads a map left over from an earlier frame or never drawn at all.
-        osg::Matrixf none;
-        none.set(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        shadowTransformUniform->set(none);
+        shadowTransformUniform->set(noShadow());
       }
     }
     if (ready) {
@@ -325,6 +330,7 @@ void ShadowMapEx::cull(osgUtil::CullVisitor& cv) {
                            std::max(clouds.zMin(), visible.zMin()), std::min(clouds.xMax(), visible.xMax()),
                            std::min(clouds.yMax(), visible.yMax()), std::min(clouds.zMax(), visible.zMax()));
       if (!box.valid()) {
+        cloudShadowTransformUniform->set(noShadow());
         cv.setTraversalMask(traversalMask);
         return;
       }
@@ -335,6 +341,10 @@ void ShadowMapEx::cull(osgUtil::CullVisitor& cv) {
     cloudCamera->setViewMatrix(view);
     cv.setTraversalMask(kCloudCasterMask);
     cloudCamera->accept(cv);
+  } else {
+    // No cloud casts (clouds switched off): the map is not drawn, and the receivers must not
+    // read the clouds of an earlier frame from it.
+    cloudShadowTransformUniform->set(noShadow());
   }
   cv.setTraversalMask(traversalMask);
 }

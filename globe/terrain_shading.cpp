@@ -82,30 +82,48 @@ varying vec4 shadow_eyePos;
 void shadow_setup(inout vec4 VertexVIEW) { shadow_eyePos = VertexVIEW; }
 )";
 
-// The shadow amount: only while the shadow technique draws receivers ("shadow_pass" 1) does
-// its depth map hold anything; otherwise the ground is unshadowed.
+// The shadow amount: only while the shadow technique draws receivers ("shadow_pass" 1) do its
+// maps hold anything; otherwise the ground is unshadowed. Two maps from the sun: the objects'
+// depth map, and the clouds' map, whose colour alpha is the cover of the cloud tops and whose
+// depth tells whether the cloud lies between the sun and the ground.
 const char* kShadowApply = R"(
 uniform int shadow_pass;
 uniform mat4 shadow_transform;
+uniform mat4 clouds_shadow_transform;
 uniform sampler2DShadow osgShadow_shadowTextureD;
+uniform sampler2D cloudsShadowTextureC;
+uniform sampler2DShadow cloudsShadowTextureD;
 uniform vec2 osgShadow_ambientBias;
 uniform float step_w;
 uniform float step_h;
 varying vec4 shadow_eyePos;
-float shadow_apply(inout vec4 color) {
-  if (shadow_pass != 1) return 0.0;
-  vec4 c = shadow_transform * shadow_eyePos;
-  if (c.w <= 0.0) return 0.0;
+// Map coordinates of the fragment in a shadow map, or w < 0 where the map has nothing to say.
+vec4 shadowMapCoord(mat4 toMap) {
+  vec4 c = toMap * shadow_eyePos;
+  if (c.w <= 0.0) return vec4(0.0, 0.0, 0.0, -1.0);
   c /= c.w;
   // The map covers the casters' box; ground beyond its far plane compares just in front of
   // depth 1, so the cleared map (depth 1) reads lit there without rounding speckles.
   // A texel's margin at the edges: the filtered lookup there would mix in the border (depth 0).
   vec2 margin = vec2(step_w, step_h);
-  if (any(lessThan(c.xy, margin)) || any(greaterThan(c.xy, 1.0 - margin)) || c.z < 0.0) return 0.0;
+  if (any(lessThan(c.xy, margin)) || any(greaterThan(c.xy, 1.0 - margin)) || c.z < 0.0)
+    return vec4(0.0, 0.0, 0.0, -1.0);
   c.z = min(c.z, 0.9999);
+  return vec4(c.xyz, 1.0);
+}
+float shadow_apply(inout vec4 color) {
+  if (shadow_pass != 1) return 0.0;
   // The project's shadow intensity (0 ... 100) arrives as (intensity / 50, 0.5).
   float strength = clamp(osgShadow_ambientBias.x * osgShadow_ambientBias.y, 0.0, 1.0);
-  return strength * (1.0 - shadow2D(osgShadow_shadowTextureD, c.xyz).r);
+  float objects = 0.0, clouds = 0.0;
+  vec4 c = shadowMapCoord(shadow_transform);
+  if (c.w > 0.0) objects = 1.0 - shadow2D(osgShadow_shadowTextureD, c.xyz).r;
+  c = shadowMapCoord(clouds_shadow_transform);
+  if (c.w > 0.0) {
+    float behind = 1.0 - shadow2D(cloudsShadowTextureD, c.xyz).r;
+    clouds = behind * clamp(texture2D(cloudsShadowTextureC, c.xy).a, 0.0, 1.0);
+  }
+  return strength * max(objects, clouds);
 }
 )";
 

@@ -5,3 +5,7 @@ if(TARGET tlv_globe_test_support)
     SOURCES ocean_render_test.cpp
     DEPS globe LIBS tlv_globe_test_support)
 endif()
+# The CPU wave path against the graphics card's passes on a small grid, under Xvfb.
+tlv_add_test(NAME globe_ocean_fft LABEL gl TIMEOUT 120
+  SOURCES ocean_fft_test.cpp
+  DEPS globe platform)

@@ -82,6 +82,11 @@ struct OceanFixture : ::testing::Test {
     globe_test::lookAt(scene.earth, 42.9, 7.6, 6000, 0, -12);
     setSunPosition(67.1 * kDeg, -172.4 * kDeg);
   }
+  // Close above the same sea, where single waves span several pixels.
+  void justAboveTheSea() {
+    globe_test::lookAt(scene.earth, 42.9, 7.6, 300, 0, -20);
+    setSunPosition(67.1 * kDeg, -172.4 * kDeg);
+  }
   static std::string maps;
   RenderedScene scene;
   TLV::Ocean* ocean = nullptr;
@@ -90,6 +95,8 @@ std::string OceanFixture::maps;
 
 TEST_F(OceanFixture, TheSceneHoldsTheOceanWithItsPassesAndCameras) {
   ASSERT_NE(ocean, nullptr);
+  // The CPU computes the waves; the graphics card's passes are kept, switched off.
+  EXPECT_TRUE(ocean->wavesOnCpu());
   // The slope-variance group, the init pass, 16 transform passes, then the ocean camera.
   ASSERT_EQ(ocean->getNumChildren(), 1u + 1u + 16u + 1u);
   EXPECT_EQ(ocean->getChild(ocean->getNumChildren() - 1), ocean->oceanCamera.get());
@@ -102,6 +109,7 @@ TEST_F(OceanFixture, TheSceneHoldsTheOceanWithItsPassesAndCameras) {
     const auto& attachments = pass->getBufferAttachmentMap();
     ASSERT_EQ(attachments.size(), 5u) << pass->getName();
     EXPECT_EQ(attachments.begin()->second._mipMapGeneration, i == ocean->getNumChildren() - 2) << i;
+    EXPECT_EQ(pass->getNodeMask(), 0u) << "switched off while the CPU computes the waves";
   }
   ASSERT_TRUE(ocean->reflectionCamera.valid());
   EXPECT_EQ(ocean->reflectionCamera->getName(), "Reflection");
@@ -111,7 +119,7 @@ TEST_F(OceanFixture, TheSceneHoldsTheOceanWithItsPassesAndCameras) {
 TEST_F(OceanFixture, TheSeaMovesReflectsTheSkyAndTheFlatProgramCalmsIt) {
   ASSERT_NE(ocean, nullptr);
   const int w = scene.width, h = scene.height;
-  overTheSea();
+  justAboveTheSea();
   ocean->selectProgram(0);
   std::vector<uint8_t> first = shot("waves_t10", 10.0);
   std::vector<uint8_t> later = shot("waves_t13", 13.0);
@@ -149,6 +157,59 @@ TEST_F(OceanFixture, TheSeaMovesReflectsTheSkyAndTheFlatProgramCalmsIt) {
   EXPECT_GT(differing(first, off, w, 0, h / 2, w, h), seaPixels / 2);
   std::printf("sea blue: ocean %.1f, map only %.1f\n", meanChannel(first, w, 0, h / 2, w, h, 0),
               meanChannel(off, w, 0, h / 2, w, h, 0));
+}
+
+// Pixels of the lower half (sea) brighter than both their neighbours three pixels to the left
+// and right by more than 15 levels a channel on average: glints of single pixels or short runs
+// that no wave seen from that far can make.
+int strayBrightPixels(const std::vector<uint8_t>& bgr, int width, int height) {
+  int n = 0;
+  auto level = [&](int x, int y) {
+    const uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+    return p[0] + p[1] + p[2];
+  };
+  for (int y = height / 2; y < height; ++y)
+    for (int x = 3; x + 3 < width; ++x)
+      if (level(x, y) > (level(x - 3, y) + level(x + 3, y)) / 2 + 45) ++n;
+  return n;
+}
+
+// Near-white pixels of the lower half (every channel 220 or more).
+int nearWhitePixels(const std::vector<uint8_t>& bgr, int width, int height) {
+  int n = 0;
+  for (int y = height / 2; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+      n += p[0] >= 220 && p[1] >= 220 && p[2] >= 220;
+    }
+  return n;
+}
+
+// The sea shows no stray bright pixels, whichever path computes the waves: from 6 km the
+// waves are far smaller than a pixel and the surface must average them (sampled at full
+// resolution they alias into scattered glints); from 300 m the waves are seen one by one, and
+// nothing on them is near white.
+TEST_F(OceanFixture, TheSeaHasNoStrayBrightPixels) {
+  ASSERT_NE(ocean, nullptr);
+  ASSERT_TRUE(ocean->wavesOnCpu()) << "the CPU computes the waves by default";
+  const int w = scene.width, h = scene.height;
+  std::vector<uint8_t> nearCpu;
+  for (bool onCpu : {true, false}) {
+    ocean->setWavesOnCpu(onCpu);
+    overTheSea();
+    std::vector<uint8_t> far = shot(onCpu ? "specks_cpu" : "specks_gpu", 10.0);
+    justAboveTheSea();
+    std::vector<uint8_t> near = shot(onCpu ? "specks_cpu_near" : "specks_gpu_near", 10.0);
+    const int specks = strayBrightPixels(far, w, h), white = nearWhitePixels(near, w, h);
+    std::printf("%s: %d stray bright pixels from 6 km, %d near-white pixels from 300 m\n",
+                onCpu ? "CPU waves" : "GPU waves", specks, white);
+    EXPECT_LE(specks, 2) << (onCpu ? "CPU" : "GPU");
+    EXPECT_EQ(white, 0) << (onCpu ? "CPU" : "GPU");
+    // Both paths draw the same sea (the layers agree to float precision).
+    if (onCpu) nearCpu = near;
+    else EXPECT_LT(differing(nearCpu, near, w, 0, h / 2, w, h, 4), w * (h - h / 2) / 50);
+  }
+  ocean->setWavesOnCpu(true);
 }
 
 // The project's water settings reach the ocean: the waves' program, the mirror and the

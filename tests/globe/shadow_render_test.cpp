@@ -455,4 +455,71 @@ TEST_F(ObjectShadowFixture, ATowerCastsItsShadowOnTheGroundAndTheSeaStaysDrawn) 
   delete tower;
 }
 
+// The clouds cast their shadow on the ground: the outer cloud shell carries the cloud-shadow
+// caster bit (0x8000) while clouds are shown, and the ground reads the clouds' shadow map where
+// the sun's light passes through a cloud on its way down. With the bit cleared the very same
+// clouds are drawn, and only the shadow goes.
+TEST_F(ObjectShadowFixture, CloudsDarkenTheGroundUnderThem) {
+  TLV::Earth* e = scene.earth;
+  osgShadow::ShadowMapEx* technique = TLV::shadowMapOf(e);
+  ASSERT_NE(technique, nullptr);
+  // One cloud, opaque, over 22.5 ... 23.5 N and 9.4 ... 9.8 E on a clear sky (720 x 360 texels
+  // over the globe, south row first).
+  constexpr double lat = 23.0, lon = 10.0;
+  const std::string picture = globe_test::scratchFolder("cloud_shadow") + "/one_cloud.png";
+  {
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(720, 360, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    for (int y = 0; y < 360; ++y)
+      for (int x = 0; x < 720; ++x) {
+        const double la = -90.0 + (y + 0.5) / 2.0, lo = -180.0 + (x + 0.5) / 2.0;
+        const bool cloud = la > 22.5 && la < 23.5 && lo > 9.4 && lo < 9.8;
+        unsigned char* p = image->data(x, y);
+        p[0] = p[1] = p[2] = p[3] = cloud ? 255 : 0;
+      }
+    ASSERT_TRUE(osgDB::writeImageFile(*image, picture));
+  }
+  applyCloudImage(platform::utf8ToUtf16(picture));
+  ASSERT_EQ(e->cloudImagePath, picture);
+  projectSettings.cloudsOn = 1;
+  // Straight down from 400 km; the sun stands 50 degrees high in the west, so the cloud's
+  // shadow falls about 0.5 degrees east of it, on clear ground.
+  globe_test::lookAt(e, lat, lon, 400000.0, 0, -90);
+  setSunPosition(osg::DegreesToRadians(lat), osg::DegreesToRadians(lon - 40.0));
+  updateScene();
+  ASSERT_EQ(e->outerCloudLayer->getNodeMask(), 0x8001u);
+  technique->setAmbientBias(2.0f, 0.5f);  // intensity 100
+  std::vector<uint8_t> shadowed = shot("clouds_cast");
+  e->outerCloudLayer->setNodeMask(0x0001u);
+  std::vector<uint8_t> lit = shot("clouds_cast_nothing");
+  e->outerCloudLayer->setNodeMask(0x8001u);
+  auto at = [&](double la, double lo) {
+    osg::Vec3d p;
+    e->ellipsoid->convertLatLongHeightToXYZ(osg::DegreesToRadians(la), osg::DegreesToRadians(lo), 0.0, p.x(), p.y(),
+                                            p.z());
+    return p;
+  };
+  const double inShadow = groundLevel(shadowed, at(lat, 10.1)), inShadowLit = groundLevel(lit, at(lat, 10.1));
+  const double west = groundLevel(shadowed, at(lat, 9.2)), westLit = groundLevel(lit, at(lat, 9.2));
+  int darker = 0, brighter = 0;
+  for (size_t k = 0; k + 2 < lit.size(); k += 3) {
+    const int a = shadowed[k] + shadowed[k + 1] + shadowed[k + 2], b = lit[k] + lit[k + 1] + lit[k + 2];
+    if (a < b - 9) ++darker;
+    if (a > b + 9) ++brighter;
+  }
+  std::printf("east of the cloud %.1f with its shadow, %.1f without; west %.1f / %.1f; %d pixels darker, %d "
+              "brighter\n", inShadow, inShadowLit, west, westLit, darker, brighter);
+  ASSERT_GT(inShadowLit, 20.0) << "the ground east of the cloud is seen";
+  EXPECT_LT(inShadow, inShadowLit * 0.9) << "the cloud's shadow darkens the ground";
+  EXPECT_NEAR(west, westLit, 1.5) << "the sun side keeps its light";
+  EXPECT_GT(darker, 500);
+  EXPECT_EQ(brighter, 0) << "a shadow only darkens";
+  // At strength 0 the clouds throw no shadow.
+  technique->setAmbientBias(0.0f, 0.5f);
+  std::vector<uint8_t> faint = shot("clouds_cast_intensity_0");
+  size_t differing = 0;
+  for (size_t k = 0; k < lit.size(); ++k) differing += std::abs(lit[k] - faint[k]) > 1;
+  EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace

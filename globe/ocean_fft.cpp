@@ -1,0 +1,136 @@
+// The ocean's wave transform on the CPU (see globe/ocean_fft.h). The amplitudes are those of
+// the init pass, texel for texel in single precision; the inverse transform is FFTW's
+// unnormalised backward transform, the same sum the butterfly passes form (twiddle e^{+i}).
+#include "globe/ocean_fft.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace TLV {
+
+namespace {
+
+constexpr int kLayers = 5;
+constexpr float kTwoPi = 6.2831853f;
+
+// FFTW's planner is not re-entrant and measuring a plan takes a moment: one plan per size for
+// the whole run, executed on each transform's own (equally aligned) storage.
+std::mutex planMutex;
+
+fftwf_plan planFor(int n) {
+  static std::map<int, fftwf_plan> plans;
+  std::lock_guard<std::mutex> lock(planMutex);
+  auto found = plans.find(n);
+  if (found != plans.end()) return found->second;
+  // Each texel holds two complex numbers; the five layers follow each other. So: ten 2D
+  // transforms of n x n, interleaved by two within a layer, one layer after the other.
+  const size_t complexPerLayer = static_cast<size_t>(n) * n * 2;
+  fftwf_complex* scratch = fftwf_alloc_complex(complexPerLayer * kLayers);
+  fftwf_iodim dims[2] = {{n, 2 * n, 2 * n}, {n, 2, 2}};
+  fftwf_iodim many[2] = {{kLayers, static_cast<int>(complexPerLayer), static_cast<int>(complexPerLayer)},
+                         {2, 1, 1}};
+  fftwf_plan plan = fftwf_plan_guru_dft(2, dims, 2, many, scratch, scratch, FFTW_BACKWARD, FFTW_MEASURE);
+  fftwf_free(scratch);
+  plans[n] = plan;
+  return plan;
+}
+
+}  // namespace
+
+OceanWaveTransform::OceanWaveTransform(const OceanWaveParameters& p, const std::vector<float>& s12,
+                                       const std::vector<float>& s34)
+    : n(p.fftSize) {
+  const size_t texels = static_cast<size_t>(n) * n;
+  plan = planFor(n);
+  data = reinterpret_cast<float*>(fftwf_alloc_complex(texels * 2 * kLayers));
+  std::fill(data, data + texels * 4 * kLayers, 0.0f);
+  // The wave vectors as the init pass forms them: index times (2 pi n / L) / n, in floats.
+  float inverseGrid[4];
+  for (int g = 0; g < 4; ++g) inverseGrid[g] = kTwoPi * n / p.gridSizes[g];
+  const float fn = static_cast<float>(n);
+  waves.resize(texels * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float i = x < n / 2 ? static_cast<float>(x) : static_cast<float>(x - n);
+      const float j = y < n / 2 ? static_cast<float>(y) : static_cast<float>(y - n);
+      const size_t t = static_cast<size_t>(y) * n + x;
+      const size_t m = static_cast<size_t>((n - y) % n) * n + (n - x) % n;
+      for (int g = 0; g < 4; ++g) {
+        Wave& w = waves[t * 4 + g];
+        w.kx = i * inverseGrid[g] / fn;
+        w.ky = j * inverseGrid[g] / fn;
+        const float kl = std::sqrt(w.kx * w.kx + w.ky * w.ky);
+        w.omega = std::sqrt(9.81f * kl * (1.0f + kl * kl / (370.0f * 370.0f)));
+        const std::vector<float>& s = g < 2 ? s12 : s34;
+        const int c = (g % 2) * 2;
+        w.h0re = s[t * 4 + c];
+        w.h0im = s[t * 4 + c + 1];
+        w.h0mre = s[m * 4 + c];
+        w.h0mim = s[m * 4 + c + 1];
+      }
+    }
+}
+
+OceanWaveTransform::~OceanWaveTransform() { fftwf_free(data); }
+
+float* OceanWaveTransform::layer(int index) const {
+  return data + static_cast<size_t>(index) * n * n * 4;
+}
+
+void OceanWaveTransform::amplitudes(float t) {
+  const size_t texels = static_cast<size_t>(n) * n;
+  float* out[kLayers];
+  for (int l = 0; l < kLayers; ++l) out[l] = layer(l);
+  for (size_t texel = 0; texel < texels; ++texel) {
+    // h(k, t) = h0(k) e^(i w t) + conj(h0(-k)) e^(-i w t), then slopes i k h and horizontal
+    // displacement -i k/|k| h, each field of a grid packed with its partner as a + i b.
+    float h[4][2], slope[4][2], disp[4][2];
+    for (int g = 0; g < 4; ++g) {
+      const Wave& w = waves[texel * 4 + g];
+      const float phase = w.omega * t;
+      const float c = std::cos(phase), s = std::sin(phase);
+      const float re = (w.h0re + w.h0mre) * c - (w.h0im + w.h0mim) * s;
+      const float im = (w.h0re - w.h0mre) * s + (w.h0im - w.h0mim) * c;
+      h[g][0] = re;
+      h[g][1] = im;
+      slope[g][0] = -w.kx * im - w.ky * re;
+      slope[g][1] = w.kx * re - w.ky * im;
+      const float kl = std::sqrt(w.kx * w.kx + w.ky * w.ky);
+      if (kl < 1e-6f) {
+        disp[g][0] = disp[g][1] = 0.0f;
+      } else {
+        const float ux = w.kx / kl, uy = w.ky / kl;
+        const float mx = im, my = -re;  // -i h
+        disp[g][0] = ux * mx - uy * my;
+        disp[g][1] = ux * my + uy * mx;
+      }
+    }
+    float* o = out[0] + texel * 4;
+    o[0] = h[0][0] - h[1][1];
+    o[1] = h[0][1] + h[1][0];
+    o[2] = h[2][0] - h[3][1];
+    o[3] = h[2][1] + h[3][0];
+    for (int pair = 0; pair < 2; ++pair) {
+      float* sl = out[1 + pair] + texel * 4;
+      float* di = out[3 + pair] + texel * 4;
+      for (int q = 0; q < 2; ++q) {
+        sl[q * 2] = slope[pair * 2 + q][0];
+        sl[q * 2 + 1] = slope[pair * 2 + q][1];
+        di[q * 2] = disp[pair * 2 + q][0];
+        di[q * 2 + 1] = disp[pair * 2 + q][1];
+      }
+    }
+  }
+}
+
+void OceanWaveTransform::compute(float t) {
+  amplitudes(t);
+  fftwf_complex* c = reinterpret_cast<fftwf_complex*>(data);
+  fftwf_execute_dft(static_cast<fftwf_plan>(plan), c, c);
+}
+
+}  // namespace TLV
