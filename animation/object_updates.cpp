@@ -330,6 +330,24 @@ double bounceValue(double speed, double clock) {
   return speed < 0 ? -b : b;
 }
 
+// The height of a stopover or free object: its altitude on the altitude curve (hundreds of metres
+// on the globe, metres on the flat map), sunk into the ground by the sink fade (a static-size
+// object by its share of the camera range) and lifted by a bounce. `base` receives the height
+// before the sink and the bounce.
+double placedAltitude(double altitude, double size, bool sizeStatic, double R, double sink,
+                      const Effects& fx, double clock, double& base) {
+  const double a = altitudeOnCurve(altitude);
+  base = flatMap() ? a : a * 100.0;
+  double A = base;
+  const double G =
+      size * size * double(ps().global3DObjectSize) * ps().global3DObjectSize / 500.0;
+  if (!sizeStatic) A -= (G + base) * sink;
+  else A -= (G * (R - base) / 6250000.0 + base) * sink;
+  if (fx.bounce())
+    A += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), clock);
+  return A;
+}
+
 double scalePulse(bool active, double speed, double range, int32_t mode, double clock) {
   if (!active) return 1.0;
   double q;
@@ -853,15 +871,8 @@ void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R,
       circle(fx, E, lat, lon);
       o->setLongitude(finiteOr(lon, 0.0));
       o->setLatitude(finiteOr(lat, 0.0));
-      const double a = altitudeOnCurve(W.altitude);
-      const double A0 = flatMap() ? a : a * 100.0;
-      double A = A0;
-      const double G = double(W.objectSize) * W.objectSize * double(ps().global3DObjectSize) *
-                       ps().global3DObjectSize / 500.0;
-      if (W.sizeStatic == 0) A -= (G + A) * fades.sink;
-      else A -= (G * (R - A) / 6250000.0 + A) * fades.sink;
-      if (fx.bounce())
-        A += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
+      double A0 = 0;
+      const double A = placedAltitude(W.altitude, W.objectSize, W.sizeStatic != 0, R, fades.sink, fx, E, A0);
       o->setAltitude(finiteOr(A, 0.0));
       o->setAlpha(finiteOr(fades.alpha, 1.0));
       const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
@@ -1127,15 +1138,8 @@ void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double 
       circle(fx, E, lat, lon);
       o->setLongitude(finiteOr(lon, 0.0));
       o->setLatitude(finiteOr(lat, 0.0));
-      const double a = altitudeOnCurve(F.altitude);
-      const double A0 = flatMap() ? a : a * 100.0;
-      double A = A0;
-      const double G = double(F.size) * F.size * double(ps().global3DObjectSize) *
-                       ps().global3DObjectSize / 500.0;
-      if (F.sizeStatic == 0) A -= (G + A0) * fades.sink;
-      else A -= (G * (R - A0) / 6250000.0 + A0) * fades.sink;
-      if (fx.bounce())
-        A += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
+      double A0 = 0;
+      const double A = placedAltitude(F.altitude, F.size, F.sizeStatic != 0, R, fades.sink, fx, E, A0);
       o->setAltitude(finiteOr(A, 0.0));
       const double g = F.kind == 0 ? ps().global3DObjectSize : ps().globalImageObjectSize;
       double scale = p * fades.zoom * double(F.size) * F.size * g * g / (divisor(F.baseSize) * 1000.0);

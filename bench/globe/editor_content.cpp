@@ -2,12 +2,45 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include <osg/Image>
 #include <osgDB/WriteFile>
 
+#include "globe/earth.h"
+#include "globe/globe_hooks.h"
+#include "globe/map_layers.h"
+#include "model/model.h"
+#include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/scene.h"
+
+namespace {
+// The build's map packages, where the benchmarks' globe finds its layers.
+std::string packages;
+}  // namespace
+
+bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName) {
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
+  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
+  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
+    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
+  };
+  globe_test::makeScene(s, w, h);
+  if (s.earth && s.viewClass) return true;
+  std::fprintf(stderr, "%s: no OpenGL context\n", benchName);
+  return false;
+}
+
+void showBlueMarbleLayer() {
+  std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
+  std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
+  std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
+  projectSettings.mapLayers[0].tmsSource = 1;
+  projectSettings.mapLayers[0].tmsFlags = 1;
+  rebuildMapLayers();
+}
 
 TLV::Object* addEditorContent(globe_test::RenderedScene& s, const EditorContent& c,
                               const std::string& scratchName) {

@@ -17,6 +17,12 @@ struct EditorContent {
   double gridLatStep, gridLonStep;         // between rows and between columns
 };
 
+// Makes a w x h globe scene that reads the build's scene data and map packages; false (after a
+// message naming `benchName`) without an OpenGL context.
+bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName);
+// Makes the default Blue Marble package the only map layer and rebuilds the map.
+void showBlueMarbleLayer();
+
 // Adds the route and the pictures (their image written into `scratchName`'s scratch folder) and
 // returns the first picture, or null when none could be made.
 TLV::Object* addEditorContent(globe_test::RenderedScene& s, const EditorContent& c,

@@ -41,7 +41,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-std::string packages;
 
 // Wall time and processor time (all threads of the process: the renderer's own threads do
 // the rasterising) per frame. Processor time hardly depends on the machine's load; wall time
@@ -104,29 +103,15 @@ int main(int argc, char** argv) {
   const bool pictureOnly = argc > 1 && std::string(argv[1]) == "picture";
   const int rounds = argc > 1 && !pictureOnly ? std::max(1, std::atoi(argv[1])) : 3;
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
-  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
-  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
   const int w = 1024, h = 720;
   globe_test::RenderedScene s;
-  globe_test::makeScene(s, w, h);
-  if (!s.earth || !s.viewClass) {
-    std::fprintf(stderr, "frame passes benchmark: no OpenGL context\n");
-    return 1;
-  }
+  if (!makeBenchScene(s, w, h, "frame passes benchmark")) return 1;
   // The scene as the editor shows a new project, with the clouds switched on: the project's
   // visual settings decide what is drawn and into which passes (without them the sea and the
   // cloud shells would also be drawn into the shadow passes, which the editor never does).
   resetProjectDefaults();
   projectSettings.cloudsOn = 1;
-  std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
-  std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
-  std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
-  projectSettings.mapLayers[0].tmsSource = 1;
-  projectSettings.mapLayers[0].tmsFlags = 1;
-  rebuildMapLayers();
+  showBlueMarbleLayer();
   updateScene();
   setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
   setSunPosition(0.4, 0.13);

@@ -22,7 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-std::string packages;
 
 struct Cost {
   double wall = 0, cpu = 0;
@@ -52,24 +51,10 @@ void switchMask(osg::Node* n, bool on) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
-  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
-  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
   const int w = 1024, h = 720;
   globe_test::RenderedScene s;
-  globe_test::makeScene(s, w, h);
-  if (!s.earth || !s.viewClass) {
-    std::fprintf(stderr, "route cost benchmark: no OpenGL context\n");
-    return 1;
-  }
-  std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
-  std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
-  std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
-  projectSettings.mapLayers[0].tmsSource = 1;
-  projectSettings.mapLayers[0].tmsFlags = 1;
-  rebuildMapLayers();
+  if (!makeBenchScene(s, w, h, "route cost benchmark")) return 1;
+  showBlueMarbleLayer();
   setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
   setSunPosition(0.4, 0.13);
   globe_test::lookAt(s.earth, 44, 8, 1500000, 0, -55);
