@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 
 #include "globe/earth.h"
@@ -487,6 +488,7 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
 
   // The CPU path's layers, uploaded from the transform's own storage when it has changed.
   cpuTransform.reset(new OceanWaveTransform(params, s12, s34));
+  cpuWaveTime = std::numeric_limits<float>::quiet_NaN();
   cpuWaveLayers.clear();
   for (int i = 0; i < 5; ++i) {
     osg::ref_ptr<osg::Texture2D> t = floatTexture(n, n, GL_RGBA32F_ARB, true);
@@ -561,7 +563,10 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
 void Ocean::updateCpuWaves(float t) {
   if (!cpuTransform) return;
   if (timeUniform.valid()) timeUniform->set(t);
+  // A still scene clock (a paused editor view, a frame rendered again) keeps its waves.
+  if (t == cpuWaveTime) return;
   cpuTransform->compute(t);
+  cpuWaveTime = t;
   ++cpuWaveGeneration;
 }
 

@@ -16,6 +16,7 @@
 #include <osg/Uniform>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ class Ocean : public osg::Group {
   void setWavesOnCpu(bool onCpu);
   bool wavesOnCpu() const { return cpuWaves_; }
   // Computes the CPU layers for wave time `t` and marks them for upload (the update does this
-  // every frame while the CPU path runs).
+  // every frame while the CPU path runs); nothing is done when the layers already hold `t`.
   void updateCpuWaves(float t);
   // Follows a new window size: reflection and ocean targets, and the grid.
   void resize(int width, int height);
@@ -99,6 +100,8 @@ class Ocean : public osg::Group {
   // Counts the CPU computations; each layer uploads when its count is behind.
   unsigned cpuWaveGeneration = 0;
   std::unique_ptr<OceanWaveTransform> cpuTransform;
+  // The wave time the CPU layers hold; not a number until they are first computed.
+  float cpuWaveTime = std::numeric_limits<float>::quiet_NaN();
   // Set by the update callback once it has handed the surface a camera and a sea sphere.
   bool framed = false;
 
