@@ -79,15 +79,20 @@ MarkerLook lookOf(const osg::StateSet* ss) {
   return look;
 }
 
+// Puts a look's colours on both faces of a material.
+void setLookColours(osg::Material* m, const MarkerLook& look) {
+  m->setAmbient(osg::Material::FRONT_AND_BACK, look.ambient);
+  m->setDiffuse(osg::Material::FRONT_AND_BACK, look.diffuse);
+  m->setSpecular(osg::Material::FRONT_AND_BACK, look.specular);
+  m->setEmission(osg::Material::FRONT_AND_BACK, look.emission);
+}
+
 osg::ref_ptr<osg::StateSet> buildMarkerState(const MarkerLook& look) {
   osg::ref_ptr<osg::StateSet> ss = new osg::StateSet;
   if (look.texture) ss->setTextureAttributeAndModes(0, look.texture, osg::StateAttribute::ON);
   if (look.hasMaterial) {
     auto* mat = new osg::Material;
-    mat->setAmbient(osg::Material::FRONT_AND_BACK, look.ambient);
-    mat->setDiffuse(osg::Material::FRONT_AND_BACK, look.diffuse);
-    mat->setSpecular(osg::Material::FRONT_AND_BACK, look.specular);
-    mat->setEmission(osg::Material::FRONT_AND_BACK, look.emission);
+    setLookColours(mat, look);
     ss->setAttributeAndModes(mat, osg::StateAttribute::ON);
   }
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
@@ -102,10 +107,7 @@ osg::ref_ptr<osg::StateSet> buildMarkerState(const MarkerLook& look) {
 MarkerLook normalised(MarkerLook look) {
   if (!look.hasMaterial) return look;
   osg::ref_ptr<osg::Material> m = new osg::Material;
-  m->setAmbient(osg::Material::FRONT_AND_BACK, look.ambient);
-  m->setDiffuse(osg::Material::FRONT_AND_BACK, look.diffuse);
-  m->setSpecular(osg::Material::FRONT_AND_BACK, look.specular);
-  m->setEmission(osg::Material::FRONT_AND_BACK, look.emission);
+  setLookColours(m.get(), look);
   look.ambient = m->getAmbient(osg::Material::FRONT);
   look.diffuse = m->getDiffuse(osg::Material::FRONT);
   look.specular = m->getSpecular(osg::Material::FRONT);
@@ -156,12 +158,7 @@ void restyleMarker(osg::Node* marker, Change change) {
     change(wanted);
     if (wanted.texture != look.texture && wanted.texture)
       current->setTextureAttributeAndModes(0, wanted.texture, osg::StateAttribute::ON);
-    if (osg::Material* m = materialOf(current)) {
-      m->setAmbient(osg::Material::FRONT_AND_BACK, wanted.ambient);
-      m->setDiffuse(osg::Material::FRONT_AND_BACK, wanted.diffuse);
-      m->setSpecular(osg::Material::FRONT_AND_BACK, wanted.specular);
-      m->setEmission(osg::Material::FRONT_AND_BACK, wanted.emission);
-    }
+    if (osg::Material* m = materialOf(current)) setLookColours(m, wanted);
     return;
   }
   MarkerLook look = lookOf(current);
