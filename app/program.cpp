@@ -22,6 +22,7 @@
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
 #include "globe/map_layers.h"
+#include "globe/ocean_fft.h"
 #include "globe/scene_settings.h"
 #include "globe/sky/sky_resources.h"
 #include "globe/viewpoint.h"
@@ -402,6 +403,7 @@ void endProgram(int code) {
   promoStop = 1;
   waitForStartScreenEnd(3000);
   sky::finishDecodingSkyPictures();
+  TLV::finishPlanningWaveTransform();
   std::exit(code);
 }
 
@@ -443,6 +445,8 @@ int trelvanaMain() {
   // The Milky Way panorama and the moon maps take long to make and are needed only when the
   // view is built: they are made on a thread of their own meanwhile.
   sky::startDecodingSkyPictures({sky::installationFile("gfx/MilkyWayPanorama8KFlip.jpg")});
+  // So is the plan of the ocean's wave transform, which the view's ocean needs.
+  TLV::startPlanningWaveTransform(TLV::OceanWaveParameters{}.fftSize);
   stageDone("services");
 
   FontDescription caption;

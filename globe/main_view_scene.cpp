@@ -14,6 +14,7 @@
 #include <osgShadow/ShadowedScene>
 #include <osgUtil/CullVisitor>
 #include <osgUtil/RenderStage>
+#include <osgViewer/Renderer>
 
 #include <algorithm>
 #include <cctype>
@@ -380,6 +381,13 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   postProcessGroup->addChild(hudCamera.get());
   captureView->setSceneData(postProcessGroup.get());
   mainView->setSceneData(viewRoot.get());
+  // Setting the scene asks the view's renderer to compile every texture and program of the
+  // scene before the first frame's cull, and the cull is where the terrain asks for its tiles:
+  // the pager would start reading only once all of that is done. Without it the cull comes
+  // first, the tiles are read while the draw compiles what it draws, and what is out of sight
+  // is compiled when it first shows.
+  if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(mainView->getCamera()->getRenderer()))
+    renderer->setCompileOnNextDraw(false);
 
   osg::StateSet* ss = viewRoot->getOrCreateStateSet();
   ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, true), osg::StateAttribute::ON);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace TLV {
 
@@ -22,10 +24,11 @@ constexpr float kTwoPi = 6.2831853f;
 std::mutex planMutex;
 
 fftwf_plan planFor(int n) {
-  static std::map<int, fftwf_plan> plans;
+  // Never destroyed: the planning thread may still use it while the program ends.
+  static auto* plans = new std::map<int, fftwf_plan>;
   std::lock_guard<std::mutex> lock(planMutex);
-  auto found = plans.find(n);
-  if (found != plans.end()) return found->second;
+  auto found = plans->find(n);
+  if (found != plans->end()) return found->second;
   // Each texel holds two complex numbers; the five layers follow each other. So: ten 2D
   // transforms of n x n, interleaved by two within a layer, one layer after the other.
   const size_t complexPerLayer = static_cast<size_t>(n) * n * 2;
@@ -35,11 +38,32 @@ fftwf_plan planFor(int n) {
                          {2, 1, 1}};
   fftwf_plan plan = fftwf_plan_guru_dft(2, dims, 2, many, scratch, scratch, FFTW_BACKWARD, FFTW_MEASURE);
   fftwf_free(scratch);
-  plans[n] = plan;
+  (*plans)[n] = plan;
   return plan;
 }
 
+std::mutex plannerThreadMutex;
+std::thread plannerThread;
+
 }  // namespace
+
+void startPlanningWaveTransform(int size) {
+  std::lock_guard<std::mutex> lock(plannerThreadMutex);
+  if (plannerThread.joinable() || size <= 0) return;
+  // A program that ends while the thread still plans waits for it: a thread left running at
+  // exit ends the process with an abort.
+  static bool joinAtExit = false;
+  if (!joinAtExit) {
+    joinAtExit = true;
+    std::atexit(finishPlanningWaveTransform);
+  }
+  plannerThread = std::thread([size] { planFor(size); });
+}
+
+void finishPlanningWaveTransform() {
+  std::lock_guard<std::mutex> lock(plannerThreadMutex);
+  if (plannerThread.joinable()) plannerThread.join();
+}
 
 OceanWaveTransform::OceanWaveTransform(const OceanWaveParameters& p, const std::vector<float>& s12,
                                        const std::vector<float>& s34)

@@ -11,6 +11,13 @@
 
 namespace TLV {
 
+// Measuring FFTW's plan for a transform size takes a noticeable part of a second. The program
+// starts it for the default size on a thread of its own while it starts up; a transform made
+// before it is done waits for it, one made after it finds the plan ready.
+void startPlanningWaveTransform(int size);
+// Waits for the thread of startPlanningWaveTransform (nothing when none runs).
+void finishPlanningWaveTransform();
+
 class OceanWaveTransform {
  public:
   // `spectrum12` and `spectrum34` are the two RGBA float images of fillSpectra.
