@@ -403,7 +403,7 @@ void endProgram(int code) {
   promoStop = 1;
   waitForStartScreenEnd(3000);
   sky::finishDecodingSkyPictures();
-  TLV::finishPlanningWaveTransform();
+  TLV::finishPreparingWaveTransform();
   std::exit(code);
 }
 
@@ -445,8 +445,8 @@ int trelvanaMain() {
   // The Milky Way panorama and the moon maps take long to make and are needed only when the
   // view is built: they are made on a thread of their own meanwhile.
   sky::startDecodingSkyPictures({sky::installationFile("gfx/MilkyWayPanorama8KFlip.jpg")});
-  // So is the plan of the ocean's wave transform, which the view's ocean needs.
-  TLV::startPlanningWaveTransform(TLV::OceanWaveParameters{}.fftSize);
+  // So is the ocean's wave transform, which the view's ocean needs.
+  TLV::startPreparingWaveTransform(TLV::OceanWaveParameters{});
   stageDone("services");
 
   FontDescription caption;

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "globe/earth.h"
+#include "globe/geo/mipmap_chain.h"
 #include "globe/ocean.h"
 #include "globe/postprocess.h"
 #include "globe/shadow_map.h"
@@ -380,6 +381,9 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   viewRoot->addChild(staticGroup.get());
   postProcessGroup->addChild(hudCamera.get());
   captureView->setSceneData(postProcessGroup.get());
+  // Mipmaps of the scene's pictures are made now rather than by the driver at the first draw.
+  geo::giveTexturesMipmapChains(*viewRoot);
+  geo::giveTexturesMipmapChains(*postProcessGroup);
   mainView->setSceneData(viewRoot.get());
   // Setting the scene asks the view's renderer to compile every texture and program of the
   // scene before the first frame's cull, and the cull is where the terrain asks for its tiles:

@@ -232,35 +232,35 @@ class ReflectionCullCallback : public osg::NodeCallback {
 // the last upload, then the mipmaps the surface samples, built by the driver from it.
 class WaveLayerUpload : public osg::Texture2D::SubloadCallback {
  public:
-  WaveLayerUpload(const float* d, int size, const unsigned* g) : data(d), n(size), generation(g) {}
+  WaveLayerUpload(const OceanWaveTransform* t, int layerIndex, const unsigned* g)
+      : transform(t), index(layerIndex), generation(g) {}
   bool textureObjectValid(const osg::Texture2D& texture, osg::State& state) const override {
     return texture.getTextureObject(state.getContextID()) != nullptr;
   }
   void load(const osg::Texture2D& texture, osg::State& state) const override {
-    // Every level allocated first, then level 0 filled and the others built from it.
-    int levels = 0;
-    for (int s = n; s >= 1; s /= 2, ++levels)
-      glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA32F_ARB, s, s, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, data);
-    texture.setNumMipmapLevels(levels);
-    mipmaps(state);
+    // Every level allocated with its texels: level 0 and the mipmaps made with it.
+    const int n = transform->size();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F_ARB, n, n, 0, GL_RGBA, GL_FLOAT, transform->layer(index));
+    for (int level = 1; level <= transform->mipmapLevels(); ++level)
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA32F_ARB, n >> level, n >> level, 0, GL_RGBA, GL_FLOAT,
+                   transform->mipmap(index, level));
+    texture.setNumMipmapLevels(transform->mipmapLevels() + 1);
     uploaded[state.getContextID()] = *generation;
   }
   void subload(const osg::Texture2D&, osg::State& state) const override {
     unsigned& done = uploaded[state.getContextID()];
     if (done == *generation) return;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, data);
-    mipmaps(state);
+    const int n = transform->size();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RGBA, GL_FLOAT, transform->layer(index));
+    for (int level = 1; level <= transform->mipmapLevels(); ++level)
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, n >> level, n >> level, GL_RGBA, GL_FLOAT,
+                      transform->mipmap(index, level));
     done = *generation;
   }
 
  private:
-  static void mipmaps(osg::State& state) {
-    const osg::GLExtensions* ext = state.get<osg::GLExtensions>();
-    if (ext && ext->glGenerateMipmap) ext->glGenerateMipmap(GL_TEXTURE_2D);
-  }
-  const float* data;
-  int n;
+  const OceanWaveTransform* transform;
+  int index;
   const unsigned* generation;
   mutable osg::buffered_value<unsigned> uploaded;
 };
@@ -482,17 +482,21 @@ void Ocean::setupFft(std::vector<osg::ref_ptr<osg::Texture2D>>& waveLayers,
                      osg::ref_ptr<osg::Texture3D>& table, Earth* earth) {
   const int n = fftSize;
   std::vector<float> s12, s34;
-  fillSpectra(params, s12, s34);
+  std::unique_ptr<OceanWaveTransform> transform;
+  if (!takePreparedWaveTransform(params, s12, s34, transform)) {
+    fillSpectra(params, s12, s34);
+    transform.reset(new OceanWaveTransform(params, s12, s34));
+  }
   osg::ref_ptr<osg::Texture2D> spectrum12 = imageTexture(s12, n, n, true);
   osg::ref_ptr<osg::Texture2D> spectrum34 = imageTexture(s34, n, n, true);
 
   // The CPU path's layers, uploaded from the transform's own storage when it has changed.
-  cpuTransform.reset(new OceanWaveTransform(params, s12, s34));
+  cpuTransform = std::move(transform);
   cpuWaveTime = std::numeric_limits<float>::quiet_NaN();
   cpuWaveLayers.clear();
   for (int i = 0; i < 5; ++i) {
     osg::ref_ptr<osg::Texture2D> t = floatTexture(n, n, GL_RGBA32F_ARB, true);
-    t->setSubloadCallback(new WaveLayerUpload(cpuTransform->layer(i), n, &cpuWaveGeneration));
+    t->setSubloadCallback(new WaveLayerUpload(cpuTransform.get(), i, &cpuWaveGeneration));
     t->setDataVariance(osg::Object::DYNAMIC);
     cpuWaveLayers.push_back(t);
   }

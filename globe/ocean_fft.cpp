@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -42,27 +43,67 @@ fftwf_plan planFor(int n) {
   return plan;
 }
 
-std::mutex plannerThreadMutex;
-std::thread plannerThread;
+// The wave transform made ahead on a thread of its own (startPreparingWaveTransform).
+struct PreparedWaves {
+  OceanWaveParameters params;
+  uint32_t seedBefore = 0;  // the ocean generator's state before the thread drew from it
+  std::vector<float> spectrum12, spectrum34;
+  std::unique_ptr<OceanWaveTransform> transform;
+};
+
+std::mutex preparerMutex;
+std::thread preparer;                      // started and joined under preparerMutex
+std::unique_ptr<PreparedWaves> prepared;  // written by the thread, read after it is joined
+
+bool sameParameters(const OceanWaveParameters& a, const OceanWaveParameters& b) {
+  return a.passCount == b.passCount && a.fftSize == b.fftSize && a.slopeVarianceSize == b.slopeVarianceSize &&
+         std::equal(a.gridSizes, a.gridSizes + 4, b.gridSizes) && a.windSpeed == b.windSpeed &&
+         a.inverseWaveAge == b.inverseWaveAge && a.oneWay == b.oneWay && a.amplitude == b.amplitude &&
+         a.capillaryPhaseSpeed == b.capillaryPhaseSpeed && a.capillaryWavenumber == b.capillaryWavenumber;
+}
 
 }  // namespace
 
-void startPlanningWaveTransform(int size) {
-  std::lock_guard<std::mutex> lock(plannerThreadMutex);
-  if (plannerThread.joinable() || size <= 0) return;
-  // A program that ends while the thread still plans waits for it: a thread left running at
+void startPreparingWaveTransform(const OceanWaveParameters& p) {
+  std::lock_guard<std::mutex> lock(preparerMutex);
+  if (preparer.joinable() || prepared || p.fftSize <= 0) return;
+  // A program that ends while the thread still works waits for it: a thread left running at
   // exit ends the process with an abort.
   static bool joinAtExit = false;
   if (!joinAtExit) {
     joinAtExit = true;
-    std::atexit(finishPlanningWaveTransform);
+    std::atexit(finishPreparingWaveTransform);
   }
-  plannerThread = std::thread([size] { planFor(size); });
+  prepared.reset(new PreparedWaves);
+  prepared->params = p;
+  PreparedWaves* w = prepared.get();
+  preparer = std::thread([w] {
+    w->seedBefore = oceanRandomSeed;
+    fillSpectra(w->params, w->spectrum12, w->spectrum34);
+    w->transform.reset(new OceanWaveTransform(w->params, w->spectrum12, w->spectrum34));
+  });
 }
 
-void finishPlanningWaveTransform() {
-  std::lock_guard<std::mutex> lock(plannerThreadMutex);
-  if (plannerThread.joinable()) plannerThread.join();
+void finishPreparingWaveTransform() {
+  std::lock_guard<std::mutex> lock(preparerMutex);
+  if (preparer.joinable()) preparer.join();
+}
+
+bool takePreparedWaveTransform(const OceanWaveParameters& p, std::vector<float>& spectrum12,
+                               std::vector<float>& spectrum34, std::unique_ptr<OceanWaveTransform>& transform) {
+  std::lock_guard<std::mutex> lock(preparerMutex);
+  if (preparer.joinable()) preparer.join();
+  if (!prepared) return false;
+  std::unique_ptr<PreparedWaves> w = std::move(prepared);
+  if (!sameParameters(w->params, p) || !w->transform) {
+    // As if the thread had never drawn: the ocean built now draws what it would have drawn.
+    oceanRandomSeed = w->seedBefore;
+    return false;
+  }
+  spectrum12 = std::move(w->spectrum12);
+  spectrum34 = std::move(w->spectrum34);
+  transform = std::move(w->transform);
+  return true;
 }
 
 OceanWaveTransform::OceanWaveTransform(const OceanWaveParameters& p, const std::vector<float>& s12,
@@ -70,6 +111,12 @@ OceanWaveTransform::OceanWaveTransform(const OceanWaveParameters& p, const std::
     : n(p.fftSize) {
   const size_t texels = static_cast<size_t>(n) * n;
   plan = planFor(n);
+  for (int side = n / 2; side >= 1; side /= 2) {
+    mipOffsets.push_back(mipFloatsPerLayer);
+    mipFloatsPerLayer += static_cast<size_t>(side) * side * 4;
+    ++levels;
+  }
+  mips.assign(mipFloatsPerLayer * kLayers, 0.0f);
   data = reinterpret_cast<float*>(fftwf_alloc_complex(texels * 2 * kLayers));
   std::fill(data, data + texels * 4 * kLayers, 0.0f);
   // The wave vectors as the init pass forms them: index times (2 pi n / L) / n, in floats.
@@ -155,6 +202,31 @@ void OceanWaveTransform::compute(float t) {
   amplitudes(t);
   fftwf_complex* c = reinterpret_cast<fftwf_complex*>(data);
   fftwf_execute_dft(static_cast<fftwf_plan>(plan), c, c);
+  makeMipmaps();
+}
+
+const float* OceanWaveTransform::mipmap(int index, int level) const {
+  return mips.data() + static_cast<size_t>(index) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
+}
+
+void OceanWaveTransform::makeMipmaps() {
+  for (int l = 0; l < kLayers; ++l) {
+    const float* above = layer(l);
+    int side = n;
+    for (int level = 1; level <= levels; ++level) {
+      float* out = mips.data() + static_cast<size_t>(l) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
+      const int half = side / 2;
+      for (int y = 0; y < half; ++y) {
+        const float* r0 = above + static_cast<size_t>(2 * y) * side * 4;
+        const float* r1 = r0 + static_cast<size_t>(side) * 4;
+        float* o = out + static_cast<size_t>(y) * half * 4;
+        for (int x = 0; x < half; ++x, r0 += 8, r1 += 8, o += 4)
+          for (int k = 0; k < 4; ++k) o[k] = (r0[k] + r0[k + 4] + r1[k] + r1[k + 4]) * 0.25f;
+      }
+      above = out;
+      side = half;
+    }
+  }
 }
 
 }  // namespace TLV

@@ -1,5 +1,6 @@
 // What the ocean costs. Editor frames over a coast (sea and land in view) with every tile
-// loaded, at 1024 x 720 and 1920 x 1080: the plain globe (ocean, its mirror and its passes
+// loaded, in the editor view of the main window at 1024 x 720 (654 x 367) and at 1920 x 1080
+// (1351 x 760), then in views of 1024 x 720 and 1920 x 1080: the plain globe (ocean, its mirror and its passes
 // off) as the reference, then the ocean with its waves computed on the CPU (the running path)
 // and by the 17 passes on the graphics card; frames per second and the ratio. Then the wave
 // transform of one frame: each path's share of the frame (frame time minus the frame with the
@@ -181,7 +182,10 @@ int main() {
   };
   std::printf("\nOcean cost (software OpenGL under Xvfb when run through tools/with-xvfb.sh)\n");
   double gpuStep = 0, cpuFrameStep = 0, cpuStep = 0;
-  for (const auto& size : {std::pair<int, int>(1024, 720), std::pair<int, int>(1920, 1080)}) {
+  // The editor view as the main window lays it out at its two usual sizes (1024 x 720 and a
+  // maximised 1920 x 1080, for a 1920 x 1080 film), then views as large as those whole windows.
+  for (const auto& size : {std::pair<int, int>(654, 367), std::pair<int, int>(1351, 760),
+                           std::pair<int, int>(1024, 720), std::pair<int, int>(1920, 1080)}) {
     FrameFigures f = measureFrames(size.first, size.second);
     if (f.plain <= 0) {
       std::fprintf(stderr, "ocean benchmark: no OpenGL context\n");
@@ -200,6 +204,9 @@ int main() {
     std::printf("  %dx%d  mirror pass in CPU time (all threads): ocean %.1f ms, without the mirror %.1f ms: "
                 "%.1f ms\n",
                 size.first, size.second, f.mirrorOnCpu, f.mirrorOffCpu, f.mirrorOnCpu - f.mirrorOffCpu);
+    if (size.first == 654)
+      std::printf("  editor view of the main window at 1024x720 with the ocean: %.1f frames/s (target >= 15)\n",
+                  1000.0 / f.cpu);
     if (size.first == 1024) {
       gpuStep = std::max(f.gpu - f.still, 0.0);
       cpuFrameStep = std::max(f.cpu - f.still, 0.0);

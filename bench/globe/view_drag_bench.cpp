@@ -1,5 +1,7 @@
-// The editor view while the user drags the globe (1024 x 720) with a route of 2,500 points and
-// 100 pictures on the globe: frames per second with a pointer motion handed to the manipulator
+// The editor view while the user drags the globe with a route of 2,500 points and 100 pictures
+// on the globe. The view is 654 x 367, the size the main window gives it at its default size of
+// 1024 x 720 with a 1920 x 1080 film; `bench_view_drag WIDTH HEIGHT` measures another size (for
+// instance 1024 720, a view as large as that whole window). Measured: frames per second with a pointer motion handed to the manipulator
 // before every frame, against plain frames of the same view in the same run; the time from a
 // press to the first frame that shows its effect (a pick of the globe point under the pointer
 // plus one frame), and from a press on a picture to the frame that shows it highlighted (the
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -42,7 +45,8 @@ std::string packageFolder(const std::string& name) {
   return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
 }
 
-constexpr int kWidth = 1024, kHeight = 720, kFrames = 60;
+int kWidth = 654, kHeight = 367;
+constexpr int kFrames = 60;
 
 // Frames of the view with only `keep` of the scene's parts drawn (the others' node masks at 0);
 // seconds a frame. The last frame is written to `png` when one is named.
@@ -65,7 +69,11 @@ double framesWith(globe_test::RenderedScene& s, const std::vector<osg::Node*>& p
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3) {
+    kWidth = std::max(64, std::atoi(argv[1]));
+    kHeight = std::max(64, std::atoi(argv[2]));
+  }
   // The installed scene data (atmosphere tables, sky, cloud and flare pictures and shaders), so
   // the view is drawn as the editor draws it.
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
@@ -164,7 +172,8 @@ int main() {
   const double terrainFrame = framesWith(s, parts, {e->terrain.get()}, kFrames, "view_drag_floor.png");
   const double emptyFrame = framesWith(s, parts, {}, kFrames, nullptr);
 
-  std::printf("\nEditor view 1024x720 %s, route of 2,500 points, 100 pictures\n",
+  std::printf("\nEditor view %dx%d%s %s, route of 2,500 points, 100 pictures\n", kWidth, kHeight,
+              kWidth == 654 && kHeight == 367 ? " (the main window at 1024x720)" : "",
               maps ? "(default maps)" : "(no map packages)");
   std::printf("  plain frames (reference):   %.1f frames/s\n", 1.0 / plainFrame);
   std::printf("  dragging the globe:         %.1f frames/s (target >= 15); drag/plain = %.2f\n",

@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include "globe/geo/layer_sampler.h"
+#include "globe/geo/mipmap_chain.h"
 
 namespace geo {
 
@@ -93,6 +94,8 @@ TerrainEngine::TerrainEngine(Map* m, const TerrainOptions& options)
     clear->allocateImage(1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE);
     std::memset(clear->data(), 0, 4);
     emptyTexture = new osg::Texture2D(clear.get());
+    // One texel has no smaller levels to filter from.
+    emptyTexture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR);
   }
   osg::StateSet* ss = getOrCreateStateSet();
   for (int unit = 0; unit < kMaxDrawnLayers; ++unit)
@@ -303,7 +306,10 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
                                       osg::StateAttribute::ON);
       continue;
     }
-    osg::ref_ptr<osg::Texture2D> tex = new osg::Texture2D(image.get());
+    // The tile's mipmaps are made here, on the pager's thread, not by the driver on the
+    // thread that draws.
+    osg::ref_ptr<osg::Image> chain = withMipmapChain(*image);
+    osg::ref_ptr<osg::Texture2D> tex = new osg::Texture2D(chain.valid() ? chain.get() : image.get());
     tex->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
     tex->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
     tex->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
@@ -320,7 +326,9 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
   for (auto& layer : map->imageLayers()) {
     if (!layer->isSharedOnly() || !composer->mentions(layer->sharedTextureUniform)) continue;
     osg::ref_ptr<osg::Image> image = composeLayerImage(*layer, e, terrainOptions.textureSize);
-    osg::ref_ptr<osg::Texture2D> tex = image ? new osg::Texture2D(image.get()) : emptyTexture.get();
+    osg::ref_ptr<osg::Image> chain = image ? withMipmapChain(*image) : nullptr;
+    osg::ref_ptr<osg::Texture2D> tex =
+        image ? new osg::Texture2D(chain.valid() ? chain.get() : image.get()) : emptyTexture.get();
     tex->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
     tex->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
     ss->setTextureAttributeAndModes(sharedUnit, tex.get(), osg::StateAttribute::ON);

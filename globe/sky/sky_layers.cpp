@@ -157,8 +157,14 @@ osg::ref_ptr<osg::MatrixTransform> buildMilkyWay() {
   osg::StateSet* ss = sphere->getOrCreateStateSet();
   osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D;
   osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(installationFile("gfx/MilkyWayPanorama8KFlip.jpg"));
-  if (image.valid()) texture->setImage(image.get());
-  else std::cout << "Error: Couldn't find texture!" << std::endl;
+  if (image.valid()) {
+    // Its mipmaps were made with the picture when it was decoded ahead; otherwise they are
+    // made when the view is built (geo::giveTexturesMipmapChains).
+    osg::ref_ptr<osg::Image> chain = takeDecodedMipmapChain(image.get());
+    texture->setImage(chain.valid() ? chain.get() : image.get());
+  } else {
+    std::cout << "Error: Couldn't find texture!" << std::endl;
+  }
   // Without its picture the sphere would show its plain white colour all around: black.
   sphere->setColor(image.valid() ? osg::Vec4(1, 1, 1, 1) : osg::Vec4(0, 0, 0, 1));
   texture->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);

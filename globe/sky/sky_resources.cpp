@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "globe/earth.h"
+#include "globe/geo/mipmap_chain.h"
 #include "globe/sky/sky_sphere.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -76,6 +77,10 @@ struct DecodedPicture {
   std::string file, key;
   bool done = false, taken = false;
   osg::ref_ptr<osg::Image> image;
+  // The picture with its mipmaps, made on the thread too, and the picture it was made from
+  // once that has been handed out (only compared, never followed).
+  osg::ref_ptr<osg::Image> chain;
+  const osg::Image* handedOut = nullptr;
 };
 
 std::string keyOf(const std::string& file) {
@@ -108,9 +113,11 @@ void decodeAll() {
     osgDB::ReaderWriter::ReadResult result =
         osgDB::Registry::instance()->readImageImplementation(file, nullptr);
     osg::ref_ptr<osg::Image> image = result.validImage() ? result.getImage() : nullptr;
+    osg::ref_ptr<osg::Image> chain = image.valid() ? geo::withMipmapChain(*image) : nullptr;
     {
       std::lock_guard<std::mutex> lock(decodeMutex);
       decoded[i].image = image;
+      decoded[i].chain = chain;
       decoded[i].done = true;
     }
     decodeDone.notify_all();
@@ -131,6 +138,7 @@ osg::ref_ptr<osg::Image> takeDecoded(const std::string& file) {
     decodeDone.wait(lock, [i] { return decoded[i].done; });
     osg::ref_ptr<osg::Image> image = decoded[i].image;
     decoded[i].image = nullptr;
+    decoded[i].handedOut = image.get();
     decoded[i].taken = true;
     bool anyLeft = false;
     for (const DecodedPicture& d : decoded) anyLeft = anyLeft || !d.taken;
@@ -193,6 +201,19 @@ void dropDecodedSkyPictures() {
   std::lock_guard<std::mutex> lock(decodeMutex);
   decoded.clear();
   picturesWaiting = false;
+}
+
+osg::ref_ptr<osg::Image> takeDecodedMipmapChain(const osg::Image* picture) {
+  if (!picture) return nullptr;
+  std::lock_guard<std::mutex> lock(decodeMutex);
+  for (DecodedPicture& d : decoded) {
+    if (d.handedOut != picture || !d.chain.valid()) continue;
+    osg::ref_ptr<osg::Image> chain = d.chain;
+    d.chain = nullptr;
+    d.handedOut = nullptr;
+    return chain;
+  }
+  return nullptr;
 }
 
 int decodedSkyPicturesWaiting() {

@@ -20,6 +20,9 @@ void reportMissingOnce(const std::string& text);
 
 #include <vector>
 
+#include <osg/Image>
+#include <osg/ref_ptr>
+
 namespace sky {
 
 // The sky's big pictures (the Milky Way panorama, the built-in moon maps) take a good part of
@@ -38,5 +41,9 @@ void finishDecodingSkyPictures();
 void dropDecodedSkyPictures();
 // How many decoded pictures wait to be read (for tests).
 int decodedSkyPicturesWaiting();
+// The thread also makes each decoded picture's mipmaps (geo::withMipmapChain): for a picture it
+// handed out, its chain, once; null for any other picture, after dropDecodedSkyPictures, or when
+// the picture does not qualify.
+osg::ref_ptr<osg::Image> takeDecodedMipmapChain(const osg::Image* picture);
 
 }  // namespace sky

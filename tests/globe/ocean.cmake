@@ -9,3 +9,7 @@ endif()
 tlv_add_test(NAME globe_ocean_fft LABEL gl TIMEOUT 120
   SOURCES ocean_fft_test.cpp
   DEPS globe platform)
+# Mipmaps made on the CPU, against the ones the driver makes, under Xvfb.
+tlv_add_test(NAME globe_mipmap_chain LABEL gl TIMEOUT 120
+  SOURCES mipmap_chain_test.cpp
+  DEPS globe platform)
