@@ -323,8 +323,8 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
     for (int band = 0; band < bands && readOk; ++band) {
       GDALRasterBandH h = gdal->GDALGetRasterBand(source.dataset, band + 1);
       const int32_t rowLength = std::min(gdal->GDALGetRasterBandXSize(h), width);
-      readOk = gdal->GDALRasterIO(h, GF_Read, 0, row, rowLength, 1, line + byteOf[band], rowLength, 1,
-                            GDT_Byte, 4, 0) == CE_None;
+      readOk = gdal->GDALRasterIO(h, GF_Read, 0, row, rowLength, 1, line + byteOf[band], rowLength,
+                                  1, GDT_Byte, 4, 0) == CE_None;
     }
     if (bands == 3) {
       for (int32_t x = 0; x < width; ++x) line[4 * x + 3] = 255;

@@ -185,10 +185,11 @@ bool MjpegAviWriter::open(const std::u16string& fileName, int32_t width, int32_t
     picture_->format = encoder_->pix_fmt;
     picture_->width = width;
     picture_->height = height;
-    scaler_ = av_->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr);
+    scaler_ = av_->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUVJ420P,
+                                  SWS_BICUBIC, nullptr, nullptr, nullptr);
   }
-  if (!scaler_ || av_->avcodec_open2(encoder_, codec, nullptr) < 0 || av_->av_frame_get_buffer(picture_, 0) < 0) {
+  if (!scaler_ || av_->avcodec_open2(encoder_, codec, nullptr) < 0 ||
+      av_->av_frame_get_buffer(picture_, 0) < 0) {
     releaseEncoder();
     fail(textErrorInitializingEncoder, "Error initializing the encoder!");
     return false;
@@ -212,9 +213,11 @@ bool MjpegAviWriter::addFrame(const uint8_t* frame) {
   const uint8_t* src[1] = {frame};
   const int srcStride[1] = {width_ * 3};
   bool ok = av_->av_frame_make_writable(picture_) >= 0 &&
-            av_->sws_scale(scaler_, src, srcStride, 0, height_, picture_->data, picture_->linesize) == height_;
+            av_->sws_scale(scaler_, src, srcStride, 0, height_, picture_->data, picture_->linesize) ==
+                height_;
   picture_->pts = frameIndex_;
-  ok = ok && av_->avcodec_send_frame(encoder_, picture_) >= 0 && av_->avcodec_receive_packet(encoder_, packet_) >= 0;
+  ok = ok && av_->avcodec_send_frame(encoder_, picture_) >= 0 &&
+       av_->avcodec_receive_packet(encoder_, packet_) >= 0;
   if (!ok) {
     fail(textErrorInCompression, "Error in picture compression!");
     return false;

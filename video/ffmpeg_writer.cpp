@@ -141,8 +141,9 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
     return encoderFailure();
   const AVCodecID id = codecId_ < 0 ? output_->oformat->video_codec : static_cast<AVCodecID>(codecId_);
   const AVCodec* codec = av_->avcodec_find_encoder(id);
-  if (!codec || !(encoder_ = av_->avcodec_alloc_context3(codec)) || !(stream_ = av_->avformat_new_stream(output_, nullptr)) ||
-      !(picture_ = av_->av_frame_alloc()) || !(packet_ = av_->av_packet_alloc()))
+  if (!codec || !(encoder_ = av_->avcodec_alloc_context3(codec)) ||
+      !(stream_ = av_->avformat_new_stream(output_, nullptr)) || !(picture_ = av_->av_frame_alloc()) ||
+      !(packet_ = av_->av_packet_alloc()))
     return encoderFailure();
 
   encoder_->width = width;
@@ -184,15 +185,16 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
     av_->av_opt_set(encoder_->priv_data, "coder", "cabac", 0);
   }
   if (windowsMedia_) encoder_->gop_size = static_cast<int>(6 * frameRate);  // key frame every 6 s at most
-  if (av_->avcodec_open2(encoder_, codec, nullptr) < 0 || av_->avcodec_parameters_from_context(stream_->codecpar, encoder_) < 0)
+  if (av_->avcodec_open2(encoder_, codec, nullptr) < 0 ||
+      av_->avcodec_parameters_from_context(stream_->codecpar, encoder_) < 0)
     return encoderFailure();
   stream_->time_base = encoder_->time_base;
   stream_->avg_frame_rate = encoder_->framerate;
   picture_->format = encoder_->pix_fmt;
   picture_->width = width;
   picture_->height = height;
-  scaler_ = av_->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, encoder_->pix_fmt, SWS_BICUBIC, nullptr,
-                           nullptr, nullptr);
+  scaler_ = av_->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, encoder_->pix_fmt, SWS_BICUBIC,
+                                nullptr, nullptr, nullptr);
   if (!scaler_ || av_->av_frame_get_buffer(picture_, 0) < 0) return encoderFailure();
 
   if (av_->avio_open(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) {
@@ -223,7 +225,8 @@ bool FfmpegWriter::writePackets() {
     const auto rnd = static_cast<AVRounding>(AV_ROUND_DOWN | AV_ROUND_PASS_MINMAX);
     packet_->pts = av_->av_rescale_q_rnd(packet_->pts, encoder_->time_base, stream_->time_base, rnd);
     packet_->dts = av_->av_rescale_q_rnd(packet_->dts, encoder_->time_base, stream_->time_base, rnd);
-    packet_->duration = av_->av_rescale_q(packet_->duration > 0 ? packet_->duration : 1, encoder_->time_base, stream_->time_base);
+    packet_->duration =
+        av_->av_rescale_q(packet_->duration > 0 ? packet_->duration : 1, encoder_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;
     if (av_->av_interleaved_write_frame(output_, packet_) < 0) {
       av_->av_packet_unref(packet_);

@@ -86,8 +86,8 @@ osg::ref_ptr<osg::Image> decodeWithGdal(const std::string& bytes, bool heights) 
   static std::atomic<unsigned> counter{0};
   std::string name = "/vsimem/tlv_tile_" + std::to_string(counter++) + ".tif";
   VSILFILE* f = gdal->VSIFileFromMemBuffer(name.c_str(),
-                                     reinterpret_cast<GByte*>(const_cast<char*>(bytes.data())),
-                                     bytes.size(), FALSE);
+                                           reinterpret_cast<GByte*>(const_cast<char*>(bytes.data())),
+                                           bytes.size(), FALSE);
   if (!f) return nullptr;
   gdal->VSIFCloseL(f);
   osg::ref_ptr<osg::Image> image;
@@ -104,8 +104,8 @@ osg::ref_ptr<osg::Image> decodeWithGdal(const std::string& bytes, bool heights) 
         image->allocateImage(w, h, 1, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE);
         bool ok = true;
         for (int c = 0; c < channels && ok; ++c) {
-          ok = gdal->GDALRasterIO(gdal->GDALGetRasterBand(ds, c + 1), GF_Read, 0, 0, w, h, image->data() + c, w,
-                            h, GDT_Byte, channels, w * channels) == CE_None;
+          ok = gdal->GDALRasterIO(gdal->GDALGetRasterBand(ds, c + 1), GF_Read, 0, 0, w, h,
+                                  image->data() + c, w, h, GDT_Byte, channels, w * channels) == CE_None;
         }
         if (!ok) image = nullptr;
       } else {
