@@ -1,8 +1,6 @@
 // The promotion download.
 #include "dialogs/promotion.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "dialogs/start_screen.h"
 #include "gui/text_tables.h"
 #include "model/preferences.h"
+#include "platform/curl_library.h"
 #include "platform/settings.h"
 #include "platform/system_language.h"
 #include "platform/text.h"
@@ -70,9 +69,11 @@ void urlConsume(UrlStream* s, size_t n) {
 // ends (so a slow server never holds up the program's shut-down).
 int32_t urlFill(UrlStream* s) {
   if (!s->stillRunning || s->fill > urlReadLimit) return 0;
-  while (s->stillRunning && s->fill < urlReadLimit && promoStop.load() == 0) {
-    if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) break;
-    curl_multi_perform(multi, &s->stillRunning);
+  // A web stream exists only once libcurl is loaded.
+  const platform::CurlLibrary* curl = platform::curlLibrary();
+  while (curl && s->stillRunning && s->fill < urlReadLimit && promoStop.load() == 0) {
+    if (curl->curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) break;
+    curl->curl_multi_perform(multi, &s->stillRunning);
   }
   return 1;
 }
@@ -141,30 +142,32 @@ UrlStream* urlOpen(const char* address, const char* mode, UrlStream* stream, boo
     delete stream;
     return nullptr;
   }
-  if (!multi) multi = curl_multi_init();
-  CURL* easy = multi ? curl_easy_init() : nullptr;
+  // libcurl is loaded with the first web address; without it the address cannot be opened.
+  const platform::CurlLibrary* curl = platform::curlLibrary();
+  if (curl && !multi) multi = curl->curl_multi_init();
+  CURL* easy = curl && multi ? curl->curl_easy_init() : nullptr;
   if (!easy) {
     delete stream;
     return nullptr;
   }
   stream->kind = 2;
   stream->handle = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, address);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, stream);
-  curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, urlWriteCallback);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(promoConnectTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(promoLowSpeedSeconds));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(urlReadLimit));
-  curl_multi_add_handle(multi, easy);
-  curl_multi_perform(multi, &stream->stillRunning);
+  curl->curl_easy_setopt(easy, CURLOPT_URL, address);
+  curl->curl_easy_setopt(easy, CURLOPT_WRITEDATA, stream);
+  curl->curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+  curl->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, urlWriteCallback);
+  curl->curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl->curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long(promoConnectTimeoutSeconds));
+  curl->curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(promoLowSpeedSeconds));
+  curl->curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(urlReadLimit));
+  curl->curl_multi_add_handle(multi, easy);
+  curl->curl_multi_perform(multi, &stream->stillRunning);
   if (!stream->fill && !stream->stillRunning) {
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    curl->curl_multi_remove_handle(multi, easy);
+    curl->curl_easy_cleanup(easy);
     std::free(stream->buffer);
     delete stream;
     return nullptr;
@@ -193,8 +196,11 @@ int32_t urlClose(UrlStream* s) {
   if (s->kind == 1) {
     result = std::fclose(static_cast<FILE*>(s->handle));
   } else if (s->kind == 2) {
-    curl_multi_remove_handle(multi, static_cast<CURL*>(s->handle));
-    curl_easy_cleanup(static_cast<CURL*>(s->handle));
+    // A web stream exists only once libcurl is loaded.
+    if (const platform::CurlLibrary* curl = platform::curlLibrary()) {
+      curl->curl_multi_remove_handle(multi, static_cast<CURL*>(s->handle));
+      curl->curl_easy_cleanup(static_cast<CURL*>(s->handle));
+    }
   } else {
     errno = EBADF;
     result = -1;
@@ -294,9 +300,13 @@ void runPromotion() {
     preferences.promoIndex = 0;
     return;
   }
+  // libcurl is loaded here, on the promotion's thread, the first time a list is fetched;
+  // without it nothing is fetched, as when its set-up fails.
+  const platform::CurlLibrary* curl = platform::curlLibrary();
+  if (!curl) return;
   static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi = curl_multi_init();
+  std::call_once(curlReady, [curl] { curl->curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi = curl->curl_multi_init();
   if (!multi) return;
   // The slide clock starts 3 s in the past: the first slide is due 2 s after the start.
   auto slideClock = Clock::now() - std::chrono::seconds(3);
@@ -346,7 +356,7 @@ void runPromotion() {
       attemptFailed = false;
     }
   }
-  curl_multi_cleanup(multi);
+  curl->curl_multi_cleanup(multi);
   multi = nullptr;
 }
 

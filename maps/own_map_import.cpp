@@ -6,9 +6,6 @@
 // that cannot be read or a tile that cannot be stored never costs the user an earlier map.
 #include "maps/own_map_import.h"
 
-#include <gdal.h>
-#include <cpl_conv.h>
-#include <cpl_error.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include "model/project_settings.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "platform/gdal_library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -64,13 +62,14 @@ double mercatorLatitude(double metres) {
 
 // Closes the GDAL dataset and frees the image when the import leaves early.
 struct SourceGuard {
+  const platform::GdalLibrary* gdal = nullptr;
   GDALDatasetH dataset = nullptr;
   ~SourceGuard() {
-    if (dataset) GDALClose(dataset);
+    if (dataset) gdal->GDALClose(dataset);
     freeImportImage();
   }
   void close() {
-    if (dataset) GDALClose(dataset);
+    if (dataset) gdal->GDALClose(dataset);
     dataset = nullptr;
   }
 };
@@ -270,25 +269,32 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
                           platform::fileExists(ownMapsFolder() + nameUtf8 + ".gbn");
   if (replacing && mapsAskYesNo(kTextNameExists, 2) != 1) return -1;
 
-  GDALAllRegister();
+  SourceGuard source;
+  // GDAL is loaded on the first import; without it no source can be read.
+  source.gdal = platform::gdalLibrary();
+  if (!source.gdal) {
+    mapsShowMessageText(kTextCannotLoad);
+    return -1;
+  }
+  const platform::GdalLibrary* gdal = source.gdal;
+  gdal->GDALAllRegister();
   // The source is read once, row by row: a small block cache is enough, and the whole image is
   // held in memory anyway.
-  if (GDALGetCacheMax64() > (64 << 20)) GDALSetCacheMax64(64 << 20);
+  if (gdal->GDALGetCacheMax64() > (64 << 20)) gdal->GDALSetCacheMax64(64 << 20);
   const std::string gdalData = platform::executableFolder() + "/gdal-data";
   // Only an installed folder is named: GDAL otherwise finds its own data.
-  if (isFolder(gdalData)) CPLSetConfigOption("GDAL_DATA", gdalData.c_str());
+  if (isFolder(gdalData)) gdal->CPLSetConfigOption("GDAL_DATA", gdalData.c_str());
 
-  SourceGuard source;
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  source.dataset = GDALOpen(sourcePath.c_str(), GA_ReadOnly);
-  CPLPopErrorHandler();
+  gdal->CPLPushErrorHandler(gdal->CPLQuietErrorHandler);
+  source.dataset = gdal->GDALOpen(sourcePath.c_str(), GA_ReadOnly);
+  gdal->CPLPopErrorHandler();
   if (!source.dataset) {
     mapsShowMessageText(kTextCannotLoad);
     return -1;
   }
-  const int32_t width = GDALGetRasterXSize(source.dataset);
-  const int32_t height = GDALGetRasterYSize(source.dataset);
-  const int bands = GDALGetRasterCount(source.dataset);
+  const int32_t width = gdal->GDALGetRasterXSize(source.dataset);
+  const int32_t height = gdal->GDALGetRasterYSize(source.dataset);
+  const int bands = gdal->GDALGetRasterCount(source.dataset);
   if (width < 1024 || height < 512) {
     mapsShowMessageText(kTextTooSmall);
     return -1;
@@ -315,10 +321,10 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   for (int32_t row = 0; row < height && readOk; ++row) {
     uint8_t* line = importImage + static_cast<std::size_t>(row) * importImagePitch;
     for (int band = 0; band < bands && readOk; ++band) {
-      GDALRasterBandH h = GDALGetRasterBand(source.dataset, band + 1);
-      const int32_t rowLength = std::min(GDALGetRasterBandXSize(h), width);
-      readOk = GDALRasterIO(h, GF_Read, 0, row, rowLength, 1, line + byteOf[band], rowLength, 1,
-                            GDT_Byte, 4, 0) == CE_None;
+      GDALRasterBandH h = gdal->GDALGetRasterBand(source.dataset, band + 1);
+      const int32_t rowLength = std::min(gdal->GDALGetRasterBandXSize(h), width);
+      readOk = gdal->GDALRasterIO(h, GF_Read, 0, row, rowLength, 1, line + byteOf[band], rowLength,
+                                  1, GDT_Byte, 4, 0) == CE_None;
     }
     if (bands == 3) {
       for (int32_t x = 0; x < width; ++x) line[4 * x + 3] = 255;
@@ -333,10 +339,10 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   for (std::size_t p = 0; p < pixels; ++p) importImageAlpha[p] = importImage[4 * p + 3];
 
-  const char* wkt = GDALGetProjectionRef(source.dataset);
+  const char* wkt = gdal->GDALGetProjectionRef(source.dataset);
   if (wkt && std::strstr(wkt, "PROJECTION[\"Mercator")) importMercator = 1;
   double g[6] = {0, 1, 0, 0, 0, 1};
-  if (GDALGetGeoTransform(source.dataset, g) != CE_None) {
+  if (gdal->GDALGetGeoTransform(source.dataset, g) != CE_None) {
     g[0] = 0, g[1] = 1, g[2] = 0, g[3] = 0, g[4] = 0, g[5] = 1;
   }
   if (importMercator) {

@@ -7,12 +7,7 @@
 #include <cstring>
 #include <numeric>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
+#include "platform/ffmpeg_library.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "video/export_loop.h"
@@ -150,11 +145,13 @@ MjpegAviWriter::~MjpegAviWriter() {
 }
 
 void MjpegAviWriter::releaseEncoder() {
-  avcodec_free_context(&encoder_);
-  sws_freeContext(scaler_);
+  // Everything to free came from FFmpeg, so av_ is set whenever anything is held.
+  if (!av_) return;
+  av_->avcodec_free_context(&encoder_);
+  av_->sws_freeContext(scaler_);
   scaler_ = nullptr;
-  av_frame_free(&picture_);
-  av_packet_free(&packet_);
+  av_->av_frame_free(&picture_);
+  av_->av_packet_free(&packet_);
 }
 
 bool MjpegAviWriter::open(const std::u16string& fileName, int32_t width, int32_t height, double frameRate) {
@@ -163,13 +160,19 @@ bool MjpegAviWriter::open(const std::u16string& fileName, int32_t width, int32_t
   clearFailure();
   width_ = width;
   height_ = height;
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  // FFmpeg is loaded with the first film; without it the encoder is unavailable.
+  av_ = platform::ffmpegLibrary();
+  if (!av_) {
+    fail(textErrorInitializingEncoder, "Error initializing the encoder!");
+    return false;
+  }
+  const AVCodec* codec = av_->avcodec_find_encoder(AV_CODEC_ID_MJPEG);
   uint32_t rate = 25, scale = 1;
   aviRateOf(frameRate, &rate, &scale);
   if (codec && width > 0 && height > 0 && width <= 16384 && height <= 16384) {
-    encoder_ = avcodec_alloc_context3(codec);
-    picture_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    encoder_ = av_->avcodec_alloc_context3(codec);
+    picture_ = av_->av_frame_alloc();
+    packet_ = av_->av_packet_alloc();
   }
   if (encoder_ && picture_ && packet_) {
     encoder_->width = width;
@@ -182,10 +185,11 @@ bool MjpegAviWriter::open(const std::u16string& fileName, int32_t width, int32_t
     picture_->format = encoder_->pix_fmt;
     picture_->width = width;
     picture_->height = height;
-    scaler_ = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr);
+    scaler_ = av_->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUVJ420P,
+                                  SWS_BICUBIC, nullptr, nullptr, nullptr);
   }
-  if (!scaler_ || avcodec_open2(encoder_, codec, nullptr) < 0 || av_frame_get_buffer(picture_, 0) < 0) {
+  if (!scaler_ || av_->avcodec_open2(encoder_, codec, nullptr) < 0 ||
+      av_->av_frame_get_buffer(picture_, 0) < 0) {
     releaseEncoder();
     fail(textErrorInitializingEncoder, "Error initializing the encoder!");
     return false;
@@ -208,17 +212,19 @@ bool MjpegAviWriter::addFrame(const uint8_t* frame) {
   if (!avi_.isOpen() || !encoder_ || !frame) return false;
   const uint8_t* src[1] = {frame};
   const int srcStride[1] = {width_ * 3};
-  bool ok = av_frame_make_writable(picture_) >= 0 &&
-            sws_scale(scaler_, src, srcStride, 0, height_, picture_->data, picture_->linesize) == height_;
+  bool ok = av_->av_frame_make_writable(picture_) >= 0 &&
+            av_->sws_scale(scaler_, src, srcStride, 0, height_, picture_->data, picture_->linesize) ==
+                height_;
   picture_->pts = frameIndex_;
-  ok = ok && avcodec_send_frame(encoder_, picture_) >= 0 && avcodec_receive_packet(encoder_, packet_) >= 0;
+  ok = ok && av_->avcodec_send_frame(encoder_, picture_) >= 0 &&
+       av_->avcodec_receive_packet(encoder_, packet_) >= 0;
   if (!ok) {
     fail(textErrorInCompression, "Error in picture compression!");
     return false;
   }
   const platform::RiffAviWriter::Chunk chunk{0, packet_->data, static_cast<uint32_t>(packet_->size), 1, true};
   const bool written = avi_.writeFrame(&chunk, 1);
-  av_packet_unref(packet_);
+  av_->av_packet_unref(packet_);
   if (!written) {
     fail(textErrorWritingFile, "Error writing file!");
     return false;

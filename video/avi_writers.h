@@ -14,6 +14,9 @@ struct AVCodecContext;
 struct SwsContext;
 struct AVFrame;
 struct AVPacket;
+namespace platform {
+struct FfmpegLibrary;
+}
 
 namespace video {
 
@@ -56,6 +59,7 @@ class MjpegAviWriter : public VideoWriter {
 
   platform::RiffAviWriter avi_;
   int32_t width_ = 0, height_ = 0;
+  const platform::FfmpegLibrary* av_ = nullptr;  // set by open(); FFmpeg is loaded on demand
   AVCodecContext* encoder_ = nullptr;
   SwsContext* scaler_ = nullptr;
   AVFrame* picture_ = nullptr;

@@ -7,14 +7,9 @@
 #include <cstdio>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include <numeric>
 
+#include "platform/ffmpeg_library.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 
@@ -84,7 +79,15 @@ void movieTimeBase(double frameRate, int32_t* num, int32_t* den) {
   const float fps = static_cast<float>(frameRate);
   int f = static_cast<int>(fps * 1000.0f);
   if (f <= 0) f = 25000;
-  av_reduce(num, den, 1000, f, 1 << 30);
+  if (const platform::FfmpegLibrary* av = platform::ffmpegLibrary()) {
+    av->av_reduce(num, den, 1000, f, 1 << 30);
+  } else {
+    // Without FFmpeg no film is written; the fraction is still reduced (1000 and F are far
+    // below av_reduce's limit, so the result is the same).
+    const int g = std::gcd(1000, f);
+    *num = 1000 / g;
+    *den = f / g;
+  }
 }
 
 FfmpegWriter::FfmpegWriter(int32_t codecId, int64_t bitRate, const char* formatName, bool windowsMedia)
@@ -96,17 +99,20 @@ FfmpegWriter::~FfmpegWriter() {
 }
 
 void FfmpegWriter::release() {
-  avcodec_free_context(&encoder_);
-  if (output_) {
-    if (output_->pb) avio_closep(&output_->pb);
-    avformat_free_context(output_);
-    output_ = nullptr;
+  // Everything to free came from FFmpeg, so av_ is set whenever anything is held.
+  if (av_) {
+    av_->avcodec_free_context(&encoder_);
+    if (output_) {
+      if (output_->pb) av_->avio_closep(&output_->pb);
+      av_->avformat_free_context(output_);
+      output_ = nullptr;
+    }
+    av_->sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    av_->av_frame_free(&picture_);
+    av_->av_packet_free(&packet_);
   }
   stream_ = nullptr;
-  sws_freeContext(scaler_);
-  scaler_ = nullptr;
-  av_frame_free(&picture_);
-  av_packet_free(&packet_);
   headerWritten_ = false;
 }
 
@@ -114,9 +120,6 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
   close();
   release();
   clearFailure();
-  // The encoders' progress notes (libx264 prints several lines per film) are no use to the
-  // user; warnings and errors still reach the standard error stream.
-  if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_WARNING);
   path_ = platform::utf16ToUtf8(fileName);
   width_ = width;
   height_ = height;
@@ -127,13 +130,20 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
     fail(textErrorInitializingEncoder, "Error initializing the encoder!");
     return false;
   };
+  // FFmpeg is loaded with the first film; without it no encoder is available.
+  av_ = platform::ffmpegLibrary();
+  if (!av_) return encoderFailure();
+  // The encoders' progress notes (libx264 prints several lines per film) are no use to the
+  // user; warnings and errors still reach the standard error stream.
+  if (av_->av_log_get_level() == AV_LOG_INFO) av_->av_log_set_level(AV_LOG_WARNING);
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !(frameRate > 0)) return encoderFailure();
-  if (avformat_alloc_output_context2(&output_, nullptr, formatName_, path_.c_str()) < 0 || !output_)
+  if (av_->avformat_alloc_output_context2(&output_, nullptr, formatName_, path_.c_str()) < 0 || !output_)
     return encoderFailure();
   const AVCodecID id = codecId_ < 0 ? output_->oformat->video_codec : static_cast<AVCodecID>(codecId_);
-  const AVCodec* codec = avcodec_find_encoder(id);
-  if (!codec || !(encoder_ = avcodec_alloc_context3(codec)) || !(stream_ = avformat_new_stream(output_, nullptr)) ||
-      !(picture_ = av_frame_alloc()) || !(packet_ = av_packet_alloc()))
+  const AVCodec* codec = av_->avcodec_find_encoder(id);
+  if (!codec || !(encoder_ = av_->avcodec_alloc_context3(codec)) ||
+      !(stream_ = av_->avformat_new_stream(output_, nullptr)) || !(picture_ = av_->av_frame_alloc()) ||
+      !(packet_ = av_->av_packet_alloc()))
     return encoderFailure();
 
   encoder_->width = width;
@@ -141,7 +151,7 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
   encoder_->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
   int32_t num = 1, den = 25;
   if (windowsMedia_) {
-    av_reduce(&num, &den, wmvFrameDuration(frameRate), 10000000, 1 << 30);
+    av_->av_reduce(&num, &den, wmvFrameDuration(frameRate), 10000000, 1 << 30);
   } else {
     movieTimeBase(frameRate, &num, &den);
   }
@@ -159,7 +169,7 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
   if (codec->id == AV_CODEC_ID_H264) {
     encoder_->gop_size = 5;
     encoder_->keyint_min = 5;
-    encoder_->sample_aspect_ratio = av_d2q(1.0, 255);
+    encoder_->sample_aspect_ratio = av_->av_d2q(1.0, 255);
     encoder_->max_b_frames = 0;
     encoder_->refs = 1;
     encoder_->qblur = 0.5f;
@@ -172,26 +182,27 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
     encoder_->qmin = 10;
     encoder_->max_qdiff = 4;
     encoder_->thread_count = 2;
-    av_opt_set(encoder_->priv_data, "coder", "cabac", 0);
+    av_->av_opt_set(encoder_->priv_data, "coder", "cabac", 0);
   }
   if (windowsMedia_) encoder_->gop_size = static_cast<int>(6 * frameRate);  // key frame every 6 s at most
-  if (avcodec_open2(encoder_, codec, nullptr) < 0 || avcodec_parameters_from_context(stream_->codecpar, encoder_) < 0)
+  if (av_->avcodec_open2(encoder_, codec, nullptr) < 0 ||
+      av_->avcodec_parameters_from_context(stream_->codecpar, encoder_) < 0)
     return encoderFailure();
   stream_->time_base = encoder_->time_base;
   stream_->avg_frame_rate = encoder_->framerate;
   picture_->format = encoder_->pix_fmt;
   picture_->width = width;
   picture_->height = height;
-  scaler_ = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, encoder_->pix_fmt, SWS_BICUBIC, nullptr,
-                           nullptr, nullptr);
-  if (!scaler_ || av_frame_get_buffer(picture_, 0) < 0) return encoderFailure();
+  scaler_ = av_->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, encoder_->pix_fmt, SWS_BICUBIC,
+                                nullptr, nullptr, nullptr);
+  if (!scaler_ || av_->av_frame_get_buffer(picture_, 0) < 0) return encoderFailure();
 
-  if (avio_open(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) {
+  if (av_->avio_open(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) {
     release();
     fail(textFileNotCreated, "Error, file could not be created!");
     return false;
   }
-  if (avformat_write_header(output_, nullptr) < 0) {
+  if (av_->avformat_write_header(output_, nullptr) < 0) {
     release();
     platform::removeFile(path_);  // a header alone is no film
     fail(textFileNotCreated, "Error, file could not be created!");
@@ -203,7 +214,7 @@ bool FfmpegWriter::open(const std::u16string& fileName, int32_t width, int32_t h
 
 bool FfmpegWriter::writePackets() {
   for (;;) {
-    const int r = avcodec_receive_packet(encoder_, packet_);
+    const int r = av_->avcodec_receive_packet(encoder_, packet_);
     if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
     if (r < 0) {
       fail(textErrorInCompression, "Error in picture compression!");
@@ -212,12 +223,13 @@ bool FfmpegWriter::writePackets() {
     // Frame k is stamped at the start of its frame time, rounded down to the container's unit
     // (a Windows Media frame 2 at 29.97 fps is at 66 ms).
     const auto rnd = static_cast<AVRounding>(AV_ROUND_DOWN | AV_ROUND_PASS_MINMAX);
-    packet_->pts = av_rescale_q_rnd(packet_->pts, encoder_->time_base, stream_->time_base, rnd);
-    packet_->dts = av_rescale_q_rnd(packet_->dts, encoder_->time_base, stream_->time_base, rnd);
-    packet_->duration = av_rescale_q(packet_->duration > 0 ? packet_->duration : 1, encoder_->time_base, stream_->time_base);
+    packet_->pts = av_->av_rescale_q_rnd(packet_->pts, encoder_->time_base, stream_->time_base, rnd);
+    packet_->dts = av_->av_rescale_q_rnd(packet_->dts, encoder_->time_base, stream_->time_base, rnd);
+    packet_->duration =
+        av_->av_rescale_q(packet_->duration > 0 ? packet_->duration : 1, encoder_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;
-    if (av_interleaved_write_frame(output_, packet_) < 0) {
-      av_packet_unref(packet_);
+    if (av_->av_interleaved_write_frame(output_, packet_) < 0) {
+      av_->av_packet_unref(packet_);
       fail(textErrorWritingFile, "Error writing file!");
       return false;
     }
@@ -229,15 +241,15 @@ bool FfmpegWriter::addFrame(const uint8_t* frame) {
   const auto start = std::chrono::steady_clock::now();
   const uint8_t* src[1] = {frame};
   const int srcStride[1] = {width_ * 3};
-  if (av_frame_make_writable(picture_) < 0 ||
-      sws_scale(scaler_, src, srcStride, 0, height_, picture_->data, picture_->linesize) != height_) {
+  if (av_->av_frame_make_writable(picture_) < 0 ||
+      av_->sws_scale(scaler_, src, srcStride, 0, height_, picture_->data, picture_->linesize) != height_) {
     fail(textErrorInCompression, "Error in picture compression!");
     return false;
   }
   const auto converted = std::chrono::steady_clock::now();
   conversionSeconds_ += std::chrono::duration<double>(converted - start).count();
   picture_->pts = framesSent_;
-  const bool ok = avcodec_send_frame(encoder_, picture_) >= 0;
+  const bool ok = av_->avcodec_send_frame(encoder_, picture_) >= 0;
   if (!ok) fail(textErrorInCompression, "Error in picture compression!");
   const bool written = ok && writePackets();
   encodingSeconds_ += secondsSince(converted);
@@ -250,10 +262,10 @@ bool FfmpegWriter::close() {
   if (!headerWritten_) return true;
   const auto start = std::chrono::steady_clock::now();
   // The encoder hands out the frames it still holds only when it is drained.
-  bool ok = avcodec_send_frame(encoder_, nullptr) >= 0 && writePackets();
+  bool ok = av_->avcodec_send_frame(encoder_, nullptr) >= 0 && writePackets();
   encodingSeconds_ += secondsSince(start);
-  bool finished = av_write_trailer(output_) >= 0;
-  if (output_->pb && (output_->pb->error < 0 || avio_closep(&output_->pb) < 0)) finished = false;
+  bool finished = av_->av_write_trailer(output_) >= 0;
+  if (output_->pb && (output_->pb->error < 0 || av_->avio_closep(&output_->pb) < 0)) finished = false;
   headerWritten_ = false;
   release();
   // A container whose index could not be written (a MOV without its movie atom) is no film

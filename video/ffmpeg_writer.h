@@ -14,6 +14,9 @@ struct AVFrame;
 struct AVPacket;
 struct AVStream;
 struct SwsContext;
+namespace platform {
+struct FfmpegLibrary;
+}
 
 namespace video {
 
@@ -63,6 +66,7 @@ class FfmpegWriter : public VideoWriter {
   bool windowsMedia_;
   std::string path_;
   int32_t width_ = 0, height_ = 0;
+  const platform::FfmpegLibrary* av_ = nullptr;  // set by open(); FFmpeg is loaded on demand
   AVFormatContext* output_ = nullptr;
   AVCodecContext* encoder_ = nullptr;
   AVStream* stream_ = nullptr;

@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include <gdal.h>
-#include <cpl_vsi.h>
+#include "platform/gdal_library.h"
 
 namespace geo {
 
@@ -79,48 +78,51 @@ std::string extensionOfBytes(const std::string& b, const std::string& hint) {
 // TIFF tiles (heights, usually 16-bit signed or float) go through GDAL, which knows every
 // sample format; the scene graph's reader loses the sign of 16-bit samples.
 osg::ref_ptr<osg::Image> decodeWithGdal(const std::string& bytes, bool heights) {
+  // Without GDAL the tile is unreadable, like a broken one.
+  const platform::GdalLibrary* gdal = platform::gdalLibrary();
+  if (!gdal) return nullptr;
   static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
+  std::call_once(once, [gdal] { gdal->GDALAllRegister(); });
   static std::atomic<unsigned> counter{0};
   std::string name = "/vsimem/tlv_tile_" + std::to_string(counter++) + ".tif";
-  VSILFILE* f = VSIFileFromMemBuffer(name.c_str(),
-                                     reinterpret_cast<GByte*>(const_cast<char*>(bytes.data())),
-                                     bytes.size(), FALSE);
+  VSILFILE* f = gdal->VSIFileFromMemBuffer(name.c_str(),
+                                           reinterpret_cast<GByte*>(const_cast<char*>(bytes.data())),
+                                           bytes.size(), FALSE);
   if (!f) return nullptr;
-  VSIFCloseL(f);
+  gdal->VSIFCloseL(f);
   osg::ref_ptr<osg::Image> image;
-  GDALDatasetH ds = GDALOpen(name.c_str(), GA_ReadOnly);
+  GDALDatasetH ds = gdal->GDALOpen(name.c_str(), GA_ReadOnly);
   if (ds) {
-    int w = GDALGetRasterXSize(ds), h = GDALGetRasterYSize(ds);
-    int bands = GDALGetRasterCount(ds);
+    int w = gdal->GDALGetRasterXSize(ds), h = gdal->GDALGetRasterYSize(ds);
+    int bands = gdal->GDALGetRasterCount(ds);
     if (w > 0 && h > 0 && w <= 8192 && h <= 8192 && bands >= 1) {
-      GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-      GDALDataType type = GDALGetRasterDataType(band);
+      GDALRasterBandH band = gdal->GDALGetRasterBand(ds, 1);
+      GDALDataType type = gdal->GDALGetRasterDataType(band);
       if (type == GDT_Byte && bands >= 3 && !heights) {
         image = new osg::Image;
         int channels = bands >= 4 ? 4 : 3;
         image->allocateImage(w, h, 1, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE);
         bool ok = true;
         for (int c = 0; c < channels && ok; ++c) {
-          ok = GDALRasterIO(GDALGetRasterBand(ds, c + 1), GF_Read, 0, 0, w, h, image->data() + c, w,
-                            h, GDT_Byte, channels, w * channels) == CE_None;
+          ok = gdal->GDALRasterIO(gdal->GDALGetRasterBand(ds, c + 1), GF_Read, 0, 0, w, h,
+                                  image->data() + c, w, h, GDT_Byte, channels, w * channels) == CE_None;
         }
         if (!ok) image = nullptr;
       } else {
         image = new osg::Image;
         image->allocateImage(w, h, 1, GL_LUMINANCE, GL_FLOAT);
         int hasNoData = 0;
-        double noData = GDALGetRasterNoDataValue(band, &hasNoData);
+        double noData = gdal->GDALGetRasterNoDataValue(band, &hasNoData);
         bool ok;
         if (type == GDT_UInt16 || type == GDT_Int16) {
           // Heights are stored as two's complement 16-bit samples, whatever the file calls them.
           std::vector<uint16_t> raw(static_cast<size_t>(w) * h);
-          ok = GDALRasterIO(band, GF_Read, 0, 0, w, h, raw.data(), w, h, GDT_UInt16, 0, 0) == CE_None;
+          ok = gdal->GDALRasterIO(band, GF_Read, 0, 0, w, h, raw.data(), w, h, GDT_UInt16, 0, 0) == CE_None;
           float* v = reinterpret_cast<float*>(image->data());
           for (size_t i = 0; ok && i < raw.size(); ++i) v[i] = static_cast<int16_t>(raw[i]);
           if (hasNoData) noData = static_cast<int16_t>(static_cast<uint16_t>(noData));
         } else {
-          ok = GDALRasterIO(band, GF_Read, 0, 0, w, h, image->data(), w, h, GDT_Float32, 0, 0) ==
+          ok = gdal->GDALRasterIO(band, GF_Read, 0, 0, w, h, image->data(), w, h, GDT_Float32, 0, 0) ==
                CE_None;
         }
         if (!ok) {
@@ -132,9 +134,9 @@ osg::ref_ptr<osg::Image> decodeWithGdal(const std::string& bytes, bool heights) 
         }
       }
     }
-    GDALClose(ds);
+    gdal->GDALClose(ds);
   }
-  VSIUnlink(name.c_str());
+  gdal->VSIUnlink(name.c_str());
   if (image) image->setOrigin(osg::Image::TOP_LEFT);
   return image;
 }

@@ -23,6 +23,7 @@
 #include "gui/gui_window.h"
 #include "gui/text_tables.h"
 #include "model/preferences.h"
+#include "platform/curl_library.h"
 #include "platform/settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
@@ -335,6 +336,33 @@ TEST_F(PromotionServer, SilentServerNeverHoldsUpTheEnd) {
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - closed).count(), 1.0);
   EXPECT_EQ(shownPromoIndex.load(), -1);
   close(fd);
+}
+
+TEST(PromotionDefaults, WithoutLibcurlNothingIsFetchedAndLocalListsStillOpen) {
+  const fs::path conf = fs::temp_directory_path() / ("tlv-promo-nocurl-" + std::to_string(::getpid()) + ".conf");
+  std::ofstream(conf) << "[SOFTWARE\\Qorvane\\Trelvana\\Promotion]\nPromoHost=127.0.0.1:9\n";
+  platform::setSettingsFile(conf.string());
+  struct Restore {
+    ~Restore() { platform::setCurlLibraryNameForTests(""); }
+  } restore;
+  // libcurl not installed, and a library under its name that lacks its functions.
+  for (const char* wrong : {"libtlv_no_such_curl.so.4", "libz.so.1"}) {
+    SCOPED_TRACE(wrong);
+    platform::setCurlLibraryNameForTests(wrong);
+    preferences.promoIndex = 3;
+    const auto start = Clock::now();
+    runPromotion();   // returns at once, as when libcurl cannot be set up
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+    EXPECT_EQ(shownPromoIndex.load(), -1);
+    EXPECT_EQ(preferences.promoIndex, 3);
+    EXPECT_EQ(urlOpen("http://127.0.0.1:9/promo/tlv15/promo_list.txt", "rb", new UrlStream(), true), nullptr);
+    UrlStream* local = urlOpen(conf.c_str(), "rb", new UrlStream(), true);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->kind, 1);
+    EXPECT_EQ(urlClose(local), 0);
+  }
+  platform::setSettingsFile("");
+  fs::remove(conf);
 }
 
 TEST(PromotionDefaults, NoServerSetFetchesNothing) {

@@ -20,6 +20,7 @@
 #include "globe/map_layers.h"
 #include "globe/viewpoint.h"
 #include "platform/folders.h"
+#include "platform/gdal_library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tests/globe/globe_test_support.h"
@@ -495,6 +496,28 @@ TEST_F(TileFixture, HeightsAreSignedSixteenBitSamplesOnTileEdges) {
   std::vector<float> grid = geo::sampleHeights(*map, {-100, 40, -90, 50}, 3);
   EXPECT_NEAR(grid[0], 400.0f, 0.6f);  // south-west corner
   EXPECT_NEAR(grid[8], 500.0f, 0.6f);  // north-east corner
+}
+
+TEST_F(TileFixture, WithoutGdalHeightTilesAreUnreadableAndReportedOnce) {
+  std::string path = platform::joinPath(folder, "heights.mbtiles");
+  ASSERT_TRUE(globe_test::writeHeightMbTiles(path, 0, [](double, double lat) { return lat * 10.0; }));
+  struct RestoreGdal {
+    ~RestoreGdal() { platform::setGdalLibraryNameForTests(""); }
+  } restore;
+  platform::setGdalLibraryNameForTests("libtlv_no_such_gdal.so.1");
+  osg::ref_ptr<geo::Map> map = new geo::Map;
+  map->addLayer(new geo::Layer(geo::Layer::Kind::Elevation, "h", new geo::MbTilesSource(path, "tif")));
+  double h = 0;
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(geo::heightAt(*map, -100, 45, h));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("unreadable tile 0/"), std::string::npos) << reports[0];
+  // Once GDAL loads, the same package gives its heights.
+  platform::setGdalLibraryNameForTests("");
+  geo::TileCache::instance().clear();
+  osg::ref_ptr<geo::Map> again = new geo::Map;
+  again->addLayer(new geo::Layer(geo::Layer::Kind::Elevation, "h", new geo::MbTilesSource(path, "tif")));
+  ASSERT_TRUE(geo::heightAt(*again, -100, 45, h));
+  EXPECT_NEAR(h, 450.0, 0.5);
 }
 
 // ---- map layers from the project's records ---------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "maps/maps.h"
+#include "platform/gdal_library.h"
 #include "geotiff_fixtures.h"
 #include "map_fixtures.h"
 #include "model/project_settings.h"
@@ -247,6 +248,27 @@ TEST_F(OwnMapImport, UnreadableSourceUnderAnExistingNameKeepsTheOldMap) {
   answer = 0;
   EXPECT_EQ(runImport(temp.file("world.tif"), u"Alps"), -1);
   EXPECT_EQ(mapfix::readFile(database("Alps")), before);
+}
+
+TEST_F(OwnMapImport, WithoutGdalAGoodSourceIsRefusedLikeAnUnreadableOne) {
+  ASSERT_TRUE(writeSource(temp.file("world.tif"), 4096, 2048, 3, true, kWorld, kWgs84));
+  struct RestoreGdal {
+    ~RestoreGdal() { platform::setGdalLibraryNameForTests(""); }
+  } restore;
+  // GDAL not installed, and a library under its name that lacks its functions.
+  for (const char* wrong : {"libtlv_no_such_gdal.so.1", "libz.so.1"}) {
+    SCOPED_TRACE(wrong);
+    platform::setGdalLibraryNameForTests(wrong);
+    shownTexts.clear();
+    EXPECT_EQ(runImport(temp.file("world.tif"), u"Alps"), -1);
+    EXPECT_EQ(shownTexts, std::vector<int>{31});
+    struct stat st;
+    EXPECT_NE(::stat(database("Alps").c_str(), &st), 0);
+  }
+  platform::setGdalLibraryNameForTests("");
+  shownTexts.clear();
+  EXPECT_EQ(runImport(temp.file("world.tif"), u"Alps"), 0);
+  EXPECT_TRUE(shownTexts.empty());
 }
 
 TEST_F(OwnMapImport, FailedTileStoreIsReportedAndLeavesNoPartialMap) {

@@ -16,6 +16,7 @@
 #include "export_test_support.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
+#include "platform/ffmpeg_library.h"
 #include "platform/folders.h"
 #include "platform/riff_avi_writer.h"
 #include "platform/text.h"
@@ -244,6 +245,50 @@ TEST_F(ExportFilmsTest, AnOutputThatCannotBeOpenedIsReportedAtOnceWithoutRenderi
     EXPECT_EQ(hookLog.renders, 0);
     EXPECT_TRUE(hookLog.events.empty() || hookLog.events == std::vector<std::string>{"resetStop"});
   }
+}
+
+TEST_F(ExportFilmsTest, WithoutFfmpegItsKindsReportTheEncoderErrorAtOnceAndTheOthersStillWrite) {
+  struct RestoreFfmpeg {
+    ~RestoreFfmpeg() { platform::setFfmpegLibraryNamesForTests({}); }
+  } restore;
+  const struct {
+    const char* name;
+    int32_t kind;
+    bool needsFfmpeg;
+  } cases[] = {{"library.avi", video::AviDirectShow, true},
+               {"film.mov", video::QuickTime, true},
+               {"film.wmv", video::WindowsMedia, true},
+               {"raw.dv", video::DvRaw, false},
+               {"vfw.avi", video::AviVfw, false}};
+  // FFmpeg not installed, and libraries under its names that lack its functions.
+  for (const std::string wrong : {"libtlv_no_such_avformat.so.59", "libz.so.1"}) {
+    platform::setFfmpegLibraryNamesForTests({wrong, wrong, wrong, wrong});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(wrong + " " + c.name);
+      setUpSyntheticFilm(720, 576, 25.0, 10);
+      projectSettings.pixelAspectKind = 1;
+      const std::string path = filmPath(c.name);
+      exportAs(c.kind, path);
+      if (c.needsFfmpeg) {
+        ASSERT_EQ(hookLog.messages.size(), 1u);
+        EXPECT_EQ(hookLog.messages[0].first, video::textErrorInitializingEncoder);
+        EXPECT_EQ(hookLog.messages[0].second, "Error initializing the encoder!");
+        EXPECT_EQ(hookLog.renders, 0);
+        EXPECT_FALSE(platform::fileExists(path));
+      } else {
+        EXPECT_TRUE(hookLog.messages.empty()) << hookLog.messages.front().second;
+        EXPECT_EQ(probe(path).frames, 10);
+      }
+      tearDownSyntheticFilm();
+    }
+  }
+  // With FFmpeg found again the same export writes its film.
+  platform::setFfmpegLibraryNamesForTests({});
+  setUpSyntheticFilm(320, 240, 25.0, 10);
+  const std::string path = filmPath("again.mov");
+  exportAs(video::QuickTime, path);
+  EXPECT_TRUE(hookLog.messages.empty());
+  EXPECT_EQ(probe(path).frames, 10);
 }
 
 TEST_F(ExportFilmsTest, MovieTimestampsFollowTheProgramsTimeBase) {
