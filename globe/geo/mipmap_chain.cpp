@@ -63,7 +63,8 @@ osg::ref_ptr<osg::Image> withMipmapChain(const osg::Image& picture) {
       !powerOfTwo(picture.s()) || !powerOfTwo(picture.t()) || picture.r() != 1 || picture.isMipmap())
     return nullptr;
   const int width = picture.s(), height = picture.t();
-  // Levels down to 1x1, each side halved and kept at least 1.
+  const int channels = format == GL_RGBA ? 4 : 3;
+  // Levels down to 1x1, each side halved and kept at least 1; rows packed without gaps.
   std::vector<std::pair<int, int>> sizes{{width, height}};
   while (sizes.back().first > 1 || sizes.back().second > 1)
     sizes.emplace_back(std::max(1, sizes.back().first / 2), std::max(1, sizes.back().second / 2));
@@ -71,47 +72,34 @@ osg::ref_ptr<osg::Image> withMipmapChain(const osg::Image& picture) {
   size_t total = 0;
   for (size_t level = 0; level < sizes.size(); ++level) {
     if (level > 0) offsets.push_back(static_cast<unsigned int>(total));
-    total += static_cast<size_t>(sizes[level].first) * sizes[level].second * 4;
+    total += static_cast<size_t>(sizes[level].first) * sizes[level].second * channels;
   }
   auto* data = new unsigned char[total];
-  // Level 0: the texels as RGBA, opaque where the picture has no alpha.
-  const int channels = format == GL_RGBA ? 4 : 3;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* in = picture.data(0, y);
-    unsigned char* out = data + static_cast<size_t>(y) * width * 4;
-    if (channels == 4) {
-      std::memcpy(out, in, static_cast<size_t>(width) * 4);
-      continue;
-    }
-    for (int x = 0; x < width; ++x, in += 3, out += 4) {
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
-      out[3] = 255;
-    }
-  }
+  const size_t row = static_cast<size_t>(width) * channels;
+  for (int y = 0; y < height; ++y) std::memcpy(data + y * row, picture.data(0, y), row);
   // Each further level from the one above; a side of 1 above is read twice.
   size_t above = 0;
   for (size_t level = 1; level < sizes.size(); ++level) {
     const int aw = sizes[level - 1].first, ah = sizes[level - 1].second;
     const int w = sizes[level].first, h = sizes[level].second;
     const size_t here = offsets[level - 1];
-    const size_t step = aw > 1 ? 4 : 0;
+    const size_t step = aw > 1 ? channels : 0;
     for (int y = 0; y < h; ++y) {
-      const unsigned char* row0 = data + above + static_cast<size_t>(std::min(2 * y, ah - 1)) * aw * 4;
-      const unsigned char* row1 = data + above + static_cast<size_t>(std::min(2 * y + 1, ah - 1)) * aw * 4;
-      unsigned char* out = data + here + static_cast<size_t>(y) * w * 4;
-      for (int x = 0; x < w; ++x, out += 4) {
+      const unsigned char* row0 = data + above + static_cast<size_t>(std::min(2 * y, ah - 1)) * aw * channels;
+      const unsigned char* row1 = data + above + static_cast<size_t>(std::min(2 * y + 1, ah - 1)) * aw * channels;
+      unsigned char* out = data + here + static_cast<size_t>(y) * w * channels;
+      for (int x = 0; x < w; ++x, out += channels) {
         const unsigned char* a0 = row0 + static_cast<size_t>(x) * 2 * step;
         const unsigned char* a1 = row1 + static_cast<size_t>(x) * 2 * step;
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < channels; ++c)
           out[c] = static_cast<unsigned char>((a0[c] + a0[c + step] + a1[c] + a1[c + step] + 2) / 4);
       }
     }
     above = here;
   }
   osg::ref_ptr<osg::Image> chain = new osg::Image;
-  chain->setImage(width, height, 1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, data, osg::Image::USE_NEW_DELETE, 4);
+  chain->setImage(width, height, 1, picture.getInternalTextureFormat(), format, GL_UNSIGNED_BYTE, data,
+                  osg::Image::USE_NEW_DELETE, 1);
   chain->setMipmapLevels(offsets);
   chain->setFileName(picture.getFileName());
   chain->setOrigin(picture.getOrigin());

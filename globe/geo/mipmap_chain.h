@@ -10,9 +10,9 @@
 
 namespace geo {
 
-// An RGB or RGBA picture of unsigned bytes with power-of-two sides, as RGBA with its whole chain
-// of mipmaps down to 1x1: each texel of a level is the rounded mean of the 2x2 texels above it.
-// Null for any other kind of picture.
+// An RGB or RGBA picture of unsigned bytes with power-of-two sides, with its whole chain of
+// mipmaps down to 1x1 (rows packed without gaps): each texel of a level is the rounded mean of
+// the 2x2 texels above it. Null for any other kind of picture.
 osg::ref_ptr<osg::Image> withMipmapChain(const osg::Image& picture);
 
 // Gives every 2D texture under `root` that filters with mipmaps and whose picture qualifies for

@@ -26,32 +26,31 @@ osg::ref_ptr<osg::Image> picture(int w, int h, GLenum format, GLenum type = GL_U
 }
 
 TEST(MipmapChain, LevelsAreRoundedMeansDownToOneTexel) {
-  // 4 x 2 RGB: levels 4x2, 2x1, 1x1; level 0 gains an opaque alpha.
+  // 4 x 2 RGB: levels 4x2, 2x1, 1x1, rows packed without gaps.
   osg::ref_ptr<osg::Image> rgb = picture(4, 2, GL_RGB);
   osg::ref_ptr<osg::Image> chain = geo::withMipmapChain(*rgb);
   ASSERT_TRUE(chain.valid());
-  EXPECT_EQ(chain->getPixelFormat(), static_cast<GLenum>(GL_RGBA));
+  EXPECT_EQ(chain->getPixelFormat(), static_cast<GLenum>(GL_RGB));
+  EXPECT_EQ(chain->getPacking(), 1u);
   ASSERT_EQ(chain->getNumMipmapLevels(), 3u);
   auto in = [&](int x, int y, int c) { return int(rgb->data(x, y)[c]); };
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) {
-      const unsigned char* t = chain->data() + (y * 4 + x) * 4;
-      for (int c = 0; c < 3; ++c) EXPECT_EQ(t[c], in(x, y, c));
-      EXPECT_EQ(t[3], 255);
-    }
+    for (int x = 0; x < 4; ++x)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(chain->data()[(y * 4 + x) * 3 + c], in(x, y, c));
   const unsigned char* one = chain->getMipmapData(1);
   for (int x = 0; x < 2; ++x)
     for (int c = 0; c < 3; ++c)
-      EXPECT_EQ(one[x * 4 + c], (in(2 * x, 0, c) + in(2 * x + 1, 0, c) + in(2 * x, 1, c) + in(2 * x + 1, 1, c) + 2) / 4)
+      EXPECT_EQ(one[x * 3 + c], (in(2 * x, 0, c) + in(2 * x + 1, 0, c) + in(2 * x, 1, c) + in(2 * x + 1, 1, c) + 2) / 4)
           << x << " " << c;
   // The last level is 1 x 1 from a 2 x 1 level: its row is read twice.
   const unsigned char* last = chain->getMipmapData(2);
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(last[c], (2 * one[c] + 2 * one[4 + c] + 2) / 4);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(last[c], (2 * one[c] + 2 * one[3 + c] + 2) / 4);
 
   // RGBA keeps its alpha; a tall picture halves down to 1 x 1 too.
   osg::ref_ptr<osg::Image> rgba = picture(2, 8, GL_RGBA);
   chain = geo::withMipmapChain(*rgba);
   ASSERT_TRUE(chain.valid());
+  EXPECT_EQ(chain->getPixelFormat(), static_cast<GLenum>(GL_RGBA));
   EXPECT_EQ(chain->getNumMipmapLevels(), 4u);
   EXPECT_EQ(std::memcmp(chain->data(), rgba->data(), 2 * 8 * 4), 0);
 }
@@ -115,7 +114,17 @@ struct ReadBack : osg::Camera::DrawCallback {
   }
 };
 
+// Texel (x, y), channel c of mipmap `level` of `image`, whose rows follow its own packing.
+int texel(const osg::Image& image, unsigned level, int w, int x, int y, int c) {
+  const unsigned row = osg::Image::computeRowWidthInBytes(w, image.getPixelFormat(), image.getDataType(),
+                                                         image.getPacking());
+  const unsigned size = osg::Image::computePixelSizeInBits(image.getPixelFormat(), image.getDataType()) / 8;
+  return image.getMipmapData(level)[y * row + x * size + c];
+}
+
 TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
+  // As the program sets it: no immutable texture storage.
+  setenv("OSG_GL_TEXTURE_STORAGE", "OFF", 1);
   constexpr int S = 32;
   platform::NativeWindow window = platform::createGlChildWindow(0, 0, 0, S, S, true);
   if (!window) GTEST_SKIP() << "no display";
@@ -124,22 +133,23 @@ TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
     platform::destroyGlWindow(window);
     GTEST_SKIP() << "no OpenGL context";
   }
-  {
+  for (GLenum format : {GLenum(GL_RGB), GLenum(GL_RGBA)}) {
+    const int channels = format == GL_RGB ? 3 : 4;
     // A picture with detail at every scale: smooth gradients and a checkerboard.
     osg::ref_ptr<osg::Image> source = new osg::Image;
-    source->allocateImage(64, 32, 1, GL_RGB, GL_UNSIGNED_BYTE);
+    source->allocateImage(64, 32, 1, format, GL_UNSIGNED_BYTE);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 64; ++x) {
         unsigned char* p = source->data(x, y);
         p[0] = static_cast<unsigned char>(x * 4);
         p[1] = static_cast<unsigned char>(y * 8);
         p[2] = ((x / 3 + y / 2) % 2) ? 230 : 20;
+        if (channels == 4) p[3] = static_cast<unsigned char>(255 - x);
       }
     osg::ref_ptr<osg::Image> chain = geo::withMipmapChain(*source);
     ASSERT_TRUE(chain.valid());
     osg::ref_ptr<osg::Texture2D> ours = new osg::Texture2D(chain.get());
     osg::ref_ptr<osg::Texture2D> drivers = new osg::Texture2D(new osg::Image(*source, osg::CopyOp::DEEP_COPY_ALL));
-    drivers->setInternalFormat(GL_RGBA8);
     osg::ref_ptr<ReadBack> read = new ReadBack;
     read->textures = {ours, drivers};
     osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
@@ -151,22 +161,22 @@ TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
     viewer->setCameraManipulator(nullptr);
     viewer->frame();
     ASSERT_EQ(read->images.size(), 2u);
-    const osg::Image* got = read->images[0].get();
-    const osg::Image* theirs = read->images[1].get();
-    ASSERT_EQ(got->getNumMipmapLevels(), chain->getNumMipmapLevels());
-    ASSERT_EQ(theirs->getNumMipmapLevels(), chain->getNumMipmapLevels());
+    const osg::Image& got = *read->images[0];
+    const osg::Image& theirs = *read->images[1];
+    ASSERT_EQ(got.getNumMipmapLevels(), chain->getNumMipmapLevels());
+    ASSERT_EQ(theirs.getNumMipmapLevels(), chain->getNumMipmapLevels());
     for (unsigned level = 0; level < chain->getNumMipmapLevels(); ++level) {
       const int w = std::max(1, 64 >> level), h = std::max(1, 32 >> level);
-      const unsigned char* a = got->getMipmapData(level);
-      const unsigned char* b = chain->getMipmapData(level);
-      const unsigned char* c = theirs->getMipmapData(level);
       int differ = 0, largest = 0;
-      for (int i = 0; i < w * h * 4; ++i) {
-        differ += a[i] != b[i];
-        largest = std::max(largest, std::abs(int(b[i]) - int(c[i])));
-      }
-      EXPECT_EQ(differ, 0) << "level " << level << " as uploaded";
-      EXPECT_LE(largest, 1) << "level " << level << " against the driver's own";
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < channels; ++c) {
+            const int made = texel(*chain, level, w, x, y, c);
+            differ += texel(got, level, w, x, y, c) != made;
+            largest = std::max(largest, std::abs(made - texel(theirs, level, w, x, y, c)));
+          }
+      EXPECT_EQ(differ, 0) << channels << " channels, level " << level << " as uploaded";
+      EXPECT_LE(largest, 1) << channels << " channels, level " << level << " against the driver's own";
     }
     viewer->getCamera()->setFinalDrawCallback(nullptr);
   }
