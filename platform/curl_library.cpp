@@ -1,8 +1,7 @@
 // libcurl loaded on first use: its SONAME comes from the build (TLV_CURL_SONAME).
 #include "platform/curl_library.h"
 
-#include <cstdio>
-#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/module.h"
@@ -15,37 +14,21 @@ namespace platform {
 namespace {
 
 CurlLibrary table;
-OnDemandLoad loading;
-std::mutex nameLock;
-std::string libraryName = TLV_CURL_SONAME;
+OnDemandLibraries libraries(std::vector<std::string>{TLV_CURL_SONAME}, "libcurl");
 
-bool load() {
-  std::string soname;
-  {
-    std::lock_guard<std::mutex> hold(nameLock);
-    soname = libraryName;
-  }
-  const std::vector<LibraryEntryPoint> entryPoints = {
+}  // namespace
+
+const CurlLibrary* curlLibrary() {
+  static const std::vector<LibraryEntryPoint> entryPoints = {
 #define TLV_CURL_ENTRY(name) {#name, 0, reinterpret_cast<void**>(&table.name)},
       TLV_CURL_FUNCTIONS(TLV_CURL_ENTRY)
 #undef TLV_CURL_ENTRY
   };
-  std::string error;
-  if (loadSystemLibraries({soname}, entryPoints, &error)) return true;
-  std::fprintf(stderr, "libcurl could not be loaded: %s\n", error.c_str());
-  return false;
+  return libraries.ensure(entryPoints) ? &table : nullptr;
 }
 
-}  // namespace
-
-const CurlLibrary* curlLibrary() { return loading.ensure(load) ? &table : nullptr; }
-
 void setCurlLibraryNameForTests(const std::string& soname) {
-  {
-    std::lock_guard<std::mutex> hold(nameLock);
-    libraryName = soname.empty() ? TLV_CURL_SONAME : soname;
-  }
-  loading.forget();
+  libraries.setSonamesForTests(soname.empty() ? std::vector<std::string>{} : std::vector<std::string>{soname});
 }
 
 }  // namespace platform

@@ -1,8 +1,7 @@
 // GDAL loaded on first use: its SONAME comes from the build (TLV_GDAL_SONAME).
 #include "platform/gdal_library.h"
 
-#include <cstdio>
-#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/module.h"
@@ -15,37 +14,21 @@ namespace platform {
 namespace {
 
 GdalLibrary table;
-OnDemandLoad loading;
-std::mutex nameLock;
-std::string libraryName = TLV_GDAL_SONAME;
+OnDemandLibraries libraries(std::vector<std::string>{TLV_GDAL_SONAME}, "GDAL");
 
-bool load() {
-  std::string soname;
-  {
-    std::lock_guard<std::mutex> hold(nameLock);
-    soname = libraryName;
-  }
-  const std::vector<LibraryEntryPoint> entryPoints = {
+}  // namespace
+
+const GdalLibrary* gdalLibrary() {
+  static const std::vector<LibraryEntryPoint> entryPoints = {
 #define TLV_GDAL_ENTRY(name) {#name, 0, reinterpret_cast<void**>(&table.name)},
       TLV_GDAL_FUNCTIONS(TLV_GDAL_ENTRY)
 #undef TLV_GDAL_ENTRY
   };
-  std::string error;
-  if (loadSystemLibraries({soname}, entryPoints, &error)) return true;
-  std::fprintf(stderr, "GDAL could not be loaded: %s\n", error.c_str());
-  return false;
+  return libraries.ensure(entryPoints) ? &table : nullptr;
 }
 
-}  // namespace
-
-const GdalLibrary* gdalLibrary() { return loading.ensure(load) ? &table : nullptr; }
-
 void setGdalLibraryNameForTests(const std::string& soname) {
-  {
-    std::lock_guard<std::mutex> hold(nameLock);
-    libraryName = soname.empty() ? TLV_GDAL_SONAME : soname;
-  }
-  loading.forget();
+  libraries.setSonamesForTests(soname.empty() ? std::vector<std::string>{} : std::vector<std::string>{soname});
 }
 
 }  // namespace platform

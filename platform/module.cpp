@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -63,6 +65,31 @@ void* findModuleSymbol(ModuleHandle module, const char* name) {
   if (!module || !name) return nullptr;
   dlerror();
   return dlsym(module, name);
+}
+
+OnDemandLibraries::OnDemandLibraries(std::vector<std::string> installedSonames, const char* what)
+    : installed_(std::move(installedSonames)), what_(what), sonames_(installed_) {}
+
+bool OnDemandLibraries::ensure(const std::vector<LibraryEntryPoint>& entryPoints) {
+  return loading_.ensure([&] {
+    std::vector<std::string> sonames;
+    {
+      std::lock_guard<std::mutex> hold(nameLock_);
+      sonames = sonames_;
+    }
+    std::string error;
+    if (loadSystemLibraries(sonames, entryPoints, &error)) return true;
+    std::fprintf(stderr, "%s could not be loaded: %s\n", what_, error.c_str());
+    return false;
+  });
+}
+
+void OnDemandLibraries::setSonamesForTests(const std::vector<std::string>& sonames) {
+  {
+    std::lock_guard<std::mutex> hold(nameLock_);
+    sonames_ = sonames.empty() ? installed_ : sonames;
+  }
+  loading_.forget();
 }
 
 }  // namespace platform

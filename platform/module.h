@@ -63,4 +63,25 @@ class OnDemandLoad {
   std::atomic<int> state_{kNotTried};
 };
 
+// A group of system libraries opened together on first use by their SONAMEs, which tests may
+// change, with the entry points they provide.
+class OnDemandLibraries {
+ public:
+  // `what` names the libraries in the line written to standard error when they cannot be
+  // loaded.
+  OnDemandLibraries(std::vector<std::string> installedSonames, const char* what);
+  // Whether the libraries are usable: loads them and stores every entry point on the first call
+  // (and the first after setSonamesForTests).
+  bool ensure(const std::vector<LibraryEntryPoint>& entryPoints);
+  // Other SONAMEs from now on (none: the installed ones again); the next ensure() loads again.
+  void setSonamesForTests(const std::vector<std::string>& sonames);
+
+ private:
+  const std::vector<std::string> installed_;
+  const char* what_;
+  std::mutex nameLock_;
+  std::vector<std::string> sonames_;  // guarded by nameLock_
+  OnDemandLoad loading_;
+};
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "globe/geo/mipmap_chain.h"
 #include "platform/gl_window.h"
+#include "tests/globe/texture_readback.h"
 
 namespace {
 
@@ -97,23 +98,6 @@ TEST(MipmapChain, TexturesOfASceneGetThemUnlessSomethingElseMayChangeThePicture)
   EXPECT_FALSE(keptElsewhere->isMipmap());
 }
 
-// Reads a texture back with all its levels after uploading it.
-struct ReadBack : osg::Camera::DrawCallback {
-  std::vector<osg::ref_ptr<osg::Texture2D>> textures;
-  mutable std::vector<osg::ref_ptr<osg::Image>> images;
-  void operator()(osg::RenderInfo& info) const override {
-    images.clear();
-    for (auto& t : textures) t->apply(*info.getState());
-    glFinish();
-    for (auto& t : textures) {
-      t->apply(*info.getState());
-      osg::ref_ptr<osg::Image> image = new osg::Image;
-      image->readImageFromCurrentTexture(info.getContextID(), true, GL_UNSIGNED_BYTE);
-      images.push_back(image);
-    }
-  }
-};
-
 // Texel (x, y), channel c of mipmap `level` of `image`, whose rows follow its own packing.
 int texel(const osg::Image& image, unsigned level, int w, int x, int y, int c) {
   const unsigned row = osg::Image::computeRowWidthInBytes(w, image.getPixelFormat(), image.getDataType(),
@@ -150,7 +134,7 @@ TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
     ASSERT_TRUE(chain.valid());
     osg::ref_ptr<osg::Texture2D> ours = new osg::Texture2D(chain.get());
     osg::ref_ptr<osg::Texture2D> drivers = new osg::Texture2D(new osg::Image(*source, osg::CopyOp::DEEP_COPY_ALL));
-    osg::ref_ptr<ReadBack> read = new ReadBack;
+    osg::ref_ptr<TextureReadBack> read = new TextureReadBack(GL_UNSIGNED_BYTE);
     read->textures = {ours, drivers};
     osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
     viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);

@@ -13,26 +13,9 @@
 
 #include "globe/ocean.h"
 #include "platform/gl_window.h"
+#include "tests/globe/texture_readback.h"
 
 namespace {
-
-// Reads the five final layers back once the last transform pass has drawn.
-struct ReadLayers : osg::Camera::DrawCallback {
-  std::vector<osg::ref_ptr<osg::Texture2D>> layers;
-  mutable std::vector<osg::ref_ptr<osg::Image>> images;
-  void operator()(osg::RenderInfo& info) const override {
-    images.clear();
-    // Uploads (and mipmap builds) first, all finished before anything is read back.
-    for (auto& t : layers) t->apply(*info.getState());
-    glFinish();
-    for (auto& t : layers) {
-      t->apply(*info.getState());
-      osg::ref_ptr<osg::Image> image = new osg::Image;
-      image->readImageFromCurrentTexture(info.getContextID(), true, GL_FLOAT);
-      images.push_back(image);
-    }
-  }
-};
 
 TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
   constexpr int S = 64;
@@ -56,8 +39,8 @@ TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
     ASSERT_EQ(ocean->getNumChildren(), 1u + 1u + 8u);
     osg::Camera* last = ocean->getChild(ocean->getNumChildren() - 1)->asCamera();
     ASSERT_NE(last, nullptr);
-    osg::ref_ptr<ReadLayers> read = new ReadLayers;
-    read->layers = layers;
+    osg::ref_ptr<TextureReadBack> read = new TextureReadBack(GL_FLOAT);
+    read->textures = layers;
     last->setFinalDrawCallback(read.get());
 
     osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
@@ -94,7 +77,7 @@ TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
     // wave time, with the mipmaps the surface samples (level 1: the mean of 2 x 2 texels).
     ocean->setWavesOnCpu(true);
     ASSERT_TRUE(ocean->wavesOnCpu());
-    read->layers = ocean->cpuWaveLayers;
+    read->textures = ocean->cpuWaveLayers;
     read->images.clear();
     viewer->getCamera()->setFinalDrawCallback(read.get());
     viewer->frame();
