@@ -228,8 +228,8 @@ class ReflectionCullCallback : public osg::NodeCallback {
   osg::observer_ptr<osg::Uniform> reflection;
 };
 
-// Uploads one CPU wave layer: the whole level 0 when the layers have been computed anew since
-// the last upload, then the mipmaps the surface samples, built by the driver from it.
+// Uploads one CPU wave layer when the layers have been computed anew since the last upload:
+// level 0 and the mipmaps the surface samples, both as the transform computed them.
 class WaveLayerUpload : public osg::Texture2D::SubloadCallback {
  public:
   WaveLayerUpload(const OceanWaveTransform* t, int layerIndex, const unsigned* g)

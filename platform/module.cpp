@@ -43,10 +43,8 @@ bool loadSystemLibraries(const std::vector<std::string>& sonames,
   std::vector<void*> addresses;
   for (const LibraryEntryPoint& entry : entryPoints) {
     void* address = nullptr;
-    if (entry.library >= 0 && static_cast<size_t>(entry.library) < handles.size()) {
-      dlerror();
-      address = dlsym(handles[entry.library], entry.name);
-    }
+    if (entry.library >= 0 && static_cast<size_t>(entry.library) < handles.size())
+      address = findModuleSymbol(handles[entry.library], entry.name);
     if (!address) {
       if (error) {
         *error = std::string(entry.name) + " is missing";

@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "globe/geo/mipmap_chain.h"
-#include "platform/gl_window.h"
-#include "tests/globe/texture_readback.h"
+#include "tests/globe/gl_test_view.h"
 
 namespace {
 
@@ -109,14 +108,10 @@ int texel(const osg::Image& image, unsigned level, int w, int x, int y, int c) {
 TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
   // As the program sets it: no immutable texture storage.
   setenv("OSG_GL_TEXTURE_STORAGE", "OFF", 1);
-  constexpr int S = 32;
-  platform::NativeWindow window = platform::createGlChildWindow(0, 0, 0, S, S, true);
-  if (!window) GTEST_SKIP() << "no display";
-  osg::ref_ptr<osg::GraphicsContext> gc = platform::createWindowGraphicsContext(window, 0);
-  if (!gc.valid()) {
-    platform::destroyGlWindow(window);
-    GTEST_SKIP() << "no OpenGL context";
-  }
+  SmallGlView view;
+  if (!view.open(32)) GTEST_SKIP() << view.missing;
+  osgViewer::Viewer* viewer = view.viewer.get();
+  viewer->setSceneData(new osg::Group);
   for (GLenum format : {GLenum(GL_RGB), GLenum(GL_RGBA)}) {
     const int channels = format == GL_RGB ? 3 : 4;
     // A picture with detail at every scale: smooth gradients and a checkerboard.
@@ -136,13 +131,7 @@ TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
     osg::ref_ptr<osg::Texture2D> drivers = new osg::Texture2D(new osg::Image(*source, osg::CopyOp::DEEP_COPY_ALL));
     osg::ref_ptr<TextureReadBack> read = new TextureReadBack(GL_UNSIGNED_BYTE);
     read->textures = {ours, drivers};
-    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
-    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
-    viewer->getCamera()->setGraphicsContext(gc.get());
-    viewer->getCamera()->setViewport(0, 0, S, S);
     viewer->getCamera()->setFinalDrawCallback(read.get());
-    viewer->setSceneData(new osg::Group);
-    viewer->setCameraManipulator(nullptr);
     viewer->frame();
     ASSERT_EQ(read->images.size(), 2u);
     const osg::Image& got = *read->images[0];
@@ -164,7 +153,6 @@ TEST(MipmapChain, TheDriverHoldsTheLevelsMadeHereAndTheyMatchItsOwn) {
     }
     viewer->getCamera()->setFinalDrawCallback(nullptr);
   }
-  platform::destroyGlWindow(window);
 }
 
 }  // namespace

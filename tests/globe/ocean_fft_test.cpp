@@ -12,20 +12,13 @@
 #include <vector>
 
 #include "globe/ocean.h"
-#include "platform/gl_window.h"
-#include "tests/globe/texture_readback.h"
+#include "tests/globe/gl_test_view.h"
 
 namespace {
 
 TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
-  constexpr int S = 64;
-  platform::NativeWindow window = platform::createGlChildWindow(0, 0, 0, S, S, true);
-  if (!window) GTEST_SKIP() << "no display";
-  osg::ref_ptr<osg::GraphicsContext> gc = platform::createWindowGraphicsContext(window, 0);
-  if (!gc.valid()) {
-    platform::destroyGlWindow(window);
-    GTEST_SKIP() << "no OpenGL context";
-  }
+  SmallGlView view;
+  if (!view.open(64)) GTEST_SKIP() << view.missing;
   {
     osg::ref_ptr<TLV::Ocean> ocean = new TLV::Ocean;
     ocean->params.fftSize = 16;
@@ -43,12 +36,8 @@ TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
     read->textures = layers;
     last->setFinalDrawCallback(read.get());
 
-    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
-    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
-    viewer->getCamera()->setGraphicsContext(gc.get());
-    viewer->getCamera()->setViewport(0, 0, S, S);
+    osgViewer::Viewer* viewer = view.viewer.get();
     viewer->setSceneData(ocean.get());
-    viewer->setCameraManipulator(nullptr);
     viewer->frame();
     ASSERT_EQ(read->images.size(), 5u);
 
@@ -114,7 +103,6 @@ TEST(OceanWavePaths, CpuLayersEqualTheGraphicsCardPassesOnASmallGrid) {
     EXPECT_GT(moved, n * n);
     last->setFinalDrawCallback(nullptr);
   }
-  platform::destroyGlWindow(window);
 }
 
 }  // namespace

@@ -26,12 +26,12 @@
 #include "model/project_reset.h"
 #include "model/project_settings.h"
 #include "scene/object3d.h"
-#include "platform/gl_window.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_object.h"
+#include "tests/globe/gl_test_view.h"
 #include "tests/globe/globe_test_support.h"
 
 namespace {
@@ -202,19 +202,11 @@ TEST(ShadowMapEx, UniformsSizeAndCopies) {
 
 TEST(ShadowMapEx, OnlyTheCasterBitThrowsAShadow) {
   constexpr int S = 256;
-  platform::NativeWindow window = platform::createGlChildWindow(0, 0, 0, S, S, true);
-  if (!window) GTEST_SKIP() << "no display";
-  osg::ref_ptr<osg::GraphicsContext> gc = platform::createWindowGraphicsContext(window, 0);
-  if (!gc.valid()) {
-    platform::destroyGlWindow(window);
-    GTEST_SKIP() << "no OpenGL context";
-  }
+  SmallGlView view;
+  if (!view.open(S)) GTEST_SKIP() << view.missing;
   {
-    osg::ref_ptr<osgViewer::Viewer> viewer = new osgViewer::Viewer;
-    viewer->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+    osgViewer::Viewer* viewer = view.viewer.get();
     osg::Camera* cam = viewer->getCamera();
-    cam->setGraphicsContext(gc.get());
-    cam->setViewport(0, 0, S, S);
     cam->setClearColor(osg::Vec4(0, 0, 0, 1));
     cam->setProjectionMatrixAsPerspective(40, 1, 1, 100);
     cam->setViewMatrixAsLookAt(osg::Vec3(0, -14, 18), osg::Vec3(0, 0, 0), osg::Vec3(0, 0, 1));
@@ -241,7 +233,6 @@ TEST(ShadowMapEx, OnlyTheCasterBitThrowsAShadow) {
     program->addShader(new osg::Shader(osg::Shader::FRAGMENT, kReceiverFragment));
     ground->getOrCreateStateSet()->setAttributeAndModes(program.get());
     viewer->setSceneData(shadowed.get());
-    viewer->setCameraManipulator(nullptr);
     osg::ref_ptr<osg::Image> shot = new osg::Image;
     cam->attach(osg::Camera::COLOR_BUFFER, shot.get());
     for (int i = 0; i < 3; ++i) viewer->frame();
@@ -275,7 +266,6 @@ TEST(ShadowMapEx, OnlyTheCasterBitThrowsAShadow) {
     EXPECT_NEAR(underGhost, open, 10.0);
     cam->detach(osg::Camera::COLOR_BUFFER);
   }
-  platform::destroyGlWindow(window);
 }
 
 
