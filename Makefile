@@ -21,9 +21,13 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
+# `make run EDITION=altoma|veroda|basinor` starts that edition's program; Zenara's is tlv.
+EDITION ?= zenara
+PROGRAM = $(if $(filter-out zenara Zenara,$(EDITION)),tlv-$(shell echo $(EDITION) | tr A-Z a-z),tlv)
+
 run: build
-	@if [ -x $(BUILD)/app/tlv ]; then cd $(BUILD)/app && ./tlv; \
-	else echo "Everything is built; the program has no window yet, so there is nothing to start."; fi
+	@if [ -x $(BUILD)/app/$(PROGRAM) ]; then cd $(BUILD)/app && ./$(PROGRAM); \
+	else echo "No program $(PROGRAM): EDITION is one of zenara, altoma, veroda, basinor."; fi
 
 # Benchmarks print their figures beside a reference measured in the same run; the window and
 # globe ones need a display, so each runs under its own Xvfb.

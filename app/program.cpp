@@ -15,6 +15,7 @@
 #include "animation/animation.h"
 #include "animation/object_updates.h"
 #include "app/new_project.h"
+#include "app/program_icon.h"
 #include "app/service_wiring.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
@@ -442,6 +443,8 @@ int trelvanaMain() {
   setenv("OSG_GL_TEXTURE_STORAGE", "OFF", 1);
   initViewLock();
   wireServices();
+  // Every window from the start screen on carries the edition's icon.
+  installProgramIcon();
   // The Milky Way panorama and the moon maps take long to make and are needed only when the
   // view is built: they are made on a thread of their own meanwhile.
   sky::startDecodingSkyPictures({sky::installationFile("gfx/MilkyWayPanorama8KFlip.jpg")});

@@ -662,8 +662,7 @@ void wireDialogs() {
   dialogLinks.modalDialogOpen = &modalDialogOpen;
   dialogLinks.quitRequested = &quitRequested;
   dialogLinks.layoutOriginX = &layoutX;
-  static const uint8_t expertMode = expertModeAvailable ? 1 : 0;
-  dialogLinks.expertModeAvailable = &expertMode;
+  dialogLinks.expertModeAvailable = &currentEdition().expertModeAvailable;
   dialogLinks.resizePending = &resizePending;
   dialogLinks.mainLoopRunning = &mainLoopRunning;
   gpsImportDialogHook = gpsImportDialog;

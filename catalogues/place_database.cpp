@@ -6,6 +6,7 @@
 
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/place_search_index.h"
+#include "edition/edition.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -43,7 +44,7 @@ const RegionNameRow regionNameTable[] = {
 std::unique_ptr<char16_t[]> placeFileImage;
 std::size_t placeFileUnits = 0;
 // The nodes: sized once per load to the number of insertable records (at most
-// placeNodeCapacity), so that node addresses never move.
+// the edition's capacity), so that node addresses never move.
 std::vector<PlaceNode> placeNodes;
 
 struct CurrentRecord {
@@ -302,9 +303,11 @@ int32_t loadPlaceDatabaseFrom(const std::string& path) {
   walkRecords([&](std::size_t unit, std::size_t, std::size_t) {
     if (insertable(unit)) ++records;
   });
-  if (records > std::size_t(placeNodeCapacity)) {
+  // The edition decides how many places the database keeps.
+  const std::size_t capacity = std::size_t(currentEdition().placeNodeCapacity);
+  if (records > capacity) {
     catalogueNoticeHook("Place file holds more places than the database can keep; the rest is left out");
-    records = std::size_t(placeNodeCapacity);
+    records = capacity;
   }
   placeNodes.assign(records, PlaceNode{});
   placesLoaded = 0;
@@ -333,5 +336,5 @@ int32_t loadPlaceDatabase() {
     freePlaceDatabase();
     return -1;
   }
-  return loadPlaceDatabaseFrom(platform::joinPath(folder, placeFileName));
+  return loadPlaceDatabaseFrom(platform::joinPath(folder, currentEdition().placeFileName));
 }

@@ -45,14 +45,6 @@ constexpr uint16_t continentCountryCode = 256;
 constexpr uint16_t countryCountryCode = 257;
 constexpr std::size_t placeRecordHeaderBytes = 20;
 
-#if defined(TLV_EDITION_Veroda) || defined(TLV_EDITION_Basinor)
-constexpr int32_t placeNodeCapacity = 365269;
-constexpr const char* placeFileName = "popdata_sort_jaq.txt";
-#else
-constexpr int32_t placeNodeCapacity = 4526205;
-constexpr const char* placeFileName = "popdata_sort_qex.txt";
-#endif
-
 extern CountryNode* placeTree;
 extern int32_t placesLoaded;
 extern int32_t placeNodeCount;

@@ -1,6 +1,7 @@
 // The shared dialog frame.
 #include "dialogs/dialog_frame.h"
 
+#include "edition/edition.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
@@ -17,11 +18,6 @@ const int32_t standInQuit = 0;
 const int32_t standInOrigin = 0;
 int32_t standInResizePending = 0;
 const uint8_t standInMainLoopRunning = 0;
-#if defined(TLV_EDITION_Basinor)
-const uint8_t standInExpert = 0;
-#else
-const uint8_t standInExpert = 1;
-#endif
 
 void standInPush() { ++standInOverlayLevel; }
 void standInPop(int32_t) {
@@ -31,10 +27,11 @@ void nothing() {}
 
 }  // namespace
 
+// Until the program wires its own, the dialogs follow the current edition's Expert mode.
 DialogLinks dialogLinks = {standInPush, standInPop,     nothing,       nothing,
                            nothing,     &standInOverlayLevel, &standInModal, &standInQuit,
-                           &standInOrigin, &standInExpert, &standInResizePending,
-                           &standInMainLoopRunning};
+                           &standInOrigin, &currentEdition().expertModeAvailable,
+                           &standInResizePending, &standInMainLoopRunning};
 
 bool dialogQuitRequested() {
   return (dialogLinks.quitRequested && *dialogLinks.quitRequested == 1) || toolkitQuitRequested();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "dialogs/start_screen.h"
+#include "edition/edition.h"
 #include "gui/text_tables.h"
 #include "model/preferences.h"
 #include "platform/curl_library.h"
@@ -262,11 +263,7 @@ std::string promoListAddress(const std::string& hostSetting) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
           c == '[' || c == ']'))
       return std::string();
-#if defined(TLV_EDITION_Basinor)
-  return scheme + host + "//promo//tlv15basinor//promo_list.txt";
-#else
-  return scheme + host + "//promo//tlv15//promo_list.txt";
-#endif
+  return scheme + host + currentEdition().promotionListPath;
 }
 
 std::string promoHostSetting() {

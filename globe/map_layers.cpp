@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "edition/edition.h"
 #include "globe/earth.h"
 #include "globe/geo/tile_source_mbtiles.h"
 #include "globe/geo/tile_source_tms.h"
@@ -118,12 +119,8 @@ void fixedRecord(MapLayerConfig& r, int32_t kind, const char16_t* name, const ch
 
 }  // namespace
 
-const char* elevationPackageName() {
-#if defined(TLV_EDITION_Veroda) || defined(TLV_EDITION_Basinor)
-  return "LandHeight";
-#else
-  return "LandHeight10";
-#endif
+std::string elevationPackageName() {
+  return platform::utf16ToUtf8(currentEdition().elevationDataSet);
 }
 
 void rememberAppliedMapSettings() {
@@ -293,7 +290,7 @@ void rebuildMapLayers() {
   // Terrain heights.
   if (p.mountainsOn == 1) {
     std::string name = elevationPackageName();
-    int maxLevel = name == "LandHeight10" ? 10 : 7;
+    int maxLevel = currentEdition().elevationLevel;
     std::string folder = globe_hooks::mapPackageFolder(name);
     if (folder.empty() && name == "LandHeight10") {
       // An installation with only the smaller data set still shows relief.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "globe/geo/map.h"
 #include "model/project_settings.h"
@@ -37,4 +38,4 @@ void rebuildMapLayers();
 
 // The elevation package of this edition and its finest level ("LandHeight10", 10; the
 // smaller data set "LandHeight", 7).
-const char* elevationPackageName();
+std::string elevationPackageName();

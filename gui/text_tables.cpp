@@ -2,12 +2,16 @@
 // The tables themselves are generated at build time from data/texts.
 #include "gui/text_tables.h"
 
+#include "edition/edition.h"
+
+static_assert(uiTextEditionCount == editionCount, "one set of text tables per edition");
+
 int32_t activeLanguage = static_cast<int32_t>(UiLanguage::Automatic);
 uint16_t systemLanguageId = 0;
 
 namespace {
 
-// Index into uiTexts for a language that is neither Automatic nor unknown.
+// Index into a set of tables for a language that is neither Automatic nor unknown.
 int tableIndex(UiLanguage language)
 {
     switch (language) {
@@ -46,7 +50,7 @@ const char16_t* textOfLanguage(int number, int32_t language)
 {
     if (number < 0 || number >= uiTextCount)
         return u"";
-    return uiTexts[tableIndex(resolve(language))][number];
+    return editionUiTexts[static_cast<int>(currentEdition().edition)][tableIndex(resolve(language))][number];
 }
 
 const char16_t* textOf(int number)

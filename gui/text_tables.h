@@ -19,10 +19,12 @@ extern int32_t activeLanguage;
 // Start-up sets it once from the system locale; until then it is 0, which means English.
 extern uint16_t systemLanguageId;
 
-// German, English, French and Italian tables, in this order, each with every text number.
-// Entries are constant zero-terminated UTF-16 texts; the file-dialog filters (520-527) hold
-// further zero characters inside.
-extern const char16_t* const uiTexts[4][uiTextCount];
+// One set of tables per edition (in the order of Edition), since a few texts carry the
+// edition's name: German, English, French and Italian tables, in this order, each with every
+// text number. Entries are constant zero-terminated UTF-16 texts; the file-dialog filters
+// (520-527) hold further zero characters inside.
+constexpr int uiTextEditionCount = 4;
+extern const char16_t* const editionUiTexts[uiTextEditionCount][4][uiTextCount];
 
 // The table that activeLanguage selects (Automatic follows systemLanguageId); never fails.
 UiLanguage effectiveLanguage();

@@ -66,7 +66,7 @@ std::vector<CaptionEntry> makeCaptionTable() {
   add(t, {407}, TopBarButton, 473);
   add(t, {408}, TopBarButton, 474);
   add(t, {416}, TopBarButton, 481);
-  if (expertModeAvailable) add(t, {417}, TopBarButton, 483);
+  if (expertModeAvailable()) add(t, {417}, TopBarButton, 483);
   add(t, {409}, MainTabFace, 482);
   for (int32_t i = 0; i < 6; ++i) add(t, {410 + i}, MainTabFace, 475 + i);
   // Page tabs.

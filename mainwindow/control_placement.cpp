@@ -90,7 +90,7 @@ void placeTopBar() {
   for (int32_t i = 0; i < 6; ++i) moveControl(topBarX + expert + 220 + 110 * i, topBarY, 410 + i);
   moveControl(topBarX + easy + 220, topBarY, 409);
   moveControl(topBarX + (easyMode ? easy + 330 : expert + 880), topBarY, 416);
-  if (expertModeAvailable) moveControl(topBarX + layoutWidth - 120, topBarY, 417);
+  if (expertModeAvailable()) moveControl(topBarX + layoutWidth - 120, topBarY, 417);
 }
 
 void placeBottomBar() {

@@ -70,7 +70,7 @@ void showModeTabs() {
   showControl(mainControls, 416, 1);
   for (int32_t id = 410; id <= 415; ++id) showControl(mainControls, id, expert);
   showControl(mainControls, 409, 1 - expert);
-  if (expertModeAvailable) showControl(mainControls, 417, 1 - expert);
+  if (expertModeAvailable()) showControl(mainControls, 417, 1 - expert);
 }
 
 int32_t logoX() { return bottomBarX + 349 + (layoutWidth - 834) / 2; }

@@ -228,7 +228,7 @@ void createBars() {
   // Top bar.
   for (ControlId id : {407, 408, 416})
     addButton(mainControls, 0, topBarY, 110, 24, Fade, id, nullptr, nullptr, nullptr, nullptr);
-  if (expertModeAvailable)
+  if (expertModeAvailable())
     addButton(mainControls, 0, topBarY, 110, 24, Fade, 417, nullptr, nullptr, nullptr, nullptr);
 
   // View area.

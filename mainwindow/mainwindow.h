@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "edition/edition.h"
 #include "gui/toolkit.h"
 #include "model/project_settings.h"
 
@@ -49,11 +50,7 @@ inline int16_t& mainTab = projectSettings.mainTab;
 inline uint8_t& easyAssistMode = projectSettings.easyAssistMode;
 
 // Whether the "Expert mode" button 417 exists (every edition but Basinor).
-#ifdef TLV_EDITION_Basinor
-constexpr bool expertModeAvailable = false;
-#else
-constexpr bool expertModeAvailable = true;
-#endif
+inline bool expertModeAvailable() { return currentEdition().expertModeAvailable != 0; }
 
 constexpr int32_t mainControlCapacity = 1500;
 constexpr int32_t minimumClientWidth = 1024, minimumClientHeight = 720;

@@ -11,22 +11,20 @@
 #include <mutex>
 #include <new>
 
+#include "edition/edition.h"
 #include "maps/map_folders.h"
 #include "model/model_hooks.h"
 #include "model/project_settings.h"
 
-#if defined(TLV_EDITION_Veroda) || defined(TLV_EDITION_Basinor)
-const ElevationDataSet editionElevationDataSet = {u"LandHeight", u"LandHeight/LandHeight.mbtiles",
-                                                  7, 1024};
-#else
-const ElevationDataSet editionElevationDataSet = {u"LandHeight10",
-                                                  u"LandHeight10/LandHeight10.mbtiles", 10, 4096};
-#endif
+ElevationDataSet editionElevationDataSet() {
+  const EditionSettings& e = currentEdition();
+  return {e.elevationDataSet, e.elevationDatabasePath, e.elevationLevel, e.elevationTileCacheLimit};
+}
 const ElevationDataSet smallElevationDataSet = {u"LandHeight", u"LandHeight/LandHeight.mbtiles", 7,
                                                 1024};
 
-int32_t maxElevationLevel = editionElevationDataSet.level;
-int32_t elevationTileCacheLimit = editionElevationDataSet.cacheLimit;
+int32_t maxElevationLevel = currentEdition().elevationLevel;
+int32_t elevationTileCacheLimit = currentEdition().elevationTileCacheLimit;
 std::vector<ElevationTile*> elevationTileGrid;
 ElevationTile* const noTileMark = reinterpret_cast<ElevationTile*>(~static_cast<uintptr_t>(0));
 ElevationTile* elevationTileLru = nullptr;
@@ -131,18 +129,20 @@ void openElevationDatabaseAt(const std::u16string& databasePath, int32_t level,
 }
 
 void openElevationDatabase() {
-  const ElevationDataSet* dataSet = &editionElevationDataSet;
+  const ElevationDataSet own = editionElevationDataSet();
+  ElevationDataSet dataSet = own;
   std::u16string path;
-  if (readMapDir(dataSet->name) == 0) {
-    path = mapDirPath + dataSet->databasePath;
-  } else if (dataSet != &smallElevationDataSet && readMapDir(smallElevationDataSet.name) == 0) {
+  if (readMapDir(own.name) == 0) {
+    path = mapDirPath + own.databasePath;
+  } else if (std::u16string(own.name) != smallElevationDataSet.name &&
+             readMapDir(smallElevationDataSet.name) == 0) {
     // Only the smaller data set is installed (the default data): read it at its own level.
-    dataSet = &smallElevationDataSet;
-    path = mapDirPath + dataSet->databasePath;
+    dataSet = smallElevationDataSet;
+    path = mapDirPath + dataSet.databasePath;
   } else {
     path = mapDirPath;  // yields no tiles, as a missing package should
   }
-  openElevationDatabaseAt(path, dataSet->level, editionElevationDataSet.cacheLimit);
+  openElevationDatabaseAt(path, dataSet.level, own.cacheLimit);
 }
 
 void closeElevationDatabase() {

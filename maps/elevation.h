@@ -25,9 +25,9 @@ struct ElevationDataSet {
   int32_t cacheLimit;            // the cache holds cacheLimit - 1 tiles
 };
 
-// The edition's own data set, and the data set of the smaller editions that is used when the
-// edition's own is not installed.
-extern const ElevationDataSet editionElevationDataSet;
+// The current edition's own data set, and the data set of the smaller editions that is used
+// when the edition's own is not installed.
+ElevationDataSet editionElevationDataSet();
 extern const ElevationDataSet smallElevationDataSet;
 
 // State of the lookup (read-only outside maps/elevation.cpp; tests inspect it).

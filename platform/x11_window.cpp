@@ -68,6 +68,10 @@ int64_t nowMs() {
              std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The program's icon, given to every top-level window as _NET_WM_ICON (width, height, then
+// ARGB pixels, each in a long as the property format 32 requires).
+std::vector<unsigned long> programIcon;
+
 int ignoreErrors(Display*, XErrorEvent* error) {
   if (error->request_code && error->error_code) shmAttachFailed = true;
   return 0;
@@ -436,6 +440,11 @@ NativeWindow* createNativeWindow(const std::u16string& title, int x, int y, int 
   wmHints.input = True;
   wmHints.initial_state = NormalState;
   XSetWMHints(display, w, &wmHints);
+  if (!programIcon.empty()) {
+    XChangeProperty(display, w, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(programIcon.data()),
+                    static_cast<int>(programIcon.size()));
+  }
   if (style != NativeWindowStyle::Framed) {
     // Motif hints: flags = decorations, decorations = none.
     long motif[5] = {2, 0, 0, 0, 0};
@@ -761,6 +770,15 @@ bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
     pollfd p{fd, POLLIN, 0};
     poll(&p, 1, wait);
   }
+}
+
+void setProgramIcon(const uint32_t* argb, int width, int height) {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  programIcon.clear();
+  if (!argb || width <= 0 || height <= 0) return;
+  programIcon.push_back(static_cast<unsigned long>(width));
+  programIcon.push_back(static_cast<unsigned long>(height));
+  programIcon.insert(programIcon.end(), argb, argb + static_cast<std::size_t>(width) * height);
 }
 
 }  // namespace platform

@@ -55,6 +55,10 @@ bool windowSystemAvailable();
 NativeWindow* createNativeWindow(const std::u16string& title, int x, int y, int width, int height,
                                  NativeWindowStyle style);
 
+// The icon of every top-level window created from now on (ARGB pixels, rows from the top);
+// null or an empty size removes it.
+void setProgramIcon(const uint32_t* argb, int width, int height);
+
 // Destroys the window, its timers and its image resources; null does nothing.
 void destroyNativeWindow(NativeWindow* window);
 

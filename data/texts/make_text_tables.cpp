@@ -1,10 +1,12 @@
 // Build-time tool: turns the four text files (German, English, French, Italian) into the C++
 // source of the program's text tables.
 //
-// Usage: make_text_tables <output.cpp> <edition name> <de.txt> <en.txt> <fr.txt> <it.txt>
+// Usage: make_text_tables <output.cpp> <edition names> <de.txt> <en.txt> <fr.txt> <it.txt>
 // Each text file holds lines "number<TAB>text" (UTF-8); lines starting with '#' and empty lines
 // are comments. Escapes in a text: \n line feed, \t tab, \0 zero character, \\ backslash,
-// \uXXXX any character of the basic plane. "@EDITION@" is replaced by the edition name.
+// \uXXXX any character of the basic plane. "@EDITION@" is replaced by the edition name: the
+// edition names are given comma-separated in the order of the program's editions, and the
+// output holds one set of tables per edition (a text without the name is written once).
 // The tool refuses a file that misses a number, repeats one, or holds a malformed line, so a
 // broken translation stops the build instead of showing an empty label.
 #include <cstdio>
@@ -163,34 +165,63 @@ void writeLiteral(std::ostream& out, const std::u16string& s)
 int main(int argc, char** argv)
 {
     if (argc != 7) {
-        std::cerr << "usage: make_text_tables <output.cpp> <edition> <de.txt> <en.txt> <fr.txt> <it.txt>\n";
+        std::cerr << "usage: make_text_tables <output.cpp> <edition,...> <de.txt> <en.txt> <fr.txt> <it.txt>\n";
         return 2;
     }
-    const std::string edition = argv[2];
+    std::vector<std::string> editions;
+    {
+        std::stringstream list(argv[2]);
+        for (std::string name; std::getline(list, name, ',');)
+            if (!name.empty())
+                editions.push_back(name);
+    }
+    if (editions.empty()) {
+        std::cerr << "make_text_tables: no edition named\n";
+        return 2;
+    }
     const char* tags[4] = {"german", "english", "french", "italian"};
-    std::vector<std::u16string> tables[4];
-    for (int t = 0; t < 4; ++t)
-        if (!readTable(argv[3 + t], edition, tables[t]))
-            return 1;
+    // tables[edition][language][text]
+    std::vector<std::vector<std::vector<std::u16string>>> tables(
+        editions.size(), std::vector<std::vector<std::u16string>>(4));
+    for (size_t e = 0; e < editions.size(); ++e)
+        for (int t = 0; t < 4; ++t)
+            if (!readTable(argv[3 + t], editions[e], tables[e][t]))
+                return 1;
+    // The name of a text's literal: shared by every edition unless the edition name is in it.
+    auto literalName = [&](size_t e, int t, int n) {
+        bool shared = true;
+        for (size_t k = 1; k < editions.size(); ++k)
+            shared = shared && tables[k][t][n] == tables[0][t][n];
+        std::string name = tags[t] + std::to_string(n);
+        return shared ? name : name + "_" + editions[e];
+    };
 
     std::ostringstream out;
     out << "// The program's text tables, generated from data/texts by make_text_tables. Do not edit.\n"
-           "// Edition: " << edition << "\n"
            "#include \"gui/text_tables.h\"\n\n"
+           "static_assert(uiTextEditionCount == " << editions.size() << ", \"one table set per edition\");\n\n"
            "namespace {\n";
     for (int t = 0; t < 4; ++t)
-        for (int n = 0; n < textCount; ++n) {
-            out << "const char16_t " << tags[t] << n << "[] = ";
-            writeLiteral(out, tables[t][n]);
-            out << ";\n";
-        }
-    out << "} // namespace\n\n"
-           "const char16_t* const uiTexts[4][uiTextCount] = {\n";
-    for (int t = 0; t < 4; ++t) {
-        out << "  {";
         for (int n = 0; n < textCount; ++n)
-            out << (n % 10 == 0 ? "\n   " : " ") << tags[t] << n << ",";
-        out << "\n  },\n";
+            for (size_t e = 0; e < editions.size(); ++e) {
+                const std::string name = literalName(e, t, n);
+                if (e > 0 && name == literalName(0, t, n))
+                    continue;
+                out << "const char16_t " << name << "[] = ";
+                writeLiteral(out, tables[e][t][n]);
+                out << ";\n";
+            }
+    out << "} // namespace\n\n"
+           "const char16_t* const editionUiTexts[uiTextEditionCount][4][uiTextCount] = {\n";
+    for (size_t e = 0; e < editions.size(); ++e) {
+        out << " { // " << editions[e] << "\n";
+        for (int t = 0; t < 4; ++t) {
+            out << "  {";
+            for (int n = 0; n < textCount; ++n)
+                out << (n % 10 == 0 ? "\n   " : " ") << literalName(e, t, n) << ",";
+            out << "\n  },\n";
+        }
+        out << " },\n";
     }
     out << "};\n";
 

@@ -1,7 +1,7 @@
 // The program for the window tests: the same start-up, loop and shut-down as tlv, with two test
 // options the product does not have: "--settings FILE" replaces the machine settings file and
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
-// so that the tests can click the right places.
+// so that the tests can click the right places; "--edition NAME" makes it that edition's program.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/place_search_dialog.h"
+#include "edition/edition.h"
 #include "gui/toolkit.h"
 #include "platform/settings.h"
 #include "platform/x11_event_injection.h"
@@ -71,6 +72,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--stages") == 0) stagesPath = argv[i + 1];
     // Answers the start screen itself as soon as it may be answered (measurements).
     if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
+    // "--edition NAME": runs as that edition's program (Zenara when not given), as its main does.
+    Edition edition;
+    if (std::strcmp(argv[i], "--edition") == 0) {
+      if (!editionFromName(argv[i + 1], edition)) {
+        std::fprintf(stderr, "unknown edition %s\n", argv[i + 1]);
+        return 2;
+      }
+      selectEdition(edition);
+    }
   }
   if (startAnswer == 1) {
     // Presses "New project" as soon as the start screen takes it, then Ok in the mode choice.

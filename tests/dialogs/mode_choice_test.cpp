@@ -47,6 +47,9 @@ class ModeChoice : public ::testing::Test {
     ASSERT_NE(test->window, nullptr);
     windowId = test->id();
     modeChoiceShownHook = onShown;
+    // The full dialog, whatever the edition (each edition's choice is tested with the editions).
+    static const uint8_t on = 1;
+    dialogLinks.expertModeAvailable = &on;
     preferences.startDialogChoices[0] = 1;   // first run: guided mode and the globe
     preferences.startDialogChoices[1] = 0;
     projectSettings.easyAssistMode = 7;

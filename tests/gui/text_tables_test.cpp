@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition.h"
 #include "gui/text_format.h"
 #include "gui/text_tables.h"
 #include "platform/text.h"
@@ -16,16 +17,6 @@
 using platform::utf16ToUtf8;
 
 namespace {
-
-#if defined(TLV_EDITION_Altoma)
-#define EDITION_NAME u"Altoma"
-#elif defined(TLV_EDITION_Veroda)
-#define EDITION_NAME u"Veroda"
-#elif defined(TLV_EDITION_Basinor)
-#define EDITION_NAME u"Basinor"
-#else
-#define EDITION_NAME u"Zenara"
-#endif
 
 constexpr int32_t german = 1, english = 2, french = 3, italian = 4;
 const int32_t translated[] = {german, french, italian};
@@ -206,8 +197,6 @@ TEST(TextTables, EnglishTextsAreExact)
     T(989, u"Rovi Zidizo mode:\nThis will allow you to easily create beautiful itinerary animations in a few minutes. The Rovi Zidizo takes care of the necessary settings, so that you can just concentrate on creating the actual itinerary. You can switch from Rovi Zidizo to Expert mode at any time, so this mode is also recommended for all users who would like to make changes by hand afterwards"),
     T(990, u"Expert mode:\nThis mode is intended for all users who already have experience with Trelvana. You can individually make every small setting, thus creating unique itineraries. A tip: Create the actual itinerary with the Rovi Zidizo and then switch to Expert mode. That way you benefit from fast itinerary creation with individual setting options."),
     T(998, u"Moon and stars"),
-        T(19, u"Please install Trelvana 15 " EDITION_NAME u" again!"),
-        T(86, u"Trelvana 15 " EDITION_NAME u"    Project: "),
         T(87, u"no open project"),
         T(88, u"    (alteration not saved!)"),
         T(578, u"%d° %02d' %02d\" W"),
@@ -225,8 +214,6 @@ TEST(TextTables, QuotedTranslationsAreExact)
         const char16_t* fr;
         const char16_t* it;
     } quoted[] = {
-        {86, u"Trelvana 15 " EDITION_NAME u"    Projekt: ", u"Trelvana 15 " EDITION_NAME u"    Projet: ",
-         u"Trelvana 15 " EDITION_NAME u"    Progetto: "},
         {87, u"kein Projekt geöffnet", u"Aucun projet ouvert", u"nessun progetto aperto"},
         {88, u"    (Änderungen noch nicht gespeichert!)", u"    (Les modifications n'ont pas encore été enregistrées!)",
          u"    (modifica non salvata!)"},
@@ -303,6 +290,49 @@ TEST(TextTables, FileFiltersKeepTheirPatternsInEveryLanguage)
     }
 }
 
+// Texts 19 and 86 carry the running edition's name in every language; no other text differs
+// between the editions.
+TEST(TextTables, EachEditionNamesItselfInTheReinstallNoticeAndTheTitle)
+{
+    const struct {
+        Edition edition;
+        const char16_t* name;
+    } editions[] = {{Edition::Zenara, u"Zenara"},
+                    {Edition::Altoma, u"Altoma"},
+                    {Edition::Veroda, u"Veroda"},
+                    {Edition::Basinor, u"Basinor"}};
+    std::vector<std::u16string> zenara[5];
+    for (int32_t language : {german, english, french, italian})
+        for (int n = 0; n < uiTextCount; ++n)
+            zenara[language].push_back(storedText(n, language));
+    for (const auto& e : editions) {
+        selectEdition(e.edition);
+        const std::u16string name = e.name;
+        const struct {
+            int number;
+            int32_t language;
+            std::u16string text;
+        } expected[] = {
+            {19, english, u"Please install Trelvana 15 " + name + u" again!"},
+            {19, german, u"Bitte installieren Sie Trelvana 15 " + name + u" erneut!"},
+            {19, french, u"Veuillez réinstaller Trelvana 15 " + name + u" !"},
+            {19, italian, u"Reinstalla Trelvana 15 " + name + u"!"},
+            {86, english, u"Trelvana 15 " + name + u"    Project: "},
+            {86, german, u"Trelvana 15 " + name + u"    Projekt: "},
+            {86, french, u"Trelvana 15 " + name + u"    Projet: "},
+            {86, italian, u"Trelvana 15 " + name + u"    Progetto: "},
+        };
+        for (const auto& x : expected)
+            EXPECT_EQ(show(storedText(x.number, x.language)), show(x.text))
+                << show(name) << " text " << x.number << " language " << x.language;
+        for (int32_t language : {german, english, french, italian})
+            for (int n = 0; n < uiTextCount; ++n)
+                if (n != 19 && n != 86)
+                    EXPECT_EQ(storedText(n, language), zenara[language][n]) << show(name) << " text " << n;
+    }
+    selectEdition(Edition::Zenara);
+}
+
 // The table generator refuses damaged text files instead of producing empty labels.
 TEST(TextTableGenerator, RefusesMissingRepeatedAndMalformedTexts)
 {
@@ -327,6 +357,14 @@ TEST(TextTableGenerator, RefusesMissingRepeatedAndMalformedTexts)
     std::ifstream generated(dir + "/out.cpp");
     std::string all((std::istreambuf_iterator<char>(generated)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("u\"text 998\\nTest\""), std::string::npos);
+    // Given several editions, a text with the name is written once per edition.
+    ASSERT_EQ(std::system(("'" + tool + "' '" + dir + "/two.cpp' First,Second '" + dir + "/good.txt' '" + dir +
+                           "/good.txt' '" + dir + "/good.txt' '" + dir + "/good.txt'").c_str()),
+              0);
+    std::ifstream two(dir + "/two.cpp");
+    const std::string both((std::istreambuf_iterator<char>(two)), std::istreambuf_iterator<char>());
+    EXPECT_NE(both.find("u\"text 998\\nFirst\""), std::string::npos);
+    EXPECT_NE(both.find("u\"text 998\\nSecond\""), std::string::npos);
 
     writeTable("missing.txt", 500, "");
     EXPECT_NE(run("missing.txt"), 0);

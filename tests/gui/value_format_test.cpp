@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "edition/edition.h"
 #include "gui/text_format.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
@@ -20,16 +21,6 @@
 using platform::utf16ToUtf8;
 
 namespace {
-
-#if defined(TLV_EDITION_Altoma)
-#define EDITION_NAME "Altoma"
-#elif defined(TLV_EDITION_Veroda)
-#define EDITION_NAME "Veroda"
-#elif defined(TLV_EDITION_Basinor)
-#define EDITION_NAME "Basinor"
-#else
-#define EDITION_NAME "Zenara"
-#endif
 
 std::string show(const char16_t* s)
 {
@@ -211,7 +202,6 @@ TEST_F(ValueFormat, WindowTitleShowsProjectNameAndUnsavedMark)
     lastProjectPathSource = [] { return path; };
     projectModifiedSource = [] { return modified; };
     setMainWindowTitle = [](const char16_t* t) { shown = t; };
-    const std::string head = "Trelvana 15 " EDITION_NAME "    Project: ";
     const struct {
         const char16_t* path;
         bool modified;
@@ -225,20 +215,28 @@ TEST_F(ValueFormat, WindowTitleShowsProjectNameAndUnsavedMark)
         {u"", false, "", "no open project"},
         {u"/home/anna/films/", true, "", "no open project    (alteration not saved!)"},
     };
-    for (const auto& c : cases) {
-        path = c.path;
-        modified = c.modified;
+    // Each edition's program shows its own name.
+    for (Edition edition : {Edition::Zenara, Edition::Altoma, Edition::Veroda, Edition::Basinor}) {
+        selectEdition(edition);
+        const std::string name = editionSettings(edition).name;
+        const std::string head = "Trelvana 15 " + name + "    Project: ";
+        activeLanguage = static_cast<int32_t>(UiLanguage::English);
+        for (const auto& c : cases) {
+            path = c.path;
+            modified = c.modified;
+            updateWindowTitle();
+            EXPECT_EQ(show(projectTitleName), c.name);
+            EXPECT_EQ(show(windowTitleText), head + c.title);
+            EXPECT_EQ(utf16ToUtf8(shown), head + c.title);
+        }
+        activeLanguage = static_cast<int32_t>(UiLanguage::German);
+        path = u"";
+        modified = true;
         updateWindowTitle();
-        EXPECT_EQ(show(projectTitleName), c.name);
-        EXPECT_EQ(show(windowTitleText), head + c.title);
-        EXPECT_EQ(utf16ToUtf8(shown), head + c.title);
+        EXPECT_EQ(show(windowTitleText),
+                  "Trelvana 15 " + name + "    Projekt: kein Projekt geöffnet    (Änderungen noch nicht gespeichert!)");
     }
-    activeLanguage = static_cast<int32_t>(UiLanguage::German);
-    path = u"";
-    modified = true;
-    updateWindowTitle();
-    EXPECT_EQ(show(windowTitleText),
-              "Trelvana 15 " EDITION_NAME "    Projekt: kein Projekt geöffnet    (Änderungen noch nicht gespeichert!)");
+    selectEdition(Edition::Zenara);
 }
 
 TEST_F(ValueFormat, OverlongWindowTitleIsCutToItsBuffer)

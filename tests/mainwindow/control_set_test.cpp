@@ -36,7 +36,7 @@ TEST_F(ControlSetTest, HoldsEveryControlOnceWithUniqueIdentifiers) {
   for (int32_t i = 0; i < mainControls->count; ++i) {
     EXPECT_TRUE(ids.insert(mainControls->items[i].id).second) << mainControls->items[i].id;
   }
-  EXPECT_EQ(mainControls->count, expertModeAvailable ? 1225 : 1224);
+  EXPECT_EQ(mainControls->count, expertModeAvailable() ? 1225 : 1224);
   for (int32_t unused : {110, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 4511})
     EXPECT_EQ(findControl(mainControls, unused), -1) << unused;
 }
@@ -69,7 +69,7 @@ TEST_F(ControlSetTest, BarsArePlacedFromTheWindowWidth) {
   layoutControls();
   const int32_t easy[][2] = {{407, 292}, {408, 402}, {409, 512}, {416, 622}};
   for (const auto& e : easy) EXPECT_EQ(control(e[0]).x, e[1]) << e[0];
-  if (expertModeAvailable) {
+  if (expertModeAvailable()) {
     EXPECT_EQ(control(417).x, 904);
   }
   // 1025 truncates to the same places as 1024.
@@ -176,7 +176,7 @@ TEST(PanelGroups, ShowingSetsOnlyTheFirstControlOfAnIdentifier) {
 }
 
 TEST(Captions, TwoHundredTenCaptionedControls) {
-  EXPECT_EQ(captionedControlCount(), expertModeAvailable ? 210 : 209);
+  EXPECT_EQ(captionedControlCount(), expertModeAvailable() ? 210 : 209);
 }
 
 }  // namespace
@@ -256,7 +256,7 @@ TEST_F(ControlSetTest, CensusOfKinds) {
   std::map<int32_t, int32_t> kinds;
   for (int32_t i = 0; i < mainControls->count; ++i) ++kinds[mainControls->items[i].kind];
   EXPECT_EQ(kinds[Label], 438);
-  EXPECT_EQ(kinds[Button], expertModeAvailable ? 387 : 386);
+  EXPECT_EQ(kinds[Button], expertModeAvailable() ? 387 : 386);
   EXPECT_EQ(kinds[RotaryKnob], 150);
   EXPECT_EQ(kinds[Combo], 108);
   EXPECT_EQ(kinds[OptionButton], 66);
@@ -267,7 +267,7 @@ TEST_F(ControlSetTest, CensusOfKinds) {
   EXPECT_EQ(kinds[MouseArea], 2);
   EXPECT_EQ(kinds[Area], 1);
   EXPECT_EQ(kinds[DragArea], 1);
-  EXPECT_EQ(findControl(mainControls, 417) >= 0, expertModeAvailable);
+  EXPECT_EQ(findControl(mainControls, 417) >= 0, expertModeAvailable());
 }
 
 }  // namespace

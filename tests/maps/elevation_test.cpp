@@ -185,9 +185,9 @@ TEST(ElevationDataSets, EditionDataSetFirstThenTheSmallerOne) {
   } cases[] = {
       {"[SOFTWARE\\Qorvane\\Trelvana\\Globion\\LandHeight10]\nMapDir=/d/LandHeight10/\n"
        "[SOFTWARE\\Qorvane\\Trelvana\\Globion\\LandHeight]\nMapDir=/d/LandHeight/\n",
-       editionElevationDataSet.level},
+       editionElevationDataSet().level},
       {"[SOFTWARE\\Qorvane\\Trelvana\\Globion\\LandHeight]\nMapDir=/d/LandHeight/\n", 7},
-      {"", editionElevationDataSet.level},
+      {"", editionElevationDataSet().level},
   };
   for (const Case& c : cases) {
     mapfix::writeFile(conf, std::string(c.settings));
@@ -195,7 +195,7 @@ TEST(ElevationDataSets, EditionDataSetFirstThenTheSmallerOne) {
     openElevationDatabase();
     EXPECT_EQ(maxElevationLevel, c.level) << c.settings;
     EXPECT_EQ(elevationTileGrid.size(), static_cast<std::size_t>(2 << c.level) << c.level);
-    EXPECT_EQ(elevationTileCacheLimit, editionElevationDataSet.cacheLimit);
+    EXPECT_EQ(elevationTileCacheLimit, editionElevationDataSet().cacheLimit);
   }
   platform::setSettingsFile("");
   closeElevationDatabase();
