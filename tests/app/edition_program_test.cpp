@@ -1,8 +1,6 @@
 // The Basinor program as a new user starts it, driven with xdotool under Xvfb: the mode choice
 // asks only for the map, the project is a Rovi Zidizo project, the title names Basinor and the
 // top bar has no Expert mode button.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,10 @@
 #include <vector>
 
 #include "tests/app/program_driver.h"
+
+// After the test framework: Xlib's macros (None, Status) clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 using namespace program_test;
 
@@ -20,7 +22,7 @@ std::vector<unsigned long> windowIcon(unsigned long window) {
   std::vector<unsigned long> icon;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return icon;
-  Atom type = None;
+  Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;

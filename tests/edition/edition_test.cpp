@@ -145,8 +145,7 @@ TEST_P(Editions, AsksItsOwnPromotionList) {
 // else stands where it stands in every other edition.
 TEST_P(Editions, MainControlsDifferOnlyByTheExpertModeButton) {
   struct Placed {
-    int32_t id, x, y, width, height;
-    uint8_t shown;
+    int32_t id, x, y, width, height, shown;
     bool operator==(const Placed& o) const {
       return id == o.id && x == o.x && y == o.y && width == o.width && height == o.height &&
              shown == o.shown;
@@ -176,7 +175,9 @@ TEST_P(Editions, MainControlsDifferOnlyByTheExpertModeButton) {
     if (!GetParam().expertMode) {
       auto expert = std::find_if(full.begin(), full.end(), [](const Placed& p) { return p.id == 417; });
       ASSERT_NE(expert, full.end());
-      if (easyAssist == 1) EXPECT_EQ(expert->shown, 1) << "the full editions show it in Rovi Zidizo mode";
+      if (easyAssist == 1) {
+        EXPECT_EQ(expert->shown, 1) << "the full editions show it in Rovi Zidizo mode";
+      }
       full.erase(expert);
     }
     ASSERT_EQ(mine.size(), full.size()) << "Rovi Zidizo mode " << int(easyAssist);

@@ -327,8 +327,9 @@ TEST(TextTables, EachEditionNamesItselfInTheReinstallNoticeAndTheTitle)
                 << show(name) << " text " << x.number << " language " << x.language;
         for (int32_t language : {german, english, french, italian})
             for (int n = 0; n < uiTextCount; ++n)
-                if (n != 19 && n != 86)
+                if (n != 19 && n != 86) {
                     EXPECT_EQ(storedText(n, language), zenara[language][n]) << show(name) << " text " << n;
+                }
     }
     selectEdition(Edition::Zenara);
 }
