@@ -64,7 +64,7 @@ TEST(EditionProgram, BasinorNewUserGetsARoviZidizoProjectWithoutExpertMode) {
   EXPECT_EQ(icon[0], 48u);
   EXPECT_EQ(icon[1], 48u);
   EXPECT_EQ(icon[2] >> 24, 0u) << "clear corner";
-  const unsigned long globe = icon[2 + 30 * 48 + 18];
+  const unsigned long globe = icon[2 + 30 * 48 + 18] & 0xFFFFFFFFu;  // Xlib widens each to a long
   EXPECT_EQ(globe >> 24, 255u);
   EXPECT_GT((globe >> 16) & 0xFF, (globe >> 8) & 0xFF);
   EXPECT_GT(globe & 0xFF, (globe >> 8) & 0xFF);

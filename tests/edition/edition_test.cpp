@@ -81,7 +81,7 @@ TEST_P(Editions, LoadsItsOwnPlaceFileNextToTheProgram) {
                                                                                : u"Largetown");
   // Without its own file the edition has no places (it does not read the other edition's).
   EXPECT_EQ(loadPlaceDatabase(), -1);
-  EXPECT_EQ(placesLoaded, 0);
+  EXPECT_EQ(placeTree, nullptr);
 }
 
 // A file with one place more than the smaller editions keep: they leave the last one out and
