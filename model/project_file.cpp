@@ -523,8 +523,7 @@ bool writeProject(platform::SafeFileWriter& out) {
 // Writes and, on success, marks the project saved and drops the crash backup. A save that was
 // killed half-way left its hidden temporary file; the next save of the same file clears those.
 int32_t saveTo(const std::u16string& path) {
-  const std::string target = platform::utf16ToUtf8(path);
-  platform::removeStaleTempFiles(target);
+  platform::removeStaleTempFiles(platform::utf16ToUtf8(path));
   if (writeProjectFile(path) != 0) {
     modelHooks.showMessageBox(kTextCannotWrite, 10);
     return -1;

@@ -152,7 +152,8 @@ int removeStaleTempFiles(const std::string& targetPath) {
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + kTempRandomLength || name.compare(0, prefix.size(), prefix) != 0)
+    if (name.size() != prefix.size() + kTempRandomLength ||
+        name.compare(0, prefix.size(), prefix) != 0)
       continue;
     bool random = true;
     for (std::size_t i = prefix.size(); i < name.size(); ++i)
