@@ -181,8 +181,7 @@ std::string mapPackageFolder(const std::string& name) {
 
 int globeWriteTmsXml(const std::string& folder, const std::string& extension, int tileSize,
                      int modeFlags) {
-  writeTmsXml(folder, extension, tileSize, modeFlags);
-  return 0;
+  return writeTmsXml(folder, extension, tileSize, modeFlags) ? 0 : -1;
 }
 
 void reportGlobeProblem(const std::string& text) {
@@ -198,6 +197,7 @@ void wireGlobe() {
   globe_hooks::mapPackageFolder = mapPackageFolder;
   globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
   globe_hooks::writeTmsXml = globeWriteTmsXml;
+  globe_hooks::isOwnMapCachePath = isKnownOwnMapCachePath;
   globe_hooks::reportProblem = reportGlobeProblem;
   // The clouds drift by the fields the current route has played at the field last evaluated.
   globe_hooks::fieldsPlayed = [] {

@@ -59,6 +59,11 @@ extern int (*writeTmsXml)(const std::string& folder, const std::string& extensio
 // The cache path (folder holding the map's own folder) of the own map with exactly this
 // name, "" when no own map has it. (Maps)
 extern std::u16string (*ownMapCachePath)(const std::u16string& name);
+// Whether the project's own map `name` may be read from `cachePath`: the name is a plain folder
+// name and an own-map description of that name, or the own-maps folder, puts the map there. A
+// project file names both, so nothing else it names is opened or written. The stand-in accepts
+// none. (Maps)
+extern bool (*isOwnMapCachePath)(const std::u16string& name, const std::u16string& cachePath);
 
 // The fields played of the current route at the field last evaluated: its route time units at
 // that field divided by the units per field. The clouds drift by it. The stand-in answers 0:

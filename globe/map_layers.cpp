@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iostream>
 
 #include "edition/edition.h"
 #include "globe/earth.h"
@@ -13,6 +14,7 @@
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
 #include "platform/folders.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 uint8_t mainLoopRunning = 0;
@@ -194,7 +196,8 @@ void rebuildMapLayers() {
 
   // Base map.
   MapLayerConfig& base = p.mapLayers[0];
-  if (base.name[0]) {
+  // The name becomes part of a path: only a plain folder name is looked up.
+  if (base.name[0] && platform::isSafeChildName(text(base.name, 32))) {
     if (text(base.name, 32) == u"BlueMarble_2018") setText(base.name, u"BlueMarble");
     std::string name = utf8(base.name, 32);
     std::string folder = globe_hooks::mapPackageFolder(name);
@@ -237,10 +240,20 @@ void rebuildMapLayers() {
     std::string format = utf8(r.format, 8);
     auto repairCachePath = [&]() {
       std::u16string repaired = globe_hooks::ownMapCachePath(text(r.name, 32));
-      if (repaired.empty()) return false;
+      if (repaired.empty() || !globe_hooks::isOwnMapCachePath(text(r.name, 32), repaired))
+        return false;
       setText(r.cachePath, repaired);
       return true;
     };
+    // The record's name and folder come from the project file: the map is read (and its tms.xml
+    // written) only where the program itself keeps own maps. A record naming another place is
+    // refused and gets no layer; the project keeps the record as it was.
+    if (!globe_hooks::isOwnMapCachePath(text(r.name, 32), text(r.cachePath, 260)) &&
+        !repairCachePath()) {
+      std::cerr << "The own map \"" << name << "\" of the project is not in an own-map folder; "
+                << "it is not shown." << std::endl;
+      continue;
+    }
     osg::ref_ptr<geo::Layer> layer;
     if (r.tmsSource == 1) {
       std::string path = withSeparator(utf8(r.cachePath, 260)) + name + "/" + name + ".mbtiles";

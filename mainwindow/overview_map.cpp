@@ -9,6 +9,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/route_slots.h"
+#include "platform/angles.h"
 
 void (*overviewFlyTo)(double longitude, double latitude) = [](double, double) {};
 
@@ -32,9 +33,7 @@ void drawDot(double longitude, double latitude, int32_t left, int32_t top, uint8
 
 void overviewMapPoint(double longitude, double latitude, int32_t left, int32_t top, int32_t& x,
                       int32_t& y) {
-  longitude = std::fmod(longitude, 360.0);
-  while (longitude < -180) longitude += 360;
-  while (longitude > 180) longitude -= 360;
+  longitude = platform::wrapLongitude(longitude);
   x = left + static_cast<int32_t>((longitude + 180) * kMapWidth / 360);
   y = top + static_cast<int32_t>((90 - latitude) * kMapHeight / 180);
 }

@@ -253,6 +253,44 @@ std::string ownMapsFolder() { return platform::commonAppDataFolder() + "/Qorvane
 
 namespace {
 
+// A folder path with '/' separators and one trailing '/'; empty when a part of it is "." or
+// "..", so that a path can only be compared as written, never climb out of a folder.
+std::u16string comparableFolder(std::u16string path) {
+  for (char16_t& c : path)
+    if (c == u'\\') c = u'/';
+  if (path.empty()) return path;
+  if (path.back() != u'/') path += u'/';
+  std::u16string out;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    const std::size_t end = path.find(u'/', start);
+    const std::u16string part = path.substr(start, end - start);
+    if (part == u"." || part == u"..") return u"";
+    // Repeated separators count as one.
+    if (!part.empty() || start == 0) out += part + u'/';
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool isKnownOwnMapCachePath(const std::u16string& name, const std::u16string& cachePath) {
+  if (!platform::isSafeChildName(name)) return false;
+  const std::u16string folder = comparableFolder(cachePath);
+  if (folder.empty()) return false;
+  const std::u16string own = comparableFolder(platform::utf8ToUtf16(ownMapsFolder()));
+  if (!own.empty() && folder.compare(0, own.size(), own) == 0) return true;
+  for (int32_t i = 0; i < imageLayerCount && i < kImageLayerCapacity; ++i) {
+    const MapDescription& d = imageLayers[i];
+    if (platform::u16FromArray(d.Name) != name) continue;
+    if (comparableFolder(platform::u16FromArray(d.CachePath)) == folder) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The per-user application-data folder that older versions kept their descriptions in.
 std::string perUserAppDataFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");

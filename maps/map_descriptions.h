@@ -72,6 +72,11 @@ extern const uint8_t boundaryMask[192][384];
 // The description folders under the common application-data folder ('/' at the end).
 std::string baseMapsFolder();
 std::string ownMapsFolder();
+// Whether the own map `name` may be read from `cachePath` (the folder that holds the map's own
+// folder): the name is a plain folder name, and the path is the one an own-map description of
+// that name gives, or lies inside the OwnMaps folder. A project file names both; nothing else
+// it names is ever opened or written.
+bool isKnownOwnMapCachePath(const std::u16string& name, const std::u16string& cachePath);
 
 // Migrates the folders, empties the tables and reads every description of the BaseMaps and
 // OwnMaps folders. Files that cannot be read are skipped.

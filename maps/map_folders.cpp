@@ -128,16 +128,17 @@ std::string formatTmsXml(const std::string& extension, int32_t tileSize, int32_t
   return xml;
 }
 
-void writeTmsXml(const std::string& path, const std::string& extension, int32_t tileSize,
+bool writeTmsXml(const std::string& folder, const std::string& extension, int32_t tileSize,
                  int32_t modeFlags) {
-  std::string xml = formatTmsXml(extension, tileSize, modeFlags, tmsCompatibleMode());
-  std::string target = fileSystemPath(path);
-  // The globe names the tile folder, other callers the document: a folder gets its tms.xml.
+  std::string target = fileSystemPath(folder);
   struct stat status;
-  if (::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    while (target.size() > 1 && target.back() == '/') target.pop_back();
-    target += "/tms.xml";
-  }
+  if (target.empty() || ::stat(target.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return false;
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  target += "/tms.xml";
+  // A folder of that name is not replaced either.
+  if (::lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
+  const std::string xml = formatTmsXml(extension, tileSize, modeFlags, tmsCompatibleMode());
   // Replaced as a whole, so the globe never reads a half-written document.
-  platform::writeFileSafely(target, xml.data(), xml.size());
+  return platform::writeFileSafely(target, xml.data(), xml.size());
 }

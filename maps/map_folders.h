@@ -33,9 +33,10 @@ std::u16string mapDatabasePath(const std::u16string& folder, const std::u16strin
 void scanTileFolderLevels(const std::string& folder);
 
 // Writes the tms.xml document for the levels of the last scan (mode bit value 2: spherical
-// Mercator) at `path`, or into `path` when it names a folder. Nothing is written when the file
-// cannot be created.
-void writeTmsXml(const std::string& path, const std::string& extension, int32_t tileSize,
+// Mercator) as "tms.xml" inside the tile folder `folder`. Only an existing folder gets one: a
+// path that names a file or nothing is left alone, so the document never replaces another file.
+// True when the document was written.
+bool writeTmsXml(const std::string& folder, const std::string& extension, int32_t tileSize,
                  int32_t modeFlags);
 
 // The tms.xml text that writeTmsXml writes (also used by tests and tools).

@@ -23,6 +23,7 @@
 #include "maps/own_map_tiles.h"
 #include "model/project_settings.h"
 #include "platform/file_io.h"
+#include "platform/angles.h"
 #include "platform/folders.h"
 #include "platform/gdal_library.h"
 #include "platform/paths.h"
@@ -148,11 +149,27 @@ int32_t importTopLevel(const MapImportBounds& b, bool mercator) {
   int32_t levelX = levelFor(px);
   const int32_t levelY = levelFor(py);
   if (levelX <= levelY) levelX = levelY + 1;
-  return levelX - 1;
+  return std::min(levelX - 1, kMaxImportLevel);
+}
+
+bool importBoundsUsable(const MapImportBounds& b, bool mercator) {
+  for (double v : {b.west, b.north, b.east, b.south, b.pixelWidth, b.pixelHeight})
+    if (!std::isfinite(v)) return false;
+  if (b.pixelWidth == 0 || b.pixelHeight == 0) return false;
+  const double halfWidth = mercator ? kMercatorHalf : 180;
+  const double halfHeight = mercator ? kMercatorHalf : 90;
+  const double top = std::max(b.north, b.south);
+  const double bottom = std::min(b.north, b.south);
+  // One pixel of slack: sources often end a rounding error beyond the world's edge.
+  const double spanX = std::fabs(b.east - b.west) - std::fabs(b.pixelWidth);
+  const double spanY = top - bottom - std::fabs(b.pixelHeight);
+  return std::fabs(b.west) <= 2 * halfWidth && spanX <= 2 * halfWidth && spanY <= 2 * halfHeight &&
+         top > -halfHeight && bottom < halfHeight;
 }
 
 ImportTileGrid importTileGrid(const MapImportBounds& b, bool mercator, int32_t level) {
   ImportTileGrid g;
+  level = std::clamp(level, 0, kMaxImportLevel);
   g.level = level;
   if (mercator) {
     g.columns = g.rows = 1 << level;
@@ -345,13 +362,15 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   if (gdal->GDALGetGeoTransform(source.dataset, g) != CE_None) {
     g[0] = 0, g[1] = 1, g[2] = 0, g[3] = 0, g[4] = 0, g[5] = 1;
   }
-  if (importMercator) {
-    while (g[0] < -kMercatorHalf) g[0] += kMercatorWorld;
-    while (g[0] > kMercatorHalf) g[0] -= kMercatorWorld;
-  } else {
-    while (g[0] < -180) g[0] += 360;
-    while (g[0] > 180) g[0] -= 360;
+  // A broken georeference (not a number, or an origin many turns around the world) cannot be
+  // placed; it is refused rather than guessed at.
+  const double turn = importMercator ? kMercatorWorld : 360.0;
+  const bool finite = std::all_of(g, g + 6, [](double v) { return std::isfinite(v); });
+  if (!finite || std::fabs(g[0]) > 2 * turn) {
+    mapsShowMessageText(kTextNotApplied);
+    return -1;
   }
+  g[0] = platform::wrapLongitude(g[0], turn / 2);
   bool georeferenced = true;
   if (g[0] == 0 && g[1] == 1 && g[2] == 0 && g[3] == 0 && g[4] == 0 && g[5] == 1) {
     georeferenced = false;
@@ -367,6 +386,10 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   b.pixelWidth = g[1];
   b.pixelHeight = g[5];
   source.close();
+  if (georeferenced && !importBoundsUsable(b, importMercator != 0)) {
+    mapsShowMessageText(kTextNotApplied);
+    return -1;
+  }
 
   if (importAsFlatMap == 0) {
     if (georeferenced) {
@@ -419,6 +442,11 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   }
 
   const bool mercator = importMercator != 0;
+  // A placement from the dialog is checked like one from the file.
+  if (!importBoundsUsable(b, mercator)) {
+    mapsShowMessageText(kTextNotApplied);
+    return -1;
+  }
   const int32_t top = importTopLevel(b, mercator);
   if (top < 1) {
     mapsShowMessageText(kTextTooSmall);
@@ -495,6 +523,8 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
     }
     mapsRenderView();
   }
+  // A placement that touches no tile of the world would leave a map without a single tile.
+  if (done == 0) return failTiling(database, staging);
 
   int32_t c0 = grid.firstColumn, c1 = grid.endColumn, r0 = grid.firstRow, r1 = grid.endRow;
   int32_t columns = grid.columns, rows = grid.rows;
@@ -540,7 +570,11 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   // The tile-map document of the folder: levels 0 to the top level.
   tileFolderMinLevel = 0;
   tileFolderMaxLevel = top;
-  writeTmsXml(staging + "/tms.xml", "png", kImportTileSize, mercator ? 3 : 1);
+  if (!writeTmsXml(staging, "png", kImportTileSize, mercator ? 3 : 1)) {
+    deleteFolderTree(staging);
+    mapsShowMessageText(kTextNotApplied);
+    return -1;
+  }
 
   // Publish: the old map (confirmed above) makes way for the new one.
   if (isFolder(finalFolder) && !deleteFolderTree(finalFolder)) {

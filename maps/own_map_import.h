@@ -22,8 +22,17 @@ struct ImportTileGrid {
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the image's edges from the world's top-left corner
 };
 
-// The finest level the placement needs; below 1 means the image is too small for a map.
+// The deepest level an import builds: the deepest a tile folder's description lists. Finer
+// sources are sampled down to it, so that tile columns and rows always fit their numbers.
+constexpr int32_t kMaxImportLevel = 19;
+
+// The finest level the placement needs, at most kMaxImportLevel; below 1 means the image is too
+// small for a map.
 int32_t importTopLevel(const MapImportBounds& bounds, bool mercator);
+// Whether a placement can be tiled: every value finite, pixel sizes not 0, the west edge within
+// a turn of the date line, the image overlapping the world's latitudes and at most one world
+// (plus a pixel) in extent each way (degrees, or metres of the Mercator plane).
+bool importBoundsUsable(const MapImportBounds& bounds, bool mercator);
 // The tiles of the top level `level` that the placement touches.
 ImportTileGrid importTileGrid(const MapImportBounds& bounds, bool mercator, int32_t level);
 // The tile count of the top level and of every coarser level (for the progress).

@@ -520,9 +520,14 @@ bool writeProject(platform::SafeFileWriter& out) {
   return !out.failed();
 }
 
-// Writes and, on success, marks the project saved and drops the crash backup.
+// Writes and, on success, marks the project saved and drops the crash backup. A save that was
+// killed half-way left its hidden temporary file; the next save of the same file clears those.
 int32_t saveTo(const std::u16string& path) {
-  if (writeProjectFile(path) != 0) return -1;
+  platform::removeStaleTempFiles(platform::utf16ToUtf8(path));
+  if (writeProjectFile(path) != 0) {
+    modelHooks.showMessageBox(kTextCannotWrite, 10);
+    return -1;
+  }
   projectModified = 0;
   deleteBackupProject();
   return 0;

@@ -6,8 +6,9 @@
 #include <string>
 
 // Saves to the current project file (preference lastProjectPath), or runs saveProjectAs when
-// there is none; 0 after a complete write, -1 when the file cannot be written (the project
-// stays marked modified and the previous file stays as it was).
+// there is none; 0 after a complete write, -1 when the file cannot be written (the user is told
+// with text 39, the project stays marked modified and the previous file stays as it was).
+// Temporary files that an interrupted earlier save of the same file left beside it are removed.
 int32_t saveProject();
 
 // Asks for a file name, then writes; -1 on cancel or a failed write, else 0.
@@ -49,5 +50,6 @@ int32_t openProject();
 // UI texts of the project files.
 constexpr int32_t kTextForeignProject = 34;   // belongs to another product
 constexpr int32_t kTextUnknownProject = 33;   // unknown file
+constexpr int32_t kTextCannotWrite = 39;      // the file could not be written
 constexpr int32_t kTextLoadingProject = 457;  // progress title
 constexpr int32_t kTextProjectFilter = 520;

@@ -1,11 +1,13 @@
 // Checked file writing and bounded whole-file reading.
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,18 @@ bool writeAll(int fd, const unsigned char* p, std::size_t size) {
 
 // Buffered writes keep the number of system calls small for record-by-record writers.
 constexpr std::size_t kBufferSize = 1 << 16;
+
+// The temporary file of a target is ".<name>.tmp-" and six characters mkstemp chooses.
+constexpr const char* kTempMarker = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;
+
+std::string tempFolder(const std::string& targetPath) {
+  const std::string folder = folderOf(targetPath);
+  return folder.empty() ? std::string(".") : folder;
+}
+std::string tempPrefix(const std::string& targetPath) {
+  return "." + fileNameOf(targetPath) + kTempMarker;
+}
 }  // namespace
 
 void failNthFileWrite(int n) { writeFailureCountdown.store(n < 0 ? 0 : n); }
@@ -56,9 +70,8 @@ bool SafeFileWriter::open(const std::string& targetPath) {
   failed_ = false;
   written_ = 0;
   target_ = targetPath;
-  std::string folder = folderOf(targetPath);
-  std::string pattern = (folder.empty() ? std::string(".") : folder) + "/." +
-                        fileNameOf(targetPath) + ".tmp-XXXXXX";
+  std::string pattern = tempFolder(targetPath) + "/" + tempPrefix(targetPath) +
+                        std::string(kTempRandomLength, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkstemp(name.data());
@@ -130,6 +143,30 @@ void SafeFileWriter::abandon() {
   buffer_.clear();
 }
 
+int removeStaleTempFiles(const std::string& targetPath) {
+  const std::string folder = tempFolder(targetPath);
+  const std::string prefix = tempPrefix(targetPath);
+  if (fileNameOf(targetPath).empty()) return 0;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kTempRandomLength ||
+        name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    bool random = true;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+      random = random && std::isalnum(static_cast<unsigned char>(name[i]));
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (!random || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
 bool writeFileSafely(const std::string& targetPath, const void* data, std::size_t size) {
   SafeFileWriter w;
   if (!w.open(targetPath)) return false;
@@ -137,13 +174,31 @@ bool writeFileSafely(const std::string& targetPath, const void* data, std::size_
   return w.commit();
 }
 
+int openRegularFileForReading(const std::string& path) {
+  // O_NONBLOCK keeps open() of a FIFO from waiting for a writer; the type is checked on the
+  // descriptor itself, so the file that is read is the one that was checked.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a regular file never block anyway; the flag is cleared for ordinary reading.
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& data,
                    std::size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openRegularFileForReading(path);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > maxBytes) {
+  if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
     ::close(fd);
     return false;
   }

@@ -42,10 +42,21 @@ class SafeFileWriter {
   std::vector<unsigned char> buffer_;
 };
 
+// Removes the temporary files that interrupted SafeFileWriter runs for `targetPath` left in
+// its folder (".<name>.tmp-XXXXXX", regular files only); other files are never touched. Only
+// for targets that no other writer saves at the same time. Returns how many were removed.
+int removeStaleTempFiles(const std::string& targetPath);
+
 // Writes a whole file safely (see SafeFileWriter). True on success.
 bool writeFileSafely(const std::string& targetPath, const void* data, std::size_t size);
 
-// Reads a whole regular file of at most `maxBytes`; false when missing, unreadable or larger.
+// Opens `path` for reading only when it is a regular file; the descriptor, or -1 when it cannot
+// be opened or is a folder, FIFO, socket or device. Never waits: a FIFO without a writer is
+// refused at once.
+int openRegularFileForReading(const std::string& path);
+
+// Reads a whole regular file of at most `maxBytes`; false when missing, unreadable, larger or
+// not a regular file (a FIFO is refused without waiting for a writer).
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& data,
                    std::size_t maxBytes);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "globe/globe_hooks.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -426,8 +427,7 @@ void TLVEarthManipulator::computeEyeAttitude() {
   north.normalize();
   osg::Vec3d east = north ^ u;
   double h = deg(std::atan2(hdir * east, hdir * north));
-  while (h < -90) h += 360;
-  while (h >= 270) h -= 360;
+  h = platform::wrapPeriodic(h, -90.0, 360.0);
   eyeHeading = h;
   // Up vector of the same view direction without roll.
   // (The level up vector of a nearly vertical view is a difference of almost equal vectors:

@@ -535,6 +535,10 @@ struct MapLayerFixture : SceneFixture {
     globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
       return name == "BlueMarble" || name == "CBLM" ? packages : std::string();
     };
+    // The fixture's own maps live in its scratch folder.
+    globe_hooks::isOwnMapCachePath = [](const std::u16string&, const std::u16string& cache) {
+      return platform::utf16ToUtf8(cache) == packages;
+    };
     std::memset(&projectSettings, 0, sizeof projectSettings);
     for (auto& i : projectSettings.extraMapLayerIndex) i = 7;
   }
@@ -542,6 +546,9 @@ struct MapLayerFixture : SceneFixture {
     detachMapLayers();
     globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
     globe_hooks::ownMapCachePath = [](const std::u16string&) { return std::u16string(); };
+    globe_hooks::isOwnMapCachePath = [](const std::u16string&, const std::u16string&) {
+      return false;
+    };
     SceneFixture::TearDown();
   }
   static void record(int i, const std::u16string& name, const std::u16string& cache) {

@@ -448,4 +448,37 @@ TEST_F(MapDescriptionsTest, MutatedDescriptionsAreReadWithinTheirTables) {
             400);
 }
 
+// A project's own-map record is accepted only where the program keeps own maps: the folder an
+// own-map description of that name gives, or a folder inside OwnMaps.
+TEST_F(MapDescriptionsTest, OwnMapCachePathsAreKnownOnlyFromDescriptionsOrTheOwnMapsFolder) {
+  ASSERT_EQ(read(u"ImageLayer\r\nName=Alps\r\nMBTiles=1\r\nCachePath=/data/maps/\r\n"), 0);
+  const std::u16string own = platform::utf8ToUtf16(ownMapsFolder());
+  struct Case {
+    std::u16string name, cache;
+    bool known;
+  };
+  const Case cases[] = {
+      {u"Alps", u"/data/maps/", true},
+      {u"Alps", u"/data/maps", true},            // without the closing separator
+      {u"Alps", u"\\data\\maps\\", true},        // old stored separators
+      {u"Alps", u"/data//maps/", true},
+      {u"Alps", u"/data/", false},               // another folder than the description's
+      {u"Andes", u"/data/maps/", false},         // a name no description has
+      {u"Alps", u"/data/maps/../../home/user/", false},
+      {u"Alps", u"", false},
+      {u".bashrc", u"/home/user/", false},
+      {u"Mine", own, true},
+      {u"Mine", own + u"sub/", true},
+      {u"Mine", own + u"../", false},
+      {u"../Mine", own, false},
+      {u"a/b", own, false},
+      {u"..", own, false},
+      {u"", own, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::utf16ToUtf8(c.name) + " in " + platform::utf16ToUtf8(c.cache));
+    EXPECT_EQ(isKnownOwnMapCachePath(c.name, c.cache), c.known);
+  }
+}
+
 }  // namespace

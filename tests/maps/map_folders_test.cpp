@@ -167,16 +167,30 @@ TEST_F(MapFoldersTest, CompatibleModeFollowsTheGraphicsSetting) {
   preferences.tileExtentMode = 0;
 }
 
-TEST_F(MapFoldersTest, DocumentWithoutLevelsHasNoTilesetAndIsWrittenToItsPath) {
+TEST_F(MapFoldersTest, DocumentWithoutLevelsHasNoTilesetAndGoesIntoTheFolder) {
   scanTileFolderLevels(temp.file("NoLevels"));
-  std::string path = temp.file("tms.xml");
-  writeTmsXml(path, "png", 512, 1);
-  std::string xml = mapfix::readFile(path);
+  platform::makeFolders(temp.file("NoLevels"));
+  EXPECT_TRUE(writeTmsXml(temp.file("NoLevels"), "png", 512, 1));
+  std::string xml = mapfix::readFile(temp.file("NoLevels/tms.xml"));
   EXPECT_EQ(xml.find("<tileset "), std::string::npos);
   EXPECT_NE(xml.find("    <tilesets profile=\"global-geodetic\">\n    </tilesets>\n</tilemap>\n"),
             std::string::npos);
-  writeTmsXml(temp.file("no-such-folder/tms.xml"), "png", 512, 1);  // nothing, no crash
+}
+
+// The document only ever goes into an existing folder: a path naming a file (as a project's map
+// record can) leaves that file as it was, and a missing folder is not created.
+TEST_F(MapFoldersTest, DocumentIsNeverWrittenOntoAFileOrIntoAMissingFolder) {
+  const std::string victim = temp.file("victim.txt");
+  mapfix::writeFile(victim, std::string("keep me"));
+  EXPECT_FALSE(writeTmsXml(victim, "png", 512, 1));
+  EXPECT_EQ(mapfix::readFile(victim), "keep me");
+  EXPECT_FALSE(writeTmsXml(temp.file("no-such-folder"), "png", 512, 1));
+  EXPECT_FALSE(platform::folderExists(temp.file("no-such-folder")));
   EXPECT_FALSE(platform::fileExists(temp.file("no-such-folder/tms.xml")));
+  // A folder in the document's place is not replaced.
+  platform::makeFolders(temp.file("Odd/tms.xml"));
+  EXPECT_FALSE(writeTmsXml(temp.file("Odd"), "png", 512, 1));
+  EXPECT_TRUE(platform::folderExists(temp.file("Odd/tms.xml")));
 }
 
 }  // namespace

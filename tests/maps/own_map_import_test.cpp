@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,89 @@ TEST_F(OwnMapImport, FourBandSourceKeepsItsTransparency) {
   ASSERT_EQ(solid.width, 512);
   EXPECT_EQ(clear.rgba[3], 0);
   EXPECT_EQ(solid.rgba[3], 255);
+}
+
+// A georeference that cannot be placed (not a number, infinite, or an origin or extent far
+// beyond the world) is refused with the import's message at once, and leaves nothing behind.
+TEST_F(OwnMapImport, BrokenGeoreferenceIsRefusedWithoutHanging) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    double transform[6];
+    const char* wkt;
+  };
+  const Case cases[] = {
+      {"far west origin", {-1e30, 0.01, 0, 50, 0, -0.01}, kWgs84},
+      {"far east origin", {1e30, 0.01, 0, 50, 0, -0.01}, kWgs84},
+      {"far Mercator origin", {-1e30, 100, 0, 0, 0, -100}, kMercator},
+      {"not-a-number origin", {nan, 0.01, 0, 50, 0, -0.01}, kWgs84},
+      {"infinite origin", {-inf, 0.01, 0, 50, 0, -0.01}, kWgs84},
+      {"infinite pixel size", {10, inf, 0, 50, 0, -0.01}, kWgs84},
+      {"north far above the pole", {10, 0.01, 0, 1e30, 0, -0.01}, kWgs84},
+      {"wider than the world", {-180, 1.0, 0, 50, 0, -0.01}, kWgs84},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shownTexts.clear();
+    askedTexts.clear();
+    ASSERT_TRUE(writeSource(temp.file("far.tif"), 1024, 512, 3, true, c.transform, c.wkt));
+    EXPECT_EQ(runImport(temp.file("far.tif"), u"Far"), -1);
+    EXPECT_EQ(shownTexts, std::vector<int>{38});
+    EXPECT_TRUE(askedTexts.empty());
+    struct stat st;
+    EXPECT_NE(::stat((cache() + "/Far").c_str(), &st), 0);
+    EXPECT_NE(::stat((temp.file("common") + "/Qorvane/Globion/OwnMaps/Far.gbn").c_str(), &st), 0);
+  }
+}
+
+// The top level is limited to what tile numbers hold, however small the source's pixels; the
+// levels of ordinary sources are unchanged.
+TEST_F(OwnMapImport, TopLevelIsCappedForTinyPixels) {
+  struct Case {
+    double pixel;
+    int level;
+  };
+  for (const Case& c : {Case{0.087890625, 2}, Case{1e-6, kMaxImportLevel}, Case{1e-12, kMaxImportLevel},
+                        Case{1e-300, kMaxImportLevel}}) {
+    SCOPED_TRACE(c.pixel);
+    MapImportBounds b{};
+    b.west = 10;
+    b.north = 50;
+    b.east = 10 + 1024 * c.pixel;
+    b.south = 50 - 512 * c.pixel;
+    b.pixelWidth = c.pixel;
+    b.pixelHeight = -c.pixel;
+    EXPECT_EQ(importTopLevel(b, false), c.level);
+    EXPECT_LE(importTopLevel(b, true), kMaxImportLevel);
+    const ImportTileGrid g = importTileGrid(b, false, importTopLevel(b, false));
+    EXPECT_EQ(g.columns, 2 << g.level);
+    EXPECT_GT(g.endColumn, g.firstColumn);
+    EXPECT_GT(g.endRow, g.firstRow);
+  }
+  // A whole import of such a source stores real tiles at the capped level.
+  const double tiny[6] = {10, 1e-12, 0, 50, 0, -1e-12};
+  ASSERT_TRUE(writeSource(temp.file("tiny.tif"), 1024, 512, 3, true, tiny, kWgs84));
+  ASSERT_EQ(runImport(temp.file("tiny.tif"), u"Tiny"), 0);
+  EXPECT_EQ(mapfix::queryRows(database("Tiny"), "SELECT max(zoom_level) FROM tiles"),
+            std::vector<std::string>{std::to_string(kMaxImportLevel)});
+  EXPECT_NE(mapfix::queryRows(database("Tiny"), "SELECT count(*) FROM tiles WHERE zoom_level=" +
+                                                    std::to_string(kMaxImportLevel)),
+            std::vector<std::string>{"0"});
+}
+
+// A placement that touches no tile of the world (here a mirrored source whose east edge lies
+// west of the date line) makes no map: the import fails with its message and leaves nothing.
+TEST_F(OwnMapImport, ImportThatStoresNoTileFails) {
+  const double mirrored[6] = {-180, -0.01, 0, 50, 0, -0.01};
+  ASSERT_TRUE(writeSource(temp.file("mirrored.tif"), 1024, 512, 3, true, mirrored, kWgs84));
+  EXPECT_EQ(runImport(temp.file("mirrored.tif"), u"Mirrored"), -1);
+  ASSERT_FALSE(shownTexts.empty());
+  EXPECT_EQ(shownTexts.back(), 38);
+  struct stat st;
+  EXPECT_NE(::stat((cache() + "/Mirrored").c_str(), &st), 0);
+  EXPECT_NE(::stat((cache() + "/.Mirrored.import").c_str(), &st), 0);
+  EXPECT_NE(::stat((temp.file("common") + "/Qorvane/Globion/OwnMaps/Mirrored.gbn").c_str(), &st), 0);
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "platform/paths.h"
 
 using namespace platform;
 
@@ -42,6 +47,33 @@ class SafeWriteTest : public ::testing::Test {
   }
   std::string dir, target;
 };
+// Only the target's own leftovers go: hidden, its exact name, ".tmp-" and six random characters,
+// regular files in its folder.
+TEST_F(SafeWriteTest, StaleTempFilesOfTheTargetAreRemovedAndNothingElse) {
+  ASSERT_TRUE(writeFileSafely(target, "old", 3));
+  const std::string name = fileNameOf(target);
+  struct Case {
+    std::string file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"." + name + ".tmp-Ab12Xy", true},
+      {"." + name + ".tmp-000000", true},
+      {"." + name + ".tmp-Ab12X", false},     // too short
+      {"." + name + ".tmp-Ab12Xyz", false},   // too long
+      {"." + name + ".tmp-Ab1.Xy", false},    // not a random part
+      {name + ".tmp-Ab12Xy", false},          // not hidden
+      {".other.prj.tmp-Ab12Xy", false},       // another file's
+      {".x" + name + ".tmp-Ab12Xy", false},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(writeFileSafely(dir + "/" + c.file, "t", 1));
+  ASSERT_EQ(mkdir((dir + "/." + name + ".tmp-Folder").c_str(), 0700), 0);
+  EXPECT_EQ(removeStaleTempFiles(target), 2);
+  for (const Case& c : cases) EXPECT_EQ(fileExists(dir + "/" + c.file), !c.removed) << c.file;
+  EXPECT_TRUE(folderExists(dir + "/." + name + ".tmp-Folder"));
+  EXPECT_TRUE(fileExists(target));
+}
+
 }  // namespace
 
 TEST_F(SafeWriteTest, WritesInPiecesAndReplacesTheTarget) {
@@ -104,4 +136,26 @@ TEST_F(SafeWriteTest, ReadingRefusesFilesOverTheLimitAndFolders) {
   EXPECT_TRUE(readWholeFile(target, d, 10));
   EXPECT_FALSE(readWholeFile(dir, d, 100));
   EXPECT_FALSE(readWholeFile(dir + "/missing", d, 100));
+}
+
+
+// A FIFO put where a settings or font file is expected is refused at once: opening it must not
+// wait for a writer that never comes.
+TEST_F(SafeWriteTest, ReadingRefusesAFifoWithoutWaitingForAWriter) {
+  const std::string fifo = dir + "/preferences.dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [&] {
+    std::vector<unsigned char> d;
+    return readWholeFile(fifo, d, 1 << 20);
+  });
+  const bool finished = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!finished) {
+    // Release the blocked reader so the test ends.
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_TRUE(finished) << "reading a FIFO waited for a writer";
+  EXPECT_FALSE(read.get());
+  EXPECT_EQ(openRegularFileForReading(fifo), -1);
+  ::unlink(fifo.c_str());
 }
