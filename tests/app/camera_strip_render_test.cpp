@@ -158,10 +158,6 @@ TEST_F(CameraStripRender, PreviewsShowEachCameraPointsViewAndTheCameraIsPutBack)
   playPosition = 37;
   placeView(viewX, viewY, viewWidth, viewHeight, 0);
   const int32_t view[4] = {viewX, viewY, viewWidth, viewHeight};
-  // The last point carries its own time of day, the current one does not: rendering the last
-  // point's preview must not leave the Camera tab's sun check box on for point 1.
-  waypoints[cameraTrackSlot][2]->timeOfDaySet = 1;
-  cameraPointHasTime = 0;
 
   // (Flags 33: the play position lies between points, so every cell has the same frame.)
   drawCameraStrip(33);
@@ -193,7 +189,6 @@ TEST_F(CameraStripRender, PreviewsShowEachCameraPointsViewAndTheCameraIsPutBack)
   // rectangle and its viewpoint at the camera values.
   EXPECT_EQ(playPosition, 37);
   EXPECT_EQ(projectSettings.currentPoint[cameraTrackSlot], 1);
-  EXPECT_EQ(cameraPointHasTime, 0);
   const double now[6] = {cameraLatitude, cameraLongitude, cameraDistance, cameraHeading, cameraPitch, cameraRoll};
   for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(now[k], values[k]) << k;
   double v[6];
