@@ -5,14 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "model/model.h"
-#include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -26,22 +22,6 @@ constexpr int panelX = 674, panelY = 19;
 constexpr int deleteX = panelX + 307 + 14, deleteY = panelY + 39 + 12;
 // The saved project: the settings block, then route 0's point count.
 constexpr size_t slot0 = 151936;
-
-// Starts the program on an empty Rovi Zidizo project saved as `project` ("Open last project").
-unsigned long openEmptyGuidedProject(Program& program, const std::string& project) {
-  resetProjectDefaults();
-  projectSettings.easyAssistMode = 1;
-  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
-  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
-  modelHooks.showErrorBox = [](int32_t) {};
-  modelHooks.exitProgram = [](int32_t) {};
-  loadPreferences();
-  const std::u16string wide = platform::utf8ToUtf16(project);
-  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
-  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
-  if (!savePreferences()) return 0;
-  return startLastProject(program, "Trip");
-}
 
 // Saves with the bottom bar's button until the saved route holds `points` waypoints (the
 // program may still be working on the last command); the count saved last.
@@ -62,7 +42,7 @@ int32_t waitForSavedPoints(unsigned long window, const std::string& project, int
 TEST(EasyAssistReset, DeletingTheOnlySectionAsksFirstAndUndoBringsTheProjectBack) {
   Program program("easyassist_reset");
   const std::string project = program.dataFolder() + "/Trip.prj";
-  const unsigned long window = openEmptyGuidedProject(program, project);
+  const unsigned long window = startOnDefaultProject(program, project, "Trip", 1);
   ASSERT_NE(window, 0u) << program.output();
   // The globe fills the middle of the view once its tiles are drawn.
   int centre[3] = {0, 0, 0};
