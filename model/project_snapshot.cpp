@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/project_file.h"
-#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 
@@ -33,8 +32,4 @@ bool restoreProjectSnapshot() {
   const bool loaded = loadProject(platform::utf8ToUtf16(path), 1) == 0;
   platform::removeFile(path);
   return loaded;
-}
-
-void discardProjectSnapshot() {
-  if (!snapshotFolder.empty()) platform::removeFile(snapshotFolder + "/project.prj");
 }

@@ -8,5 +8,3 @@ bool writeProjectSnapshot();
 // Reads the snapshot back into the model (the project stays marked modified) and removes it;
 // false when there is none or it cannot be read, and the project then stays as it is.
 bool restoreProjectSnapshot();
-// Removes the snapshot file, if any.
-void discardProjectSnapshot();
