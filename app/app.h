@@ -126,6 +126,10 @@ bool onProjectCommand(int32_t kind, int32_t id);
 
 // The undo command (Ctrl+Z and button 464).
 void undoCommand();
+// What the editor derives from a project that was just read (opened, or brought back by undo):
+// the waypoint markers or the Rovi Zidizo rewrite of the route, the line bodies, the view's
+// manipulator.
+void rebuildAfterProjectRead();
 
 // The zoom knob's step of a distance: round(sqrt((distance - 500) * rangeCurveFactor)).
 int32_t zoomStepOfDistance(double distance, double rangeFactor);

@@ -14,6 +14,7 @@
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
 #include "app/app.h"
+#include "app/route_tools_internal.h"
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/colour_requester.h"
@@ -166,14 +167,32 @@ void addSection() {
   viewChanged();
 }
 
+// Whether the project holds anything that emptying it would lose: waypoints of a route or of the
+// camera track, free objects or free texts.
+bool projectHasContent() {
+  for (int32_t slot = 0; slot <= cameraTrackSlot; ++slot)
+    if (slotPointCount(slot) > 0) return true;
+  return projectSettings.freeObjectCount > 0 || projectSettings.freeTextCount > 0;
+}
+
 void deleteSection() {
   const int32_t count = table().easyStageCount;
   if (count > 1 && currentStage() != stageCount() - 1) {
     easyAssistDialogs.message(929, 9);
     return;
   }
-  deleteLastEasyAssistStage();
-  pushUndo(kUndoClearHistory);
+  if (count > 1) {
+    deleteLastEasyAssistStage();
+    pushUndo(kUndoClearHistory);
+  } else {
+    // The only section takes every route, the camera track and all free objects and texts
+    // with it: asked first as the Expert panel asks before a route goes, and kept as one undo
+    // step that brings the whole project back.
+    if (projectHasContent() && !routeTools::askWithSuppression(kAskResetRoute, easyAssistDialogs.message))
+      return;
+    pushUndo(kUndoProjectReset);
+    deleteLastEasyAssistStage();
+  }
   redrawTimeBar();
   refreshSidePanel();
   viewChanged();

@@ -286,7 +286,12 @@ void undoCommand() {
   ProjectSettings& p = projectSettings;
   const int32_t tabBefore = p.mainTab;
   const int32_t countBefore = currentRoutePointCount();
+  const bool wholeProject = undoCount > 0 && undoHistory[undoCount - 1].action == kUndoProjectReset;
   undoLastStep();
+  if (wholeProject) {
+    rebuildAfterProjectRead();
+    generateCameraTrack();
+  }
   clearCurrentRouteSamples();
   const int32_t count = currentRoutePointCount();
   if (count < 2) {

@@ -281,8 +281,7 @@ void resetPagesToFirst() {
 
 // The new project of the start screen: mode and settings dialogs, then a fresh project.
 void makeNewProjectAtStart() {
-  if (selectProjectMode(clientWidth(), clientHeight()) == 1 &&
-      editProjectSettings(projectSettings, 1, clientWidth(), clientHeight()) == 0) {
+  if (chooseNewProjectSettings(clientWidth(), clientHeight()) == 1) {
     resetToNewProject(clientWidth(), clientHeight());
     computeLayout(clientWidth(), clientHeight());
     placeView(viewX, viewY, viewWidth, viewHeight, 0);

@@ -196,12 +196,29 @@ void resetToNewProject(int32_t width, int32_t height) {
   detachMapLayers();
 }
 
+void rebuildAfterProjectRead() {
+  if (projectSettings.easyAssistMode) applyEasyAssistStages();
+  else rebuildWaypointMarkers();
+  rebuildAllLineBodies();
+  setManipulatorMode(preferences.previewQuality);
+}
+
+int32_t chooseNewProjectSettings(int32_t width, int32_t height) {
+  ProjectSettings& p = projectSettings;
+  const uint8_t easy = p.easyAssistMode;
+  const int16_t flat = p.flatMapMode;
+  if (selectProjectMode(width, height) != 1) return 0;
+  if (editProjectSettings(p, 1, width, height) == 0) return 1;
+  p.easyAssistMode = easy;
+  p.flatMapMode = flat;
+  return 0;
+}
+
 namespace {
 
 void newProjectCommand() {
   if (!confirmed(kAskNewProject, 413)) return;
-  if (selectProjectMode(areaWidth(), areaHeight()) != 1) return;
-  if (editProjectSettings(projectSettings, 1, areaWidth(), areaHeight()) != 0) return;
+  if (chooseNewProjectSettings(areaWidth(), areaHeight()) != 1) return;
   ProjectSettings& p = projectSettings;
   resetToNewProject(areaWidth(), areaHeight());
   rebuildMapLayers();
@@ -233,10 +250,7 @@ void openProjectCommand() {
     updateWindowTitle();
     pushUndo(313);
   }
-  if (projectSettings.easyAssistMode) applyEasyAssistStages();
-  else rebuildWaypointMarkers();
-  rebuildAllLineBodies();
-  setManipulatorMode(preferences.previewQuality);
+  rebuildAfterProjectRead();
 }
 
 void programSettingsCommand() {

@@ -119,9 +119,11 @@ void returnToEditorView() {
   invalidateView();
 }
 
-int32_t askWithSuppression(uint32_t bit) {
+int32_t askWithSuppression(uint32_t bit) { return askWithSuppression(bit, routeToolsDialogs.messageBox); }
+
+int32_t askWithSuppression(uint32_t bit, int32_t (*messageBox)(int32_t textNumber, int32_t flags)) {
   if (preferences.suppressedQuestions & bit) return 1;
-  const int32_t answer = routeToolsDialogs.messageBox(411, 0xDA);
+  const int32_t answer = messageBox(411, 0xDA);
   if (answer == 9) preferences.suppressedQuestions |= bit;
   return answer == 1 || answer == 9 ? 1 : 0;
 }

@@ -27,7 +27,8 @@ void redrawOtherRoutes(bool inFull);
 // With no camera point left, the main window's editor layout and the project's editor view.
 void returnToEditorView();
 // The "reset all values" question, answered Yes at once when its bit is set; 1 on Yes (the
-// "Do not show again" box sets the bit).
+// "Do not show again" box sets the bit). The box is the Route tab's, or the one given.
 int32_t askWithSuppression(uint32_t bit);
+int32_t askWithSuppression(uint32_t bit, int32_t (*messageBox)(int32_t textNumber, int32_t flags));
 
 }  // namespace routeTools

@@ -130,6 +130,7 @@ void placeObject(int32_t x, int32_t y, int32_t viewLeft, int32_t viewTop, int32_
                              objectMapAllowsPlacement();
   placement.realSize = objectPageRealSize != 0;
   if (appendCatalogueFreeObject(ref, placement) >= 0) galleryDrag.objectPlaced = 1;
+  else galleryDrag.loadFailed = 1;
   keepGalleryScrollBar = 1;
   galleryLinks.refreshSidePanel();
   keepGalleryScrollBar = 0;
@@ -152,7 +153,7 @@ void pointerMoved(int32_t x, int32_t y) {
   const bool moved = x != galleryDrag.pointerX || y != galleryDrag.pointerY;
   const bool inside = x >= left + viewMargin && x < left + width - viewMargin &&
                       y >= top + viewMargin && y < top + height - viewMargin;
-  if (inside) {
+  if (inside && !galleryDrag.loadFailed) {
     if (imagesReady() && moved) hideShownImage();
     galleryDrag.pointerX = x;
     galleryDrag.pointerY = y;
@@ -185,7 +186,7 @@ int32_t onObjectGalleryEvent(Control* controls, int32_t index, int32_t code, int
     case 64:
       galleryDrag.pointerX = galleryDrag.pointerY = -1000;
       freeImages();
-      galleryDrag.imageShown = galleryDrag.objectPlaced = 0;
+      galleryDrag.imageShown = galleryDrag.objectPlaced = galleryDrag.loadFailed = 0;
       galleryLinks.blitView();
       break;
     case 8:

@@ -31,6 +31,8 @@ struct GalleryDrag {
   DragImage underImage;
   uint8_t imageShown = 0;
   uint8_t objectPlaced = 0;
+  // The object could not be loaded: the drag tries no more, so its message shows once.
+  uint8_t loadFailed = 0;
 };
 extern GalleryDrag galleryDrag;
 

@@ -60,8 +60,9 @@ double realSizeRadius(const PoolObjectRef& ref) {
     if (std::isfinite(factor) && factor > 0) radius = realSizeBase / factor;
   }
   const ProjectSettings& p = projectSettings;
+  // The map's latitude span, maximum minus minimum, whichever bound the record names north.
   if (p.flatMapMode == 1 && georeferenced() && p.flatMapMaxY != 0)
-    radius *= ((p.ownMapSouth + 180) - (p.ownMapNorth + 180)) / p.flatMapMaxY;
+    radius *= std::fabs(p.ownMapNorth - p.ownMapSouth) / p.flatMapMaxY;
   return radius;
 }
 

@@ -13,6 +13,7 @@
 #include "globe/geo/tile_source_tms.h"
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
+#include "model/change_count.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -164,10 +165,37 @@ void detachMapLayers() {
   }
 }
 
+namespace {
+
+// The map records as a rebuild found them: the rebuild repairs and completes them (an old base
+// map name, a moved own-map folder, the fixed data records, the overlay indices), and what it
+// changes is saved with the project, so a change marks the project modified when it is done.
+struct MapRecordsWatch {
+  ProjectSettings& p;
+  MapLayerConfig layers[8];
+  int16_t overlayIndices[3];
+  explicit MapRecordsWatch(ProjectSettings& settings) : p(settings) {
+    std::memcpy(layers, p.mapLayers, sizeof layers);
+    std::memcpy(overlayIndices, p.extraMapLayerIndex, sizeof overlayIndices);
+  }
+  ~MapRecordsWatch() {
+    if (std::memcmp(layers, p.mapLayers, sizeof layers) == 0 &&
+        std::memcmp(overlayIndices, p.extraMapLayerIndex, sizeof overlayIndices) == 0)
+      return;
+    projectModified = 1;
+    noteProjectChange();
+  }
+};
+static_assert(sizeof(MapRecordsWatch::layers) == sizeof(ProjectSettings::mapLayers), "");
+static_assert(sizeof(MapRecordsWatch::overlayIndices) == sizeof(ProjectSettings::extraMapLayerIndex), "");
+
+}  // namespace
+
 void rebuildMapLayers() {
   if (!globeScene) return;
   TLV::Earth& e = *globeScene;
   ProjectSettings& p = projectSettings;
+  const MapRecordsWatch watch(p);
   double lat = 0, lon = 0, d = 500, h = 0, pitch = 0, roll = 0;
   getViewpoint(lat, lon, d, h, pitch, roll);
   if (d < 500) d = 500;

@@ -17,6 +17,7 @@
 #include "globe/shadow_map.h"
 #include "globe/terrain_shading.h"
 #include "globe/viewpoint.h"
+#include "model/change_count.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 
@@ -79,7 +80,12 @@ void applyMountainHeight(TLV::Earth& e, const ProjectSettings& p) {
 void applyPanelMode(TLV::Earth& e, ProjectSettings& p) {
   float strength = e.groundAtmoStrength;
   if (p.easyAssistMode == 1) {
-    p.depthOfFieldOn = 0;
+    if (p.depthOfFieldOn != 0) {
+      // The switch is saved with the project: clearing it is a change to save.
+      p.depthOfFieldOn = 0;
+      projectModified = 1;
+      noteProjectChange();
+    }
     e.dofEnabled = 0;
     strength = 0.0f;
   } else {

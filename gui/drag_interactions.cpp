@@ -374,9 +374,13 @@ int32_t dragAndDrop(GuiWindow* w, Control* controls, int32_t index) {
       drawn = true;
     }
     if (w->lastKind == EventLeftUp) {
-      if (!accepted) hideDragImage(w, image, save, drawn ? w->pointerX : w->pointerX, w->pointerY);
-      if (accepted && s >= 0) callDrop(controls, s, t, 2);
-      if (s >= 0) callDrop(controls, s, t, 4);
+      if (!accepted) hideDragImage(w, image, save, w->pointerX, w->pointerY);
+      // The drop goes only to a target that accepts it under the pointer: a release over a
+      // refusing target drops nothing, whatever an earlier target of the drag accepted.
+      if (accepted && s >= 0) {
+        callDrop(controls, s, t, 2);
+        callDrop(controls, s, t, 4);
+      }
       source.selected = target;
       if (target >= 0) {
         Control& tc = controls[target];

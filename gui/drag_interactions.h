@@ -27,5 +27,6 @@ void turnKnobByWheel(GuiWindow* window, Control* controls, int32_t index);
 void trackRelativeDrag(GuiWindow* window, Control* controls, int32_t index);
 // Calls the area's callbacks while the pointer is dragged and at the release.
 void trackMouseArea(GuiWindow* window, Control* controls, int32_t index, int32_t pressKind);
-// Drags the control's drag image over drop targets; 1 when the pointer never moved, else 0.
+// Drags the control's drag image over drop targets and drops on the target under the release
+// when that target accepts (nothing is dropped otherwise); 1 when the pointer never moved, else 0.
 int32_t dragAndDrop(GuiWindow* window, Control* controls, int32_t index);

@@ -34,15 +34,18 @@ void noRender(uint8_t*, int32_t) {}
 bool noProgress(int32_t) { return false; }
 void noProgressStep(float) {}
 
-// What preview rendering changes and the strip puts back: the current camera point, the play
-// position and the Camera tab's six view values.
+// What preview rendering changes and the strip puts back: the current camera point, whether it
+// carries its own time of day (the sun check box of the Camera tab), the play position and the
+// Camera tab's six view values.
 struct SavedCameraState {
   int32_t currentPoint = 0;
+  uint8_t pointHasTime = 0;
   int32_t playPosition = 0;
   double values[6] = {};
 
   void save() {
     currentPoint = projectSettings.currentPoint[cameraTrackSlot];
+    pointHasTime = cameraPointHasTime;
     playPosition = ::playPosition;
     const double v[6] = {cameraLatitude, cameraLongitude, cameraDistance,
                          cameraHeading,  cameraPitch,     cameraRoll};
@@ -52,6 +55,7 @@ struct SavedCameraState {
   // again).
   void restore() const {
     projectSettings.currentPoint[cameraTrackSlot] = currentPoint;
+    cameraPointHasTime = pointHasTime;
     ::playPosition = playPosition;
     cameraLatitude = values[0];
     cameraLongitude = values[1];

@@ -18,6 +18,7 @@
 #include "model/change_count.h"
 #include "model/model_hooks.h"
 #include "model/project_reset.h"
+#include "model/project_snapshot.h"
 
 // ---------------------------------------------------------------------------------------------
 // 1. State and hook stand-ins
@@ -933,8 +934,14 @@ void dropOldestUndoStep() {
 void pushUndo(UndoAction action) {
   noteProjectChange();
   projectModified = 1;
-  if (action == kUndoClearHistory) {
+  if (action == kUndoClearHistory || action == kUndoProjectReset) {
     undoCount = 0;
+    if (action == kUndoProjectReset && writeProjectSnapshot()) {
+      UndoStep& step = undoHistory[0];
+      copyPanelSelectors(step);
+      step.action = kUndoProjectReset;
+      undoCount = 1;
+    }
     refreshUndoButton();
     return;
   }
@@ -1615,6 +1622,8 @@ void undoLastStep() {
     const UndoAction a = step.action;
     ps().mainTab = step.mainTab;
     restorePageSelector(step);
+    // Reading the copy back replaces the whole model (and empties the history once more).
+    if (a == kUndoProjectReset) restoreProjectSnapshot();
     if (a >= 1 && a < kUndoClearHistory && codes[a].records) {
       const CodeInfo& info = codes[a];
       makeCurrent(info, step);

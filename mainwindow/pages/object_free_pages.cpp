@@ -42,15 +42,11 @@ FreeObject* currentObject() {
   return c >= 0 && c < p.freeObjectCount && c < kMaxFreeObjects ? &freeObjects[c] : nullptr;
 }
 
-// Data the page repairs (a link to a deleted point, a position off the flat map) is saved with
-// the project, so the project counts as changed.
-void markRepaired() { projectModified = 1; }
-
 void checkLink(FreeObject& o) {
   if (o.linkedPointId != -1 && waypointIndexOfId(o.linkedPointId) == -1) {
     o.linkedPointId = -1;
     o.panelState = -1;
-    markRepaired();
+    markPageRepair();
   }
 }
 
@@ -139,7 +135,7 @@ void positionSection(FreeObject* o) {
     if (lon != o->longitude || lat != o->latitude) {
       o->longitude = lon;
       o->latitude = lat;
-      markRepaired();
+      markPageRepair();
     }
     setKnobValue(mainControls, 907, truncated(lon * 3600));
     setKnobValue(mainControls, 910, truncated(lat * 3600));

@@ -139,6 +139,7 @@ void buildHeadObjectPage() {
       const int32_t count = slotPointCount(slot);
       // The last point has no leg to fade in on, the first none to fade out on.
       if (index == count - 1) {
+        if (p.departureEffect != 0) markPageRepair();
         p.departureEffect = 0;
         grey({850}, true);
         greyRange(851, 853, true);
@@ -147,6 +148,7 @@ void buildHeadObjectPage() {
         greyRange(851, 853, p.departureEffect == 0);
       }
       if (index == 0) {
+        if (p.arrivalEffect != 0) markPageRepair();
         p.arrivalEffect = 0;
         grey({854}, true);
         greyRange(855, 857, true);

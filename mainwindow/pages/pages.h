@@ -15,3 +15,7 @@ void registerEasyAssistPanel();    // easy_assist_panel.cpp: the Rovi Zidizo pan
 // page's effect selector, effects the item's sixteen values in their record order, greyed the
 // page's rule for a section that cannot be edited. Changes no data (effect_group_section.cpp).
 void fillEffectGroup(int32_t base, int32_t shown, const int16_t effects[16], bool greyed);
+
+// Data a page repairs while it shows an item (a link to a deleted waypoint, a position off the
+// flat map) is saved with the project, so the project counts as modified (all_pages.cpp).
+void markPageRepair();

@@ -405,6 +405,7 @@ void buildLineGlobalPage() {
       // With the course shown the line has no fade-off.
       enableAll({373, 364}, true);
       enableAll({366, 367, 368, 369}, false);
+      if (p.lineFadeoffOn != 0) markPageRepair();
       p.lineFadeoffOn = 0;
       break;
   }

@@ -424,6 +424,7 @@ void buildFreeTextsPage() {
     if (t->linkedPointId != -1 && waypointIndexOfId(t->linkedPointId) == -1) {
       t->linkedPointId = -1;
       t->panelState = -1;
+      markPageRepair();
     }
     if (t->linkedPointId == -1) {
       disable(955, true);

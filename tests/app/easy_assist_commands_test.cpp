@@ -211,10 +211,42 @@ TEST_F(EasyAssistCommands, SectionsAreAddedAfterTheirPointsAndOnlyTheLastIsDelet
   EXPECT_EQ(count(), 2);
   EXPECT_EQ(undoCount, 0);  // code 313 empties the history
 
-  // The only section: the whole project goes, without a question.
+  // The only section takes the whole project: question 411 first, and No keeps everything.
+  const std::vector<uint8_t> before = savedBytes();
   messages.clear();
+  answers = {2};
+  release(5002);
+  EXPECT_EQ(messages, std::vector<int32_t>{411});
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(savedBytes(), before);
+
+  // Yes empties it as one step that undo takes back whole.
+  answers = {1};
   release(5002);
   EXPECT_EQ(count(), 0);
+  EXPECT_EQ(table().easyStageCount, 1);
+  ASSERT_EQ(undoCount, 1);
+  EXPECT_EQ(undoHistory[0].action, kUndoProjectReset);
+  undoLastStep();
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(savedBytes(), before);
+  EXPECT_EQ(undoCount, 0);
+
+  // "Do not show again" (9) is remembered with the Expert panel's question of a route reset.
+  answers = {9};
+  release(5002);
+  EXPECT_EQ(count(), 0);
+  EXPECT_TRUE(preferences.suppressedQuestions & kAskResetRoute);
+  undoLastStep();
+  EXPECT_EQ(count(), 2);
+  messages.clear();
+  release(5002);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(count(), 0);
+
+  // An empty project has nothing to lose: no question.
+  preferences.suppressedQuestions = 0;
+  release(5002);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(table().easyStageCount, 1);
 }

@@ -5,3 +5,13 @@ if(TARGET tlv_app)
     DEPS app)
   add_dependencies(test_app_new_project skin_sheet)
 endif()
+
+# The dialogs of a new project under Xvfb: the mode is written only when the project is made.
+if(TARGET tlv_app)
+  find_library(TLV_NEW_PROJECT_FREEIMAGE freeimage REQUIRED)
+  tlv_add_test(NAME app_new_project_dialogs LABEL ui TIMEOUT 300
+    SOURCES new_project_dialogs_test.cpp ${CMAKE_SOURCE_DIR}/tests/dialogs/dialog_test_support.cpp
+      ${CMAKE_SOURCE_DIR}/tests/gui/ui_driver.cpp ${CMAKE_SOURCE_DIR}/tests/gui/image_output.cpp
+    DEPS app LIBS ${TLV_NEW_PROJECT_FREEIMAGE})
+  add_dependencies(test_app_new_project_dialogs skin_sheet)
+endif()

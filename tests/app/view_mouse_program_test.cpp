@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -73,26 +74,10 @@ std::vector<unsigned char> saved(unsigned long window, const std::string& projec
   return fileBytes(project);
 }
 
-// Starts the program on a new Expert project saved as `project` ("Open last project").
-unsigned long openSavedNewProject(Program& program, const std::string& project) {
-  resetProjectDefaults();
-  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
-  // The program's preferences name the project as the last one opened.
-  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
-  modelHooks.showErrorBox = [](int32_t) {};
-  modelHooks.exitProgram = [](int32_t) {};
-  loadPreferences();
-  const std::u16string wide = platform::utf8ToUtf16(project);
-  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
-  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
-  if (!savePreferences()) return 0;
-  return startLastProject(program, "Route");
-}
-
 TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   Program program("view_mouse");
   const std::string project = program.dataFolder() + "/Route.prj";
-  const unsigned long window = openSavedNewProject(program, project);
+  const unsigned long window = startOnDefaultProject(program, project, "Route", 0);
   ASSERT_NE(window, 0u) << program.output();
   // Wait for the globe to fill the middle of the view.
   int centre[3] = {0, 0, 0};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "animation/scene_objects.h"
 #include "catalogues/catalogue_queries.h"
@@ -22,6 +23,7 @@
 #include "model/project_settings.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "routes/pool_objects.h"
 #include "scene/object3d.h"
 
 namespace {
@@ -154,6 +156,55 @@ TEST_F(Gallery, ObjectThatCannotBeLoadedAddsNothingAndNoUndoStep) {
   drag({{300, 200}, {310, 210}});
   EXPECT_EQ(projectSettings.freeObjectCount, 0);
   EXPECT_EQ(undoCount, 0);
+}
+
+std::vector<int32_t> messages;
+int32_t recordMessage(int32_t text, int32_t) {
+  messages.push_back(text);
+  return 1;
+}
+
+TEST_F(Gallery, ObjectThatCannotBeLoadedIsReportedOncePerDrag) {
+  // The catalogue's own loader refuses a name that would leave the objects folder, with
+  // message 30; the drag then crosses the view on many moves.
+  sceneObjectHooks.loadPoolObject = loadPoolObject;
+  modelHooks.showMessageBox = recordMessage;
+  messages.clear();
+  platform::u16ToArray(catalogueSelection.objectName, u"..");
+  drag({{300, 200}, {310, 210}, {320, 220}, {60, 480}, {330, 230}});
+  EXPECT_EQ(messages, std::vector<int32_t>{30});
+  EXPECT_EQ(projectSettings.freeObjectCount, 0);
+  EXPECT_EQ(undoCount, 0);
+  // The next drag tries again, and says so again once.
+  drag({{300, 200}, {310, 210}});
+  EXPECT_EQ(messages, (std::vector<int32_t>{30, 30}));
+}
+
+TEST_F(Gallery, OriginalSizeOnAGeoreferencedFlatMapScalesByTheLatitudeSpan) {
+  ProjectSettings& p = projectSettings;
+  p.flatMapMode = 1;
+  p.flatMapMaxY = 20.0;
+  objectPageRealSize = 1;
+  catalogueSelection.scale = 2.0f;  // 250,000 before the map's scale
+  const struct {
+    double north, south, baseSize;
+  } cases[] = {
+      {50, 40, 125000.0},   // 10 degrees over 20 map units
+      {40, 50, 125000.0},   // bounds stored the other way round: still the span
+      {10, -30, 500000.0},  // across the equator
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.north);
+    p.ownMapWest = 5;
+    p.ownMapEast = 15;
+    p.ownMapNorth = c.north;
+    p.ownMapSouth = c.south;
+    drag({{300, 200}});
+    ASSERT_GE(p.freeObjectCount, 1);
+    const FreeObject& o = freeObjects[p.freeObjectCount - 1];
+    EXPECT_EQ(o.size, 100);
+    EXPECT_DOUBLE_EQ(o.baseSize, c.baseSize);
+  }
 }
 
 TEST_F(Gallery, CellUnderThePointerCountsFromTheScrolledStrip) {

@@ -7,6 +7,7 @@
 #include <osg/ShapeDrawable>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <fstream>
 
@@ -627,6 +628,41 @@ TEST_F(MapLayerFixture, ReliefAddsTheElevationRecordAndLayer) {
   double h = 0;
   EXPECT_TRUE(geo::heightAt(*earth->mapNode->getMap(), 5, 5, h));
   EXPECT_NEAR(h, 100.0, 1e-3);
+}
+
+// What the rebuild repairs or completes in the map records is saved with the project: the
+// project is marked modified then, and only then.
+TEST_F(MapLayerFixture, RecordsTheRebuildChangesMarkTheProjectModified) {
+  record(0, u"BlueMarble", u"");
+  record(1, u"Own1", platform::utf8ToUtf16(packages));
+  auto rebuilt = [] {
+    projectModified = 0;
+    detachMapLayers();
+    rebuildMapLayers();
+    return projectModified;
+  };
+  rebuilt();  // completes the records of a project that has never been shown
+  EXPECT_EQ(rebuilt(), 0) << "records as the rebuild leaves them";
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"old base map name", [] { std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble_2018", 32); }},
+      {"moved own map", [] {
+         std::memcpy(projectSettings.mapLayers[1].cachePath, u"/no/such/folder", 32);
+         globe_hooks::ownMapCachePath = [](const std::u16string& name) {
+           return name == u"Own1" ? platform::utf8ToUtf16(packages) : std::u16string();
+         };
+       }},
+      {"stale overlay index", [] { projectSettings.extraMapLayerIndex[0] = 2; }},
+      {"missing data record", [] { projectSettings.mapLayers[4] = MapLayerConfig{}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage();
+    EXPECT_EQ(rebuilt(), 1);
+    EXPECT_EQ(rebuilt(), 0);
+  }
 }
 
 TEST_F(MapLayerFixture, ConfigComparisonIgnoresLetterCaseButNotTileSize) {

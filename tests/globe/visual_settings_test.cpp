@@ -188,17 +188,22 @@ TEST_F(SceneUpdate, MountainHeightSetsTheVerticalScale) {
   EXPECT_FLOAT_EQ(earth.verticalScale->getScale(), 0.01f);
 }
 
-// The Rovi Zidizo panel clears the project's depth of field for good and has no ground
-// atmosphere; the Expert panel takes both from the project again.
+// The Rovi Zidizo panel clears the project's depth of field for good (a change of the project
+// to save, once) and has no ground atmosphere; the Expert panel takes both from the project again.
 TEST_F(SceneUpdate, RoviZidizoPanelClearsDepthOfFieldForGood) {
   ProjectSettings& p = projectSettings;
   p.depthOfFieldOn = 1;
   p.atmosphereOn = 1;
   p.easyAssistMode = 1;
+  projectModified = 0;
   updateScene();
   EXPECT_EQ(p.depthOfFieldOn, 0);
+  EXPECT_EQ(projectModified, 1) << "the cleared switch is saved with the project";
   EXPECT_EQ(earth.dofEnabled, 0);
   EXPECT_FLOAT_EQ(earth.groundAtmoStrength, 0.0f);
+  projectModified = 0;
+  updateScene();
+  EXPECT_EQ(projectModified, 0) << "nothing left to clear";
   p.easyAssistMode = 0;
   updateScene();
   EXPECT_EQ(p.depthOfFieldOn, 0) << "the switch stays cleared";

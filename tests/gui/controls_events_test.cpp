@@ -315,22 +315,38 @@ TEST_F(ControlEvents, MouseAreaCallsPressMovesAndRelease) {
                                                  "press 0 7 120,120", "move", "release 7"}));
 }
 
-TEST_F(ControlEvents, DragAndDropGoesToTheLastAcceptingTarget) {
+TEST_F(ControlEvents, DragAndDropDropsOnlyOnAnAcceptingTargetUnderTheRelease) {
   dragImageSource = dragPicture;
   addDragSource(list, 20, 20, 60, 60, 0, 60, 50, onDrop);
   addArea(list, 200, 20, 60, 60, DropTarget, 61);   // accepts
   addArea(list, 400, 20, 60, 60, DropTarget, 62);   // refuses
   show({60, 61, 62});
-  auto events = drive(test->window, list, {at(30, 30), "mousedown 1", at(40, 40), at(220, 40),
-                                           at(420, 40), "mouseup 1"});
-  const GuiEvent* down = lastOf(events, EventLeftDown);
-  ASSERT_NE(down, nullptr);
-  EXPECT_EQ(down->dragResult, 2);
-  EXPECT_EQ(down->index, indexOf(60));
-  ASSERT_FALSE(seen.drops.empty());
-  EXPECT_EQ(seen.drops.front(), "8:-1");
-  EXPECT_EQ(seen.drops.back(), "4:61");
-  EXPECT_EQ(byId(60).selected, indexOf(62));
+  const struct {
+    const char* name;
+    int releaseX;          // where the button goes up, after passing over 61
+    const char* lastDrop;  // the last callback of the drag
+    int selectedId;
+  } cases[] = {
+      {"released over the accepting target", 220, "4:61", 61},
+      {"released over a refusing target", 420, "1:62", 62},
+      {"released over nothing", 320, "1:-1", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = Seen();
+    auto events = drive(test->window, list, {at(30, 30), "mousedown 1", at(40, 40), at(220, 40),
+                                             at(c.releaseX, 41), "mouseup 1"});
+    const GuiEvent* down = lastOf(events, EventLeftDown);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->dragResult, 2);
+    EXPECT_EQ(down->index, indexOf(60));
+    ASSERT_FALSE(seen.drops.empty());
+    EXPECT_EQ(seen.drops.front(), "8:-1");
+    EXPECT_EQ(seen.drops.back(), c.lastDrop);
+    EXPECT_EQ(std::count(seen.drops.begin(), seen.drops.end(), std::string("4:61")),
+              c.releaseX == 220 ? 1 : 0);
+    EXPECT_EQ(byId(60).selected, c.selectedId < 0 ? -1 : indexOf(c.selectedId));
+  }
 }
 
 TEST_F(ControlEvents, DragSourceClickedWithoutMovingIsAClick) {

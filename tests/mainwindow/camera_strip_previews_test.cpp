@@ -37,7 +37,10 @@ void paintPreview(uint8_t* preview, int32_t mode) {
     preview[4 * p + 2] = 10;
     preview[4 * p + 3] = 255;
   }
-  cameraHeading = 999;  // rendering moves the camera; the strip must put it back
+  // Rendering moves the camera and evaluates the point (its own time of day flag comes with
+  // it): the strip must put both back.
+  cameraHeading = 999;
+  cameraPointHasTime = 1;
 }
 
 class CameraStripPreviews : public MainWindowFixture {
@@ -101,6 +104,7 @@ class CameraStripPreviews : public MainWindowFixture {
 TEST_F(CameraStripPreviews, MissingPreviewsAreRenderedThenDrawnAsStored) {
   setPoints(3);
   cameraHeading = 12.5;
+  cameraPointHasTime = 0;
   playPosition = 7;
   projectSettings.currentPoint[cameraTrackSlot] = 1;
   drawCameraStrip(1);
@@ -111,8 +115,10 @@ TEST_F(CameraStripPreviews, MissingPreviewsAreRenderedThenDrawnAsStored) {
   EXPECT_EQ(calls.progressOpened, 1) << "three missing: with the progress window";
   EXPECT_EQ(calls.progressClosed, 1);
   for (int32_t j = 0; j < 3; ++j) EXPECT_TRUE(showsPreview(previewPixel(j), j)) << j << " " << std::hex << previewPixel(j);
-  // The camera values, the play position and the current point are as before.
+  // The camera values, the current point's own-time flag, the play position and the current
+  // point are as before.
   EXPECT_DOUBLE_EQ(cameraHeading, 12.5);
+  EXPECT_EQ(cameraPointHasTime, 0);
   EXPECT_EQ(playPosition, 7);
   EXPECT_EQ(projectSettings.currentPoint[cameraTrackSlot], 1);
   savePng("camera_strip_previews");

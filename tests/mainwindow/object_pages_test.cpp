@@ -143,10 +143,17 @@ TEST_F(ObjectPages, HeadFadeSectionNormalisesTheFirstAndLastWaypoint) {
   show(PageHeadObject, 2);
   EXPECT_EQ(first.arrivalEffect, 0);    // +2170 on the first waypoint
   EXPECT_EQ(first.departureEffect, 1);
+  EXPECT_EQ(projectModified, 1) << "the normalised effect is saved with the project";
   projectSettings.currentPoint[0] = 1;
   show(PageHeadObject, 2);
   EXPECT_EQ(last.departureEffect, 0);   // +2168 on the last waypoint
   EXPECT_EQ(last.arrivalEffect, 1);
+  // Shown again with nothing left to normalise, the project stays unmodified.
+  projectModified = 0;
+  show(PageHeadObject, 2);
+  projectSettings.currentPoint[0] = 0;
+  show(PageHeadObject, 2);
+  EXPECT_EQ(projectModified, 0);
 }
 
 TEST_F(ObjectPages, StopoverKnobsShowTruncatedValues) {

@@ -206,8 +206,13 @@ TEST_F(RouteToolsPages, LineSectionGreysWhatTheLineDoesNotUse) {
 TEST_F(RouteToolsPages, CourseLineSwitchesTheFadeoffOff) {
   projectSettings.lineProgressionFlags = 3;
   projectSettings.lineFadeoffOn = 2;
+  projectModified = 0;
   show(TabRoute, PageLineGlobal);
   EXPECT_EQ(projectSettings.lineFadeoffOn, 0);
+  EXPECT_EQ(projectModified, 1) << "the cleared fade-off is saved with the project";
+  projectModified = 0;
+  show(TabRoute, PageLineGlobal);
+  EXPECT_EQ(projectModified, 0) << "nothing left to clear";
   for (ControlId id : {366, 367, 368, 369}) EXPECT_TRUE(disabled(id)) << id;
   for (ControlId id : {365, 364, 373, 374}) EXPECT_FALSE(disabled(id)) << id;
   projectSettings.lineProgressionFlags = 1;

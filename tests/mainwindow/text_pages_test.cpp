@@ -310,10 +310,15 @@ TEST_F(TextPages, FreeTextLinksFadesAndEffects) {
   t.fadeOutKind = 0;
   t.fadeOutTime = 75;
   projectSettings.freeTextSection = 2;
+  projectModified = 0;
   showPage(PageFreeTexts);
   savePng("texts_free_fade");
   EXPECT_EQ(t.linkedPointId, -1);
   EXPECT_EQ(t.panelState, -1);
+  EXPECT_EQ(projectModified, 1) << "the dropped link is saved with the project";
+  projectModified = 0;
+  showPage(PageFreeTexts);
+  EXPECT_EQ(projectModified, 0) << "showing the repaired text again changes nothing";
   EXPECT_TRUE(disabled(955));
   EXPECT_TRUE(disabled(957));
   EXPECT_FALSE(disabled(956));

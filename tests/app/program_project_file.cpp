@@ -1,0 +1,28 @@
+#include "tests/app/program_project_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "model/model.h"
+#include "platform/text.h"
+
+namespace program_test {
+
+unsigned long startOnDefaultProject(Program& program, const std::string& project,
+                                    const std::string& name, uint8_t easyAssistMode) {
+  resetProjectDefaults();
+  projectSettings.easyAssistMode = easyAssistMode;
+  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
+  // The program's preferences name the project as the last one opened.
+  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
+  modelHooks.showErrorBox = [](int32_t) {};
+  modelHooks.exitProgram = [](int32_t) {};
+  loadPreferences();
+  const std::u16string wide = platform::utf8ToUtf16(project);
+  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
+  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
+  if (!savePreferences()) return 0;
+  return startLastProject(program, name);
+}
+
+}  // namespace program_test
