@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,6 +45,24 @@ int differingPixels(const std::vector<int>& a, const std::vector<int>& b, int to
       }
   return count;
 }
+
+// The darkest and the brightest channel value of a rectangle of a screenshot.
+void channelRange(const std::string& png, int x, int y, int width, int height, int& darkest,
+                  int& brightest) {
+  const std::vector<int> pixels = pixelsOf(png, x, y, width, height);
+  darkest = 255;
+  brightest = 0;
+  for (int v : pixels) {
+    darkest = std::min(darkest, v);
+    brightest = std::max(brightest, v);
+  }
+}
+
+// Where the half-built main window showed its strays at 1024 x 720: the text section's text
+// field, made at the top of the side panel, lay as a dark bar over the travel section's
+// "Section time" row; the bottom tool bar's "New project" button had not been placed.
+constexpr int sectionTimeX = 720, sectionTimeY = 94, sectionTimeWidth = 80, sectionTimeHeight = 10;
+constexpr int newButtonIconX = 24, newButtonIconY = 686;
 
 // Waits until a window no longer exists.
 bool waitForWindowGone(unsigned long window, int timeoutMs) {
@@ -165,4 +184,53 @@ TEST(DialogProgram, TheStartScreenIsNamedInTheProgramsLanguage) {
   ReportedDialog start;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   EXPECT_EQ(windowName(start.window), "Trelvana is starting...");
+}
+
+TEST(DialogProgram, ACancelledOpenAtTheStartLeavesAnEmptySidePanel) {
+  Program program("cancelled_open");
+  program.start();
+  ReportedDialog start, files;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
+  // "Open existing project" waits for the loading behind the start screen, as "New project" does.
+  bool opened = false;
+  for (int attempt = 0; attempt < 60 && !opened; ++attempt) {
+    clickAt(start.window, 239 + 100, 540 + 12);
+    opened = program.waitForDialog("filedialog", 0, files, 1000);
+  }
+  ASSERT_TRUE(opened) << program.output();
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  clickAt(files.window, cancelX, cancelY);
+  ASSERT_TRUE(waitForWindowName(window, "no open project", startTimeoutMs)) << windowName(window);
+  sleepMs(2000);
+  const std::string shot = screenshot(window, "no_project_after_cancelled_open.png");
+  int darkest = 0, brightest = 0;
+  channelRange(shot, sectionTimeX, sectionTimeY, sectionTimeWidth, sectionTimeHeight, darkest,
+               brightest);
+  EXPECT_GE(brightest, 100) << "the Section time row is covered";
+  channelRange(shot, newButtonIconX, newButtonIconY, 28, 24, darkest, brightest);
+  EXPECT_GE(brightest, 150) << "the tool bar's New project button is missing";
+}
+
+TEST(DialogProgram, TheCrashBackupQuestionShowsNoHalfBuiltWindow) {
+  Program program("backup_question");
+  // Any file under the backup's name makes the program ask.
+  ASSERT_EQ(std::system(("mkdir -p '" + program.programFolder() + "'").c_str()), 0);
+  { FILE* f = std::fopen(program.backupPath().c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("x", f); std::fclose(f); }
+  program.start();
+  ReportedDialog start, box;
+  ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
+  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  sleepMs(1500);
+  const std::string shot = screenshot(window, "backup_question.png");
+  // Behind the question the window is dimmed, but laid out as it will be used.
+  int darkest = 0, brightest = 0;
+  channelRange(shot, sectionTimeX, sectionTimeY, sectionTimeWidth, sectionTimeHeight, darkest,
+               brightest);
+  EXPECT_GE(brightest, 60) << "the Section time row is covered";
+  channelRange(shot, newButtonIconX, newButtonIconY, 28, 24, darkest, brightest);
+  EXPECT_GE(brightest, 80) << "the tool bar's New project button is missing";
+  clickControl(window, box, 101);   // No: the start goes on to the new project
+  ReportedDialog mode;
+  EXPECT_TRUE(program.waitForDialog("modechoice", 0, mode, startTimeoutMs));
 }
