@@ -64,6 +64,17 @@ void channelRange(const std::string& png, int x, int y, int width, int height, i
 constexpr int sectionTimeX = 720, sectionTimeY = 94, sectionTimeWidth = 80, sectionTimeHeight = 10;
 constexpr int newButtonIconX = 24, newButtonIconY = 686;
 
+// The "Section time" row and the "New project" button show in a screenshot of the main window:
+// their brightest channel reaches the given values (lower where the window is dimmed).
+void expectLaidOut(const std::string& shot, int sectionTimeBrightest, int newButtonBrightest) {
+  int darkest = 0, brightest = 0;
+  channelRange(shot, sectionTimeX, sectionTimeY, sectionTimeWidth, sectionTimeHeight, darkest,
+               brightest);
+  EXPECT_GE(brightest, sectionTimeBrightest) << "the Section time row is covered";
+  channelRange(shot, newButtonIconX, newButtonIconY, 28, 24, darkest, brightest);
+  EXPECT_GE(brightest, newButtonBrightest) << "the tool bar's New project button is missing";
+}
+
 // Waits until a window no longer exists.
 bool waitForWindowGone(unsigned long window, int timeoutMs) {
   int x, y, width, height;
@@ -203,12 +214,7 @@ TEST(DialogProgram, ACancelledOpenAtTheStartLeavesAnEmptySidePanel) {
   ASSERT_TRUE(waitForWindowName(window, "no open project", startTimeoutMs)) << windowName(window);
   sleepMs(2000);
   const std::string shot = screenshot(window, "no_project_after_cancelled_open.png");
-  int darkest = 0, brightest = 0;
-  channelRange(shot, sectionTimeX, sectionTimeY, sectionTimeWidth, sectionTimeHeight, darkest,
-               brightest);
-  EXPECT_GE(brightest, 100) << "the Section time row is covered";
-  channelRange(shot, newButtonIconX, newButtonIconY, 28, 24, darkest, brightest);
-  EXPECT_GE(brightest, 150) << "the tool bar's New project button is missing";
+  expectLaidOut(shot, 100, 150);
 }
 
 TEST(DialogProgram, TheCrashBackupQuestionShowsNoHalfBuiltWindow) {
@@ -224,12 +230,7 @@ TEST(DialogProgram, TheCrashBackupQuestionShowsNoHalfBuiltWindow) {
   sleepMs(1500);
   const std::string shot = screenshot(window, "backup_question.png");
   // Behind the question the window is dimmed, but laid out as it will be used.
-  int darkest = 0, brightest = 0;
-  channelRange(shot, sectionTimeX, sectionTimeY, sectionTimeWidth, sectionTimeHeight, darkest,
-               brightest);
-  EXPECT_GE(brightest, 60) << "the Section time row is covered";
-  channelRange(shot, newButtonIconX, newButtonIconY, 28, 24, darkest, brightest);
-  EXPECT_GE(brightest, 80) << "the tool bar's New project button is missing";
+  expectLaidOut(shot, 60, 80);
   clickControl(window, box, 101);   // No: the start goes on to the new project
   ReportedDialog mode;
   EXPECT_TRUE(program.waitForDialog("modechoice", 0, mode, startTimeoutMs));

@@ -70,6 +70,11 @@ void cancelFileDialog(GuiWindow* dialog) {
       std::vector<std::string>{"sleep 100", "mousemove --window " + id + " 300 200", "key Escape"}, 60);
 }
 
+// The driver step that moves the pointer to (x, y) of the test window.
+std::string pointerTo(int x, int y) {
+  return "mousemove --window WIN " + std::to_string(x) + " " + std::to_string(y);
+}
+
 std::string clearField() {
   std::string s = "key --window WIN End";
   for (int i = 0; i < 40; ++i) s += " BackSpace";
@@ -242,12 +247,10 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
   adaptMapDialogShownHook = [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 512, cy = p->y + 256;
-    auto move = [](int x, int y) {
-      return "mousemove --window WIN " + std::to_string(x) + " " + std::to_string(y);
-    };
-    script = {{move(cx, cy), "mousedown 1", "sleep 50", move(cx + 50, cy), "sleep 50",
-               move(cx + 100, cy), "sleep 50", "mouseup 1", "sleep 150", move(p->x + 356, cy),
-               "mousedown 1", "sleep 50", move(p->x + 100, cy), "sleep 50", move(1, cy),
+    script = {{pointerTo(cx, cy), "mousedown 1", "sleep 50", pointerTo(cx + 50, cy), "sleep 50",
+               pointerTo(cx + 100, cy), "sleep 50", "mouseup 1", "sleep 150",
+               pointerTo(p->x + 356, cy), "mousedown 1", "sleep 50", pointerTo(p->x + 100, cy),
+               "sleep 50", pointerTo(1, cy),
                "sleep 50", "mouseup 1", "sleep 150", "click 100"}};
     shotPrefix = "adapt_map";
     drive(list);
@@ -275,11 +278,9 @@ TEST_F(MapDialogs, CornerDraggedWithCtrlHeldKeepsTheProportions) {
   adaptMapDialogShownHook = [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 256, cy = p->y + 128;
-    auto move = [](int x, int y) {
-      return "mousemove --window WIN " + std::to_string(x) + " " + std::to_string(y);
-    };
-    script = {{"keydown ctrl", move(cx, cy), "mousedown 1", "sleep 50", move(cx + 30, cy - 20),
-               "sleep 50", move(cx + 60, cy - 40), "sleep 50", "mouseup 1", "keyup ctrl",
+    script = {{"keydown ctrl", pointerTo(cx, cy), "mousedown 1", "sleep 50",
+               pointerTo(cx + 30, cy - 20), "sleep 50", pointerTo(cx + 60, cy - 40), "sleep 50",
+               "mouseup 1", "keyup ctrl",
                "sleep 150", "click 100"}};
     shotPrefix = "adapt_map_ctrl";
     drive(list);
