@@ -37,7 +37,7 @@ std::unique_ptr<UiDriver> driver;
 std::u16string messageSeen;
 
 void startDriver(GuiWindow* dialog) {
-  saveBgrxPng(guiOutputFolder() + "/controls/file_dialog.png", dialog->pixels, dialog->clientWidth,
+  saveBgrxPng(guiOutputFolder() + "/file_dialog.png", dialog->pixels, dialog->clientWidth,
               dialog->clientHeight, dialog->stride);
   std::string id = std::to_string(platform::nativeWindowId(dialog->nativeWindow));
   std::vector<std::string> commands;
@@ -51,8 +51,21 @@ void startDriver(GuiWindow* dialog) {
 
 const char16_t projectFilter[] = u"Project\0*.prj\0All files\0*.*\0";
 
+// The program's skin sheet and its caption and title fonts, which the dialogs draw with.
+void loadSkinAndFonts() {
+  loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
+  FontDescription d;
+  d.height = -11;
+  d.weight = 700;
+  platform::u16ToArray(d.faceName, 32, u"Tahoma");
+  if (!captionFont.face) createGuiFont(captionFont, d);
+  d.height = -16;
+  if (!titleFont.face) createGuiFont(titleFont, d);
+}
+
 class FileDialogs : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { loadSkinAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     folder = fs::temp_directory_path() / ("tlv-file-dialog-" + std::to_string(::getpid()));
@@ -252,16 +265,7 @@ TEST(ErrorBoxDeathTest, WithoutADisplayTheTextGoesToStderr) {
 
 class SelectionDialog : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
-    FontDescription d;
-    d.height = -11;
-    d.weight = 700;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
-    if (!captionFont.face) createGuiFont(captionFont, d);
-    d.height = -16;
-    if (!titleFont.face) createGuiFont(titleFont, d);
-  }
+  static void SetUpTestSuite() { loadSkinAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = std::make_unique<TestWindow>(640, 420);
