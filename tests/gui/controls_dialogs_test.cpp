@@ -51,21 +51,9 @@ void startDriver(GuiWindow* dialog) {
 
 const char16_t projectFilter[] = u"Project\0*.prj\0All files\0*.*\0";
 
-// The program's skin sheet and its caption and title fonts, which the dialogs draw with.
-void loadSkinAndFonts() {
-  loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
-  FontDescription d;
-  d.height = -11;
-  d.weight = 700;
-  platform::u16ToArray(d.faceName, 32, u"Tahoma");
-  if (!captionFont.face) createGuiFont(captionFont, d);
-  d.height = -16;
-  if (!titleFont.face) createGuiFont(titleFont, d);
-}
-
 class FileDialogs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loadSkinAndFonts(); }
+  static void SetUpTestSuite() { loadSkinSheetAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     folder = fs::temp_directory_path() / ("tlv-file-dialog-" + std::to_string(::getpid()));
@@ -265,7 +253,7 @@ TEST(ErrorBoxDeathTest, WithoutADisplayTheTextGoesToStderr) {
 
 class SelectionDialog : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loadSkinAndFonts(); }
+  static void SetUpTestSuite() { loadSkinSheetAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = std::make_unique<TestWindow>(640, 420);
