@@ -234,6 +234,10 @@ void makeViewContext() {
   stageDone("view context");
   setManipulatorMode(preferences.previewQuality);
   placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  // The controls go to their places before the window is first painted: the crash-backup
+  // question and a start without a project show this picture, and a control still at the
+  // place it was made at would show in the wrong box.
+  layoutControls();
   repaintMainWindow();
   flushWindow(mainWindow);
   stageDone("main window painted");

@@ -103,7 +103,8 @@ void addCaptionToggle(ControlList* list, int32_t x, int32_t y, int32_t width, in
                       int32_t value, const char16_t* offCaption, const char16_t* onCaption) {
   uint8_t* none[6] = {};
   addToggle(list, x, y, width, 24, Fade, id, value, none, nullptr);
-  buildTwoCaptionToggleImages(list, id, offCaption, onCaption, nullptr);
+  // The well shows the toggle's state as the main window's toggles do.
+  buildTwoCaptionToggleImages(list, id, offCaption, onCaption, toggleLampPictures());
   own(list, id, OwnedToggle);
 }
 

@@ -372,7 +372,8 @@ void dragTo(int32_t x, int32_t y, int32_t controlX, int32_t controlY, bool relea
     return;
   }
   if (a.part == 0) return;
-  a.rect = adaptDragged(a.start, a.part, dx, dy, a.worldW, a.worldH);
+  const bool ctrl = mainWindow && (mainWindow->inputBits & InputCtrl) != 0;
+  a.rect = adaptDragged(a.start, a.part, dx, dy, a.worldW, a.worldH, ctrl);
   rectangleChanged();
   flushWindow(mainWindow);
 }
@@ -468,8 +469,14 @@ int32_t adaptGrabbedPart(const AdaptRectangle& r, double u, double v) {
 }
 
 AdaptRectangle adaptDragged(const AdaptRectangle& s, int32_t part, double dx, double dy,
-                            double worldW, double worldH) {
+                            double worldW, double worldH, bool proportional) {
   AdaptRectangle r = s;
+  if (proportional && (part == 1 || part == 2 || part == 4 || part == 5) && s.x2 != s.x1) {
+    // The corner moves along the diagonal: the vertical change follows the horizontal one, with
+    // the sign that grows the height when the width grows.
+    const double k = (s.y2 - s.y1) / (s.x2 - s.x1);
+    dy = part == 1 || part == 5 ? k * dx : -k * dx;
+  }
   if (part == 9) {
     r = {s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy};
     const double lowX = std::min(r.x1, r.x2), highX = std::max(r.x1, r.x2);

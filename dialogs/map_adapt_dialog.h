@@ -26,9 +26,10 @@ void adaptBoundsOf(const AdaptRectangle& r, int32_t level, MapImportBounds& boun
 // edge, 9 the whole rectangle.
 int32_t adaptGrabbedPart(const AdaptRectangle& r, double u, double v);
 // The rectangle after dragging `part` by (dx, dy) from `start`, kept inside the world of the
-// level (width W, height H) and never turned inside out.
+// level (width W, height H) and never turned inside out. With `proportional` (Ctrl held) a
+// dragged corner follows dx alone and keeps the start rectangle's height-to-width ratio.
 AdaptRectangle adaptDragged(const AdaptRectangle& start, int32_t part, double dx, double dy,
-                            double worldWidth, double worldHeight);
+                            double worldWidth, double worldHeight, bool proportional = false);
 
 // Writes the alpha of the 32-bit import image from its source alpha: with the alpha edge on, the
 // pixels within alphaArea % of half the shorter side from the left, top and bottom edges fade.

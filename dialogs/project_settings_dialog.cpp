@@ -166,20 +166,27 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   for (int32_t id : {idTemplate, idWidth, idHeight, idRate, idFieldOrder, idAspect, idOk, idCancel})
     showControl(list, id, 1);
 
-  drawDialogPanel(x, y, dialogWidth, dialogHeight);
-  drawInnerPanel(x + 10, y + 41, 436, 192);
-  drawSeparator(mainWindow, x + 11, y + 62, 434);
-  drawInnerPanel(x + 247, y + 237, 199, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(528), titleFont);
-  drawCaption(mainWindow, list, idCaption, textOf(532), captionFont);
-  drawRowLabel(list, idTemplateLabel, textOf(529));
-  drawRowLabel(list, idWidthLabel, textOf(538));
-  drawRowLabel(list, idHeightLabel, textOf(539));
-  drawRowLabel(list, idRateLabel, textOf(540));
-  drawRowLabel(list, idFieldLabel, textOf(533));
-  drawRowLabel(list, idAspectLabel, textOf(535));
+  // The whole dialog: panels, title, labels and controls. A combo whose list is taller than the
+  // window opens the selection dialog over this one, and closing it gives back the picture
+  // from before this dialog was drawn, so everything is drawn again then.
+  auto drawDialog = [&] {
+    drawDialogPanel(x, y, dialogWidth, dialogHeight);
+    drawInnerPanel(x + 10, y + 41, 436, 192);
+    drawSeparator(mainWindow, x + 11, y + 62, 434);
+    drawInnerPanel(x + 247, y + 237, 199, 32);
+    drawCaption(mainWindow, list, idTitle, textOf(528), titleFont);
+    drawCaption(mainWindow, list, idCaption, textOf(532), captionFont);
+    drawRowLabel(list, idTemplateLabel, textOf(529));
+    drawRowLabel(list, idWidthLabel, textOf(538));
+    drawRowLabel(list, idHeightLabel, textOf(539));
+    drawRowLabel(list, idRateLabel, textOf(540));
+    drawRowLabel(list, idFieldLabel, textOf(533));
+    drawRowLabel(list, idAspectLabel, textOf(535));
+    drawControls(list);
+    invalidateWindowRect(mainWindow, x, y, dialogWidth, dialogHeight);
+  };
+  drawDialog();
   *links.modalDialogOpen = 1;
-  drawControls(list);
   flushWindow(mainWindow);
   if (projectSettingsShownHook) projectSettingsShownHook(list);
 
@@ -200,19 +207,17 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
     }
     if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == Combo && c.id == idTemplate) {
+    if (event.kind == EventLeftDown && c.kind == Combo) {
       const int32_t chosen = selectedValueOf(list, idTemplate);
-      if (chosen >= 0 && chosen < ownFormatPreset) {
+      if (c.id == idTemplate && chosen >= 0 && chosen < ownFormatPreset) {
         const VideoPreset& p = videoPresets[chosen];
         setNumberText(widthText, p.width);
         setNumberText(heightText, p.height);
         selectComboValue(list, idRate, p.frameRateIndex);
         selectComboValue(list, idFieldOrder, p.fieldOrder);
         selectComboValue(list, idAspect, p.pixelAspectKind);
-        redrawField(list, idWidth);
-        redrawField(list, idHeight);
-        drawControls(list);
       }
+      drawDialog();
       flushWindow(mainWindow);
       continue;
     }

@@ -244,8 +244,9 @@ void runStartScreen() {
   GuiWindow* w = nullptr;
   if (background) {
     fillCornerGradient(background, screenWidth, screenHeight);
-    w = createGuiWindow(u"Trelvana wird gestartet...", background, screenWidth, screenHeight,
-                        0x10000, 0x10000, WindowBorderless);
+    // The window's name is the title the start screen shows, in the language in use.
+    w = createGuiWindow(textOf(916), background, screenWidth, screenHeight, 0x10000, 0x10000,
+                        WindowBorderless);
   }
   if (w) {
     startScreenWindow = w;

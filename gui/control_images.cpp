@@ -238,6 +238,12 @@ int32_t buildSideIconButtonImages(ControlList* list, int32_t id, const char16_t*
   return buildWellCaption(list, id, text, nullptr);
 }
 
+const uint8_t* const* toggleLampPictures() {
+  static const uint8_t* lamps[6] = {smallIcons[1][0], smallIcons[1][1], smallIcons[1][2],
+                                    smallIcons[0][0], smallIcons[0][1], smallIcons[0][2]};
+  return lamps;
+}
+
 int32_t buildTwoCaptionToggleImages(ControlList* list, int32_t id, const char16_t* offCaption,
                                     const char16_t* onCaption, const uint8_t* const pictures[6]) {
   Control* c = controlById(list, id);

@@ -21,6 +21,10 @@ int32_t buildIconCaptionButtonImages(int32_t id, const char16_t* caption,
 int32_t buildSideIconButtonImages(ControlList* list, int32_t id, const char16_t* caption);
 int32_t buildTwoCaptionToggleImages(ControlList* list, int32_t id, const char16_t* offCaption,
                                     const char16_t* onCaption, const uint8_t* const pictures[6]);
+// The state pictures for a two-caption toggle's well: a ring while off, a tick while on (the
+// sheet's small pictures 1 and 0), in the order off normal, hover, pressed, on normal, hover,
+// pressed.
+const uint8_t* const* toggleLampPictures();
 int32_t buildTabImages(int32_t id, const char16_t* caption);
 int32_t buildPageTabImages(int32_t id, const char16_t* caption);
 int32_t buildWideOptionImages(int32_t id, const char16_t* caption);

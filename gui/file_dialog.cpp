@@ -12,9 +12,11 @@
 
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
+#include "gui/control_images.h"
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
 #include "gui/plain_dialog_parts.h"
+#include "gui/skin_atlas.h"
 #include "gui/string_lists.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -165,18 +167,25 @@ std::u16string folderPartOf(const std::u16string& path) {
 
 namespace {
 
-constexpr int32_t dialogWidth = 720, dialogHeight = 480;
-constexpr int32_t listX = 12, listY = 46, listWidth = 672, rowHeight = 20, visibleRows = 16;
+// The title band sits above the rows of fields, list and buttons.
+constexpr int32_t titleBand = fileDialogTitleHeight;
+constexpr int32_t dialogWidth = 720, dialogHeight = 480 + titleBand;
+constexpr int32_t listX = 12, listY = 46 + titleBand, listWidth = 672, rowHeight = 20,
+                  visibleRows = 16;
 constexpr int32_t listHeight = visibleRows * rowHeight;
+constexpr int32_t messageY = 424 + titleBand;
 constexpr int32_t idPath = 1, idUp = 2, idList = 3, idScroll = 4, idName = 5, idFilter = 6,
                   idOk = 7, idCancel = 8;
 constexpr int32_t fieldCapacity = 1024;
 constexpr uint32_t doubleClickMs = 450;
+// Text on the skin's dark fields and face.
+constexpr uint32_t fieldTextColour = 0xE8E8E8, messageColour = 0xFF9070;
+
+uint32_t rgbOf(const uint8_t* c) { return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]; }
 
 struct Dialog {
   GuiWindow* window = nullptr;
   ControlList* list = nullptr;
-  FlatButtonImages buttons;
   std::vector<uint8_t> thumbImages;
   std::vector<FileFilter> filters;
   int32_t filterIndex = 0;   // 0-based
@@ -228,7 +237,8 @@ std::u16string fitted(const std::u16string& text, int32_t width) {
 
 void drawList(Dialog& d) {
   GuiWindow* w = d.window;
-  fillRect(w, listX, listY, listWidth, listHeight, 0xFF, 0xFF, 0xFF);
+  fillRect(w, listX, listY, listWidth, listHeight, listFillColour[0], listFillColour[1],
+           listFillColour[2]);
   GuiFont& font = dialogFont();
   const int32_t textDy = (rowHeight - font.height) / 2;
   for (int32_t r = 0; r < visibleRows; ++r) {
@@ -236,7 +246,7 @@ void drawList(Dialog& d) {
     if (i < 0 || i >= int32_t(d.entries.size())) break;
     const FolderEntry& e = d.entries[size_t(i)];
     int32_t y = listY + r * rowHeight;
-    uint32_t colour = 0x101010;
+    uint32_t colour = fieldTextColour;
     if (i == d.selected) {
       fillRect(w, listX, y, listWidth, rowHeight, 0x33, 0x66, 0xCC);
       colour = 0xFFFFFF;
@@ -247,7 +257,7 @@ void drawList(Dialog& d) {
       fillRect(w, listX + 6, y + 4, 6, 2, 0xE8, 0xB8, 0x40);
     } else {
       fillRect(w, listX + 8, y + 3, 10, 14, 0x90, 0x90, 0x98);
-      fillRect(w, listX + 9, y + 4, 8, 12, 0xF8, 0xF8, 0xF8);
+      fillRect(w, listX + 9, y + 4, 8, 12, 0xD8, 0xD8, 0xDC);
     }
     drawTextAt(w, fitted(e.name, 380), listX + 28, y + textDy, colour);
     if (!e.folder) {
@@ -263,8 +273,10 @@ void drawFilterAndMessage(Dialog& d) {
   GuiWindow* w = d.window;
   const Control* f = controlById(d.list, idFilter);
   if (f) {
-    fillRect(w, f->x, f->y, f->width, f->height, 0x7A, 0x7A, 0x7A);
-    fillRect(w, f->x + 1, f->y + 1, f->width - 2, f->height - 2, 0xFF, 0xFF, 0xFF);
+    const uint8_t* pieces[8];
+    box8.clockwise(pieces);
+    drawBox(w, f->x, f->y, f->width, f->height, 8, listFillColour[0], listFillColour[1],
+            listFillColour[2], 1, pieces);
     std::u16string text = u"All files";
     if (!d.filters.empty()) {
       const FileFilter& filter = d.filters[size_t(d.filterIndex)];
@@ -273,22 +285,31 @@ void drawFilterAndMessage(Dialog& d) {
       for (const std::u16string& p : filter.patterns) patterns += (patterns.empty() ? u"" : u";") + p;
       text += u" (" + patterns + u")";
     }
-    drawTextAt(w, fitted(text, f->width - 28), f->x + 6, f->y + (f->height - dialogFont().height) / 2, 0x101010);
-    drawTextAt(w, u"\u25BE", f->x + f->width - 16, f->y + (f->height - dialogFont().height) / 2, 0x101010);
+    const int32_t textY = f->y + (f->height - dialogFont().height) / 2;
+    drawTextAt(w, fitted(text, f->width - 28), f->x + 8, textY, fieldTextColour);
+    drawTextAt(w, u"\u25BE", f->x + f->width - 18, textY, fieldTextColour);
     invalidateWindowRect(w, f->x, f->y, f->width, f->height);
   }
-  fillRect(w, 12, 424, 460, 20, 0xF0, 0xF0, 0xF0);
-  if (!d.message.empty()) drawTextAt(w, fitted(d.message, 456), 12, 426, 0xB01010);
-  invalidateWindowRect(w, 12, 424, 460, 20);
+  // The message line lies on the face: its background image restores it.
+  for (int32_t y = messageY; y < messageY + 20; ++y)
+    std::copy(w->background + size_t(y) * size_t(w->clientWidth) + 12,
+              w->background + size_t(y) * size_t(w->clientWidth) + 12 + 460,
+              w->pixels + size_t(y) * size_t(w->stride) + 12);
+  if (!d.message.empty()) drawTextAt(w, fitted(d.message, 456), 12, messageY + 2, messageColour);
+  invalidateWindowRect(w, 12, messageY, 460, 20);
 }
 
+// The scroll bar's range and thumb follow the list. The fields are set here, not through the
+// toolkit's scroll-bar accessors: those draw into the main window, where the bar would stay
+// behind as a stray grey strip once the dialog has gone.
 void updateScrollBar(Dialog& d) {
   const int32_t total = std::max(int32_t(d.entries.size()), 1);
-  setScrollRange(d.list, idScroll, visibleRows, 0, total);
   d.top = std::clamp(d.top, 0, std::max(total - visibleRows, 0));
   Control* c = controlById(d.list, idScroll);
   if (!c) return;
   eraseControl(d.window, d.list->items, findControl(d.list, idScroll));
+  c->page = visibleRows;
+  c->total = total;
   c->position = d.top;
   c->thumb = total > visibleRows
                  ? int32_t(int64_t(c->height - scrollThumbLength(*c)) * d.top / (total - visibleRows))
@@ -403,13 +424,27 @@ void activateRow(Dialog& d, std::string& chosen, Outcome& outcome) {
   }
 }
 
+// A button with the skin's caption images (released with the list by releaseButtons).
+void addSkinButton(ControlList* list, int32_t id, int32_t x, int32_t y, int32_t width,
+                   int32_t height, const char16_t* caption) {
+  addButton(list, x, y, width, height, Fade, id, nullptr, nullptr, nullptr, nullptr);
+  buildCaptionButtonImages(list, id, caption);
+  showControl(list, id, 1);
+}
+
+void releaseButtons(ControlList* list) {
+  for (int32_t id : {idUp, idOk, idCancel}) freeButtonImages(list, id);
+}
+
 void buildControls(Dialog& d) {
   ControlList* list = d.list;
   GuiFont* font = &dialogFont();
-  const uint8_t* const* pieces = plainFramePieces();
-  addTextField(list, 70, 14, 540, 22, TextLeft, idPath, d.pathText, fieldCapacity, font, 0x101010,
-               0xFFFFFF, pieces, 1);
-  addFlatButton(list, d.buttons, idUp, 620, 12, 88, 26, u"Up");
+  const uint8_t* pieces[8];
+  box8.clockwise(pieces);
+  const uint32_t fieldColour = rgbOf(listFillColour);
+  addTextField(list, 70, 14 + titleBand, 540, 22, TextLeft, idPath, d.pathText, fieldCapacity,
+               font, fieldTextColour, fieldColour, pieces, 8);
+  addSkinButton(list, idUp, 620, 12 + titleBand, 88, 26, u"Up");
   addArea(list, listX, listY, listWidth, listHeight, 0, idList);
   // A plain grey thumb: 3-pixel caps, a middle row, all opaque.
   d.thumbImages.assign(12 * 3 * 3 * 2 + 12 * 3 + 12 * 3 * 2 + 12, 0);
@@ -429,32 +464,57 @@ void buildControls(Dialog& d) {
   uint8_t* thumb[6] = {start, middle, end, startAlpha, middleAlpha, endAlpha};
   addScrollBar(list, listX + listWidth + 2, listY, 12, listHeight, 0, idScroll, 0, 1, visibleRows,
                3, 4, thumb, onScrolled);
-  addTextField(list, 70, 388, 400, 22, TextLeft, idName, d.nameText, fieldCapacity, font, 0x101010,
-               0xFFFFFF, pieces, 1);
-  addArea(list, 484, 386, 224, 26, 0, idFilter);
-  addFlatButton(list, d.buttons, idOk, 520, 440, 88, 28, d.mode == FileDialogSave ? u"Save" : u"Open");
-  addFlatButton(list, d.buttons, idCancel, 620, 440, 88, 28, u"Cancel");
+  addTextField(list, 70, 388 + titleBand, 400, 22, TextLeft, idName, d.nameText, fieldCapacity,
+               font, fieldTextColour, fieldColour, pieces, 8);
+  addArea(list, 484, 386 + titleBand, 224, 26, 0, idFilter);
+  addSkinButton(list, idOk, 520, 440 + titleBand, 88, 28,
+                d.mode == FileDialogSave ? u"Save" : u"Open");
+  addSkinButton(list, idCancel, 620, 440 + titleBand, 88, 28, u"Cancel");
   for (int32_t id : {idPath, idList, idScroll, idName, idFilter}) showControl(list, id, 1);
 }
 
+// The dialog's face in the skin's colours, as the program's own dialogs: the theme colour with
+// the title, an inner panel under the fields, list and buttons, the list in a field box.
 void drawStatic(Dialog& d) {
   GuiWindow* w = d.window;
-  fillRect(w, 0, 0, dialogWidth, dialogHeight, 0xF0, 0xF0, 0xF0);
-  fillRect(w, listX - 1, listY - 1, listWidth + 2, listHeight + 2, 0x7A, 0x7A, 0x7A);
-  drawTextAt(w, u"Folder:", 12, 17, 0x101010);
-  drawTextAt(w, u"Name:", 12, 391, 0x101010);
+  fillRect(w, 0, 0, dialogWidth, dialogHeight, themeColour[0], themeColour[1], themeColour[2]);
+  const uint8_t* pieces[8];
+  frame24.clockwise(pieces);
+  const uint8_t* panel = panelColour();
+  std::copy(w->pixels, w->pixels + size_t(dialogWidth) * dialogHeight, w->background);
+  drawPanel(w, 4, titleBand + 2, dialogWidth - 8, dialogHeight - titleBand - 6, 24, panel[0],
+            panel[1], panel[2], panel[3], 3, pieces);
+  box8.clockwise(pieces);
+  drawBox(w, listX - 4, listY - 4, listWidth + 8, listHeight + 8, 8, listFillColour[0],
+          listFillColour[1], listFillColour[2], 1, pieces);
+  {
+    GuiFont& title = titleFont.face ? titleFont : dialogFont();
+    std::lock_guard<std::recursive_mutex> hold(title.lock);
+    drawText(w, d.mode == FileDialogSave ? u"Save as" : u"Open", title, 16,
+             (titleBand - title.height) / 2 + 2);
+  }
+  const uint32_t labelColour = rgbOf(captionColour());
+  drawTextAt(w, u"Folder:", 12, 17 + titleBand, labelColour);
+  drawTextAt(w, u"Name:", 12, 391 + titleBand, labelColour);
   // The background image is what erasing restores: the dialog's plain face.
   std::copy(w->pixels, w->pixels + size_t(dialogWidth) * dialogHeight, w->background);
 }
 
 // Centres the dialog over the laid-out area of the main window, as the window manager would
 // otherwise put it anywhere; without the layout or the main window's place it stays centred.
+// The main window's place is read from the window system each time, so every dialog of a
+// session opens at the same place while the main window stays where it is.
 void placeOverLayout(GuiWindow* dialog) {
-  const int32_t* rect = windowHostLinks.windowRect;
-  if (!mainWindow || !layoutOriginXSource || !layoutWidthSource || !rect || rect[0] == 65536)
-    return;
-  const int32_t x = rect[0] + *layoutOriginXSource + (*layoutWidthSource - dialog->outerWidth) / 2;
-  const int32_t y = rect[1] + (mainWindow->outerHeight - dialog->outerHeight) / 2;
+  if (!mainWindow || !layoutOriginXSource || !layoutWidthSource) return;
+  int left = 0, top = 0;
+  if (!platform::nativeWindowPosition(mainWindow->nativeWindow, left, top)) {
+    const int32_t* rect = windowHostLinks.windowRect;
+    if (!rect || rect[0] == 65536) return;
+    left = rect[0];
+    top = rect[1];
+  }
+  const int32_t x = left + *layoutOriginXSource + (*layoutWidthSource - dialog->outerWidth) / 2;
+  const int32_t y = top + (mainWindow->outerHeight - dialog->outerHeight) / 2;
   platform::moveNativeWindow(dialog->nativeWindow, std::max(x, 0), std::max(y, 0));
 }
 
@@ -606,6 +666,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
     if (redraw) redrawAll(d);
   }
   activeDialog = outer;
+  releaseButtons(d.list);
   freeControlList(d.list);
   destroyGuiWindow(d.window);
   lastDialogFolder = d.folder;

@@ -11,6 +11,9 @@
 
 enum FileDialogMode : int32_t { FileDialogSave = 0, FileDialogOpen = 1 };
 
+// The height of the dialog's title band; the rows of fields, list and buttons lie below it.
+constexpr int32_t fileDialogTitleHeight = 36;
+
 // Room of the path buffer the callers pass, in characters with the terminator.
 constexpr int32_t fileDialogPathSize = 2532;
 

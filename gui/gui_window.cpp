@@ -79,8 +79,17 @@ void setPointer(GuiWindow* w, int x, int y) {
   w->pointerY16 = static_cast<int16_t>(y);
 }
 
+// The window state and rectangle kept in the preferences are the main window's; another
+// toolkit window (a file dialog, the player) only keeps its own outer size.
 void sizeBookkeeping(GuiWindow* w, const platform::NativeEvent& e) {
   if (!mainLoopRuns()) return;
+  if (w != mainWindow) {
+    if (e.sizeKind != platform::NativeSizeKind::Minimised) {
+      w->outerWidth = e.width + frameExtraWidth;
+      w->outerHeight = e.height + frameExtraHeight;
+    }
+    return;
+  }
   int32_t& state = *windowHostLinks.windowState;
   int32_t* rect = windowHostLinks.windowRect;
   int32_t* normal = windowHostLinks.normalWindowRect;
@@ -109,6 +118,22 @@ void sizeBookkeeping(GuiWindow* w, const platform::NativeEvent& e) {
       if (!windowCloseSeen) state |= 0x8;
       break;
   }
+}
+
+bool isModifierKey(int32_t key) { return key == 0x10 || key == 0x11 || key == 0x12; }
+
+// Every key and pointer event carries the Shift, Ctrl and Alt keys held when it happened, so
+// a modifier pressed while the pointer was over another window, or while another loop took the
+// key events, is still known at the next click or drag. The press or release of a modifier
+// itself reports the state from before it; those keys set or clear their bit below instead.
+void takeModifierState(GuiWindow* w, const platform::NativeEvent& e) {
+  using K = platform::NativeEventKind;
+  const bool pointer = e.kind == K::MouseMove || e.kind == K::ButtonDown ||
+                       e.kind == K::ButtonUp || e.kind == K::Wheel;
+  const bool key = (e.kind == K::KeyDown || e.kind == K::KeyUp) && !isModifierKey(e.key);
+  if (!pointer && !key) return;
+  constexpr uint32_t held = InputShift | InputCtrl | InputAlt;
+  w->inputBits = (w->inputBits & ~held) | (e.modifiers & held);
 }
 
 }  // namespace
@@ -198,6 +223,7 @@ GuiWindow* guiWindowProc(const platform::NativeEvent& e) {
   w->lastKind = EventNone;
   w->lastValue = -1;
   using K = platform::NativeEventKind;
+  takeModifierState(w, e);
   switch (e.kind) {
     case K::Close:
       windowCloseSeen = 1;
@@ -253,7 +279,9 @@ GuiWindow* guiWindowProc(const platform::NativeEvent& e) {
       sizeBookkeeping(w, e);
       break;
     case K::Move:
-      if (mainLoopRuns()) {
+      // Only the main window's place is remembered: a file dialog that was moved into place
+      // must not become where the main window, and so the next dialog, is taken to be.
+      if (mainLoopRuns() && w == mainWindow) {
         windowHostLinks.windowRect[0] = e.x;
         windowHostLinks.windowRect[1] = e.y;
       }

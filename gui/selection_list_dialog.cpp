@@ -15,6 +15,8 @@
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
 
+void (*selectionDialogShownHook)(ControlList* list) = nullptr;
+
 namespace {
 
 void nothing() {}
@@ -156,6 +158,7 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
   drawControls(list);
   drawSelectionRows();
   flushWindow(mainWindow);
+  if (selectionDialogShownHook) selectionDialogShownHook(list);
 
   int32_t result = -2;
   GuiEvent event;

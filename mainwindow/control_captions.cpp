@@ -146,14 +146,6 @@ const uint8_t* const* captionPictures(int32_t id) {
   return pictures;
 }
 
-// The state picture in a two-caption toggle's well: a ring while off, a tick while on (the
-// sheet's small pictures 1 and 0); index order off normal, hover, pressed, on normal, hover,
-// pressed.
-const uint8_t* const* toggleLamps() {
-  static const uint8_t* lamps[6] = {smallIcons[1][0], smallIcons[1][1], smallIcons[1][2],
-                                    smallIcons[0][0], smallIcons[0][1], smallIcons[0][2]};
-  return lamps;
-}
 
 void buildEntry(const CaptionEntry& e) {
   switch (e.kind) {
@@ -168,7 +160,7 @@ void buildEntry(const CaptionEntry& e) {
       break;
     case TwoCaptionToggle:
       buildTwoCaptionToggleImages(mainControls, e.id, textOf(e.text), textOf(e.extra),
-                                  toggleLamps());
+                                  toggleLampPictures());
       break;
     case ComboCells:
       if (e.id == 7000) {

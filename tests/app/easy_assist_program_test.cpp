@@ -11,6 +11,7 @@
 
 #include "model/model.h"
 #include "platform/text.h"
+#include "gui/file_dialog.h"
 #include "tests/app/program_driver.h"
 
 using namespace program_test;
@@ -42,7 +43,7 @@ void chooseFile(Program& program, int index, const std::string& path) {
   ReportedDialog files;
   ASSERT_TRUE(program.waitForDialog("filedialog", index, files, 20000));
   sleepMs(500);
-  clickAt(files.window, 70 + 200, 388 + 11);
+  clickAt(files.window, 70 + 200, fileDialogTitleHeight + 388 + 11);
   sleepMs(200);
   xdotool("type --window " + std::to_string(files.window) + " '" + path + "'");
   sleepMs(200);

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
   errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
   fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
+  selectionDialogShownHook = [](ControlList* list) { reportControls("selection", list); };
   placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
   gpsImportDialogShownHook = [](ControlList* list) { reportControls("gpsimport", list); };
   return trelvanaMain();

@@ -13,6 +13,7 @@
 
 #include "model/model.h"
 #include "platform/text.h"
+#include "gui/file_dialog.h"
 #include "tests/app/program_driver.h"
 
 using namespace program_test;
@@ -179,7 +180,7 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   clickControl(window, box, 100);
   ReportedDialog files;
   ASSERT_TRUE(program.waitForDialog("filedialog", dialogs, files, 10000));
-  clickAt(files.window, 620 + 44, 440 + 14);  // the dialog's Cancel button
+  clickAt(files.window, 620 + 44, fileDialogTitleHeight + 440 + 14);  // the dialog's Cancel button
   sleepMs(1500);
   EXPECT_TRUE(program.running()) << "a cancelled save keeps the program";
 

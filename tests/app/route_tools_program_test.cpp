@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/file_dialog.h"
 #include "tests/app/program_driver.h"
 
 using namespace program_test;
@@ -33,12 +34,13 @@ void typeKeys(unsigned long window, const std::string& keys, int x, int y) {
 
 // Types a file path into the file dialog's name field and presses its Open or Save button.
 void chooseFile(unsigned long dialog, const std::string& path) {
-  clickAt(dialog, 70 + 200, 388 + 11);
+  clickAt(dialog, 70 + 200, fileDialogTitleHeight + 388 + 11);
   sleepMs(200);
-  xdotool("mousemove --window " + std::to_string(dialog) + " 270 399");
+  xdotool("mousemove --window " + std::to_string(dialog) + " 270 " +
+          std::to_string(fileDialogTitleHeight + 399));
   xdotool("type --delay 10 '" + path + "'");
   sleepMs(300);
-  clickAt(dialog, 520 + 44, 440 + 14);
+  clickAt(dialog, 520 + 44, fileDialogTitleHeight + 440 + 14);
 }
 
 

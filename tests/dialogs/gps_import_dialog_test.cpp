@@ -31,7 +31,11 @@ std::u16string shownField;
 std::vector<int32_t> disabledIds;
 std::string shotName;
 
+// Looks at the dialog as it is shown, before the steps run (null: nothing).
+void (*inspectShown)(ControlList* list) = nullptr;
+
 void onShown(ControlList* list) {
+  if (inspectShown) inspectShown(list);
   Control* field = controlById(list, 102);
   shownField = field && field->text ? std::u16string(field->text) : u"";
   disabledIds.clear();
@@ -132,6 +136,42 @@ TEST_F(GpsImportDialog, TogglesAreStoredAtOnceAndCancelKeepsThem) {
   EXPECT_EQ(option(7), 0);   // ignore texts
   EXPECT_EQ(run({"click 104", "click 100"}), 0);
   EXPECT_EQ(option(1), 1);
+}
+
+// The picture well at the left of a two-caption toggle (columns 5 to 32), as drawn in the window.
+std::vector<uint32_t> toggleWell(ControlList* list, int32_t id) {
+  std::vector<uint32_t> well;
+  const Control* c = controlById(list, id);
+  if (!c || !mainWindow) return well;
+  for (int32_t y = c->y + 2; y < c->y + c->height - 2; ++y)
+    for (int32_t x = c->x + 7; x < c->x + 31; ++x)
+      well.push_back(mainWindow->pixels[size_t(y) * size_t(mainWindow->stride) + size_t(x)] & 0xFFFFFF);
+  return well;
+}
+std::vector<uint32_t> wellOn, wellOff;
+
+TEST_F(GpsImportDialog, TogglesShowTheirStateInTheirWells) {
+  setCounts(20, 2);
+  const int32_t options[8] = {1, 0, 0, 25, 25, 25, 0, 1};   // line Round (on), one stage (off)
+  std::memcpy(preferences.gpsImportOptions, options, sizeof options);
+  inspectShown = [](ControlList* list) {
+    wellOn = toggleWell(list, 103);
+    wellOff = toggleWell(list, 104);
+  };
+  shotName = "gps_import_toggles.png";
+  EXPECT_EQ(run({"click 101"}), 1);
+  inspectShown = nullptr;
+  ASSERT_FALSE(wellOn.empty());
+  ASSERT_EQ(wellOn.size(), wellOff.size());
+  // Each well holds a picture (not one flat colour), and on and off show different ones.
+  for (const std::vector<uint32_t>* well : {&wellOn, &wellOff}) {
+    size_t marked = 0;
+    for (uint32_t p : *well) marked += p != well->front();
+    EXPECT_GT(marked, well->size() / 20) << (well == &wellOn ? "on" : "off") << " well is empty";
+  }
+  size_t differing = 0;
+  for (size_t i = 0; i < wellOn.size(); ++i) differing += wellOn[i] != wellOff[i];
+  EXPECT_GT(differing, wellOn.size() / 20) << "on and off look the same";
 }
 
 TEST_F(GpsImportDialog, StopTimesStartAtOneSecondAndStepWithinTheirRange) {

@@ -70,6 +70,11 @@ void cancelFileDialog(GuiWindow* dialog) {
       std::vector<std::string>{"sleep 100", "mousemove --window " + id + " 300 200", "key Escape"}, 60);
 }
 
+// The driver step that moves the pointer to (x, y) of the test window.
+std::string pointerTo(int x, int y) {
+  return "mousemove --window WIN " + std::to_string(x) + " " + std::to_string(y);
+}
+
 std::string clearField() {
   std::string s = "key --window WIN End";
   for (int i = 0; i < 40; ++i) s += " BackSpace";
@@ -242,12 +247,10 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
   adaptMapDialogShownHook = [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 512, cy = p->y + 256;
-    auto move = [](int x, int y) {
-      return "mousemove --window WIN " + std::to_string(x) + " " + std::to_string(y);
-    };
-    script = {{move(cx, cy), "mousedown 1", "sleep 50", move(cx + 50, cy), "sleep 50",
-               move(cx + 100, cy), "sleep 50", "mouseup 1", "sleep 150", move(p->x + 356, cy),
-               "mousedown 1", "sleep 50", move(p->x + 100, cy), "sleep 50", move(1, cy),
+    script = {{pointerTo(cx, cy), "mousedown 1", "sleep 50", pointerTo(cx + 50, cy), "sleep 50",
+               pointerTo(cx + 100, cy), "sleep 50", "mouseup 1", "sleep 150",
+               pointerTo(p->x + 356, cy), "mousedown 1", "sleep 50", pointerTo(p->x + 100, cy),
+               "sleep 50", pointerTo(1, cy),
                "sleep 50", "mouseup 1", "sleep 150", "click 100"}};
     shotPrefix = "adapt_map";
     drive(list);
@@ -261,6 +264,36 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
   EXPECT_NEAR(bounds.west, -180, 1e-6);
   EXPECT_NEAR(bounds.north, 45, 1e-6);
   EXPECT_NEAR(bounds.pixelWidth, (bounds.east - bounds.west) / 2000, 1e-12);
+}
+
+// With Ctrl held a dragged corner keeps the rectangle's proportions: the pointer's vertical
+// movement is ignored and the height follows the width. The Ctrl press reaches the program
+// only through the state of the pointer events.
+TEST_F(MapDialogs, CornerDraggedWithCtrlHeldKeepsTheProportions) {
+  importImageWidth = 2000;
+  importImageHeight = 1000;
+  MapImportBounds bounds{};
+  // The proposed rectangle is world pixels (256, 128)-(768, 384) at level 0 (1024 x 512 world),
+  // twice as wide as high. Its top-left corner goes 60 right and 40 up with Ctrl held.
+  adaptMapDialogShownHook = [](ControlList* list) {
+    Control* p = controlById(list, 107);
+    const int cx = p->x + 256, cy = p->y + 128;
+    script = {{"keydown ctrl", pointerTo(cx, cy), "mousedown 1", "sleep 50",
+               pointerTo(cx + 30, cy - 20), "sleep 50", pointerTo(cx + 60, cy - 40), "sleep 50",
+               "mouseup 1", "keyup ctrl",
+               "sleep 150", "click 100"}};
+    shotPrefix = "adapt_map_ctrl";
+    drive(list);
+  };
+  Watchdog watchdog(30000);
+  EXPECT_EQ(adaptMapDialog(&bounds, 1024, 720, 0), 0);
+  finishCommands();
+  EXPECT_FALSE(watchdog.fired());
+  // x1 = 316, y1 = 128 + 60 / 2 = 158: still twice as wide (452) as high (226).
+  EXPECT_NEAR(bounds.west, 316 * 360.0 / 1024 - 180, 1e-6);
+  EXPECT_NEAR(bounds.north, 90 - 158 * 180.0 / 512, 1e-6);
+  EXPECT_NEAR(bounds.east, 90, 1e-6);
+  EXPECT_NEAR(bounds.south, -45, 1e-6);
 }
 
 // A typed edge moves the rectangle; zooming in keeps the placement; Ok hands back the typed
@@ -307,6 +340,28 @@ TEST(AdaptMapGeometry, GrabbedPartsAndDragLimits) {
   d = adaptDragged(r, 5, 5000, 5000, 1024, 512);
   EXPECT_DOUBLE_EQ(d.x2, 1024);
   EXPECT_DOUBLE_EQ(d.y2, 512);
+  // With Ctrl a corner follows dx alone along the start rectangle's diagonal (k = 100 / 200);
+  // edges and the whole rectangle move as without it.
+  struct Proportional {
+    int part;
+    double x1, y1, x2, y2;
+  } corners[] = {{1, 140, 70, 300, 150},  {2, 140, 50, 300, 130}, {4, 100, 30, 340, 150},
+                 {5, 100, 50, 340, 170},  {3, 140, 50, 300, 150}, {8, 100, 50, 300, 160},
+                 {9, 140, 60, 340, 160}};
+  for (const Proportional& c : corners) {
+    d = adaptDragged(r, c.part, 40, 10, 1024, 512, true);
+    EXPECT_DOUBLE_EQ(d.x1, c.x1) << c.part;
+    EXPECT_DOUBLE_EQ(d.y1, c.y1) << c.part;
+    EXPECT_DOUBLE_EQ(d.x2, c.x2) << c.part;
+    EXPECT_DOUBLE_EQ(d.y2, c.y2) << c.part;
+  }
+  // A proportional corner is still held inside the world and never turned inside out.
+  d = adaptDragged(r, 5, 5000, 0, 1024, 512, true);
+  EXPECT_DOUBLE_EQ(d.x2, 1024);
+  EXPECT_DOUBLE_EQ(d.y2, 512);
+  d = adaptDragged(r, 1, 400, 0, 1024, 512, true);
+  EXPECT_DOUBLE_EQ(d.x1, 299);
+  EXPECT_DOUBLE_EQ(d.y1, 149);
   // Bounds and rectangle convert both ways at every level.
   MapImportBounds b{-10, 60, 30, 35, 0, 0};
   for (int level : {0, 3, 8}) {

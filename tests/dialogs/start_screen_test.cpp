@@ -131,7 +131,8 @@ TEST_F(StartScreen, FollowsTheLoadingAndAnswersNewProject) {
   GuiWindow* w = shown.load();
   EXPECT_EQ(w->clientWidth, 680);
   EXPECT_EQ(w->clientHeight, 578);
-  EXPECT_EQ(w->windowClassName, u"Trelvana wird gestartet...");
+  // The window system gets the start screen's title in the language in use (English here).
+  EXPECT_EQ(w->windowClassName, u"Trelvana is starting...");
   // The English start picture fills the picture area.
   const uint32_t centre = pixel(18 + 320, 45 + 240);
   EXPECT_NEAR(int(centre >> 16 & 0xFF), 220, 6);

@@ -37,7 +37,7 @@ std::unique_ptr<UiDriver> driver;
 std::u16string messageSeen;
 
 void startDriver(GuiWindow* dialog) {
-  saveBgrxPng(guiOutputFolder() + "/controls/file_dialog.png", dialog->pixels, dialog->clientWidth,
+  saveBgrxPng(guiOutputFolder() + "/file_dialog.png", dialog->pixels, dialog->clientWidth,
               dialog->clientHeight, dialog->stride);
   std::string id = std::to_string(platform::nativeWindowId(dialog->nativeWindow));
   std::vector<std::string> commands;
@@ -53,6 +53,7 @@ const char16_t projectFilter[] = u"Project\0*.prj\0All files\0*.*\0";
 
 class FileDialogs : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { loadSkinSheetAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     folder = fs::temp_directory_path() / ("tlv-file-dialog-" + std::to_string(::getpid()));
@@ -83,8 +84,14 @@ class FileDialogs : public ::testing::Test {
   }
   std::string pathText() const { return platform::utf16ToUtf8(path); }
   std::string under(const std::string& name) const { return (folder / fs::u8path(name)).string(); }
-  // Row centres of the file list, and the dialog's fields and buttons.
-  static std::string row(int r) { return "mousemove --window ID 100 " + std::to_string(46 + r * 20 + 10); }
+  // Row centres of the file list, and the dialog's fields and buttons (below its title band).
+  static std::string row(int r) {
+    return "mousemove --window ID 100 " + std::to_string(fileDialogTitleHeight + 46 + r * 20 + 10);
+  }
+  static std::string at(int x, int y) {
+    return "mousemove --window ID " + std::to_string(x) + " " +
+           std::to_string(fileDialogTitleHeight + y);
+  }
   fs::path folder;
   char16_t path[fileDialogPathSize] = {};
 };
@@ -120,7 +127,7 @@ TEST_F(FileDialogs, CancelKeepsTheFolderInTheBuffer) {
 
 TEST_F(FileDialogs, ThePathFieldTakesTheDialogToAnotherFolder) {
   int result = run(under("x.prj"), FileDialogOpen,
-                   {"mousemove --window ID 500 25", "click 1", "key End",
+                   {at(500, 25), "click 1", "key End",
                     "type --delay 20 '/sub dir'", "key Return", "sleep 100",
                     "mousemove --window ID 300 200", "key Down Return"});
   EXPECT_EQ(result, 1);
@@ -130,9 +137,9 @@ TEST_F(FileDialogs, ThePathFieldTakesTheDialogToAnotherFolder) {
 TEST_F(FileDialogs, SaveReportsTheFilterInUseAndAsksBeforeReplacing) {
   int32_t filterIndex = 1;
   int result = run(under("x.prj"), FileDialogSave,
-                   {"mousemove --window ID 600 398", "click 1", "sleep 100",
-                    "mousemove --window ID 200 398", "click 1", "type --delay 20 a.prj", "key Return",
-                    "sleep 100", "mousemove --window ID 560 454", "click 1"},
+                   {at(600, 398), "click 1", "sleep 100",
+                    at(200, 398), "click 1", "type --delay 20 a.prj", "key Return",
+                    "sleep 100", at(560, 454), "click 1"},
                    &filterIndex);
   // The first Enter only asked; the Save button confirmed.
   EXPECT_EQ(result, 1);
@@ -166,7 +173,7 @@ TEST_F(FileDialogs, AFolderThatCannotBeReadShowsAMessage) {
 
 TEST_F(FileDialogs, OpenRefusesANameThatDoesNotExist) {
   int result = run(under("x.prj"), FileDialogOpen,
-                   {"mousemove --window ID 200 398", "click 1", "type --delay 20 missing.prj",
+                   {at(200, 398), "click 1", "type --delay 20 missing.prj",
                     "key Return", "sleep 100", "key Escape"});
   EXPECT_EQ(result, 0);
 }
@@ -246,16 +253,7 @@ TEST(ErrorBoxDeathTest, WithoutADisplayTheTextGoesToStderr) {
 
 class SelectionDialog : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
-    FontDescription d;
-    d.height = -11;
-    d.weight = 700;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
-    if (!captionFont.face) createGuiFont(captionFont, d);
-    d.height = -16;
-    if (!titleFont.face) createGuiFont(titleFont, d);
-  }
+  static void SetUpTestSuite() { loadSkinSheetAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = std::make_unique<TestWindow>(640, 420);

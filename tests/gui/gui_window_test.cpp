@@ -177,6 +177,28 @@ TEST_F(ToolkitWindow, MouseAndKeysArriveWithPositionAndVirtualKey) {
   EXPECT_EQ(window->inputBits & (InputLeftButton | InputShift), 0u);
 }
 
+TEST_F(ToolkitWindow, ACtrlHeldBeforeThePointerCameInIsKnownAtTheClick) {
+  // The Ctrl press goes to the root window (the pointer is outside ours and there is no window
+  // manager to give ours the focus); only the click's own state tells the window it is held.
+  std::string id = std::to_string(platform::nativeWindowId(window->nativeWindow));
+  ASSERT_EQ(std::system(("xdotool mousemove 0 0 keydown ctrl mousemove --window " + id +
+                         " 30 20 mousedown 1 2>/dev/null").c_str()), 0);
+  uint32_t bitsAtPress = 0;
+  bool pressed = false;
+  auto end = Clock::now() + std::chrono::milliseconds(1000);
+  while (Clock::now() < end && !pressed) {
+    if (pumpWindowMessage(50) == window && window->lastKind == EventLeftDown) {
+      pressed = true;
+      bitsAtPress = window->inputBits;
+    }
+  }
+  ASSERT_EQ(std::system("xdotool mouseup 1 keyup ctrl 2>/dev/null"), 0);
+  pumpFor(window, 300);   // the release and the key-up, so the next test starts with none held
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(bitsAtPress & (InputCtrl | InputShift | InputLeftButton),
+            uint32_t(InputCtrl | InputLeftButton));
+}
+
 TEST_F(ToolkitWindow, AnEleventhWindowIsRefusedAndTheTenStayUntouched) {
   std::vector<GuiWindow*> more;
   for (int i = 0; i < 9; ++i) {
@@ -289,6 +311,69 @@ TEST_F(WindowProcedure, MaximiseRestoreAndMinimiseKeepTheRectangles) {
   send(K::Move, 1, 2);
   EXPECT_EQ(state & 0x8, 0x8);
   EXPECT_EQ(rect[0], 33);
+}
+
+TEST_F(WindowProcedure, AnotherWindowsMovesAndSizesLeaveTheMainWindowsPlace) {
+  // A file dialog is a toolkit window of its own: moving it into place must not make its place
+  // the main window's, or each next dialog, placed from the main window, opens further off.
+  GuiWindow* dialog = createGuiWindow(u"dialog", nullptr, 300, 200, 0, 0, WindowFramed);
+  ASSERT_NE(dialog, nullptr);
+  platform::NativeEvent e;
+  e.window = dialog->nativeWindow;
+  e.kind = K::Move;
+  e.x = 432;
+  e.y = 392;
+  EXPECT_EQ(guiWindowProc(e), dialog);
+  e.kind = K::Resize;
+  e.width = 350;
+  e.height = 250;
+  e.sizeKind = S::Restored;
+  guiWindowProc(e);
+  EXPECT_EQ(dialog->outerWidth, 350 + frameExtraWidth);
+  e.sizeKind = S::Minimised;
+  guiWindowProc(e);
+  EXPECT_EQ(rect[0], 100);
+  EXPECT_EQ(rect[1], 50);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(window->outerWidth, kWidth + frameExtraWidth);
+  destroyGuiWindow(dialog);
+  send(K::Move, 7, 8);   // the main window's own move is kept
+  EXPECT_EQ(rect[0], 7);
+  EXPECT_EQ(rect[1], 8);
+}
+
+TEST_F(WindowProcedure, PointerAndKeyEventsCarryTheHeldModifiers) {
+  // X reports with every key and pointer event the modifiers held when it happened; the press
+  // or release of a modifier reports the state from before it, so its own bit decides.
+  struct Step {
+    K kind;
+    int keyOrButton;
+    uint32_t modifiers;
+    uint32_t expected;   // Shift, Ctrl and Alt bits afterwards
+  } steps[] = {
+      {K::MouseMove, 0, 0x2, InputCtrl},
+      {K::ButtonDown, 1, 0x3, InputShift | InputCtrl},
+      {K::ButtonUp, 1, 0x0, 0},
+      {K::KeyDown, 'A', 0x4, InputAlt},
+      {K::KeyDown, 0x11, 0x4, InputAlt | InputCtrl},
+      {K::KeyUp, 0x11, 0x6, InputAlt},
+      {K::Char, 'a', 0x0, InputAlt},   // a character carries no state of its own
+      {K::Wheel, 0, 0x1, InputShift},
+      {K::Timer, 0, 0x0, InputShift},
+  };
+  for (const Step& step : steps) {
+    platform::NativeEvent e;
+    e.kind = step.kind;
+    e.window = window->nativeWindow;
+    e.key = step.keyOrButton;
+    e.button = step.keyOrButton;
+    e.character = char16_t(step.keyOrButton);
+    e.wheelDelta = 120;
+    e.modifiers = step.modifiers;
+    guiWindowProc(e);
+    EXPECT_EQ(window->inputBits & (InputShift | InputCtrl | InputAlt), step.expected)
+        << "event kind " << int(step.kind) << " key/button " << step.keyOrButton;
+  }
 }
 
 TEST_F(WindowProcedure, DeactivationMarksInactiveOnlyWithoutDialogsOrStartScreen) {

@@ -29,16 +29,7 @@ std::vector<std::u16string> numberedItems(int32_t count) {
 
 class LazyComboWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
-    FontDescription d;
-    d.height = -11;
-    d.weight = 700;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
-    if (!captionFont.face) createGuiFont(captionFont, d);
-    d.height = -16;
-    if (!titleFont.face) createGuiFont(titleFont, d);
-  }
+  static void SetUpTestSuite() { loadSkinSheetAndFonts(); }
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     list = newControlList(4);

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "gui/gui_font.h"
 #include "gui/pixel_drawing.h"
+#include "gui/skin_sheet.h"
+#include "platform/text.h"
 #include "platform/x11_window.h"
 
 namespace {
@@ -104,4 +107,15 @@ std::vector<GuiEvent> drive(GuiWindow* window, ControlList* list,
 void settle(GuiWindow* window, ControlList* list, int ms) {
   UiDriver none({});
   pumpEvents(window, list, none, ms + 100, ms);
+}
+
+void loadSkinSheetAndFonts() {
+  loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
+  FontDescription d;
+  d.height = -11;
+  d.weight = 700;
+  platform::u16ToArray(d.faceName, 32, u"Tahoma");
+  if (!captionFont.face) createGuiFont(captionFont, d);
+  d.height = -16;
+  if (!titleFont.face) createGuiFont(titleFont, d);
 }

@@ -67,3 +67,7 @@ std::vector<GuiEvent> drive(GuiWindow* window, ControlList* list,
 
 // Pumps the window for the given time, dropping what comes.
 void settle(GuiWindow* window, ControlList* list, int ms);
+
+// Loads the program's skin sheet from the build and makes the caption and title fonts (Tahoma
+// 11 bold, 16 bold) where they are not made yet: what the toolkit's dialogs draw with.
+void loadSkinSheetAndFonts();
