@@ -421,23 +421,31 @@ MeshBuilder castle() {
   return m;
 }
 
+// Appends an object without a position on the globe.
+void addObject(std::vector<StarterObject>& objects, std::string folder, int category,
+               std::u16string english, std::u16string german, int32_t flags, MeshBuilder mesh,
+               Colour tint = {0, 0, 0}) {
+  StarterObject o;
+  o.folder = std::move(folder);
+  o.category = category;
+  o.englishName = std::move(english);
+  o.germanName = std::move(german);
+  o.flags = flags;
+  o.hasPosition = false;
+  o.longitude = o.latitude = 0;
+  o.tintColour = tint;
+  o.mesh = std::move(mesh);
+  objects.push_back(std::move(o));
+}
+
 }  // namespace
 
 std::vector<StarterObject> buildStarterObjects() {
   std::vector<StarterObject> objects;
   auto add = [&](std::string folder, int category, std::u16string english, std::u16string german,
                  int32_t flags, MeshBuilder mesh, Colour tint = {0, 0, 0}) {
-    StarterObject o;
-    o.folder = std::move(folder);
-    o.category = category;
-    o.englishName = std::move(english);
-    o.germanName = std::move(german);
-    o.flags = flags;
-    o.hasPosition = false;
-    o.longitude = o.latitude = 0;
-    o.tintColour = tint;
-    o.mesh = std::move(mesh);
-    objects.push_back(std::move(o));
+    addObject(objects, std::move(folder), category, std::move(english), std::move(german), flags,
+              std::move(mesh), tint);
   };
   add("car", 0, u"Car", u"Auto", 0x1, car(), red);
   add("bus", 0, u"Bus", u"Bus", 0x1, bus(), yellow);
@@ -465,25 +473,9 @@ std::vector<StarterObject> buildSystemObjects() {
   // The tint colours lie within 1 of no other colour of their model: the recolouring matches
   // colours that close.
   const Colour livery{28, 64, 160}, pinHead{222, 200, 40};
-  std::vector<StarterObject> objects(2);
-  objects[0].folder = "747";
-  objects[0].category = 0;
-  objects[0].englishName = u"Jumbo jet";
-  objects[0].germanName = u"Flugzeug";
-  objects[0].flags = 0xC402;
-  objects[0].tintColour = livery;
-  objects[0].mesh = airliner(livery);
-  objects[1].folder = "pin2";
-  objects[1].category = 1;
-  objects[1].englishName = u"Pin 2";
-  objects[1].germanName = u"Pin 2";
-  objects[1].flags = 2;
-  objects[1].tintColour = pinHead;
-  objects[1].mesh = headPin(pinHead);
-  for (StarterObject& o : objects) {
-    o.hasPosition = false;
-    o.longitude = o.latitude = 0;
-  }
+  std::vector<StarterObject> objects;
+  addObject(objects, "747", 0, u"Jumbo jet", u"Flugzeug", 0xC402, airliner(livery), livery);
+  addObject(objects, "pin2", 1, u"Pin 2", u"Pin 2", 2, headPin(pinHead), pinHead);
   return objects;
 }
 
