@@ -38,6 +38,8 @@
 #include "routes/route_objects.h"
 
 std::atomic<int32_t> playerActive{0};
+void (*previewShownHook)(ControlList* list) = nullptr;
+void (*previewFrameShownHook)(int32_t frame) = nullptr;
 
 namespace {
 
@@ -89,6 +91,7 @@ void showPlayerFrame(int32_t frame) {
   if (frame == 0) setAnimationFrame(0, 0);
   cameraViewRender = 0;
   renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  if (previewFrameShownHook) previewFrameShownHook(frame);
 }
 
 void drawTimecode() {
@@ -343,6 +346,7 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
   showPlayerFrame(0);
   drawPlayerProgress();
   repaint();
+  if (previewShownHook) previewShownHook(p.list);
 
   bool first = true;
   GuiEvent e;

@@ -5,8 +5,15 @@
 #include <atomic>
 #include <cstdint>
 
+struct ControlList;
+
 // 1 while the "Realtime preview" panel is open.
 extern std::atomic<int32_t> playerActive;
+
+// Called once the panel is drawn and waits for input, with its controls; null by default.
+extern void (*previewShownHook)(ControlList* list);
+// Called with each frame the panel shows (by a seek or by the playback thread); null by default.
+extern void (*previewFrameShownHook)(int32_t frame);
 
 // The preview button: with camera points, sets the scene for the animation camera, opens the
 // panel, and puts the editor's view back when it closes; true when the control was the button.

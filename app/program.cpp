@@ -469,8 +469,9 @@ int trelvanaMain() {
   stageDone("fonts");
 
   readDataFolder();
-  // The project dialogs start in the program's project folder: make sure it exists.
-  platform::makeFolders(programDataFolder() + "Projects");
+  // The project, export and image dialogs start in the program's own folders: make sure they
+  // exist.
+  makeDefaultFolders();
   stageDone("data folder");
   emptyElevationCache();
   openElevationDatabase();

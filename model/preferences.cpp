@@ -63,6 +63,15 @@ std::string programDataFolder() {
   return folder + "/";
 }
 
+bool makeDefaultFolders() {
+  const std::string folder = programDataFolder();
+  if (folder.empty()) return false;
+  bool made = true;
+  for (const char* name : {"Projects", "Videos", "Images"})
+    made = platform::makeFolders(folder + name) && made;
+  return made;
+}
+
 std::string preferencesFilePath() {
   std::string folder = programDataFolder();
   return folder.empty() ? "" : folder + "Trelvana 15.prf";

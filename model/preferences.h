@@ -90,6 +90,10 @@ std::string programDataFolder();
 // The preferences file's path.
 std::string preferencesFilePath();
 
+// Creates the program's default folders for projects, exported videos and saved images, so that
+// the first file dialog of each opens in a folder that exists; false when one could not be made.
+bool makeDefaultFolders();
+
 // Stores the defaults, checks the desktop size (too small: error box, then the program ends),
 // reads the preferences file over the defaults and repairs the quality values.
 void loadPreferences();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/skin_atlas.h"
+#include "tools/mapgen/world_image.h"
 
 namespace {
 
@@ -392,22 +393,25 @@ void drawCheckSwitch(int x, int y, bool on, int state) {
 void drawTransportButton(int x, int y, int kind, int state) {
   BoxStyle s = buttonStyle(state);
   Col g = glyphColour(state);
-  // Play, pause, stop, to start, to end, step back, step forward, loop, in-mark, out-mark.
+  // In the order of the preview's transport row, so that picture n belongs to button 120 + n:
+  // to the first frame, 10 frames back, one frame back, play, one frame forward, 10 frames
+  // forward, to the last frame, in mark, play the marked range, out mark.
   std::vector<Stroke> strokes;
   switch (kind) {
-    case 0: strokes = {{0.32f, 0.2f, 0.32f, 0.8f}, {0.32f, 0.2f, 0.78f, 0.5f}, {0.32f, 0.8f, 0.78f, 0.5f}}; break;
-    case 1: strokes = {{0.36f, 0.22f, 0.36f, 0.78f}, {0.64f, 0.22f, 0.64f, 0.78f}}; break;
-    case 2: strokes = {{0.25f, 0.25f, 0.75f, 0.25f}, {0.75f, 0.25f, 0.75f, 0.75f}, {0.75f, 0.75f, 0.25f, 0.75f}, {0.25f, 0.75f, 0.25f, 0.25f}}; break;
-    case 3: strokes = {{0.25f, 0.2f, 0.25f, 0.8f}, {0.75f, 0.2f, 0.35f, 0.5f}, {0.75f, 0.8f, 0.35f, 0.5f}}; break;
-    case 4: strokes = {{0.75f, 0.2f, 0.75f, 0.8f}, {0.25f, 0.2f, 0.65f, 0.5f}, {0.25f, 0.8f, 0.65f, 0.5f}}; break;
-    case 5: strokes = {{0.62f, 0.2f, 0.32f, 0.5f}, {0.32f, 0.5f, 0.62f, 0.8f}}; break;
-    case 6: strokes = {{0.38f, 0.2f, 0.68f, 0.5f}, {0.68f, 0.5f, 0.38f, 0.8f}}; break;
-    case 7:
-      strokes = circleStrokes(0.5f, 0.5f, 0.28f, 20);
-      strokes.push_back({0.78f, 0.5f, 0.7f, 0.36f});
-      strokes.push_back({0.78f, 0.5f, 0.88f, 0.38f});
+    case 0: strokes = {{0.2f, 0.2f, 0.2f, 0.8f}, {0.76f, 0.2f, 0.44f, 0.5f}, {0.76f, 0.8f, 0.44f, 0.5f}}; break;
+    case 1: strokes = {{0.52f, 0.25f, 0.27f, 0.5f}, {0.27f, 0.5f, 0.52f, 0.75f}, {0.78f, 0.25f, 0.53f, 0.5f}, {0.53f, 0.5f, 0.78f, 0.75f}}; break;
+    case 2: strokes = {{0.62f, 0.2f, 0.32f, 0.5f}, {0.32f, 0.5f, 0.62f, 0.8f}}; break;
+    case 3: strokes = {{0.32f, 0.2f, 0.32f, 0.8f}, {0.32f, 0.2f, 0.78f, 0.5f}, {0.32f, 0.8f, 0.78f, 0.5f}}; break;
+    case 4: strokes = {{0.38f, 0.2f, 0.68f, 0.5f}, {0.68f, 0.5f, 0.38f, 0.8f}}; break;
+    case 5: strokes = {{0.48f, 0.25f, 0.73f, 0.5f}, {0.73f, 0.5f, 0.48f, 0.75f}, {0.22f, 0.25f, 0.47f, 0.5f}, {0.47f, 0.5f, 0.22f, 0.75f}}; break;
+    case 6: strokes = {{0.8f, 0.2f, 0.8f, 0.8f}, {0.24f, 0.2f, 0.56f, 0.5f}, {0.24f, 0.8f, 0.56f, 0.5f}}; break;
+    case 7: strokes = {{0.35f, 0.2f, 0.35f, 0.8f}, {0.35f, 0.2f, 0.65f, 0.2f}, {0.35f, 0.8f, 0.65f, 0.8f}}; break;
+    case 8:
+      // The play triangle between the two marks.
+      strokes = {{0.15f, 0.2f, 0.15f, 0.8f}, {0.15f, 0.2f, 0.27f, 0.2f}, {0.15f, 0.8f, 0.27f, 0.8f},
+                 {0.85f, 0.2f, 0.85f, 0.8f}, {0.85f, 0.2f, 0.73f, 0.2f}, {0.85f, 0.8f, 0.73f, 0.8f},
+                 {0.4f, 0.32f, 0.4f, 0.68f}, {0.4f, 0.32f, 0.64f, 0.5f}, {0.4f, 0.68f, 0.64f, 0.5f}};
       break;
-    case 8: strokes = {{0.35f, 0.2f, 0.35f, 0.8f}, {0.35f, 0.2f, 0.65f, 0.2f}, {0.35f, 0.8f, 0.65f, 0.8f}}; break;
     default: strokes = {{0.65f, 0.2f, 0.65f, 0.8f}, {0.65f, 0.2f, 0.35f, 0.2f}, {0.65f, 0.8f, 0.35f, 0.8f}}; break;
   }
   sheet.paint(x, y, 28, 32, [&](float px, float py) {
@@ -486,15 +490,25 @@ void drawColourWheel(int x, int y) {
   });
 }
 
-void drawOverviewBackground(int x, int y) {
-  // An ocean with a graticule every 30 degrees: the overview map draws the routes over it.
+// The overview map's picture: the whole world, equirectangular, from a world image that is
+// first reduced to the map's 330 x 165 cells by averaging. The picture lies two pixels left of
+// and one pixel below the map's click area, so cell (i, j) is drawn at (i + 2, j - 1): the dots
+// and the camera marker, projected onto the click area, land on the place they stand for. The
+// two extra columns at the left repeat the far east, the extra row at the bottom the south.
+bool drawOverviewPicture(int x, int y, const std::string& worldImage) {
+  mapgen::Bitmap world = mapgen::loadRgb(worldImage);
+  if (!world) return false;
+  const int cellsX = 330, cellsY = 165;
+  mapgen::Bitmap cells(FreeImage_Rescale(world.get(), cellsX, cellsY, FILTER_BOX));
+  if (!cells) return false;
   sheet.paint(x, y, 333, 166, [&](float px, float py) {
-    Col ocean = mix(Col{24, 44, 68}, Col{18, 32, 52}, py / 166.0f);
-    float gx = std::fmod(px, 333.0f / 12.0f), gy = std::fmod(py, 166.0f / 6.0f);
-    float line = (gx < 1.0f || gy < 1.0f) ? 0.25f : 0.0f;
-    Col c = mix(ocean, Col{90, 130, 170}, line);
-    return Rgba{c.r, c.g, c.b, 1};
+    const int i = ((int(px) - 2) % cellsX + cellsX) % cellsX;
+    const int j = std::min(cellsY - 1, std::max(0, int(py) + 1));
+    // FreeImage keeps the rows bottom up.
+    const BYTE* pixel = FreeImage_GetScanLine(cells.get(), cellsY - 1 - j) + 3 * i;
+    return Rgba{float(pixel[FI_RGBA_RED]), float(pixel[FI_RGBA_GREEN]), float(pixel[FI_RGBA_BLUE]), 1};
   });
+  return true;
 }
 
 void drawLineShapes(int x, int y) {
@@ -672,7 +686,6 @@ void drawSheet() {
   // Pictures.
   for (int k = 0; k < 3; ++k) drawMessageIcon(k == 0 ? 491 : k == 1 ? 600 : 669, 1, k);
   drawColourWheel(1018, 866);
-  drawOverviewBackground(637, 365);
   drawLineShapes(1018, 1);
   drawPlaceholderPicture(800, 259, 102, 77);
   drawPlaceholderPicture(848, 744, 96, 71);
@@ -729,11 +742,18 @@ bool writeTga(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output.tga>\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <output.tga> <world image>\n", argv[0]);
     return 2;
   }
   drawSheet();
+  FreeImage_Initialise(FALSE);
+  const bool world = drawOverviewPicture(637, 365, argv[2]);
+  FreeImage_DeInitialise();
+  if (!world) {
+    std::fprintf(stderr, "skin_sheet_generator: cannot read the world image %s\n", argv[2]);
+    return 1;
+  }
   std::string temporary = std::string(argv[1]) + ".part";
   if (!writeTga(temporary) || std::rename(temporary.c_str(), argv[1]) != 0) {
     std::fprintf(stderr, "skin_sheet_generator: cannot write %s\n", argv[1]);

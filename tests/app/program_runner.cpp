@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/preview_commands.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/place_search_dialog.h"
@@ -129,5 +130,8 @@ int main(int argc, char** argv) {
   selectionDialogShownHook = [](ControlList* list) { reportControls("selection", list); };
   placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
   gpsImportDialogShownHook = [](ControlList* list) { reportControls("gpsimport", list); };
+  previewShownHook = [](ControlList* list) { reportControls("preview", list); };
+  // "previewframe N": the frame in the place of a window id, so that the driver reads it.
+  previewFrameShownHook = [](int32_t frame) { report("previewframe " + std::to_string(frame)); };
   return trelvanaMain();
 }

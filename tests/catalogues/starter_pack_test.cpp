@@ -8,6 +8,9 @@
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/pack_objects.h"
+#include "model/free_objects.h"
+#include "model/project_reset.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/clw_model.h"
@@ -58,6 +61,36 @@ TEST(StarterPack, LoadsWithNamesThumbnailsAndModels) {
   platform::makeFolders(folder);
   std::ifstream in(STARTER_THUMBNAIL_SHEET, std::ios::binary);
   std::ofstream(folder + "/starter_thumbnails.png", std::ios::binary) << in.rdbuf();
+}
+
+// Every object a new project names (the head and the stopover object templates) has a model
+// in the generated data, and the colour its tint replaces is a colour of that model, so the
+// object's colour shows.
+TEST(StarterPack, NewProjectDefaultObjectsLoadAndTakeTheirTint) {
+  if (!platform::fileExists(std::string(GENERATED_DATA_DIR) + "/3vozer/info/travel.tlv"))
+    GTEST_SKIP() << "no generated data folder";
+  resetProjectDefaults();
+  for (const PoolObjectRef* ref : {&defaultHeadObject, &defaultStopoverObject}) {
+    const std::string pack = platform::utf16ToUtf8(platform::u16FromArray(ref->packName));
+    const std::string name = platform::utf16ToUtf8(platform::u16FromArray(ref->objectName));
+    const std::string folder =
+        std::string(GENERATED_DATA_DIR) + "/3vozer/objects/" + pack + "/" + name;
+    SCOPED_TRACE(folder);
+    TLV::ClwModel model;
+    ASSERT_EQ(TLV::readClwModel(folder + "/" + name + ".clw", model), 1);
+    EXPECT_GT(model.polygons.size(), 10u);
+    EXPECT_TRUE(platform::fileExists(folder + "/style1/info.txt"));
+    ASSERT_NE(ref->flags & 0x3, 0u);
+    std::vector<unsigned char> table;
+    ASSERT_TRUE(platform::readWholeFile(folder + "/style0/color.bin", table, 256));
+    ASSERT_GE(table.size(), 3u);
+    // The model stores the complement of each shown colour.
+    int tinted = 0;
+    for (const TLV::ClwPolygon& polygon : model.polygons)
+      tinted += polygon.red == 255 - table[0] && polygon.green == 255 - table[1] &&
+                polygon.blue == 255 - table[2];
+    EXPECT_GT(tinted, 10);
+  }
 }
 
 }  // namespace

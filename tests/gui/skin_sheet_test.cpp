@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "gui/pixel_drawing.h"
+#include "gui/skin_atlas.h"
 #include "tests/gui/image_output.h"
 
 namespace {
@@ -171,6 +174,39 @@ TEST(SkinSheet, GeneratedSheetLoadsWithItsColours) {
   // The button's alpha is opaque in its middle and transparent at its outer corner.
   EXPECT_EQ(buttonAlpha.middle[12], 255);
   EXPECT_EQ(buttonAlpha.left[0], 0);
+}
+
+// The preview's transport row is first frame, -10, -1, play, +1, +10, last frame, in mark, play
+// the marked range, out mark, and picture n belongs to button n of the row: each backward
+// picture is the mirror image of its forward one, the in mark of the out mark, and the
+// first-frame picture has its bar at the left edge.
+TEST(SkinSheet, TransportPicturesFollowTheButtonOrder) {
+  ASSERT_EQ(loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga"), 0);
+  auto grey = [](int picture, int x, int y) {
+    const uint8_t* p = transportButtons[picture][0] + (y * 28 + x) * 3;
+    return p[0] + p[1] + p[2];
+  };
+  auto mirrorDifference = [&](int a, int b) {
+    int most = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 28; ++x) most = std::max(most, std::abs(grey(a, x, y) - grey(b, 27 - x, y)));
+    return most;
+  };
+  const int pairs[4][2] = {{0, 6}, {1, 5}, {2, 4}, {7, 9}};
+  for (const auto& pair : pairs) {
+    EXPECT_LE(mirrorDifference(pair[0], pair[1]), 24) << pair[0] << " and " << pair[1];
+    EXPECT_GT(mirrorDifference(pair[0], pair[0]), 200) << pair[0] << " is not symmetric";
+  }
+  // The play pictures are symmetric neither; the brightest column of "first" lies left.
+  EXPECT_GT(mirrorDifference(3, 3), 200);
+  EXPECT_GT(mirrorDifference(8, 8), 100);
+  int brightest = 0, best = 0;
+  for (int x = 0; x < 28; ++x) {
+    int sum = 0;
+    for (int y = 0; y < 32; ++y) sum += grey(0, x, y);
+    if (sum > best) best = sum, brightest = x;
+  }
+  EXPECT_LT(brightest, 10);
 }
 
 }  // namespace

@@ -237,6 +237,47 @@ MeshBuilder plane() {
   return m;
 }
 
+// A four-engined wide-body airliner with the hump of its upper deck. The livery (cheat line,
+// fin and engine cowls) is in the tint colour, so the object's colour paints it.
+MeshBuilder airliner(Colour livery) {
+  MeshBuilder m;
+  m.cylinder({0, -26, 4.0f}, {0, 22, 4.0f}, 3.1f, 3.1f, 18, white);
+  m.cylinder({0, 22, 4.0f}, {0, 29, 3.5f}, 3.1f, 0, 18, white);
+  m.cylinder({0, -26, 4.0f}, {0, -35, 5.8f}, 3.1f, 0.4f, 18, white);
+  // The upper deck: a shorter, narrower tube on top of the front third, faired into the nose.
+  m.cylinder({0, 6, 6.1f}, {0, 20, 6.1f}, 1.9f, 1.9f, 14, white);
+  m.cylinder({0, 20, 6.1f}, {0, 25, 5.0f}, 1.9f, 0, 14, white);
+  m.cylinder({0, 6, 6.1f}, {0, 1, 6.6f}, 1.9f, 0.2f, 14, white);
+  m.box({0, 23.4f, 5.4f}, {2.2f, 1.0f, 0.6f}, glass);
+  m.box({0, -2, 4.2f}, {6.25f, 42, 0.6f}, livery);
+  Vec3 wing[8] = {{-30, -12, 2.4f}, {-2, -1, 2.4f}, {-2, 8, 2.4f}, {-30, -8, 2.4f},
+                  {-30, -12, 2.8f}, {-2, -1, 2.9f}, {-2, 8, 2.9f}, {-30, -8, 2.8f}};
+  m.hexahedron(wing, grey);
+  Vec3 wing2[8] = {{2, -1, 2.4f}, {30, -12, 2.4f}, {30, -8, 2.4f}, {2, 8, 2.4f},
+                   {2, -1, 2.9f}, {30, -12, 2.8f}, {30, -8, 2.8f}, {2, 8, 2.9f}};
+  m.hexahedron(wing2, grey);
+  for (float x : {-20.0f, -11.0f, 11.0f, 20.0f}) {
+    const float y = 6.0f - std::fabs(x) * 0.33f;
+    m.cylinder({x, y - 3.5f, 1.2f}, {x, y + 2.5f, 1.2f}, 1.1f, 1.1f, 12, livery);
+    m.beam({x, y - 1.0f, 1.9f}, {x, y - 1.0f, 2.5f}, 0.3f, grey);
+  }
+  Vec3 fin[8] = {{-0.25f, -34, 6.5f}, {0.25f, -34, 6.5f}, {0.25f, -25, 6.5f}, {-0.25f, -25, 6.5f},
+                 {-0.2f, -37, 16}, {0.2f, -37, 16}, {0.2f, -33, 16}, {-0.2f, -33, 16}};
+  m.hexahedron(fin, livery);
+  Vec3 tail[8] = {{-10, -35, 5.2f}, {10, -35, 5.2f}, {10, -29, 5.2f}, {-10, -29, 5.2f},
+                  {-10, -35, 5.5f}, {10, -35, 5.5f}, {10, -29, 5.5f}, {-10, -29, 5.5f}};
+  m.hexahedron(tail, grey);
+  return m;
+}
+
+// A pin whose round head takes the tint colour: the stopover marker of new projects.
+MeshBuilder headPin(Colour head) {
+  MeshBuilder m;
+  m.cylinder({0, 0, 0}, {0, 0, 1.5f}, 0.06f, 0.06f, 8, steel);
+  m.sphere({0, 0, 1.75f}, 0.32f, 8, 16, head);
+  return m;
+}
+
 MeshBuilder ship() {
   MeshBuilder m;
   Vec3 hull[8] = {{-5, -28, 0}, {5, -28, 0}, {3, 30, 0}, {-3, 30, 0},
@@ -380,23 +421,31 @@ MeshBuilder castle() {
   return m;
 }
 
+// Appends an object without a position on the globe.
+void addObject(std::vector<StarterObject>& objects, std::string folder, int category,
+               std::u16string english, std::u16string german, int32_t flags, MeshBuilder mesh,
+               Colour tint = {0, 0, 0}) {
+  StarterObject o;
+  o.folder = std::move(folder);
+  o.category = category;
+  o.englishName = std::move(english);
+  o.germanName = std::move(german);
+  o.flags = flags;
+  o.hasPosition = false;
+  o.longitude = o.latitude = 0;
+  o.tintColour = tint;
+  o.mesh = std::move(mesh);
+  objects.push_back(std::move(o));
+}
+
 }  // namespace
 
 std::vector<StarterObject> buildStarterObjects() {
   std::vector<StarterObject> objects;
   auto add = [&](std::string folder, int category, std::u16string english, std::u16string german,
                  int32_t flags, MeshBuilder mesh, Colour tint = {0, 0, 0}) {
-    StarterObject o;
-    o.folder = std::move(folder);
-    o.category = category;
-    o.englishName = std::move(english);
-    o.germanName = std::move(german);
-    o.flags = flags;
-    o.hasPosition = false;
-    o.longitude = o.latitude = 0;
-    o.tintColour = tint;
-    o.mesh = std::move(mesh);
-    objects.push_back(std::move(o));
+    addObject(objects, std::move(folder), category, std::move(english), std::move(german), flags,
+              std::move(mesh), tint);
   };
   add("car", 0, u"Car", u"Auto", 0x1, car(), red);
   add("bus", 0, u"Bus", u"Bus", 0x1, bus(), yellow);
@@ -417,6 +466,16 @@ std::vector<StarterObject> buildStarterObjects() {
   objects.back().longitude = 31.1342f;
   objects.back().latitude = 29.9792f;
   add("castle", 2, u"Castle", u"Burg", 0, castle());
+  return objects;
+}
+
+std::vector<StarterObject> buildSystemObjects() {
+  // The tint colours lie within 1 of no other colour of their model: the recolouring matches
+  // colours that close.
+  const Colour livery{28, 64, 160}, pinHead{222, 200, 40};
+  std::vector<StarterObject> objects;
+  addObject(objects, "747", 0, u"Jumbo jet", u"Flugzeug", 0xC402, airliner(livery), livery);
+  addObject(objects, "pin2", 1, u"Pin 2", u"Pin 2", 2, headPin(pinHead), pinHead);
   return objects;
 }
 

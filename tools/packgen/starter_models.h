@@ -66,6 +66,10 @@ struct StarterObject {
 // Every object of the starter pack, in pack order.
 std::vector<StarterObject> buildStarterObjects();
 
+// The objects that new projects name by default (pack "system"): the head object "747" and
+// the stopover object "pin2", both with a tintable part.
+std::vector<StarterObject> buildSystemObjects();
+
 // Renders a 112 x 84 RGBA thumbnail of a model on the key colour (58, 58, 58) with alpha 0.
 std::vector<uint8_t> renderThumbnail(const MeshBuilder& mesh);
 

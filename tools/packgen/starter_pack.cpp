@@ -76,26 +76,34 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, 
   return platform::writeFileSafely(path, png.data(), png.size());
 }
 
-}  // namespace
+// What makes one pack: its library base name, its folder under "objects", its texts and its
+// objects; `sourcesPrefix` names the generated sources of its two libraries. A pack that is not
+// listed has only its object folders: the gallery does not offer it, but references to its
+// objects load.
+struct PackContent {
+  std::string name, path, sourcesPrefix;
+  int productNumber;
+  std::vector<std::u16string> english, german;  // title, then one name per category
+  std::vector<StarterObject> objects;
+  bool listed;
+};
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: packgen_starter <data folder> <generated sources folder>\n");
-    return 2;
-  }
-  const std::string data = argv[1], generated = argv[2];
+// Writes a pack's models, style folders and colour files under "3vozer/objects"; for a listed
+// pack also its positions and scrambled description under "3vozer/info" and the sources of its
+// two libraries (names, thumbnails) with a PNG of the thumbnails to look at; false with a
+// message on the first failure.
+bool writePack(const std::string& data, const std::string& generated, PackContent pack) {
   const std::string info = data + "/3vozer/info";
-  const std::string objectsFolder = data + "/3vozer/objects/" + packPath;
+  const std::string objectsFolder = data + "/3vozer/objects/" + pack.path;
   for (const std::string& folder : {info + "/locales", info + "/images", objectsFolder, generated})
     if (!platform::makeFolders(folder)) {
       std::fprintf(stderr, "packgen_starter: cannot create %s\n", folder.c_str());
-      return 1;
+      return false;
     }
-  std::vector<StarterObject> objects = buildStarterObjects();
-
-  // Locale table: title, three categories, the object names, one style name.
-  std::vector<std::u16string> english = {u"Travel pack", u"Vehicles", u"Markers", u"Landmarks"};
-  std::vector<std::u16string> german = {u"Reisepaket", u"Fahrzeuge", u"Markierungen", u"Wahrzeichen"};
+  std::vector<StarterObject>& objects = pack.objects;
+  std::vector<std::u16string>& english = pack.english;
+  std::vector<std::u16string>& german = pack.german;
+  const int categories = int(english.size()) - 1;
   const int firstNameIndex = int(english.size());
   for (const StarterObject& o : objects) {
     english.push_back(o.englishName);
@@ -105,11 +113,12 @@ int main(int argc, char** argv) {
   english.push_back(u"Standard");
   german.push_back(u"Standard");
 
-  std::u16string description =
-      u"#NAME travel\r\n#DESCRIPTION 1\r\n#PRODNAME 0\r\n#PRODNUM 1\r\n#PATH Travel\r\n"
-      u"#MAXTYPES 3\r\n#TYPE\r\n";
+  std::u16string description = platform::utf8ToUtf16(
+      "#NAME " + pack.name + "\r\n#DESCRIPTION 1\r\n#PRODNAME 0\r\n#PRODNUM " +
+      std::to_string(pack.productNumber) + "\r\n#PATH " + pack.path + "\r\n#MAXTYPES " +
+      std::to_string(categories) + "\r\n#TYPE\r\n");
   std::string positions = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Points>\n";
-  std::string thumbnails = "// Thumbnails of the starter pack, 112 x 84 RGBA each.\n"
+  std::string thumbnails = "// Thumbnails of the pack, 112 x 84 RGBA each.\n"
                            "static unsigned char packThumbnails[][112 * 84 * 4] = {\n";
   const int sheetColumns = 4;
   const int sheetRows = int((objects.size() + sheetColumns - 1) / sheetColumns);
@@ -120,7 +129,7 @@ int main(int argc, char** argv) {
     platform::makeFolders(folder + "/style1");
     if (!writeClwModel(folder + "/" + o.folder + ".clw", o.mesh.toClw())) {
       std::fprintf(stderr, "packgen_starter: cannot write the model of %s\n", o.folder.c_str());
-      return 1;
+      return false;
     }
     writePlainUtf16(folder + "/style1/info.txt",
                     u"#NAME_GER Standard\r\n#NAME_ENG Standard\r\n#NAME_FRA Standard\r\n");
@@ -164,8 +173,15 @@ int main(int argc, char** argv) {
   }
   thumbnails += "};\n";
   positions += "</Points>\n";
+  const std::string prefix = generated + "/" + pack.sourcesPrefix;
+  if (!pack.listed) {
+    // The thumbnails are only drawn for looking at the models.
+    writePng(prefix + "_thumbnails.png", sheet, sheetColumns * 112, sheetRows * 84);
+    std::printf("packgen_starter: %zu objects written to %s\n", objects.size(), objectsFolder.c_str());
+    return true;
+  }
 
-  std::string names = "// Texts of the starter pack: title, categories, objects, style names.\n";
+  std::string names = "// Texts of the pack: title, categories, objects, style names.\n";
   for (int language = 0; language < 2; ++language) {
     const std::vector<std::u16string>& texts = language == 0 ? german : english;
     names += language == 0 ? "static const char16_t* const germanNames[] = {\n"
@@ -174,15 +190,39 @@ int main(int argc, char** argv) {
     names += "};\n";
   }
 
-  bool ok = writeScrambledDescription(info + "/" + packName + ".tlv", description) &&
-            writeText(info + "/" + packName + "gps.xml", positions) &&
-            writeText(generated + "/travel_names.inc", names) &&
-            writeText(generated + "/travel_thumbnails.inc", thumbnails) &&
-            writePng(generated + "/starter_thumbnails.png", sheet, sheetColumns * 112, sheetRows * 84);
+  bool ok = writeScrambledDescription(info + "/" + pack.name + ".tlv", description) &&
+            writeText(info + "/" + pack.name + "gps.xml", positions) &&
+            writeText(prefix + "_names.inc", names) &&
+            writeText(prefix + "_thumbnails.inc", thumbnails) &&
+            writePng(prefix + "_thumbnails.png", sheet, sheetColumns * 112, sheetRows * 84);
   if (!ok) {
-    std::fprintf(stderr, "packgen_starter: cannot write the pack files\n");
-    return 1;
+    std::fprintf(stderr, "packgen_starter: cannot write the files of the pack %s\n", pack.name.c_str());
+    return false;
   }
   std::printf("packgen_starter: %zu objects written to %s\n", objects.size(), objectsFolder.c_str());
-  return 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: packgen_starter <data folder> <generated sources folder>\n");
+    return 2;
+  }
+  const std::string data = argv[1], generated = argv[2];
+  PackContent travel{"travel", "Travel", "travel", 1,
+                     {u"Travel pack", u"Vehicles", u"Markers", u"Landmarks"},
+                     {u"Reisepaket", u"Fahrzeuge", u"Markierungen", u"Wahrzeichen"},
+                     buildStarterObjects(), true};
+  // The objects a new project names by default (pack folder "system"): without them its first
+  // head object or stopover object could not be loaded. They are not offered in the gallery,
+  // whose first pack stays the travel pack.
+  PackContent system{"system", "system", "system", 2,
+                     {u"Standard objects", u"Vehicles", u"Markers"},
+                     {u"Standardobjekte", u"Fahrzeuge", u"Markierungen"},
+                     buildSystemObjects(), false};
+  return writePack(data, generated, std::move(travel)) && writePack(data, generated, std::move(system))
+             ? 0
+             : 1;
 }

@@ -1,0 +1,215 @@
+// What a new user meets first, in the whole program under Xvfb: the program's own folders exist
+// before their file dialogs open, the overview map shows the world, each transport button of
+// the real-time preview does its own step, and a new Rovi Zidizo project switches its default
+// transportation object on without a message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+// The 3D view of the default 1024 x 720 window.
+constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+constexpr int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
+
+void moveTo(unsigned long window, int x, int y) {
+  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+          std::to_string(y));
+  sleepMs(80);
+}
+
+// Waits until the globe fills the middle of the view; the last screenshot's path.
+std::string waitForGlobe(unsigned long window, const std::string& name) {
+  std::string shot;
+  int centre[3] = {0, 0, 0};
+  for (int attempt = 0; attempt < 90; ++attempt) {
+    sleepMs(1000);
+    shot = screenshot(window, name);
+    if (pixelOf(shot, cx, cy, centre) && centre[0] + centre[1] + centre[2] > 60) break;
+  }
+  return shot;
+}
+
+// The mean colour of the 5 x 5 pixels around (x, y) of a screenshot.
+void meanColour(const std::string& png, int x, int y, int rgb[3]) {
+  int sum[3] = {0, 0, 0};
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      int c[3] = {0, 0, 0};
+      pixelOf(png, x + dx, y + dy, c);
+      for (int k = 0; k < 3; ++k) sum[k] += c[k];
+    }
+  for (int k = 0; k < 3; ++k) rgb[k] = sum[k] / 25;
+}
+
+// The frames the preview reported showing, from the `first`-th report on.
+std::vector<int> framesFrom(Program& program, int first) {
+  std::vector<int> frames;
+  ReportedDialog line;
+  for (int i = first; i < program.dialogCount("previewframe"); ++i)
+    if (program.waitForDialog("previewframe", i, line, 1000)) frames.push_back(int(line.window));
+  return frames;
+}
+
+// Waits until the preview has reported no frame for half a second (playback has stopped).
+void waitForStill(Program& program) {
+  int count = -1;
+  for (int i = 0; i < 100 && count != program.dialogCount("previewframe"); ++i) {
+    count = program.dialogCount("previewframe");
+    sleepMs(500);
+  }
+}
+
+}  // namespace
+
+TEST(NewUser, ExpertProjectHasItsFoldersAndTheOverviewMapShowsTheWorld) {
+  Program program("new_user_expert");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  // The export's and the image saving's first file dialogs open in folders that exist.
+  for (const char* folder : {"Projects", "Videos", "Images"})
+    EXPECT_TRUE(fileExists(program.programFolder() + "/" + folder)) << folder;
+
+  // The overview map below the view, in the "Aid to navigation" box: with R = 674 and T = 421
+  // a place (lon, lat) lies at (R - 336 + (lon + 180) * 330 / 360, T + 49 + (90 - lat) * 165 / 180).
+  const std::string shot = waitForGlobe(window, "new_user_overview_map.png");
+  auto at = [](double lon, double lat, int rgb[3], const std::string& png) {
+    meanColour(png, 674 - 336 + int((lon + 180) * 330 / 360), 421 + 49 + int((90 - lat) * 165 / 180),
+               rgb);
+  };
+  std::set<int> colours;
+  for (int y = 471; y < 471 + 166; y += 3)
+    for (int x = 336; x < 336 + 333; x += 3) {
+      int c[3];
+      ASSERT_TRUE(pixelOf(shot, x, y, c));
+      colours.insert((c[0] << 16) | (c[1] << 8) | c[2]);
+    }
+  EXPECT_GT(colours.size(), 200u) << "the map is a picture, not one colour or a grid";
+  // Land is not blue, the open sea is: the Sahara, the Congo basin and Australia against the
+  // middle of the Atlantic and of the Pacific.
+  struct Place {
+    const char* name;
+    double lon, lat;
+    bool land;
+  };
+  const Place places[] = {{"Sahara", 10, 24, true},      {"Congo", 23, -2, true},
+                          {"Australia", 134, -25, true}, {"Atlantic", -35, 10, false},
+                          {"Pacific", -140, -10, false}};
+  for (const Place& p : places) {
+    int c[3];
+    at(p.lon, p.lat, c, shot);
+    if (p.land)
+      EXPECT_GT(c[0] + c[1], 2 * c[2] + 20) << p.name << " " << c[0] << "," << c[1] << "," << c[2];
+    else
+      EXPECT_GT(c[2], c[0] + 10) << p.name << " " << c[0] << "," << c[1] << "," << c[2];
+  }
+  program.kill(9);
+  program.waitForExit(10000);
+}
+
+TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
+  Program program("new_user_preview");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  waitForGlobe(window, "new_user_preview_globe.png");
+  // Two clicks on the globe make a route of two waypoints: enough to play.
+  for (int dx : {-80, 80}) {
+    clickAt(window, cx + dx, cy);
+    sleepMs(1500);
+  }
+  // The key p opens the preview playing the whole animation; the play button stops it.
+  moveTo(window, cx, cy);
+  xdotool("key p");
+  ReportedDialog panel;
+  ASSERT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();
+  for (int id = 120; id <= 129; ++id) ASSERT_EQ(panel.controls.count(id), 1u) << id;
+  sleepMs(1000);
+  clickControl(window, panel, 123);
+  waitForStill(program);
+
+  // Each seek button shows one frame; the last frame is the animation's length.
+  auto press = [&](int id) {
+    const int before = program.dialogCount("previewframe");
+    clickControl(window, panel, id);
+    ReportedDialog shown;
+    if (!program.waitForDialog("previewframe", before, shown, 20000)) return -1;
+    return int(shown.window);
+  };
+  const int last = press(126);
+  ASSERT_GT(last, 30) << "a route of two waypoints plays for more than a second";
+  struct Step {
+    int button;
+    int frame;
+  };
+  const Step steps[] = {{121, last - 10}, {122, last - 11}, {120, 0},
+                        {125, 10},        {124, 11}};
+  for (const Step& s : steps) EXPECT_EQ(press(s.button), s.frame) << "button " << s.button;
+
+  // The in mark at 11 and the out mark after 21: the marked range plays 11 ... 22 only.
+  clickControl(window, panel, 127);
+  sleepMs(500);
+  EXPECT_EQ(press(125), 21);
+  clickControl(window, panel, 129);
+  sleepMs(500);
+  int first = program.dialogCount("previewframe");
+  clickControl(window, panel, 128);
+  sleepMs(2500);
+  screenshot(window, "new_user_preview_transport.png");
+  clickControl(window, panel, 128);
+  waitForStill(program);
+  std::vector<int> frames = framesFrom(program, first);
+  ASSERT_GT(frames.size(), 5u);
+  // Playback starts at the in mark and never passes the out mark; a slow render may skip the
+  // last frames of a pass, so the highest frame seen is only near the out mark.
+  EXPECT_EQ(frames.front(), 11);
+  EXPECT_EQ(*std::min_element(frames.begin(), frames.end()), 11);
+  EXPECT_LE(*std::max_element(frames.begin(), frames.end()), 22);
+  EXPECT_GE(*std::max_element(frames.begin(), frames.end()), 17);
+
+  // The play button plays the whole animation from its start.
+  first = program.dialogCount("previewframe");
+  clickControl(window, panel, 123);
+  sleepMs(2000);
+  clickControl(window, panel, 123);
+  waitForStill(program);
+  frames = framesFrom(program, first);
+  ASSERT_GT(frames.size(), 5u);
+  EXPECT_EQ(frames.front(), 0);
+  EXPECT_GT(*std::max_element(frames.begin(), frames.end()), 22);
+  screenshot(window, "new_user_preview_stopped.png");
+  program.kill(9);
+  program.waitForExit(10000);
+}
+
+TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
+  Program program("new_user_transport");
+  const unsigned long window = startNewProject(program, 104);
+  ASSERT_NE(window, 0u) << program.output();
+  waitForGlobe(window, "new_user_transport_globe.png");
+  for (int dx : {-80, 80}) {
+    clickAt(window, cx + dx, cy);
+    sleepMs(1500);
+  }
+  // "Transportation for stage" (toggle 5200) at (14, 240) of the panel at (674, 19).
+  const int boxes = program.dialogCount("messagebox");
+  const std::string before = screenshot(window, "new_user_transport_off.png");
+  clickAt(window, 674 + 14 + 11, 19 + 240 + 10);
+  sleepMs(4000);
+  const std::string after = screenshot(window, "new_user_transport_on.png");
+  EXPECT_EQ(program.dialogCount("messagebox"), boxes) << "no \"Error loading object!\"";
+  // The toggle shows itself switched on.
+  int off[3], on[3];
+  ASSERT_TRUE(pixelOf(before, 674 + 14 + 15, 19 + 240 + 10, off));
+  ASSERT_TRUE(pixelOf(after, 674 + 14 + 15, 19 + 240 + 10, on));
+  EXPECT_NE(off[2], on[2]);
+  EXPECT_TRUE(program.running());
+  program.kill(9);
+  program.waitForExit(10000);
+}
