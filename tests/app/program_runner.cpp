@@ -95,7 +95,11 @@ int main(int argc, char** argv) {
       pressOk(list);
     };
   }
-  firstCompleteFrameHook = [] { report("firstframe"); };
+  // The main window's controls where the first complete frame finds them (tests click them).
+  firstCompleteFrameHook = [] {
+    report("firstframe");
+    reportControls("maincontrols", mainControls);
+  };
   if (!stagesPath.empty()) {
     startupStageHook = [](const char* stage) {
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
