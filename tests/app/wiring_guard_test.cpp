@@ -99,7 +99,40 @@ struct Kept {
 };
 
 const Kept keptHooks[] = {
-    {"undoHooks", offsetof(UndoHooks, deleteWaypointData), "x"},
+    // Defaults that are the real services: their own layer reaches the service itself.
+    {"fieldHooks", offsetof(FieldHooks, setSceneTime), "sets the globe's scene clock itself"},
+    {"fieldHooks", offsetof(FieldHooks, distanceToCamera),
+     "asks the globe's manipulator itself; the sphere only without a globe"},
+    {"fieldHooks", offsetof(FieldHooks, milliseconds), "the program's one millisecond clock"},
+    {"knobServices", offsetof(KnobServices, buildLineBody), "dialogs reach route lines directly"},
+    {"knobServices", offsetof(KnobServices, buildSecondLineBody), "as buildLineBody"},
+    {"knobServices", offsetof(KnobServices, buildDefaultLineBody), "as buildLineBody"},
+    {"knobServices", offsetof(KnobServices, rebuildLineStyleSlot), "as buildLineBody"},
+    {"knobServices", offsetof(KnobServices, applyEasyAssistStages), "as buildLineBody"},
+    {"knobServices", offsetof(KnobServices, setDofStrength), "dialogs reach the globe directly"},
+    {"knobServices", offsetof(KnobServices, setDofFocus), "dialogs reach the globe directly"},
+    {"galleryLinks", offsetof(GalleryLinks, dragCurrentObject),
+     "places the dragged object under the pointer through the globe's own pick"},
+    {"video::exportHooks", offsetof(video::ExportHooks, animationLength), "the film's length"},
+    {"video::exportHooks", offsetof(video::ExportHooks, setSceneTime), "the globe's scene clock"},
+    {"video::exportHooks", offsetof(video::ExportHooks, renderViewFrame), "the globe's render"},
+    {"video::exportHooks", offsetof(video::ExportHooks, setStereoEye), "the globe's stereo eye"},
+    {"video::exportHooks", offsetof(video::ExportHooks, setPixelAspect), "the globe's aspect"},
+    {"video::exportHooks", offsetof(video::ExportHooks, starPointSize), "the globe's stars"},
+    {"video::exportHooks", offsetof(video::ExportHooks, setStarPointSize), "the globe's stars"},
+    {"video::exportCommandHooks", offsetof(video::ExportCommandHooks, cameraPointCount),
+     "reads the camera track's keys itself"},
+    // No service by design.
+    {"video::exportHooks", offsetof(video::ExportHooks, sceneTimeOffset),
+     "the animation engine keeps no scene-time offset: it is always 0"},
+    {"video::exportHooks", offsetof(video::ExportHooks, resetReportedStop),
+     "the animation engine reports no stops, so there is nothing to forget"},
+    {"routeEditingHooks", offsetof(RouteEditingHooks, refillStageList),
+     "the Route page and the Rovi Zidizo panel refill the stage list on the rebuild that "
+     "follows every route edit"},
+    {"routeEditingHooks", offsetof(RouteEditingHooks, selectStageListEntry), "as refillStageList"},
+    {"catalogueNoticeHook", 0,
+     "notes for the developer (a pack library or object list skipped) go to stderr"},
 };
 
 bool kept(const std::string& name, size_t offset) {
@@ -119,7 +152,8 @@ TEST(ProgramWiring, LeavesNoHookAtItsStandIn) {
     const auto* now = static_cast<const uint8_t*>(w.address);
     for (size_t offset = 0; offset + sizeof(void*) <= w.size; offset += sizeof(void*)) {
       if (std::memcmp(now + offset, w.before.data() + offset, sizeof(void*)) != 0) continue;
-      EXPECT_TRUE(kept(w.name, offset)) << w.name << " +" << offset << " still holds its stand-in";
+      EXPECT_TRUE(kept(w.name, offset))
+          << w.name << " +" << offset << " (byte offset) still holds its stand-in";
     }
   }
 }

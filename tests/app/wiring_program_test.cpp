@@ -68,32 +68,37 @@ TEST(WiredProgram, AKnobEditEnablesUndoAndTheCloudsSwitchDrawsClouds) {
   ASSERT_TRUE(controls.controls.count(464) && controls.controls.count(698));
   const Place undo = controls.controls.at(464);
   // The pointer rests away from the buttons, so no hover look mixes in.
-  const auto park = [&] { xdotool("mousemove --window " + std::to_string(window) + " 600 700"); };
+  const auto park = [&] { xdotool("mousemove --window " + std::to_string(window) + " 20 40"); };
 
-  // The Optical FX tab, its Clouds page: no edit yet, the undo button stays as it was.
+  // The Optical FX tab, its object sizes page: no edit yet, the undo button stays as it was.
   std::string shot = screenshot(window, "wiring_start.png");
   const std::vector<int> undoBefore = samples(shot, undo.x, undo.y, undo.width, undo.height, 2);
   clickControl(window, controls, 414);
-  clickControl(window, controls, 437);
+  clickControl(window, controls, 432);
   park();
-  // The page is drawn once the cloud switch shows; the undo button has not changed.
-  const Place cloudSwitch = controls.controls.at(698);
-  std::vector<int> pageBefore = samples(shot, cloudSwitch.x, cloudSwitch.y, cloudSwitch.width,
-                                        cloudSwitch.height, 1);
-  waitForChange(window, "wiring_clouds_page", pageBefore, cloudSwitch, 1, 1, shot, 15000);
+  // The page is drawn once its first knob shows; the undo button has not changed.
+  ASSERT_TRUE(controls.controls.count(250) && controls.controls.count(252));
+  const Place sizeKnob = controls.controls.at(250);
+  const std::vector<int> knobBefore =
+      samples(shot, sizeKnob.x, sizeKnob.y, sizeKnob.width, sizeKnob.height, 1);
+  waitForChange(window, "wiring_sizes_page", knobBefore, sizeKnob, 1, 1, shot, 15000);
   EXPECT_EQ(differences(undoBefore, samples(shot, undo.x, undo.y, undo.width, undo.height, 2)), 0)
       << "the undo button changed before any edit: " << shot;
 
-  // One step of the cloud-shift knob is an edit: the undo button is enabled.
-  ASSERT_TRUE(controls.controls.count(4501));
-  clickControl(window, controls, 4501);
+  // One step of the 3D objects' size knob is an edit: the undo button is enabled.
+  clickControl(window, controls, 252);
   park();
-  const Place undoArea{undo.x, undo.y, undo.width, undo.height};
   const std::vector<int> undoAfter =
-      waitForChange(window, "wiring_undo", undoBefore, undoArea, 2, 4, shot, 15000);
+      waitForChange(window, "wiring_undo", undoBefore, undo, 2, 4, shot, 15000);
   EXPECT_GE(differences(undoBefore, undoAfter), 4) << "the undo button stayed grey: " << shot;
 
-  // The clouds switch: the globe gets its clouds.
+  // The Clouds page and its switch: the globe gets its clouds.
+  clickControl(window, controls, 437);
+  park();
+  const Place cloudSwitch = controls.controls.at(698);
+  const std::vector<int> switchBefore =
+      samples(shot, cloudSwitch.x, cloudSwitch.y, cloudSwitch.width, cloudSwitch.height, 1);
+  waitForChange(window, "wiring_clouds_page", switchBefore, cloudSwitch, 1, 1, shot, 15000);
   const std::vector<int> globeBefore =
       samples(shot, globeArea.x, globeArea.y, globeArea.width, globeArea.height, 8);
   clickControl(window, controls, 698);
@@ -105,6 +110,8 @@ TEST(WiredProgram, AKnobEditEnablesUndoAndTheCloudsSwitchDrawsClouds) {
   program.kill(9);
   program.waitForExit(10000);
 }
+
+namespace {
 
 // A 28 x 24 button of the Rovi Zidizo panel at its place (x, y) in the panel.
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, 674 + x + 14, 19 + y + 12); }
@@ -121,6 +128,8 @@ void addPlace(Program& program, unsigned long window, const std::string& keys) {
   clickControl(window, search, 100);
   sleepMs(1500);
 }
+
+}  // namespace
 
 TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndAddsNoStage) {
   Program program("wiring_gps");
