@@ -282,6 +282,8 @@ void stepCameraFlight(uint32_t now) {
     double v[6];
     int32_t frame = 0;
     flightValuesAt(cameraFlight, t, v, frame);
+    // A flight along the film puts the focal point on the terrain under the camera track.
+    if (cameraFlight.fromFrame != cameraFlight.toFrame) cameraTrackViewpointPending = 1;
     setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
     storeEditorViewpoint(v);
     if (cameraFlight.fromFrame != cameraFlight.toFrame) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "animation/animation.h"
 #include "animation/object_updates.h"
@@ -19,6 +21,8 @@
 #include "app/service_wiring.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
+#include "dialogs/file_enumeration.h"
+#include "gui/font_list.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
@@ -50,6 +54,24 @@ double editorViewBeforeCameraView[6] = {};
 void (*startupStageHook)(const char* stage) = nullptr;
 
 namespace {
+
+// The font list: every "*.ttf" under the system font folders, found by the program's file
+// walk (paths of 260 characters and more are left out, as everywhere the walk is used).
+std::vector<std::string> foundFontFiles;
+void noteFontFile(const char16_t* path, const FindData& data) {
+  if (!(data.attributes & findDirectory)) foundFontFiles.push_back(platform::utf16ToUtf8(path));
+}
+void collectFontList() {
+  foundFontFiles.clear();
+  for (std::string folder : systemFontFolders()) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    char16_t path[enumerationPathSize] = {};
+    platform::u16ToArray(path, enumerationPathSize, platform::utf8ToUtf16(folder));
+    forEachFile(path, u"*.ttf", 1, noteFontFile);
+  }
+  collectFontFiles(std::move(foundFontFiles));
+  foundFontFiles.clear();
+}
 
 void stageDone(const char* stage) {
   if (startupStageHook) startupStageHook(stage);
@@ -152,7 +174,7 @@ void loadDataBehindStartScreen() {
   handOverStartStatus(textOf(913));
   stageDone("hand-over");
   systemFontFiles();
-  collectSystemFontFaces();
+  collectFontList();
   stageDone("font list");
 
   handOverStartStatus(textOf(914));
@@ -445,6 +467,9 @@ int trelvanaMain() {
   // The scene graph must not use immutable texture storage (some drivers draw black with it).
   setenv("OSG_GL_TEXTURE_STORAGE", "OFF", 1);
   initViewLock();
+  // The adapter probe runs first of all; the start-up then sets the detail level itself
+  // before the globe is built.
+  detectIntelGraphics();
   wireServices();
   // Every window from the start screen on carries the edition's icon.
   installProgramIcon();

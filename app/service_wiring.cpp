@@ -1,7 +1,7 @@
 // The one place where the program connects every subsystem's hooks to the real services: a
 // reader finds here which service stands behind each hook of the project data model, the
 // globe, the maps, the animation engine, the catalogues, the video writers and the toolkit.
-// Hooks not named here keep their stand-ins (their services are not part of the program yet).
+// tests/app/wiring_guard_test.cpp fails when a hook is left at its stand-in.
 #include "app/service_wiring.h"
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "animation/animation.h"
 #include "animation/animation_hooks.h"
 #include "animation/object_updates.h"
+#include "animation/overlays.h"
+#include "animation/route_timing.h"
 #include "animation/undo_services.h"
 #include "app/app.h"
 #include "app/text_command_parts.h"
@@ -21,11 +23,13 @@
 #include "catalogues/catalogues.h"
 #include "catalogues/object_page.h"
 #include "catalogues/object_page_panel.h"
+#include "catalogues/pack_object_preview.h"
 #include "dialogs/font_requester.h"
 #include "dialogs/gallery_drag.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/knob_handlers.h"
 #include "dialogs/map_adapt_dialog.h"
+#include "dialogs/object_selection_dialog.h"
 #include "dialogs/place_search_dialog.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
@@ -33,6 +37,7 @@
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
 #include "globe/sky/sky_settings.h"
+#include "globe/view_picks.h"
 #include "globe/viewpoint.h"
 #include "globe/visual_settings.h"
 #include "gui/gui_font.h"
@@ -40,15 +45,19 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
+#include "maps/map_descriptions.h"
 #include "maps/maps.h"
 #include "model/model.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "routes/gps_import.h"
 #include "routes/gps_route_import.h"
 #include "routes/route_editing.h"
 #include "routes/route_objects.h"
+#include "routes/view_picking.h"
 #include "scene/itinerary.h"
+#include "scene/object3d.h"
 #include "scene/scene_hooks.h"
 #include "video/export_commands.h"
 #include "video/export_loop.h"
@@ -102,10 +111,28 @@ void applySavedView() {
                       p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
 }
 
-void clearViewInteraction() {
+// Selects `object` in the 3D view (null: nothing) and clears the hover, through the view's
+// selection so that the old selection and hover lose their highlight.
+void selectOnlyInView(TLV::Object* object) {
   if (!globeScene || !globeScene->getInteraction()) return;
-  globeScene->getInteraction()->selected = nullptr;
-  globeScene->getInteraction()->hovered = nullptr;
+  TLV::ViewInteraction& view = *globeScene->getInteraction();
+  TLV::hoverObject(view, nullptr);
+  TLV::selectObject(view, object);
+}
+
+void clearViewInteraction() { selectOnlyInView(nullptr); }
+
+// The view's selection follows the current free object (kind 4) or free text (kind 8); an item
+// without a scene node leaves the selection and hover as they are.
+void selectCurrentFreeItem(int32_t kind) {
+  const ProjectSettings& p = projectSettings;
+  TLV::Object* node = nullptr;
+  if (kind == 4 && p.currentFreeObject >= 0 && p.currentFreeObject < kMaxFreeObjects)
+    node = freeObjectNodes[p.currentFreeObject];
+  else if (kind == 8 && p.currentFreeText >= 0 && p.currentFreeText < kMaxFreeTexts)
+    node = freeTextNodes[p.currentFreeText];
+  if (!node) return;
+  selectOnlyInView(classifyPick(node, 0) == kind ? node : nullptr);
 }
 
 void releaseSceneObject(TLV::Object* object) {
@@ -151,6 +178,7 @@ void wireModel() {
   modelHooks.dropElevationCache = emptyElevationCache;
   modelHooks.applySavedView = applySavedView;
   modelHooks.clearViewInteraction = clearViewInteraction;
+  modelHooks.applyCloudImage = applyCloudImage;
   modelHooks.releaseSceneObject = releaseSceneObject;
   modelHooks.mapConfigChanged = modelMapConfigChanged;
   modelHooks.detachMapLayers = detachMapLayers;
@@ -191,7 +219,33 @@ void reportGlobeProblem(const std::string& text) {
   showMessageBox(wide.c_str(), 10, areaWidth(), areaHeight());
 }
 
+// The manipulator takes the focal height from the camera track once the camera evaluation
+// or a camera flight asked for it (cameraTrackViewpointPending).
+bool readCameraTrack(std::vector<CameraTrackPoint>& points, double& cameraTime) {
+  if (!cameraTrackViewpointPending) return false;
+  const KeyTrack& longitudes = keyTracks[cameraTrackSlot].tracks[2];
+  const KeyTrack& latitudes = keyTracks[cameraTrackSlot].tracks[3];
+  const int32_t count = std::max(0, std::min({longitudes.count, latitudes.count, kMaxPoints}));
+  points.clear();
+  for (int32_t i = 0; i < count; ++i)
+    points.push_back({longitudes.keys[i].time, longitudes.keys[i].value, latitudes.keys[i].value});
+  cameraTime = routeTimes[cameraTrackSlot];
+  return true;
+}
+
+// A project's own map whose folder moved is found again by its name among the own-map
+// descriptions.
+std::u16string ownMapCachePath(const std::u16string& name) {
+  for (int32_t i = 0; i < std::min(imageLayerCount, kImageLayerCapacity); ++i)
+    if (platform::u16FromArray(imageLayers[i].Name, 32) == name)
+      return platform::u16FromArray(imageLayers[i].CachePath, 260);
+  return std::u16string();
+}
+
 void wireGlobe() {
+  globe_hooks::readCameraTrack = readCameraTrack;
+  globe_hooks::clearCameraFocusFromTrack = [] { cameraTrackViewpointPending = 0; };
+  globe_hooks::ownMapCachePath = ownMapCachePath;
   globe_hooks::elevationAt = elevationAt;
   globe_hooks::applyRouteLineLook = TLV::applyRouteLineLook;
   globe_hooks::mapPackageFolder = mapPackageFolder;
@@ -368,6 +422,13 @@ void wireAnimation() {
   cameraViewHooks.placeView = placeViewInLayout;
   cameraViewHooks.refreshView = refreshViewNow;
   cameraViewHooks.clearViewInteraction = clearViewInteraction;
+  // Leaving the playback: the routes keep their lines, lose their markers and cannot be picked.
+  cameraViewHooks.hideRouteMarkers = [](int32_t slot) {
+    if (TLV::Itinerary* route = routeObjectOf(slot)) {
+      route->setMarkersVisible(false);
+      route->setPickable(false);
+    }
+  };
   // Flights are timed on the program's one millisecond clock, which the main loop reads too.
   cameraViewHooks.milliseconds = programMilliseconds;
   sceneObjectHooks.renderView = renderViewOnce;
@@ -597,6 +658,46 @@ bool openStripProgress(int32_t textNumber) {
 void updateStripProgress(float percent) { updateProgress(percent); }
 void closeStripProgress() { closeProgress(0); }
 
+// What taking an edit back shows beyond the project data: the undo button, the strips, the
+// knobs, the globe's look and the view's selection.
+void setWaterLook(double shininess, double specular, double oceanSpecularStrength) {
+  setWaterShininess(static_cast<float>(shininess));
+  setWaterSpecular(static_cast<float>(specular), static_cast<float>(specular),
+                   static_cast<float>(specular));
+  setOceanSpecularStrength(static_cast<float>(oceanSpecularStrength));
+}
+
+void setUndoButtonEnabled(bool enabled) {
+  if (!mainWindow || !mainControls) return;
+  setControlDisabled(mainControls, ControlIds::undoButton, enabled ? 0 : 1);
+}
+
+// The simple mode's text panel: effect, fade and the alignment button of the stopover text.
+void setEasyTextPanelChoices(int32_t effect, int32_t transition, int32_t align) {
+  if (!mainWindow || !mainControls) return;
+  selectComboValue(mainControls, 5305, effect);
+  selectComboValue(mainControls, 5306, transition);
+  if (align >= 0 && align <= 2) selectOption(mainWindow, mainControls, 5301 + align);
+}
+
+void wireUndoView() {
+  UndoHooks& h = undoHooks;
+  h.setUndoButtonEnabled = setUndoButtonEnabled;
+  h.updateToolbarState = updateToolbarState;
+  h.drawCameraStrip = drawCameraStrip;
+  h.scrollCameraStrip = scrollCameraStrip;
+  h.redrawTimeBar = redrawTimeBar;
+  h.setEasyTextPanelChoices = setEasyTextPanelChoices;
+  h.setDofEnabled = [](bool on) { setDofEnabled(on ? 1 : 0); };
+  h.setDofStrength = [](int32_t value) { setDofStrength(static_cast<int16_t>(value)); };
+  h.setDofFocus = [](int32_t value) { setDofFocus(static_cast<int16_t>(value)); };
+  h.setWaterLook = setWaterLook;
+  h.allocLineStyleSlot = allocLineStyleSlot;
+  h.freeLineStyleSlot = freeLineStyleSlot;
+  // The view's picked object is its selection: forgetting it is clearing the selection.
+  h.selectInView = [](TLV::Object* object, bool) { selectOnlyInView(object); };
+}
+
 void wireMainWindow() {
   cameraStripServices.beginPreviewRender = video::beginPreviewRender;
   cameraStripServices.endPreviewRender = video::endExportRender;
@@ -628,6 +729,9 @@ void wireMainWindow() {
   mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = panelKnobHandler;
   mainControlCallbacks.timelineScroll = onTimelineScroll;
+  mainWindowLinks.selectCurrentFreeItem = selectCurrentFreeItem;
+  mainWindowLinks.clearViewSelection = clearViewInteraction;
+  wireUndoView();
   undoHooks.setKnobValue = restoreKnobValue;
   undoHooks.setEasyAssistLineSize = setEasyAssistLineSize;
   undoHooks.setEasyAssistTextHeight = setEasyAssistTextHeight;
@@ -652,6 +756,21 @@ void wireMainWindow() {
 
 // --- dialogs ------------------------------------------------------------------------------------------
 
+// A warning with one "Ok" button.
+void showWarning(int32_t textNumber) {
+  showMessageBox(textOf(textNumber), MessageWarning | MessageOk, areaWidth(), areaHeight());
+}
+
+// The compass rose and the navigation globe, when the project shows them.
+void showSceneOverlays(bool shown) {
+  const ProjectSettings& p = projectSettings;
+  if (p.compassRoseMode != 0 && compassRoseOverlay) compassRoseOverlay->setVisible(shown);
+  if (p.navigationGlobeMode != 0) {
+    if (navigationGlobeOverlay) navigationGlobeOverlay->setVisible(shown);
+    if (navigationGlobePointer) navigationGlobePointer->setVisible(shown);
+  }
+}
+
 void wireDialogs() {
   dialogLinks.pushOverlay = pushOverlay;
   dialogLinks.popOverlay = popOverlay;
@@ -666,6 +785,13 @@ void wireDialogs() {
   dialogLinks.resizePending = &resizePending;
   dialogLinks.mainLoopRunning = &mainLoopRunning;
   gpsImportDialogHook = gpsImportDialog;
+  gpsWarningHook = [](int textNumber) { showWarning(textNumber); };
+  previewWarningHook = showWarning;
+  // The object selection dialog renders its preview without the screen overlays and the
+  // routes' highlight.
+  objectSelectionLinks.hideSceneOverlays = [] { showSceneOverlays(false); };
+  objectSelectionLinks.showSceneOverlays = [] { showSceneOverlays(true); };
+  objectSelectionLinks.highlightAllRoutes = [](bool on) { highlightAllRoutes(on ? 1 : 0); };
 }
 
 // A lost connection to the X server ends the program; what the user set up is kept.

@@ -1,6 +1,5 @@
 // The services of the main window, the dialogs, route editing, the scene objects and the undo
-// history that the commands call by their names. Those whose subsystem is not part of the
-// program yet are defined in service_stand_ins.cpp, each doing nothing visible.
+// history that the commands call by their names (the route and overlay ones in ui_services.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Sorted string lists and the font face list.
 #include "gui/string_lists.h"
+#include "gui/font_list.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -257,27 +258,35 @@ void collectFontFace(const std::string& path, bool isDirectory) {
 void collectFontFolder(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code error;
-  std::vector<fs::path> files;
+  std::vector<std::string> files;
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     const fs::path& p = it->path();
     std::string extension = p.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    if (extension == ".ttf" && !it->is_directory(error)) files.push_back(p);
+    if (extension == ".ttf" && !it->is_directory(error)) files.push_back(p.string());
   }
-  // Directory order is arbitrary; a fixed order keeps equal names in the same order every run.
-  std::sort(files.begin(), files.end());
-  for (const fs::path& p : files) collectFontFace(p.string(), false);
+  collectFontFiles(std::move(files));
 }
 
-void collectSystemFontFaces() {
+void collectFontFiles(std::vector<std::string> files) {
+  // Directory order is arbitrary; a fixed order keeps equal names in the same order every run.
+  std::sort(files.begin(), files.end());
+  for (const std::string& path : files) collectFontFace(path, false);
+}
+
+std::vector<std::string> systemFontFolders() {
   const char* home = std::getenv("HOME");
   std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts",
                                       "/usr/share/wine/fonts"};
   if (home) folders.push_back(platform::joinPath(home, ".fonts"));
   folders.push_back(platform::joinPath(platform::commonAppDataFolder(), "fonts"));
-  for (const std::string& folder : folders) collectFontFolder(folder);
+  return folders;
+}
+
+void collectSystemFontFaces() {
+  for (const std::string& folder : systemFontFolders()) collectFontFolder(folder);
 }
 
 void clearFontFaces() {

@@ -52,9 +52,7 @@ int32_t extraLayerCount = 0;
 std::u16string descriptionToken;
 FIBITMAP* mapPackPreview = nullptr;
 
-// The boundary layer of the default data has no lines yet, so its outline at preview size is
-// empty; a package with boundaries brings its table with it.
-const uint8_t boundaryMask[192][384] = {};
+uint8_t boundaryMask[192][384] = {};
 
 namespace {
 void noPreviewRow(const uint8_t*, int32_t, int32_t, int32_t) {}
@@ -610,9 +608,20 @@ void freeMapPackPreview() {
   mapPackPreview = nullptr;
 }
 
+void loadBoundaryMask() {
+  std::vector<unsigned char> bytes;
+  const std::string path = platform::utf16ToUtf8(databaseDir) + "maps/boundary_mask.raw";
+  if (!databaseDir.empty() && platform::readWholeFile(path, bytes, sizeof boundaryMask) &&
+      bytes.size() == sizeof boundaryMask)
+    std::memcpy(boundaryMask, bytes.data(), sizeof boundaryMask);
+  else
+    std::memset(boundaryMask, 0, sizeof boundaryMask);
+}
+
 void drawMapPackPreview(int32_t dialogX, int32_t dialogY, bool boundariesOn,
                         uint32_t boundaryColour) {
   if (loadMapPackPreview() != 0) return;
+  if (boundariesOn) loadBoundaryMask();
   FIBITMAP* rgb = FreeImage_ConvertTo24Bits(mapPackPreview);
   freeMapPackPreview();
   if (!rgb) return;

@@ -66,8 +66,11 @@ extern std::u16string descriptionToken;
 // The decoded preview picture of an installed map package, null when none.
 extern FIBITMAP* mapPackPreview;
 // Blend weights (0 keeps the picture, 255 takes the boundary colour) of the 384 x 192 world
-// preview, row 0 at the top.
-extern const uint8_t boundaryMask[192][384];
+// preview, row 0 at the top: the outline of the boundary layer at that size.
+extern uint8_t boundaryMask[192][384];
+// Reads boundaryMask from the data folder ("maps/boundary_mask.raw", written with the default
+// maps); all zeros (no lines) when the file is missing or has another size.
+void loadBoundaryMask();
 
 // The description folders under the common application-data folder ('/' at the end).
 std::string baseMapsFolder();

@@ -88,6 +88,13 @@ Program::~Program() {
 
 std::string Program::programFolder() const { return data_ + "/Qorvane/Trelvana 15"; }
 
+std::vector<std::string> Program::messageTexts() const {
+  std::ifstream in(report_ + ".messages");
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(in, line);) texts.push_back(line);
+  return texts;
+}
+
 std::string Program::output() const {
   std::ifstream in(log_);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -96,6 +103,7 @@ std::string Program::output() const {
 void Program::start(const std::vector<std::string>& arguments, const std::string& display,
                     bool product) {
   std::remove(report_.c_str());
+  std::remove((report_ + ".messages").c_str());
   const std::string binary = std::string(TLV_BINARY_DIR) + (product ? "/app/tlv" : "/app/tlv_program_runner");
   std::vector<std::string> args = {binary};
   if (!product) {

@@ -57,6 +57,8 @@ class Program {
   std::string preferencesPath() const { return programFolder() + "/Trelvana 15.prf"; }
   std::string backupPath() const { return programFolder() + "/TlvTempProjectBackup.prj"; }
   std::string output() const;  // stdout and stderr so far
+  // The texts of the message boxes shown so far, in order (UTF-8, line breaks as spaces).
+  std::vector<std::string> messageTexts() const;
 
  private:
   std::string folder_, data_, report_, log_;

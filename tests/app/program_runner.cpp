@@ -17,6 +17,7 @@
 #include "edition/edition.h"
 #include "gui/toolkit.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 #include "platform/x11_event_injection.h"
 #include "platform/x11_window.h"
 
@@ -105,7 +106,11 @@ int main(int argc, char** argv) {
       pressOk(list);
     };
   }
-  firstCompleteFrameHook = [] { report("firstframe"); };
+  // The main window's controls where the first complete frame finds them (tests click them).
+  firstCompleteFrameHook = [] {
+    report("firstframe");
+    reportControls("maincontrols", mainControls);
+  };
   if (!stagesPath.empty()) {
     startupStageHook = [](const char* stage) {
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -117,7 +122,18 @@ int main(int argc, char** argv) {
       }
     };
   }
-  messageBoxShownHook = [](ControlList* list) { reportControls("messagebox", list); };
+  messageBoxShownHook = [](ControlList* list) {
+    // The box's text, one line per box, beside the report ("<report>.messages").
+    if (!reportPath.empty())
+      if (FILE* f = std::fopen((reportPath + ".messages").c_str(), "a")) {
+        std::string text = platform::utf16ToUtf8(lastMessageBoxText);
+        for (char& c : text)
+          if (c == '\n' || c == '\r') c = ' ';
+        std::fprintf(f, "%s\n", text.c_str());
+        std::fclose(f);
+      }
+    reportControls("messagebox", list);
+  };
   if (!modeChoiceShownHook)
     modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };
   if (!projectSettingsShownHook)

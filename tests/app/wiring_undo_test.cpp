@@ -7,16 +7,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/service_wiring.h"
 #include "app/view_mouse.h"
+#include "catalogues/pack_object_preview.h"
+#include "dialogs/message_box.h"
 #include "gui/toolkit.h"
 #include "mainwindow/pages/pages.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "routes/gps_import.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -207,6 +212,39 @@ TEST_F(UndoThroughTheWindow, OnlyPressesThatBeganInTheViewReachTheViewMouse) {
   event.kind = EventLeftUp;
   runLoopPass(event);
   EXPECT_EQ(viewMouse.viewLeftPressed, 0);
+}
+
+// The object preview's and the GPS import's warnings reach the user as message boxes once the
+// program is wired.
+int warningBoxes = 0;
+class WiredWarnings : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    wireServices();
+    MainWindowFixture::SetUp();
+    messageBoxShownHook = [](ControlList*) {
+      ++warningBoxes;
+      requestToolkitQuit();
+    };
+  }
+  void TearDown() override {
+    messageBoxShownHook = nullptr;
+    clearToolkitQuit();
+    MainWindowFixture::TearDown();
+  }
+};
+
+TEST_F(WiredWarnings, PreviewAndGpsWarningsAreMessageBoxes) {
+  const std::pair<void (*)(int32_t), int32_t> cases[] = {
+      {previewWarningHook, 30}, {previewWarningHook, 32}, {gpsWarningHook, 427}};
+  for (const auto& c : cases) {
+    warningBoxes = 0;
+    lastMessageBoxText.clear();
+    c.first(c.second);
+    EXPECT_EQ(warningBoxes, 1) << "text " << c.second;
+    EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(c.second))) << "text " << c.second;
+    clearToolkitQuit();
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
+#include "scene/scene_object.h"
 #include "scene/text_object.h"
 #include "tests/app/wiring_view_scene.h"
 
@@ -338,6 +339,51 @@ TEST_F(WiringView, TheDroneAttitudeOfTheSwitchIsTheHeadObjects) {
   ASSERT_EQ(p.cameraViewOn, 1);
   EXPECT_NEAR(cameraFlight.from[3], before[3] + yaw + bank / 5, 1e-6);
   EXPECT_NEAR(cameraFlight.from[5], before[5] + bank, 1e-6);
+}
+
+// The side panel's view highlight (the Objects tab with a current free object) and the
+// commands that clear the view's selection take the highlight off the object they forget.
+TEST_F(WiringView, TheViewSelectionFollowsTheCurrentFreeObjectWithItsHighlight) {
+  const std::u16string picture =
+      platform::utf8ToUtf16(wiring_test::gfxFolder() + "/markers/none.png");
+  TLV::Object* node = undoHooks.createPictureObject(picture.c_str(), 0);
+  ASSERT_NE(node, nullptr);
+  ProjectSettings& p = projectSettings;
+  freeObjectNodes[0] = node;
+  freeObjects[0].kind = 1;
+  p.freeObjectCount = 1;
+  p.currentFreeObject = 0;
+  TLV::ViewInteraction& view = *earth->getInteraction();
+
+  mainWindowLinks.selectCurrentFreeItem(4);
+  EXPECT_EQ(view.selected, node);
+  EXPECT_EQ(node->highlightState, TLV::HighlightSelected);
+
+  // Forgetting the selection takes its highlight off, through each of the hooks that do it.
+  using Clear = void (*)();
+  for (Clear clear : {mainWindowLinks.clearViewSelection, modelHooks.clearViewInteraction,
+                      cameraViewHooks.clearViewInteraction}) {
+    mainWindowLinks.selectCurrentFreeItem(4);
+    ASSERT_EQ(node->highlightState, TLV::HighlightSelected);
+    clear();
+    EXPECT_EQ(view.selected, nullptr);
+    EXPECT_EQ(view.hovered, nullptr);
+    EXPECT_EQ(node->highlightState, TLV::HighlightNone);
+  }
+
+  // Undo selects through the same view selection: a new selection, then none.
+  undoHooks.selectInView(node, false);
+  EXPECT_EQ(node->highlightState, TLV::HighlightSelected);
+  undoHooks.selectInView(nullptr, true);
+  EXPECT_EQ(node->highlightState, TLV::HighlightNone);
+
+  // A free object without a scene node leaves the selection as it was.
+  undoHooks.selectInView(node, false);
+  freeObjectNodes[0] = nullptr;
+  mainWindowLinks.selectCurrentFreeItem(4);
+  EXPECT_EQ(view.selected, node);
+  undoHooks.selectInView(nullptr, true);
+  freeObjectNodes[0] = node;  // the tear-down releases it with the project's scene
 }
 
 // Early in the start-up there is no globe yet: the engine reads the project's saved editor

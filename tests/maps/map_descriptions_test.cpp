@@ -329,6 +329,26 @@ TEST_F(MapDescriptionsTest, PreviewIsFoundThroughThePackageFolder) {
   EXPECT_EQ(rows, 384);
   EXPECT_EQ(firstPixel[0], 0x30);  // the empty boundary mask keeps the picture
   EXPECT_EQ(mapPackPreview, nullptr);
+
+  // The outline the default maps wrote into the data folder tints the preview's border
+  // pixels with the boundary colour; a file of another size draws no lines.
+  const std::u16string savedData = databaseDir;
+  databaseDir = platform::utf8ToUtf16(temp.file("data") + "/");
+  platform::makeFolders(temp.file("data/maps"));
+  std::string outline(192 * 384, '\0');
+  outline[0] = '\xff';
+  mapfix::writeFile(temp.file("data/maps/boundary_mask.raw"), outline);
+  ASSERT_EQ(readMapPackPreview(u"World"), 0);
+  rows = 0;
+  drawMapPackPreview(100, 50, true, 0xFF0000FF);
+  EXPECT_EQ(firstPixel[0], 0xFF);
+  EXPECT_EQ(boundaryMask[0][1], 0);
+  mapfix::writeFile(temp.file("data/maps/boundary_mask.raw"), outline + "x");
+  ASSERT_EQ(readMapPackPreview(u"World"), 0);
+  rows = 0;
+  drawMapPackPreview(100, 50, true, 0xFF0000FF);
+  EXPECT_EQ(firstPixel[0], 0x30);
+  databaseDir = savedData;
   platform::setSettingsFile("");
 }
 

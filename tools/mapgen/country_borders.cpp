@@ -94,4 +94,24 @@ bool drawCountryBorders(FIBITMAP* layer, const std::string& path) {
   return true;
 }
 
+bool writeBoundaryMask(const std::string& path, const std::string& topojsonPath) {
+  FIBITMAP* outline = FreeImage_Allocate(kBoundaryMaskWidth, kBoundaryMaskHeight, 32);
+  if (!outline) return false;
+  bool ok = drawCountryBorders(outline, topojsonPath);
+  std::vector<unsigned char> mask;
+  mask.reserve(kBoundaryMaskWidth * kBoundaryMaskHeight);
+  // Rows from the top; the scan lines are stored bottom-up.
+  for (int y = 0; ok && y < kBoundaryMaskHeight; ++y) {
+    const BYTE* row = FreeImage_GetScanLine(outline, kBoundaryMaskHeight - 1 - y);
+    for (int x = 0; x < kBoundaryMaskWidth; ++x) mask.push_back(row[4 * x + FI_RGBA_GREEN]);
+  }
+  FreeImage_Unload(outline);
+  if (!ok) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ok = file && std::fwrite(mask.data(), 1, mask.size(), file) == mask.size();
+  if (file && std::fclose(file) != 0) ok = false;
+  if (!ok) std::fprintf(stderr, "mapgen: cannot write %s\n", path.c_str());
+  return ok;
+}
+
 }  // namespace mapgen

@@ -13,4 +13,10 @@ namespace mapgen {
 // cannot be read or is not a TopoJSON topology with a "countries" object.
 bool drawCountryBorders(FIBITMAP* layer, const std::string& topojsonPath);
 
+// The base-map dialog tints its world preview with the borders: their outline at the
+// preview's size, one byte per pixel (255 on a border, else 0), rows from the top.
+constexpr int kBoundaryMaskWidth = 384, kBoundaryMaskHeight = 192;
+// Writes that outline to `path`; false, with a message, when the borders or the file fail.
+bool writeBoundaryMask(const std::string& path, const std::string& topojsonPath);
+
 }  // namespace mapgen
