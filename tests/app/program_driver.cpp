@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -29,7 +30,14 @@ namespace program_test {
 
 namespace {
 
-std::string scratchRoot() { return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program"; }
+#ifndef TLV_PROGRAM_RUNNER
+#define TLV_PROGRAM_RUNNER "tlv_program_runner"
+#endif
+
+// Each runner (plain, AddressSanitizer) gets scratch folders of its own.
+std::string scratchRoot() {
+  return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program/" + TLV_PROGRAM_RUNNER;
+}
 
 std::string run(const std::string& command) {
   std::string out;
@@ -70,6 +78,115 @@ bool parseDialog(const std::string& line, ReportedDialog& dialog) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    sleepMs(pollMs);
+  }
+}
+
+namespace {
+
+// A connection of the test's own; requests on a window that has gone fail quietly.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+Display* openDisplay(const std::string& display) {
+  XSetErrorHandler(ignoreXError);
+  return XOpenDisplay(display.empty() ? nullptr : display.c_str());
+}
+
+}  // namespace
+
+bool windowViewable(unsigned long window, const std::string& display) {
+  Display* d = openDisplay(display);
+  if (!d) return false;
+  XWindowAttributes attributes{};
+  const bool viewable = XGetWindowAttributes(d, window, &attributes) != 0 &&
+                        attributes.map_state == IsViewable;
+  XCloseDisplay(d);
+  return viewable;
+}
+
+void sendClick(unsigned long window, int x, int y, const std::string& display) {
+  Display* d = openDisplay(display);
+  if (!d) return;
+  XEvent e{};
+  e.xmotion.type = MotionNotify;
+  e.xmotion.display = d;
+  e.xmotion.window = window;
+  e.xmotion.root = DefaultRootWindow(d);
+  e.xmotion.x = x;
+  e.xmotion.y = y;
+  e.xmotion.same_screen = True;
+  XSendEvent(d, window, True, PointerMotionMask, &e);
+  for (bool press : {true, false}) {
+    XEvent b{};
+    b.xbutton.type = press ? ButtonPress : ButtonRelease;
+    b.xbutton.display = d;
+    b.xbutton.window = window;
+    b.xbutton.root = DefaultRootWindow(d);
+    b.xbutton.x = x;
+    b.xbutton.y = y;
+    b.xbutton.button = Button1;
+    b.xbutton.same_screen = True;
+    b.xbutton.state = press ? 0 : Button1Mask;
+    XSendEvent(d, window, True, press ? ButtonPressMask : ButtonReleaseMask, &b);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
+std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width, int height) {
+  std::vector<uint32_t> pixels;
+  Display* d = openDisplay("");
+  if (!d) return pixels;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable &&
+      x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= attributes.width &&
+      y + height <= attributes.height) {
+    if (XImage* image = XGetImage(d, window, x, y, unsigned(width), unsigned(height), AllPlanes,
+                                  ZPixmap)) {
+      pixels.reserve(size_t(width) * size_t(height));
+      for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+          pixels.push_back(uint32_t(XGetPixel(image, column, row)) & 0xFFFFFF);
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(d);
+  return pixels;
+}
+
+bool waitForStill(unsigned long window, int x, int y, int width, int height, int timeoutMs,
+                  int stableMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<uint32_t> last = windowPixels(window, x, y, width, height);
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < end) {
+    sleepMs(100);
+    std::vector<uint32_t> now = windowPixels(window, x, y, width, height);
+    if (now.empty() || now != last) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(stableMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<unsigned char> waitForFileChange(const std::string& path,
+                                             const std::vector<unsigned char>& before,
+                                             int timeoutMs) {
+  std::vector<unsigned char> now = before;
+  waitUntil([&] {
+    now = fileBytes(path);
+    return now != before;
+  }, timeoutMs);
+  return now;
+}
+
 Program::Program(const std::string& name) {
   folder_ = scratchRoot() + "/" + name;
   std::system(("rm -rf " + shellQuoted(folder_) + " && mkdir -p " + shellQuoted(folder_ + "/data"))
@@ -84,6 +201,20 @@ Program::~Program() {
     ::kill(pid_, SIGKILL);
     waitForExit(5000);
   }
+  // A sanitizer report of the program fails the test whatever the test went on to check.
+  const std::string report = sanitizerReport();
+  if (!report.empty()) ADD_FAILURE() << "the program reported:\n" << report;
+}
+
+std::string Program::sanitizerReport() const {
+  const std::string text = output();
+  for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+    const size_t at = text.find(mark);
+    if (at == std::string::npos) continue;
+    const size_t line = text.rfind('\n', at);
+    return text.substr(line == std::string::npos ? 0 : line + 1, 6000);
+  }
+  return std::string();
 }
 
 std::string Program::programFolder() const { return data_ + "/Qorvane/Trelvana 15"; }
@@ -96,7 +227,8 @@ std::string Program::output() const {
 void Program::start(const std::vector<std::string>& arguments, const std::string& display,
                     bool product) {
   std::remove(report_.c_str());
-  const std::string binary = std::string(TLV_BINARY_DIR) + (product ? "/app/tlv" : "/app/tlv_program_runner");
+  const std::string binary =
+      std::string(TLV_BINARY_DIR) + "/app/" + (product ? "tlv" : TLV_PROGRAM_RUNNER);
   std::vector<std::string> args = {binary};
   if (!product) {
     args.push_back("--report");
@@ -111,6 +243,8 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
     env.push_back(entry);
   }
   env.push_back("XDG_DATA_HOME=" + data_);
+  // A sanitized program reports bad accesses, not the memory it still holds at its end.
+  if (!std::getenv("ASAN_OPTIONS")) env.push_back("ASAN_OPTIONS=detect_leaks=0");
   if (!display.empty()) env.push_back("DISPLAY=" + display);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
@@ -353,18 +487,14 @@ void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
 
 bool chooseNewProject(Program& program, const ReportedDialog& start, const std::string& kind,
                       ReportedDialog& next, const std::string& display) {
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    if (display.empty()) {
-      clickAt(start.window, newButtonX, newButtonY);
-    } else {
-      std::system(("DISPLAY=" + display + " xdotool mousemove --window " +
-                   std::to_string(start.window) + " " + std::to_string(newButtonX) + " " +
-                   std::to_string(newButtonY) + " click 1 2>/dev/null")
-                      .c_str());
-    }
+  // The buttons answer only once the loading behind the start screen is done: click until the
+  // screen goes. The clicks go to the start screen alone, so none lands on the main window.
+  waitUntil([&] { return windowViewable(start.window, display); }, 10000);
+  for (int attempt = 0; attempt < 120 && windowViewable(start.window, display); ++attempt) {
+    sendClick(start.window, newButtonX, newButtonY, display);
     if (program.waitForDialog(kind, 0, next, 1000)) return true;
   }
-  return false;
+  return program.waitForDialog(kind, 0, next, startTimeoutMs);
 }
 
 unsigned long startNewProject(Program& program, int modeId) {
@@ -388,11 +518,12 @@ unsigned long startLastProject(Program& program, const std::string& name) {
   ReportedDialog start;
   if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
   unsigned long window = 0;
-  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
+  waitUntil([&] { return windowViewable(start.window); }, 10000);
+  for (int attempt = 0; attempt < 120 && !window && windowViewable(start.window); ++attempt) {
+    sendClick(start.window, 16 + 40, 540 + 10);
     window = waitForWindow("Project: " + name, 1000);
   }
-  return window;
+  return window ? window : waitForWindow("Project: " + name, startTimeoutMs);
 }
 
 void runOnceForPreferences(Program& program) {

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +59,8 @@ class Program {
   std::string preferencesPath() const { return programFolder() + "/Trelvana 15.prf"; }
   std::string backupPath() const { return programFolder() + "/TlvTempProjectBackup.prj"; }
   std::string output() const;  // stdout and stderr so far
+  // The first AddressSanitizer, UBSan or LeakSanitizer report in the output ("" when none).
+  std::string sanitizerReport() const;
 
  private:
   std::string folder_, data_, report_, log_;
@@ -88,6 +92,24 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
 std::vector<unsigned char> fileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 void sleepMs(int ms);
+// Asks `done` every `pollMs` until it holds or `timeoutMs` have passed; whether it held.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 100);
+// Whether the window exists and is mapped (on `display`, or the test's own when empty).
+bool windowViewable(unsigned long window, const std::string& display = "");
+// A left click at (x, y) sent through the server to that window alone (pointer move, press,
+// release): when the window has gone, nothing else is clicked instead.
+void sendClick(unsigned long window, int x, int y, const std::string& display = "");
+// The pixels (0xRRGGBB, rows from the top) of a rectangle of the window as the server shows it;
+// empty when it cannot be read.
+std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width, int height);
+// Waits until the rectangle has shown the same pixels for `stableMs`; false on time-out.
+bool waitForStill(unsigned long window, int x, int y, int width, int height, int timeoutMs,
+                  int stableMs = 500);
+// Waits until the file's bytes differ from `before` (a save replaced it) and returns them;
+// `before` itself on time-out.
+std::vector<unsigned char> waitForFileChange(const std::string& path,
+                                             const std::vector<unsigned char>& before,
+                                             int timeoutMs);
 // The value of type T stored at `offset` of a file's bytes (zero when the bytes end before).
 template <typename T>
 T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
