@@ -21,10 +21,13 @@ namespace {
 void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 410) + 55, 14); }
 
 // Places in the 1024 x 720 main window: the side panel starts at (674, 19).
-constexpr int panelX = 674, panelY = 19;
-void clickPanel(unsigned long window, int x, int y) {
-  clickAt(window, panelX + x, panelY + y);
-  sleepMs(500);
+constexpr int panelX = 674, panelY = 19, panelWidth = 340, panelHeight = 640;
+void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
+
+// A screenshot once the side panel has stopped changing (the clicks before it are handled).
+void settledScreenshot(unsigned long window, const std::string& name) {
+  EXPECT_TRUE(waitForStill(window, panelX, panelY, panelWidth, panelHeight, 60000)) << name;
+  screenshot(window, name);
 }
 
 // A project with route 1 from Munich to Vienna and the Manual camera.
@@ -61,28 +64,26 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   // "Open last project".
   const unsigned long window = startLastProject(program, "Camera tab");
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(1500);
 
   clickTab(window, 413);
-  sleepMs(1500);
-  EXPECT_EQ(program.dialogCount("messagebox"), 0) << "the route has camera points: no notice";
-  screenshot(window, "camera_tab_manual_position.png");
+  settledScreenshot(window, "camera_tab_manual_position.png");
   clickPanel(window, 255, 240);  // "View" (320)
   clickPanel(window, 227, 264);  // heading + (331)
   clickPanel(window, 227, 264);
-  screenshot(window, "camera_tab_manual_view.png");
+  settledScreenshot(window, "camera_tab_manual_view.png");
   clickPanel(window, 68, 36);  // the sun page (443)
-  screenshot(window, "camera_tab_global.png");
+  settledScreenshot(window, "camera_tab_global.png");
 
   clickTab(window, 414);
-  sleepMs(1000);
   clickPanel(window, 212, 36);  // Clouds (437)
   clickPanel(window, 25, 72);   // the clouds switch (698)
-  screenshot(window, "opticalfx_tab_clouds.png");
+  settledScreenshot(window, "opticalfx_tab_clouds.png");
 
+  // The save replaces the file once every click before it has been handled.
+  const std::vector<unsigned char> written = fileBytes(project);
   clickAt(window, 92 + 14, 682 + 14);  // save
-  sleepMs(1500);
-  const std::vector<unsigned char> saved = fileBytes(project);
+  const std::vector<unsigned char> saved = waitForFileChange(project, written, 120000);
+  EXPECT_EQ(program.dialogCount("messagebox"), 0) << "the route has camera points: no notice";
   ASSERT_GT(saved.size(), 151936u);
   EXPECT_EQ(valueAt<int16_t>(saved, 0x94), 4) << "saved on the Optical FX tab";
   EXPECT_EQ(valueAt<int16_t>(saved, 0xa0), 5) << "Clouds page";
