@@ -21,14 +21,8 @@ namespace {
 void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 410) + 55, 14); }
 
 // Places in the 1024 x 720 main window: the side panel starts at (674, 19).
-constexpr int panelX = 674, panelY = 19, panelWidth = 340, panelHeight = 640;
+constexpr int panelX = 674, panelY = 19;
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
-
-// A screenshot once the side panel has stopped changing (the clicks before it are handled).
-void settledScreenshot(unsigned long window, const std::string& name) {
-  EXPECT_TRUE(waitForStill(window, panelX, panelY, panelWidth, panelHeight, 60000)) << name;
-  screenshot(window, name);
-}
 
 // A project with route 1 from Munich to Vienna and the Manual camera.
 void writeRouteProject(const std::string& path) {

@@ -176,6 +176,15 @@ bool waitForStill(unsigned long window, int x, int y, int width, int height, int
   return false;
 }
 
+bool waitForStillPanel(unsigned long window, int width) {
+  return waitForStill(window, width - 350, 19, 340, 640, 60000);
+}
+
+std::string settledScreenshot(unsigned long window, const std::string& fileName, int width) {
+  EXPECT_TRUE(waitForStillPanel(window, width)) << fileName << ": the side panel keeps changing";
+  return screenshot(window, fileName);
+}
+
 std::vector<unsigned char> waitForFileChange(const std::string& path,
                                              const std::vector<unsigned char>& before,
                                              int timeoutMs) {

@@ -105,6 +105,12 @@ std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width
 // Waits until the rectangle has shown the same pixels for `stableMs`; false on time-out.
 bool waitForStill(unsigned long window, int x, int y, int width, int height, int timeoutMs,
                   int stableMs = 500);
+// Waits until the side panel of a main window `width` wide (340 x 640 pixels from under the
+// top bar) has stopped changing: the clicks before have been handled. False on time-out.
+bool waitForStillPanel(unsigned long window, int width = 1024);
+// A screenshot (as `screenshot`) once the side panel has stopped changing; a test failure when
+// it never does.
+std::string settledScreenshot(unsigned long window, const std::string& fileName, int width = 1024);
 // Waits until the file's bytes differ from `before` (a save replaced it) and returns them;
 // `before` itself on time-out.
 std::vector<unsigned char> waitForFileChange(const std::string& path,

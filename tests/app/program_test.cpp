@@ -43,11 +43,6 @@ void pressKey(unsigned long window, const std::string& key, int x = 40, int y = 
 
 const char* const tabNames[] = {"route", "objects", "texts", "camera", "opticalfx", "tools"};
 
-// The side panel of a main window `width` wide, 640 rows from under the top bar.
-bool waitForStillPanel(unsigned long window, int width) {
-  return waitForStill(window, width - 350, 19, 340, 640, 60000);
-}
-
 // The crash backup, once it has been written whole.
 bool waitForBackup(Program& program) {
   return waitUntil([&] { return fileBytes(program.backupPath()).size() == 151980u; }, 180000);
