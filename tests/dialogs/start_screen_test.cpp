@@ -134,10 +134,14 @@ struct ServerImage {
   bool empty() const { return pixels.empty(); }
 };
 
+// A window that goes between the check and the read only fails the read.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 ServerImage readServerImage(unsigned long window) {
   ServerImage image;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return image;
+  XErrorHandler previous = XSetErrorHandler(ignoreXError);
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
     XImage* x = XGetImage(display, window, 0, 0, unsigned(attributes.width),
@@ -153,6 +157,8 @@ ServerImage readServerImage(unsigned long window) {
       XDestroyImage(x);
     }
   }
+  XSync(display, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return image;
 }
