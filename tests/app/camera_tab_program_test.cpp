@@ -24,6 +24,15 @@ void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 
 constexpr int panelX = 674, panelY = 19;
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
 
+// Waits until the program takes clicks again: the strip's previews are made (their progress
+// window takes no clicks) and the side panel has stopped changing.
+void settle(Program& program, unsigned long window) {
+  EXPECT_TRUE(waitUntil([&] {
+    return !program.progressOpen() && waitForStill(window, panelX, panelY, 340, 640, 60000, 1500) &&
+           !program.progressOpen();
+  }, 240000)) << "the program stays busy";
+}
+
 // A project with route 1 from Munich to Vienna and the Manual camera.
 void writeRouteProject(const std::string& path) {
   resetProjectDefaults();
@@ -60,18 +69,26 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   ASSERT_NE(window, 0u) << program.output();
 
   clickTab(window, 413);
-  settledScreenshot(window, "camera_tab_manual_position.png");
+  settle(program, window);
+  screenshot(window, "camera_tab_manual_position.png");
   clickPanel(window, 255, 240);  // "View" (320)
+  settle(program, window);
   clickPanel(window, 227, 264);  // heading + (331)
+  settle(program, window);
   clickPanel(window, 227, 264);
-  settledScreenshot(window, "camera_tab_manual_view.png");
+  settle(program, window);
+  screenshot(window, "camera_tab_manual_view.png");
   clickPanel(window, 68, 36);  // the sun page (443)
-  settledScreenshot(window, "camera_tab_global.png");
+  settle(program, window);
+  screenshot(window, "camera_tab_global.png");
 
   clickTab(window, 414);
+  settle(program, window);
   clickPanel(window, 212, 36);  // Clouds (437)
+  settle(program, window);
   clickPanel(window, 25, 72);   // the clouds switch (698)
-  settledScreenshot(window, "opticalfx_tab_clouds.png");
+  settle(program, window);
+  screenshot(window, "opticalfx_tab_clouds.png");
 
   // The save replaces the file once every click before it has been handled.
   const std::vector<unsigned char> written = fileBytes(project);

@@ -53,6 +53,8 @@ class Program {
   // Waits until the report holds its `index`-th line (from 0) of this kind.
   bool waitForDialog(const std::string& kind, int index, ReportedDialog& dialog, int timeoutMs);
   int dialogCount(const std::string& kind);
+  // Whether the camera strip's progress window is open (the program takes no clicks then).
+  bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 
   std::string dataFolder() const { return data_; }
   std::string programFolder() const;  // <data>/Qorvane/Trelvana 15
