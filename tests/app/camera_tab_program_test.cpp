@@ -68,7 +68,12 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   const unsigned long window = startLastProject(program, "Camera tab");
   ASSERT_NE(window, 0u) << program.output();
 
+  // The opened project is drawn whole before the first click.
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  // The Camera tab makes the previews of the two camera points behind its progress window.
   clickTab(window, 413);
+  ASSERT_TRUE(program.waitForDialog("progressdone", 0, frame, 240000)) << "no previews made";
   settle(program, window);
   screenshot(window, "camera_tab_manual_position.png");
   clickPanel(window, 255, 240);  // "View" (320)
