@@ -111,28 +111,23 @@ bool windowViewable(unsigned long window, const std::string& display) {
 void sendClick(unsigned long window, int x, int y, const std::string& display) {
   Display* d = openDisplay(display);
   if (!d) return;
-  XEvent e{};
-  e.xmotion.type = MotionNotify;
-  e.xmotion.display = d;
-  e.xmotion.window = window;
-  e.xmotion.root = DefaultRootWindow(d);
-  e.xmotion.x = x;
-  e.xmotion.y = y;
-  e.xmotion.same_screen = True;
-  XSendEvent(d, window, True, PointerMotionMask, &e);
-  for (bool press : {true, false}) {
-    XEvent b{};
-    b.xbutton.type = press ? ButtonPress : ButtonRelease;
-    b.xbutton.display = d;
-    b.xbutton.window = window;
-    b.xbutton.root = DefaultRootWindow(d);
-    b.xbutton.x = x;
-    b.xbutton.y = y;
-    b.xbutton.button = Button1;
-    b.xbutton.same_screen = True;
-    b.xbutton.state = press ? 0 : Button1Mask;
-    XSendEvent(d, window, True, press ? ButtonPressMask : ButtonReleaseMask, &b);
-  }
+  // Motion, press and release share their place; the button fields fit every one of them.
+  auto send = [&](int type, long mask, unsigned int state) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = d;
+    e.xbutton.window = window;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    e.xbutton.same_screen = True;
+    e.xbutton.state = state;
+    if (type != MotionNotify) e.xbutton.button = Button1;
+    XSendEvent(d, window, True, mask, &e);
+  };
+  send(MotionNotify, PointerMotionMask, 0);
+  send(ButtonPress, ButtonPressMask, 0);
+  send(ButtonRelease, ButtonReleaseMask, Button1Mask);
   XSync(d, False);
   XCloseDisplay(d);
 }
