@@ -261,14 +261,15 @@ void onPasteCameraPoint() {
   drawCameraStrip(several ? 4 : 12);
 }
 
+// The strip's scroll bar after the number of camera points changed: a new range (one cell of
+// 166 pixels per point), the position kept within it, and the thumb redrawn at its place.
 void resetStripScrollBar() {
   const int32_t index = findControl(mainControls, ControlIds::cameraTimelineScroll);
   if (index < 0) return;
-  Control& bar = mainControls->items[index];
-  bar.total = pointCount() * 166;
-  bar.page = layoutWidth - 20;
-  bar.position = std::clamp(bar.position, 0, std::max(0, bar.total - bar.page));
-  drawControlImage(mainWindow, mainControls, ControlIds::cameraTimelineScroll);
+  const Control& bar = mainControls->items[index];
+  const int32_t total = std::max(pointCount() * 166, 1), page = layoutWidth - 20;
+  const int32_t position = std::clamp(bar.position, 0, std::max(0, total - page));
+  setScrollRange(mainControls, ControlIds::cameraTimelineScroll, page, position, total);
 }
 
 void onNewCameraPoint() {

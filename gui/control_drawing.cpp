@@ -337,6 +337,39 @@ void drawControlImage(GuiWindow* window, ControlList* list, int32_t id) {
   if (i < 0 || !window) return;
   const Control& c = list->items[i];
   if (!c.normalOff) return;
+  switch (c.kind) {
+    case ScrollBar: {
+      // A scroll bar's images are the thumb's caps and one middle column, far smaller than
+      // the bar: the bar is erased and its thumb drawn at its place as drawControl draws it.
+      Control probe = c;
+      probe.shown = 1;
+      eraseControl(window, &probe, 0);
+      if (window->pixels) drawScrollBar(window, probe);
+      return;
+    }
+    case Combo:
+    case GridPicker:
+      if (c.kind == Combo) {
+        // A long list keeps only its drawn cells: the first item's, when it has one.
+        const uint8_t* cell = nullptr;
+        if (onDemandComboCell(c, c.normalOff, 0, cell)) {
+          if (cell) blitImage(window, cell, c.x, c.y, c.width, c.height, BlitRgb, nullptr);
+          return;
+        }
+      }
+      if (c.columns > 0) {
+        // The first cell of a sheet whose rows hold `columns` cells.
+        const size_t rowBytes = size_t(c.columns) * size_t(c.width) * 3;
+        for (int32_t row = 0; row < c.height; ++row)
+          blitImage(window, c.normalOff + size_t(row) * rowBytes, c.x, c.y + row, c.width, 1,
+                    BlitRgb | BlitNoRepaint, nullptr);
+        invalidateWindowRect(window, c.x, c.y, c.width, c.height);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
   blitImage(window, c.normalOff, c.x, c.y, c.width, c.height, BlitRgb, nullptr);
 }
 

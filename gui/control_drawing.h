@@ -36,7 +36,9 @@ void eraseControl(GuiWindow* window, Control* controls, int32_t index);
 // The one-pixel ring just outside the control, at its highlight level over the background.
 void drawHighlightFrame(GuiWindow* window, Control* controls, int32_t index);
 
-// Copies the control's normal-off image opaque to its place; nothing for an unknown id.
+// Copies the control's normal-off image opaque to its place (a grid's first cell); a scroll
+// bar, whose images are only its thumb's pieces, is erased and its thumb drawn instead.
+// Nothing for an unknown id.
 void drawControlImage(GuiWindow* window, ControlList* list, int32_t id);
 
 // Main window: fills the control's rectangle with the colour and draws the text aligned in

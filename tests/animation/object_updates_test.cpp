@@ -309,14 +309,18 @@ TEST_F(ObjectUpdates, TheCountingPassCountsEveryRecordThatAsksForAnObject) {
   EXPECT_EQ(createAllSceneObjects(0, 0, 0), 14);
   EXPECT_EQ(headObjects[1][3], nullptr);  // both passes null the entries that ask for nothing
   // The creating pass reports 20 + 80 x 0 / 14 % before the first object. Without a loader,
-  // models stay null; texts become screen-fixed text objects without a globe.
+  // models stay null; texts become screen-fixed text objects without a globe. The animation's
+  // own services release what it made when the scene is cleared.
+  registerAnimationHooks();
   modelHooks.updateProgress = logProgress;
   progressCalls = 0;
   EXPECT_EQ(createAllSceneObjects(0, 1, 14), 0);
   EXPECT_EQ(progressCalls, 14);
   EXPECT_FLOAT_EQ(lastProgress, 20.0f);
   EXPECT_EQ(headObjects[1][0], nullptr);
+  EXPECT_NE(headObjects[1][1], nullptr) << "the picture head object";
   clearProjectScene();
+  EXPECT_EQ(headObjects[1][1], nullptr);
   resetModelHooks();
 }
 

@@ -1,18 +1,13 @@
-# The Camera and Optical FX commands on a main window in memory (message boxes end at once).
+# The Camera and Optical FX commands on a main window in memory (message boxes end at once),
+# with AddressSanitizer: the camera strip draws from the skin's small piece images.
 find_library(TLV_FREEIMAGE_LIBRARY freeimage REQUIRED)
-tlv_add_test(NAME app_camera_fx LABEL unit
+tlv_add_test(NAME app_camera_fx LABEL unit ASAN
   SOURCES camera_fx_test.cpp ${CMAKE_SOURCE_DIR}/tests/mainwindow/panel_fixture.cpp
   DEPS app LIBS ${TLV_FREEIMAGE_LIBRARY})
 add_dependencies(test_app_camera_fx skin_sheet)
 
 # The Camera and Optical FX tabs of the whole program under Xvfb, driven with xdotool.
-if(TARGET tlv_program_runner)
-  tlv_add_test(NAME app_camera_tab LABEL ui TIMEOUT 300
-    SOURCES camera_tab_program_test.cpp program_driver.cpp
-    DEPS model
-    LIBS X11::X11)
-  add_dependencies(test_app_camera_tab tlv_program_runner tlv)
-endif()
+tlv_add_program_test(NAME app_camera_tab TIMEOUT 300 SOURCES camera_tab_program_test.cpp)
 
 # Setting and pasting into several camera points through the paste options dialog, answered Ok
 # with xdotool in a real window.

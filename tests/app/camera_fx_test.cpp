@@ -5,6 +5,7 @@
 // texts are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "app/tab_commands.h"
 #include "dialogs/message_box.h"
 #include "dialogs/paste_options_dialog.h"
+#include "gui/control_access.h"
 #include "gui/toolkit.h"
 #include "mainwindow/pages/pages.h"
 #include "model/model.h"
@@ -472,6 +474,35 @@ TEST_F(CameraFxCommands, NewCameraPointIsRefusedOnAnArrivalAndInsideAStop) {
   EXPECT_EQ(cameraPointCount(), 5);
   EXPECT_EQ(undoHistory[undoCount - 1].action, 12);
   EXPECT_EQ(playPosition, 150);
+}
+
+// The strip's scroll bar after a new point: a cell more in its range, and only its thumb drawn
+// over the background (its images are the thumb's caps, not a picture of the whole bar).
+TEST_F(CameraFxCommands, NewCameraPointRedrawsTheStripScrollBarAsItsThumb) {
+  addCameraPoints();
+  Control* bar = controlById(mainControls, ControlIds::cameraTimelineScroll);
+  ASSERT_NE(bar, nullptr);
+  bar->shown = 1;
+  bar->position = 10000;  // beyond the range: kept within it
+  playPosition = 150;
+  command(Button, 395);
+  ASSERT_EQ(cameraPointCount(), 5);
+  EXPECT_EQ(bar->total, 5 * 166);
+  EXPECT_EQ(bar->position, std::max(0, 5 * 166 - bar->page));
+  const int first = bar->x + bar->thumb, end = first + scrollThumbLength(*bar);
+  int thumbPixels = 0;
+  for (int y = bar->y; y < bar->y + bar->height; ++y) {
+    for (int x = bar->x; x < bar->x + bar->width; ++x) {
+      const uint32_t under = record.background[size_t(y) * size_t(record.clientWidth) + x] & 0xFFFFFF;
+      if (x < first || x >= end) {
+        ASSERT_EQ(pixel(x, y), under) << "beside the thumb at " << x << "," << y;
+      } else {
+        thumbPixels += pixel(x, y) != under;
+      }
+    }
+  }
+  EXPECT_GT(thumbPixels, (end - first) * bar->height / 2) << "the thumb is drawn";
+  savePng("camera_strip_scroll_bar_after_new_point");
 }
 
 TEST_F(CameraFxCommands, DeleteKeepsTheFirstPointAndRemovesEverySelectedPoint) {

@@ -22,9 +22,15 @@ void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 
 
 // Places in the 1024 x 720 main window: the side panel starts at (674, 19).
 constexpr int panelX = 674, panelY = 19;
-void clickPanel(unsigned long window, int x, int y) {
-  clickAt(window, panelX + x, panelY + y);
-  sleepMs(500);
+void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
+
+// Waits until the program takes clicks again: the strip's previews are made (their progress
+// window takes no clicks) and the side panel has stopped changing.
+void settle(Program& program, unsigned long window) {
+  EXPECT_TRUE(waitUntil([&] {
+    return !program.progressOpen() && waitForStill(window, panelX, panelY, 340, 640, 60000, 1500) &&
+           !program.progressOpen();
+  }, 240000)) << "the program stays busy";
 }
 
 // A project with route 1 from Munich to Vienna and the Manual camera.
@@ -61,28 +67,39 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   // "Open last project".
   const unsigned long window = startLastProject(program, "Camera tab");
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(1500);
 
+  // The opened project is drawn whole before the first click.
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  // The Camera tab makes the previews of the two camera points behind its progress window.
   clickTab(window, 413);
-  sleepMs(1500);
-  EXPECT_EQ(program.dialogCount("messagebox"), 0) << "the route has camera points: no notice";
+  ASSERT_TRUE(program.waitForDialog("progressdone", 0, frame, 240000)) << "no previews made";
+  settle(program, window);
   screenshot(window, "camera_tab_manual_position.png");
   clickPanel(window, 255, 240);  // "View" (320)
+  settle(program, window);
   clickPanel(window, 227, 264);  // heading + (331)
+  settle(program, window);
   clickPanel(window, 227, 264);
+  settle(program, window);
   screenshot(window, "camera_tab_manual_view.png");
   clickPanel(window, 68, 36);  // the sun page (443)
+  settle(program, window);
   screenshot(window, "camera_tab_global.png");
 
   clickTab(window, 414);
-  sleepMs(1000);
+  settle(program, window);
   clickPanel(window, 212, 36);  // Clouds (437)
+  settle(program, window);
   clickPanel(window, 25, 72);   // the clouds switch (698)
+  settle(program, window);
   screenshot(window, "opticalfx_tab_clouds.png");
 
+  // The save replaces the file once every click before it has been handled.
+  const std::vector<unsigned char> written = fileBytes(project);
   clickAt(window, 92 + 14, 682 + 14);  // save
-  sleepMs(1500);
-  const std::vector<unsigned char> saved = fileBytes(project);
+  const std::vector<unsigned char> saved = waitForFileChange(project, written, 120000);
+  EXPECT_EQ(program.dialogCount("messagebox"), 0) << "the route has camera points: no notice";
   ASSERT_GT(saved.size(), 151936u);
   EXPECT_EQ(valueAt<int16_t>(saved, 0x94), 4) << "saved on the Optical FX tab";
   EXPECT_EQ(valueAt<int16_t>(saved, 0xa0), 5) << "Clouds page";

@@ -42,13 +42,14 @@ void addPlace(Program& program, unsigned long window, const std::string& keys) {
 void chooseFile(Program& program, int index, const std::string& path) {
   ReportedDialog files;
   ASSERT_TRUE(program.waitForDialog("filedialog", index, files, 20000));
-  sleepMs(500);
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(files.window); }, 10000));
   clickAt(files.window, 70 + 200, fileDialogTitleHeight + 388 + 11);
   sleepMs(200);
   xdotool("type --window " + std::to_string(files.window) + " '" + path + "'");
   sleepMs(200);
   xdotool("key --window " + std::to_string(files.window) + " Return");
-  sleepMs(2500);
+  // The dialog goes once it has taken the name.
+  EXPECT_TRUE(waitUntil([&] { return !windowViewable(files.window); }, 60000));
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   clickPanel(window, 279, 39);  // add a section
   sleepMs(800);
   addPlace(program, window, "M a r s e i l l e");
-  screenshot(window, "easyassist_trip_places.png");
+  settledScreenshot(window, "easyassist_trip_places.png");
 
   // Section 3: a GPS track from Marseille along the coast, after question 450 (Yes).
   const std::string gpx = program.dataFolder() + "/coast.gpx";
@@ -88,15 +89,15 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   ReportedDialog options;
   ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
   clickControl(window, options, 100);  // Ok
-  sleepMs(2000);
-  screenshot(window, "easyassist_trip_sections.png");
+  settledScreenshot(window, "easyassist_trip_sections.png");
 
   // Save as: the program asks for a name, the file holds the three sections.
   const std::string project = program.dataFolder() + "/trip.prj";
   const int saves = program.dialogCount("filedialog");
   clickAt(window, 92 + 14, 682 + 14);
   chooseFile(program, saves, project);
-  const std::vector<unsigned char> saved = fileBytes(project);
+  // The new file appears whole (written beside it and renamed) once the save is done.
+  const std::vector<unsigned char> saved = waitForFileChange(project, {}, 120000);
   ASSERT_GT(saved.size(), 151936u) << program.output();
   EXPECT_EQ(valueAt<uint8_t>(saved, 0xe26), 1);
   EXPECT_EQ(valueAt<int16_t>(saved, 0xc58), 3);

@@ -39,26 +39,30 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
   ASSERT_NE(window, 0u) << program.output();
   // The Objects tab, then its drag-and-drop page.
   clickAt(window, 237 + 110 + 55, 14);
-  sleepMs(700);
   clickAt(window, 843, 55);
-  sleepMs(1500);
-  const std::string before = screenshot(window, "objects_drag_and_drop_page_1024x720.png");
+  const std::string before = settledScreenshot(window, "objects_drag_and_drop_page_1024x720.png");
   // From the first thumbnail of the gallery below the view into the middle of the globe.
   move(window, 66, 549);
   xdotool("mousedown 1");
-  sleepMs(300);
   for (const auto& p : {std::pair<int, int>{90, 530}, {150, 450}, {250, 300}, {330, 220}, {336, 226}})
     move(window, p.first, p.second);
   xdotool("mouseup 1");
-  sleepMs(1500);
-  const std::string dropped = screenshot(window, "objects_dropped_object_1024x720.png");
+  // The drop is done once the side panel shows the new current object.
+  std::string dropped;
+  waitUntil([&] {
+    dropped = screenshot(window, "objects_dropped_object_1024x720.png");
+    return redPixelsInThumbnailCell(dropped) > 50;
+  }, 60000, 300);
   EXPECT_EQ(redPixelsInThumbnailCell(before), 0);
   EXPECT_GT(redPixelsInThumbnailCell(dropped), 50) << "the dropped car is the current free object";
   // Undo with Ctrl+Z (the keyboard follows the pointer without a window manager).
   move(window, 400, 14);
   xdotool("key ctrl+z");
-  sleepMs(1000);
-  const std::string undone = screenshot(window, "objects_after_undo_1024x720.png");
+  std::string undone;
+  waitUntil([&] {
+    undone = screenshot(window, "objects_after_undo_1024x720.png");
+    return redPixelsInThumbnailCell(undone) == 0;
+  }, 60000, 300);
   EXPECT_EQ(redPixelsInThumbnailCell(undone), 0) << "undo removed the free object";
 }
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -29,7 +30,14 @@ namespace program_test {
 
 namespace {
 
-std::string scratchRoot() { return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program"; }
+#ifndef TLV_PROGRAM_RUNNER
+#define TLV_PROGRAM_RUNNER "tlv_program_runner"
+#endif
+
+// Each runner (plain, AddressSanitizer) gets scratch folders of its own.
+std::string scratchRoot() {
+  return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program/" + TLV_PROGRAM_RUNNER;
+}
 
 std::string run(const std::string& command) {
   std::string out;
@@ -70,6 +78,119 @@ bool parseDialog(const std::string& line, ReportedDialog& dialog) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    sleepMs(pollMs);
+  }
+}
+
+namespace {
+
+// A connection of the test's own; requests on a window that has gone fail quietly.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+Display* openDisplay(const std::string& display) {
+  XSetErrorHandler(ignoreXError);
+  return XOpenDisplay(display.empty() ? nullptr : display.c_str());
+}
+
+}  // namespace
+
+bool windowViewable(unsigned long window, const std::string& display) {
+  Display* d = openDisplay(display);
+  if (!d) return false;
+  XWindowAttributes attributes{};
+  const bool viewable = XGetWindowAttributes(d, window, &attributes) != 0 &&
+                        attributes.map_state == IsViewable;
+  XCloseDisplay(d);
+  return viewable;
+}
+
+void sendClick(unsigned long window, int x, int y, const std::string& display) {
+  Display* d = openDisplay(display);
+  if (!d) return;
+  // Motion, press and release share their place; the button fields fit every one of them.
+  auto send = [&](int type, long mask, unsigned int state) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = d;
+    e.xbutton.window = window;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    e.xbutton.same_screen = True;
+    e.xbutton.state = state;
+    if (type != MotionNotify) e.xbutton.button = Button1;
+    XSendEvent(d, window, True, mask, &e);
+  };
+  send(MotionNotify, PointerMotionMask, 0);
+  send(ButtonPress, ButtonPressMask, 0);
+  send(ButtonRelease, ButtonReleaseMask, Button1Mask);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
+std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width, int height) {
+  std::vector<uint32_t> pixels;
+  Display* d = openDisplay("");
+  if (!d) return pixels;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable &&
+      x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= attributes.width &&
+      y + height <= attributes.height) {
+    if (XImage* image = XGetImage(d, window, x, y, unsigned(width), unsigned(height), AllPlanes,
+                                  ZPixmap)) {
+      pixels.reserve(size_t(width) * size_t(height));
+      for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+          pixels.push_back(uint32_t(XGetPixel(image, column, row)) & 0xFFFFFF);
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(d);
+  return pixels;
+}
+
+bool waitForStill(unsigned long window, int x, int y, int width, int height, int timeoutMs,
+                  int stableMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<uint32_t> last = windowPixels(window, x, y, width, height);
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < end) {
+    sleepMs(100);
+    std::vector<uint32_t> now = windowPixels(window, x, y, width, height);
+    if (now.empty() || now != last) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(stableMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool waitForStillPanel(unsigned long window, int width) {
+  return waitForStill(window, width - 350, 19, 340, 640, 60000);
+}
+
+std::string settledScreenshot(unsigned long window, const std::string& fileName, int width) {
+  EXPECT_TRUE(waitForStillPanel(window, width)) << fileName << ": the side panel keeps changing";
+  return screenshot(window, fileName);
+}
+
+std::vector<unsigned char> waitForFileChange(const std::string& path,
+                                             const std::vector<unsigned char>& before,
+                                             int timeoutMs) {
+  std::vector<unsigned char> now = before;
+  waitUntil([&] {
+    now = fileBytes(path);
+    return now != before;
+  }, timeoutMs);
+  return now;
+}
+
 Program::Program(const std::string& name) {
   folder_ = scratchRoot() + "/" + name;
   std::system(("rm -rf " + shellQuoted(folder_) + " && mkdir -p " + shellQuoted(folder_ + "/data"))
@@ -84,6 +205,20 @@ Program::~Program() {
     ::kill(pid_, SIGKILL);
     waitForExit(5000);
   }
+  // A sanitizer report of the program fails the test whatever the test went on to check.
+  const std::string report = sanitizerReport();
+  if (!report.empty()) ADD_FAILURE() << "the program reported:\n" << report;
+}
+
+std::string Program::sanitizerReport() const {
+  const std::string text = output();
+  for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+    const size_t at = text.find(mark);
+    if (at == std::string::npos) continue;
+    const size_t line = text.rfind('\n', at);
+    return text.substr(line == std::string::npos ? 0 : line + 1, 6000);
+  }
+  return std::string();
 }
 
 std::string Program::programFolder() const { return data_ + "/Qorvane/Trelvana 15"; }
@@ -104,7 +239,8 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
                     bool product) {
   std::remove(report_.c_str());
   std::remove((report_ + ".messages").c_str());
-  const std::string binary = std::string(TLV_BINARY_DIR) + (product ? "/app/tlv" : "/app/tlv_program_runner");
+  const std::string binary =
+      std::string(TLV_BINARY_DIR) + "/app/" + (product ? "tlv" : TLV_PROGRAM_RUNNER);
   std::vector<std::string> args = {binary};
   if (!product) {
     args.push_back("--report");
@@ -119,6 +255,8 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
     env.push_back(entry);
   }
   env.push_back("XDG_DATA_HOME=" + data_);
+  // A sanitized program reports bad accesses, not the memory it still holds at its end.
+  if (!std::getenv("ASAN_OPTIONS")) env.push_back("ASAN_OPTIONS=detect_leaks=0");
   if (!display.empty()) env.push_back("DISPLAY=" + display);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
@@ -361,18 +499,14 @@ void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {
 
 bool chooseNewProject(Program& program, const ReportedDialog& start, const std::string& kind,
                       ReportedDialog& next, const std::string& display) {
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    if (display.empty()) {
-      clickAt(start.window, newButtonX, newButtonY);
-    } else {
-      std::system(("DISPLAY=" + display + " xdotool mousemove --window " +
-                   std::to_string(start.window) + " " + std::to_string(newButtonX) + " " +
-                   std::to_string(newButtonY) + " click 1 2>/dev/null")
-                      .c_str());
-    }
+  // The buttons answer only once the loading behind the start screen is done: click until the
+  // screen goes. The clicks go to the start screen alone, so none lands on the main window.
+  waitUntil([&] { return windowViewable(start.window, display); }, 10000);
+  for (int attempt = 0; attempt < 120 && windowViewable(start.window, display); ++attempt) {
+    sendClick(start.window, newButtonX, newButtonY, display);
     if (program.waitForDialog(kind, 0, next, 1000)) return true;
   }
-  return false;
+  return program.waitForDialog(kind, 0, next, startTimeoutMs);
 }
 
 unsigned long startNewProject(Program& program, int modeId) {
@@ -396,11 +530,12 @@ unsigned long startLastProject(Program& program, const std::string& name) {
   ReportedDialog start;
   if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
   unsigned long window = 0;
-  for (int attempt = 0; attempt < 60 && !window; ++attempt) {
-    clickAt(start.window, 16 + 40, 540 + 10);
+  waitUntil([&] { return windowViewable(start.window); }, 10000);
+  for (int attempt = 0; attempt < 120 && !window && windowViewable(start.window); ++attempt) {
+    sendClick(start.window, 16 + 40, 540 + 10);
     window = waitForWindow("Project: " + name, 1000);
   }
-  return window;
+  return window ? window : waitForWindow("Project: " + name, startTimeoutMs);
 }
 
 void runOnceForPreferences(Program& program) {

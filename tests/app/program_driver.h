@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +53,8 @@ class Program {
   // Waits until the report holds its `index`-th line (from 0) of this kind.
   bool waitForDialog(const std::string& kind, int index, ReportedDialog& dialog, int timeoutMs);
   int dialogCount(const std::string& kind);
+  // Whether the camera strip's progress window is open (the program takes no clicks then).
+  bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 
   std::string dataFolder() const { return data_; }
   std::string programFolder() const;  // <data>/Qorvane/Trelvana 15
@@ -59,6 +63,8 @@ class Program {
   std::string output() const;  // stdout and stderr so far
   // The texts of the message boxes shown so far, in order (UTF-8, line breaks as spaces).
   std::vector<std::string> messageTexts() const;
+  // The first AddressSanitizer, UBSan or LeakSanitizer report in the output ("" when none).
+  std::string sanitizerReport() const;
 
  private:
   std::string folder_, data_, report_, log_;
@@ -90,6 +96,30 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
 std::vector<unsigned char> fileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 void sleepMs(int ms);
+// Asks `done` every `pollMs` until it holds or `timeoutMs` have passed; whether it held.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 100);
+// Whether the window exists and is mapped (on `display`, or the test's own when empty).
+bool windowViewable(unsigned long window, const std::string& display = "");
+// A left click at (x, y) sent through the server to that window alone (pointer move, press,
+// release): when the window has gone, nothing else is clicked instead.
+void sendClick(unsigned long window, int x, int y, const std::string& display = "");
+// The pixels (0xRRGGBB, rows from the top) of a rectangle of the window as the server shows it;
+// empty when it cannot be read.
+std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width, int height);
+// Waits until the rectangle has shown the same pixels for `stableMs`; false on time-out.
+bool waitForStill(unsigned long window, int x, int y, int width, int height, int timeoutMs,
+                  int stableMs = 500);
+// Waits until the side panel of a main window `width` wide (340 x 640 pixels from under the
+// top bar) has stopped changing: the clicks before have been handled. False on time-out.
+bool waitForStillPanel(unsigned long window, int width = 1024);
+// A screenshot (as `screenshot`) once the side panel has stopped changing; a test failure when
+// it never does.
+std::string settledScreenshot(unsigned long window, const std::string& fileName, int width = 1024);
+// Waits until the file's bytes differ from `before` (a save replaced it) and returns them;
+// `before` itself on time-out.
+std::vector<unsigned char> waitForFileChange(const std::string& path,
+                                             const std::vector<unsigned char>& before,
+                                             int timeoutMs);
 // The value of type T stored at `offset` of a file's bytes (zero when the bytes end before).
 template <typename T>
 T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {

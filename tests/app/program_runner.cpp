@@ -16,6 +16,7 @@
 #include "dialogs/place_search_dialog.h"
 #include "edition/edition.h"
 #include "gui/toolkit.h"
+#include "mainwindow/camera_strip.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/x11_event_injection.h"
@@ -60,6 +61,38 @@ void pressOk(ControlList* list) {
     platform::sendButtonEvent(window, 1, true, x, y);
     platform::sendButtonEvent(window, 1, false, x, y);
   }).detach();
+}
+
+// The camera strip's progress window, reported when it opens ("progress") and closes
+// ("progressdone"): while it is open, the program takes no clicks.
+bool (*stripOpenProgress)(int32_t) = nullptr;
+void (*stripCloseProgress)() = nullptr;
+bool reportedOpenProgress(int32_t textNumber) {
+  const bool open = stripOpenProgress && stripOpenProgress(textNumber);
+  if (open) report("progress");
+  return open;
+}
+void reportedCloseProgress() {
+  if (stripCloseProgress) stripCloseProgress();
+  report("progressdone");
+}
+
+void stageDone(const char* stage) {
+  // Once the main window exists every service is wired: the strip's progress is wrapped.
+  if (std::strcmp(stage, "main window") == 0 && !stripOpenProgress) {
+    stripOpenProgress = cameraStripServices.openProgress;
+    stripCloseProgress = cameraStripServices.closeProgress;
+    cameraStripServices.openProgress = reportedOpenProgress;
+    cameraStripServices.closeProgress = reportedCloseProgress;
+  }
+  if (stagesPath.empty()) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  if (FILE* f = std::fopen(stagesPath.c_str(), "a")) {
+    std::fprintf(f, "%s %lld\n", stage,
+                 static_cast<long long>(
+                     std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fclose(f);
+  }
 }
 
 }  // namespace
@@ -111,17 +144,7 @@ int main(int argc, char** argv) {
     report("firstframe");
     reportControls("maincontrols", mainControls);
   };
-  if (!stagesPath.empty()) {
-    startupStageHook = [](const char* stage) {
-      const auto now = std::chrono::steady_clock::now().time_since_epoch();
-      if (FILE* f = std::fopen(stagesPath.c_str(), "a")) {
-        std::fprintf(f, "%s %lld\n", stage,
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fclose(f);
-      }
-    };
-  }
+  startupStageHook = stageDone;
   messageBoxShownHook = [](ControlList* list) {
     // The box's text, one line per box, beside the report ("<report>.messages").
     if (!reportPath.empty())

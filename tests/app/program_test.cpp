@@ -44,23 +44,29 @@ void pressKey(unsigned long window, const std::string& key, int x = 40, int y = 
 
 const char* const tabNames[] = {"route", "objects", "texts", "camera", "opticalfx", "tools"};
 
+// The crash backup, once it has been written whole.
+bool waitForBackup(Program& program) {
+  return waitUntil([&] { return fileBytes(program.backupPath()).size() == 151980u; }, 180000);
+}
+
 // Screenshots of every tab; the Camera tab answers with its notice box (no camera point yet).
 void screenshotEveryTab(Program& program, unsigned long window, int width, const std::string& size) {
   for (int tab = 410; tab <= 415; ++tab) {
     const int boxes = program.dialogCount("messagebox");
     clickTab(window, width, tab);
-    sleepMs(700);
+    if (tab != 413) {
+      EXPECT_TRUE(waitForStillPanel(window, width)) << tabNames[tab - 410];
+    }
     screenshot(window, "tab_" + std::string(tabNames[tab - 410]) + "_" + size + ".png");
     if (tab == 413) {
       ReportedDialog box;
       ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
       EXPECT_EQ(messageBoxButtonCount(box), 1) << "the notice has one Ok button";
       clickControl(window, box, 100);
-      sleepMs(300);
     }
   }
   clickTab(window, width, 410);
-  sleepMs(300);
+  EXPECT_TRUE(waitForStillPanel(window, width));
 }
 
 }  // namespace
@@ -119,15 +125,23 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
 
   screenshotEveryTab(program, window, 1024, "1024x720");
 
-  // A tooltip shows in the shaded strip over the logo of the bottom bar.
+  // A tooltip shows in the shaded strip over the logo of the bottom bar, once the pointer has
+  // rested on it.
   xdotool("mousemove --window " + std::to_string(window) + " 30 692");
-  sleepMs(300);
   xdotool("mousemove --window " + std::to_string(window) + " 32 694");
-  sleepMs(800);
-  const std::string tip = screenshot(window, "tooltip_1024x720.png");
   const struct {
     int y, grey;
   } strip[] = {{720 - 42, 118}, {720 - 41, 77}, {720 - 21, 31}, {720 - 1, 24}};
+  auto stripShown = [&] {
+    for (const auto& row : strip) {
+      const std::vector<uint32_t> pixel = windowPixels(window, 349, row.y, 1, 1);
+      const uint32_t grey = uint32_t(row.grey);
+      if (pixel.size() != 1 || pixel[0] != (grey << 16 | grey << 8 | grey)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(waitUntil(stripShown, 60000)) << "the tooltip strip never shows";
+  const std::string tip = screenshot(window, "tooltip_1024x720.png");
   for (const auto& row : strip) {
     int rgb[3];
     ASSERT_TRUE(pixelOf(tip, 349, row.y, rgb));
@@ -136,12 +150,10 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
     EXPECT_EQ(rgb[2], row.grey) << "row " << row.y;
   }
   xdotool("mousemove --window " + std::to_string(window) + " 500 300");
-  sleepMs(300);
 
   // Idle long enough for the crash backup: 302 ticks of 25 ms, or longer while each pass of a
   // busy machine renders the view more slowly than the timer ticks.
-  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
-  sleepMs(500);
+  EXPECT_TRUE(waitForBackup(program));
   const std::vector<unsigned char> backup = fileBytes(program.backupPath());
   ASSERT_EQ(backup.size(), 151980u);
   const unsigned char head[8] = {0x35, 0x58, 0x5A, 0x4B, 0x00, 0x0B, 0x00, 0x00};
@@ -149,16 +161,22 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
 
   // Dragged smaller than 1024 x 720, the client area snaps back.
   xdotool("windowsize " + std::to_string(window) + " 800 600");
-  sleepMs(1500);
+  // The program answers the new size with its own: wait for that, not for the request.
+  waitUntil([&] {
+    return windowGeometry(window, x, y, width, height) && width != 800 && height != 600;
+  }, 60000);
   ASSERT_TRUE(windowGeometry(window, x, y, width, height));
   EXPECT_GE(width, 1024);
   EXPECT_GE(height, 720);
 
   // At 1920 x 1080 the view grows with the window (moved to the screen's corner to be seen whole).
   xdotool("windowmove " + std::to_string(window) + " 0 0");
-  sleepMs(300);
   xdotool("windowsize " + std::to_string(window) + " 1920 1080");
-  sleepMs(2000);
+  // The 3D view follows once the program has laid the window out again.
+  waitUntil([&] {
+    const std::vector<unsigned long> views = childWindows(window);
+    return !views.empty() && windowGeometry(views[0], x, y, width, height) && width == 1351;
+  }, 60000);
   ASSERT_TRUE(windowGeometry(window, x, y, width, height));
   EXPECT_EQ(width, 1920);
   EXPECT_EQ(height, 1080);
@@ -167,6 +185,7 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   EXPECT_EQ(y, 42);
   EXPECT_EQ(width, 1351);
   EXPECT_EQ(height, 760);
+  EXPECT_TRUE(waitForStillPanel(window, 1920));
   screenshot(window, "main_window_1920x1080.png");
   screenshotEveryTab(program, window, 1920, "1920x1080");
 
@@ -180,8 +199,10 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   clickControl(window, box, 100);
   ReportedDialog files;
   ASSERT_TRUE(program.waitForDialog("filedialog", dialogs, files, 10000));
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(files.window); }, 10000));
   clickAt(files.window, 620 + 44, fileDialogTitleHeight + 440 + 14);  // the dialog's Cancel button
-  sleepMs(1500);
+  EXPECT_TRUE(waitUntil([&] { return !windowViewable(files.window); }, 60000))
+      << "the file dialog stays open";
   EXPECT_TRUE(program.running()) << "a cancelled save keeps the program";
 
   // Cancel keeps it as well.
@@ -189,7 +210,6 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   requestClose(window);
   ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
   clickControl(window, box, 102);
-  sleepMs(1000);
   EXPECT_TRUE(program.running());
 
   // No: the backup goes, the program ends with the preferences written.
@@ -222,7 +242,6 @@ TEST(Program, UnchangedProjectAsksOnlyWhetherToQuit) {
   ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
   EXPECT_EQ(messageBoxButtonCount(box), 2) << "Do you really want to quit? Yes, No";
   clickControl(window, box, 101);
-  sleepMs(1000);
   EXPECT_TRUE(program.running()) << "No keeps the program";
 
   requestClose(window);
@@ -236,9 +255,7 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   Program program("killed");
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
-  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
-  sleepMs(500);
-  ASSERT_TRUE(fileExists(program.backupPath()));
+  ASSERT_TRUE(waitForBackup(program));
   program.kill(SIGKILL);
   EXPECT_EQ(program.waitForExit(10000), 128 + SIGKILL);
   EXPECT_TRUE(fileExists(program.backupPath()));
@@ -268,7 +285,8 @@ TEST(Program, QuitOnTheStartScreenWritesNothing) {
   program.start();
   ReportedDialog start;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
-  clickAt(start.window, 644 + 10, 6 + 8);
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(start.window); }, 10000));
+  sendClick(start.window, 644 + 10, 6 + 8);
   EXPECT_EQ(program.waitForExit(30000), 0);
   EXPECT_FALSE(fileExists(program.preferencesPath()));
   EXPECT_FALSE(fileExists(program.backupPath()));
@@ -348,13 +366,10 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   // "Open last project", then save it again as it is.
   unsigned long window = startLastProject(program, "Texts tab");
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(1000);
   const std::vector<unsigned char> written = fileBytes(project);
   clickAt(window, 92 + 14, 682 + 14);  // save
   // A loaded machine may take a while to reach the click: wait for the file to change.
-  for (int i = 0; i < 600 && fileBytes(project) == written; ++i) sleepMs(100);
-  sleepMs(500);
-  const std::vector<unsigned char> saved = fileBytes(project);
+  const std::vector<unsigned char> saved = waitForFileChange(project, written, 120000);
   ASSERT_GT(saved.size(), 151936u);
   for (size_t offset : {0x94, 0x9c, 0x9e, 0xa0, 0xe78, 0xe7e})
     EXPECT_EQ(valueAt<int16_t>(saved, offset), 0) << std::hex << offset;
@@ -362,9 +377,7 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
 
   // Killed after the save, once the crash backup exists: the saved file is left exactly as it
   // was written, the next start offers the backup, and restoring it leaves the saved file alone.
-  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
-  sleepMs(500);
-  ASSERT_TRUE(fileExists(program.backupPath()));
+  ASSERT_TRUE(waitForBackup(program));
   program.kill(SIGKILL);
   EXPECT_EQ(program.waitForExit(10000), 128 + SIGKILL);
   EXPECT_EQ(fileBytes(project), saved) << "the kill changed the saved project";

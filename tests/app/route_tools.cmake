@@ -9,10 +9,4 @@ if(TARGET tlv_app)
 endif()
 
 # The tabs in the whole program under Xvfb: a GPX import and a place search, saved and reopened.
-if(TARGET tlv_app AND TARGET tlv_dialogs)
-  tlv_add_test(NAME app_route_tools_program LABEL ui TIMEOUT 300
-    SOURCES route_tools_program_test.cpp program_driver.cpp
-    DEPS model
-    LIBS X11::X11)
-  add_dependencies(test_app_route_tools_program tlv_program_runner tlv)
-endif()
+tlv_add_program_test(NAME app_route_tools_program TIMEOUT 300 SOURCES route_tools_program_test.cpp)

@@ -34,6 +34,7 @@ void typeKeys(unsigned long window, const std::string& keys, int x, int y) {
 
 // Types a file path into the file dialog's name field and presses its Open or Save button.
 void chooseFile(unsigned long dialog, const std::string& path) {
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, 10000));
   clickAt(dialog, 70 + 200, fileDialogTitleHeight + 388 + 11);
   sleepMs(200);
   xdotool("mousemove --window " + std::to_string(dialog) + " 270 " +
@@ -62,7 +63,6 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   Program program("route_tools");
   unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(1000);
 
   // GPS import on the empty route: the file dialog, then the import options (Ok).
   int files = program.dialogCount("filedialog");
@@ -74,8 +74,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   ReportedDialog options;
   ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
   clickControl(window, options, 100);  // Ok
-  sleepMs(2500);
-  screenshot(window, "route_tools_after_gpx.png");
+  settledScreenshot(window, "route_tools_after_gpx.png");
 
   // "München" from the place search, appended as a stopover point with its text.
   const int searches = program.dialogCount("placesearch");
@@ -84,34 +83,28 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 10000)) << program.output();
   const Place& field = search.controls.at(204);
   typeKeys(window, "M udiaeresis n c h e n Return", field.centreX(), field.centreY());
-  sleepMs(500);
-  screenshot(window, "route_tools_place_search.png");
+  settledScreenshot(window, "route_tools_place_search.png");
   clickControl(window, search, 100);
-  sleepMs(2500);
-  const std::string waypointPage = screenshot(window, "route_tools_waypoint_page.png");
+  settledScreenshot(window, "route_tools_waypoint_page.png");
   clickPanel(window, 50 + 18, 20 + 16);  // line of the section
-  sleepMs(500);
-  screenshot(window, "route_tools_line_section.png");
+  settledScreenshot(window, "route_tools_line_section.png");
   clickPanel(window, 104 + 18, 20 + 16);  // line of every route
-  sleepMs(500);
-  screenshot(window, "route_tools_line_global.png");
+  settledScreenshot(window, "route_tools_line_global.png");
   clickPanel(window, 14 + 18, 20 + 16);  // back to the Waypoint page
-  sleepMs(500);
-  const std::vector<int> before = travelSectionPixels(screenshot(window, "route_tools_before_save.png"));
+  const std::vector<int> before =
+      travelSectionPixels(settledScreenshot(window, "route_tools_before_save.png"));
 
   // The Tools tab on its copy-or-shift page, then save as a new file.
   clickAt(window, 237 + 110 * 5 + 55, 14);
-  sleepMs(500);
   clickPanel(window, 50 + 18, 20 + 16);
-  sleepMs(500);
-  screenshot(window, "route_tools_tools_copyshift.png");
+  settledScreenshot(window, "route_tools_tools_copyshift.png");
   files = program.dialogCount("filedialog");
   clickAt(window, 92 + 14, 682 + 14);
   ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000));
   const std::string project = program.dataFolder() + "/trip.prj";
   chooseFile(fileDialog.window, project);
-  sleepMs(2000);
-  const std::vector<unsigned char> saved = fileBytes(project);
+  // The new file appears whole (written beside it and renamed) once the save is done.
+  const std::vector<unsigned char> saved = waitForFileChange(project, {}, 120000);
   ASSERT_GT(saved.size(), 151936u) << program.output();
   EXPECT_EQ(valueAt<int16_t>(saved, 0x94), 5) << "Tools tab";
   EXPECT_EQ(valueAt<int32_t>(saved, 0xea4), 1) << "copy-or-shift page";

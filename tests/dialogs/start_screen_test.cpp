@@ -5,20 +5,29 @@
 
 #include <FreeImage.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "gui/control_access.h"
+#include "gui/event_fetch.h"
 #include "gui/gui_window.h"
 #include "gui/text_tables.h"
 #include "platform/folders.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/image_output.h"
+
+// After the program's headers: Xlib's macros (None, Status, ...) would clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace fs = std::filesystem;
 
@@ -98,46 +107,164 @@ void writeStartPicture(const std::string& name, uint8_t b, uint8_t g, uint8_t r)
   FreeImage_Unload(bitmap);
 }
 
+// What the test needs of the start screen, copied on the screen's own thread in its shown hook:
+// afterwards the test reads the window only as the X server shows it, never the memory the
+// screen's thread goes on drawing into.
+struct ShownScreen {
+  struct Button {
+    int id = 0, x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> image;  // the normal image, RGB
+  };
+  unsigned long window = 0;
+  int width = 0, height = 0;
+  std::u16string className;
+  std::vector<Button> buttons;
+  const Button& button(int id) const {
+    for (const Button& b : buttons)
+      if (b.id == id) return b;
+    return buttons.front();
+  }
+};
+
+// The window's pixels as the X server has them (0xRRGGBB); empty when it cannot be read.
+struct ServerImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  bool empty() const { return pixels.empty(); }
+};
+
+// A window that goes between the check and the read only fails the read.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+ServerImage readServerImage(unsigned long window) {
+  ServerImage image;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return image;
+  XErrorHandler previous = XSetErrorHandler(ignoreXError);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+    XImage* x = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                          unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (x) {
+      image.width = attributes.width;
+      image.height = attributes.height;
+      image.pixels.resize(size_t(image.width) * size_t(image.height));
+      for (int y = 0; y < image.height; ++y)
+        for (int px = 0; px < image.width; ++px)
+          image.pixels[size_t(y) * size_t(image.width) + size_t(px)] =
+              uint32_t(XGetPixel(x, px, y)) & 0xFFFFFF;
+      XDestroyImage(x);
+    }
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return image;
+}
+
+// Whether the server shows the button's normal image at its place.
+bool showsButton(const ServerImage& image, const ShownScreen::Button& b) {
+  if (image.empty() || b.image.empty()) return false;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const uint8_t* rgb = &b.image[(size_t(y) * size_t(b.width) + size_t(x)) * 3];
+      const uint32_t expected = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+      if (image.at(b.x + x, b.y + y) != expected) return false;
+    }
+  return true;
+}
+
+// The status strip under the picture (where the buttons appear later).
+bool sameStatusStrip(const ServerImage& a, const ServerImage& b) {
+  if (a.empty() || b.empty()) return false;
+  for (int y = 544; y < 568; ++y)
+    for (int x = 20; x < 660; ++x)
+      if (a.at(x, y) != b.at(x, y)) return false;
+  return true;
+}
+
+void saveServerImage(const ServerImage& image, const std::string& name) {
+  if (image.empty()) return;
+  saveBgrxPng(dialogOutputFolder() + "/" + name, image.pixels.data(), image.width, image.height,
+              image.width);
+}
+
 class StartScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     loadDialogSkinAndFonts();
-    shown = nullptr;
-    startScreenShownHook = [](GuiWindow* w) { shown = w; };
+    shown = false;
+    startScreenShownHook = [](GuiWindow* w) {
+      screen = ShownScreen();
+      screen.window = platform::nativeWindowId(w->nativeWindow);
+      screen.width = w->clientWidth;
+      screen.height = w->clientHeight;
+      screen.className = w->windowClassName;
+      for (int id : {100, 101, 102, 105}) {
+        const Control* c = controlById(startScreenControls, id);
+        if (!c || !c->normalOff) continue;
+        ShownScreen::Button b;
+        b.id = id;
+        b.x = c->x;
+        b.y = c->y;
+        b.width = c->width;
+        b.height = c->height;
+        b.image.assign(c->normalOff, c->normalOff + size_t(c->width) * size_t(c->height) * 3);
+        screen.buttons.push_back(std::move(b));
+      }
+      shown = true;
+    };
   }
   void TearDown() override {
     finishCommands();
     startScreenShownHook = nullptr;
+    clearToolkitQuit();
     // The thread ends by itself once answered; wait until it has released everything.
     EXPECT_TRUE(waitForStartScreenEnd(8000));
   }
-  std::string windowId() const {
-    return std::to_string(platform::nativeWindowId(shown.load()->nativeWindow));
+  // Starts the screen and waits until the server shows it with its close button drawn.
+  void launch() {
+    shown = false;
+    ASSERT_EQ(launchStartScreen(), 0);
+    ASSERT_TRUE(waitFor([] { return shown.load(); }));
+    ASSERT_EQ(screen.buttons.size(), 4u);
+    ASSERT_TRUE(waitFor([] { return showsButton(readServerImage(screen.window), screen.button(105)); }))
+        << "the close button is never shown";
   }
-  uint32_t pixel(int x, int y) const {
-    GuiWindow* w = shown.load();
-    return w->pixels[size_t(y) * w->stride + x] & 0xFFFFFF;
+  // Waits until the server shows the three start buttons (true) or none of them (false).
+  static bool waitForButtons(bool drawn) {
+    return waitFor([drawn] {
+      const ServerImage image = readServerImage(screen.window);
+      for (int id : {100, 101, 102})
+        if (showsButton(image, screen.button(id)) != drawn) return false;
+      return !image.empty();
+    });
   }
-  static std::atomic<GuiWindow*> shown;
+  static std::string windowId() { return std::to_string(screen.window); }
+  static std::atomic<bool> shown;
+  static ShownScreen screen;  // written by the screen's thread before `shown`
 };
-std::atomic<GuiWindow*> StartScreen::shown{nullptr};
+std::atomic<bool> StartScreen::shown{false};
+ShownScreen StartScreen::screen;
 
 TEST_F(StartScreen, FollowsTheLoadingAndAnswersNewProject) {
   writeStartPicture("startscreen_eng.jpg", 40, 160, 220);   // an orange picture
   activeLanguage = 2;
-  ASSERT_EQ(launchStartScreen(), 0);
-  ASSERT_TRUE(waitFor([&] { return shown.load() != nullptr; }));
-  GuiWindow* w = shown.load();
-  EXPECT_EQ(w->clientWidth, 680);
-  EXPECT_EQ(w->clientHeight, 578);
-  // The window system gets the start screen's title in the language in use (English here).
-  EXPECT_EQ(w->windowClassName, u"Trelvana is starting...");
+  ASSERT_NO_FATAL_FAILURE(launch());
+  EXPECT_EQ(screen.width, 680);
+  EXPECT_EQ(screen.height, 578);
+  EXPECT_EQ(screen.className, u"Trelvana is starting...");
   // The English start picture fills the picture area.
-  const uint32_t centre = pixel(18 + 320, 45 + 240);
-  EXPECT_NEAR(int(centre >> 16 & 0xFF), 220, 6);
-  EXPECT_NEAR(int(centre >> 8 & 0xFF), 160, 6);
-  EXPECT_NEAR(int(centre & 0xFF), 40, 6);
+  uint32_t centre = 0;
+  EXPECT_TRUE(waitFor([&] {
+    const ServerImage image = readServerImage(screen.window);
+    if (image.empty()) return false;
+    centre = image.at(18 + 320, 45 + 240);
+    return std::abs(int(centre >> 16 & 0xFF) - 220) <= 6 &&
+           std::abs(int(centre >> 8 & 0xFF) - 160) <= 6 && std::abs(int(centre & 0xFF) - 40) <= 6;
+  })) << std::hex << centre;
 
   // Centred on the 1920 x 1200 screen of the test server.
   FILE* geometry = popen(("xdotool getwindowgeometry " + windowId()).c_str(), "r");
@@ -149,34 +276,40 @@ TEST_F(StartScreen, FollowsTheLoadingAndAnswersNewProject) {
   }
   EXPECT_NE(std::string(text).find("Position: 620,311"), std::string::npos) << text;
 
-  // Two status texts, one after the other, in the same strip.
+  // Two status texts, one after the other, in the same strip: each changes what it shows.
+  ServerImage before = readServerImage(screen.window);
   for (int number : {912, 913}) {
     startStatusText = textOf(number);
     startStatusPending = 1;
     ASSERT_TRUE(waitFor([] { return startStatusPending.load() == 0 || startChoice.load() != 0; }));
+    ServerImage now;
+    EXPECT_TRUE(waitFor([&] {
+      now = readServerImage(screen.window);
+      return !now.empty() && !sameStatusStrip(now, before);
+    })) << "status text " << number << " is never shown";
+    before = now;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ControlList* list = startScreenControls;
-  ASSERT_NE(list, nullptr);
-  for (int id : {100, 101, 102}) EXPECT_EQ(controlById(list, id)->shown, 0) << id;
-  saveWindow(w, "start_screen_loading.png");
+  saveServerImage(before, "start_screen_loading.png");
+  EXPECT_TRUE(waitForButtons(false)) << "no button before loading is done";
 
   // Clicking where a button will appear does nothing before loading is done.
   startCommands({"sleep 50", clickAt(windowId(), 562, 552), "sleep 200"});
   finishCommands();
   EXPECT_EQ(startChoice.load(), 0);
 
+  // The pointer leaves the buttons, so that each shows its normal image.
+  startCommands({"mousemove --window " + windowId() + " 300 200"});
+  finishCommands();
   startScreenReady = 1;
-  ASSERT_TRUE(waitFor([&] { return controlById(list, 100)->shown == 1; }));
+  ASSERT_TRUE(waitForButtons(true)) << "the buttons are never shown";
   struct Place {
     int id, x;
   };
   for (Place p : {Place{100, 462}, Place{101, 239}, Place{102, 16}}) {
-    EXPECT_EQ(controlById(list, p.id)->x, p.x);
-    EXPECT_EQ(controlById(list, p.id)->y, 540);
+    EXPECT_EQ(screen.button(p.id).x, p.x);
+    EXPECT_EQ(screen.button(p.id).y, 540);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  saveWindow(w, "start_screen_ready.png");
+  saveServerImage(readServerImage(screen.window), "start_screen_ready.png");
   startCommands({"sleep 50", clickAt(windowId(), 562, 552)});
   EXPECT_TRUE(waitFor([] { return startChoice.load() != 0; }));
   EXPECT_EQ(startChoice.load(), StartNewProject);
@@ -193,15 +326,12 @@ TEST_F(StartScreen, EachButtonGivesItsAnswer) {
                         {116, 552, StartOpenLastProject, true}};
   activeLanguage = 5;   // no picture for this value
   for (const Case& c : cases) {
-    shown = nullptr;
-    launchStartScreen();
-    ASSERT_TRUE(waitFor([&] { return shown.load() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(launch());
     if (c.ready) {
+      startCommands({"mousemove --window " + windowId() + " 300 200"});
+      finishCommands();
       startScreenReady = 1;
-      ASSERT_TRUE(waitFor([] {
-        ControlList* list = startScreenControls;
-        return list && controlById(list, 100)->shown == 1;
-      }));
+      ASSERT_TRUE(waitForButtons(true));
     }
     startCommands({"sleep 100", clickAt(windowId(), c.x, c.y)});
     EXPECT_TRUE(waitFor([] { return startChoice.load() != 0; }));
@@ -212,11 +342,19 @@ TEST_F(StartScreen, EachButtonGivesItsAnswer) {
 }
 
 TEST_F(StartScreen, QuitRequestEndsItWithFailure) {
-  launchStartScreen();
-  ASSERT_TRUE(waitFor([&] { return shown.load() != nullptr; }));
+  // A quit the toolkit is asked for while the screen is shown.
+  ASSERT_NO_FATAL_FAILURE(launch());
+  requestToolkitQuit();
+  EXPECT_TRUE(waitFor([] { return startChoice.load() != 0; }));
+  EXPECT_EQ(startChoice.load(), StartFailure);
+  EXPECT_TRUE(waitForStartScreenEnd(8000));
+  clearToolkitQuit();
+
+  // The program's own quit flag, already set when the screen starts.
   int32_t quit = 1;
   const int32_t* saved = dialogLinks.quitRequested;
   dialogLinks.quitRequested = &quit;
+  ASSERT_EQ(launchStartScreen(), 0);
   EXPECT_TRUE(waitFor([] { return startChoice.load() != 0; }));
   EXPECT_EQ(startChoice.load(), StartFailure);
   EXPECT_TRUE(waitForStartScreenEnd(8000));

@@ -315,6 +315,59 @@ TEST_F(ControlDrawing, ScrollBarOfAnotherOrientationDrawsNothing) {
   EXPECT_EQ(memory.window.pendingPaint.right, emptyDirtyRect.right);
 }
 
+// A scroll bar's images are only its thumb's pieces (caps of cap x thickness, a middle column
+// of 1 x thickness): drawing its image shows the thumb at its place over the background and
+// reads nothing past those pieces (AddressSanitizer watches the exactly sized buffers).
+TEST_F(ControlDrawing, ScrollBarImageIsItsThumbOverTheBackground) {
+  const int cap = 12, thickness = 10, length = 300;
+  auto startCap = plain(cap, thickness, 200, 0, 0);
+  auto middle = plain(1, thickness, 0, 200, 0);
+  auto endCap = plain(cap, thickness, 0, 0, 200);
+  std::vector<uint8_t> capAlpha(cap * thickness, 255), middleAlpha(thickness, 255);
+  uint8_t* six[6] = {startCap.data(), middle.data(), endCap.data(), capAlpha.data(),
+                     middleAlpha.data(), capAlpha.data()};
+  const uint32_t backgroundColour = bgr(7, 8, 9);
+  struct Case {
+    int position, total, page;
+  } cases[] = {{0, 1660, 280}, {500, 1660, 280}, {1380, 1660, 280}, {0, 166, 280}};
+  for (const Case& c : cases) {
+    MemoryWindow memory(length + 20, 30, bgr(90, 90, 90), backgroundColour);
+    ControlList* bars = newControlList(1);
+    addScrollBar(bars, 10, 10, length, thickness, 0, 218, c.position, c.total, c.page, cap, 3, six,
+                 nullptr);
+    drawControlImage(&memory.window, bars, 218);
+    const Control& bar = bars->items[0];
+    const int first = bar.x + bar.thumb, end = first + scrollThumbLength(bar);
+    for (int x = bar.x; x < bar.x + length; ++x) {
+      const uint32_t expected = x < first || x >= end   ? backgroundColour
+                                : x < first + cap      ? bgr(200, 0, 0)
+                                : x >= end - cap       ? bgr(0, 0, 200)
+                                                       : bgr(0, 200, 0);
+      for (int y : {bar.y, bar.y + thickness - 1})
+        ASSERT_EQ(memory.at(x, y), expected) << "x " << x << " y " << y << " at " << c.position;
+    }
+    // Nothing is drawn outside the bar.
+    EXPECT_EQ(memory.at(5, 5), bgr(90, 90, 90));
+    EXPECT_EQ(memory.at(bar.x, bar.y + thickness), bgr(90, 90, 90));
+    freeControlList(bars);
+  }
+}
+
+// A grid's image is the first cell of its sheet, read row by row through the sheet.
+TEST_F(ControlDrawing, GridImageIsTheFirstCellOfItsSheet) {
+  MemoryWindow memory(20, 20);
+  // Three cells of 4 x 2 side by side: cell k has red 10 (k + 1).
+  std::vector<uint8_t> sheet(3 * 4 * 2 * 3, 0);
+  for (int row = 0; row < 2; ++row)
+    for (int x = 0; x < 12; ++x) sheet[(size_t(row) * 12 + x) * 3] = uint8_t(10 * (x / 4 + 1));
+  addCombo(list, 0, 0, 4, 2, 0, 1, 50, 1, 3, sheet.data(), sheet.data(), sheet.data(), nullptr,
+           nullptr, 1, nullptr);
+  drawControlImage(&memory.window, list, 1);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(memory.at(x, y), bgr(10, 0, 0)) << x << "," << y;
+  EXPECT_EQ(memory.at(4, 0), 0u);
+}
+
 TEST_F(ControlDrawing, KnobShowsTheFrameOfItsValue) {
   // 64 frames of 2 x 1 pixels; frame f has red = f.
   const int frames = 64;
