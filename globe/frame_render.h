@@ -20,6 +20,10 @@ struct FrameCapture {
 };
 extern FrameCapture frameCapture;
 
+// On: a render without waiting that follows a waited render into the same buffer and rows
+// skips drawing when the frame would repeat (Earth::frameWouldRepeat); off draws it anyway.
+extern bool reuseSettledFrames;
+
 // Creates the 3D window's context (mode 0 no multisampling, 1 and 2 four samples falling back
 // to fewer) and builds the main view on it. 0 failure, 1 ready, 2 radeon, 3 intel.
 int createViewContext(TLV::Earth* scene, platform::NativeWindow window, int multisampleMode);

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ void clickPanel(unsigned long window, int x, int y) {
   clickAt(window, panelX + x, panelY + y);
   sleepMs(500);
 }
+
+// The 3D view of the default 1024 x 720 window.
+constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+
+// Pixels of the route markers' colours in the view of a screenshot.
+int markerPixelsInView(const std::string& png) { return markerPixels(png, viewLeft, viewTop, viewW, viewH); }
 
 // A project with route 1 from Munich to Vienna and the Manual camera.
 void writeRouteProject(const std::string& path) {
@@ -90,6 +97,41 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   EXPECT_EQ(valueAt<int16_t>(saved, 0xe78), 1) << "sun page";
   EXPECT_EQ(valueAt<int16_t>(saved, 0xf18), cloudsBefore ? 0 : 1) << "clouds switched";
   EXPECT_EQ(saved[0x98], 1) << "Manual camera";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// A project saved on the Camera tab opens on it showing the camera's view as it was before
+// saving: the route's markers do not appear in it after the reopening.
+TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
+  Program program("camera-tab-reopen");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Reopened.prj";
+  writeRouteProject(project);
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+
+  unsigned long window = startLastProject(program, "Reopened");
+  ASSERT_NE(window, 0u) << program.output();
+  sleepMs(1500);
+  clickTab(window, 413);
+  sleepMs(2000);
+  const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  sleepMs(1500);
+  EXPECT_EQ(valueAt<int16_t>(fileBytes(project), 0x94), 3) << "saved on the Camera tab";
+  // Quit as the user does: the saved project asks only whether to quit.
+  const int quitBoxes = program.dialogCount("messagebox");
+  requestClose(window);
+  ReportedDialog quit;
+  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
+  clickControl(window, quit, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
+
+  window = startLastProject(program, "Reopened");
+  ASSERT_NE(window, 0u) << program.output();
+  sleepMs(3000);
+  const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
+  EXPECT_LE(std::abs(after - before), 40) << "marker pixels before saving " << before << ", after reopening " << after;
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }

@@ -84,6 +84,8 @@ std::vector<unsigned long> childWindows(unsigned long window);
 std::string screenshot(unsigned long window, const std::string& fileName);
 // The colour of one pixel of a PNG (red, green, blue).
 bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
+// Pixels of the route markers' colours (saturated red or green) in a rectangle of a PNG.
+int markerPixels(const std::string& png, int x0, int y0, int width, int height);
 // The bytes of a file (empty when it is missing).
 std::vector<unsigned char> fileBytes(const std::string& path);
 bool fileExists(const std::string& path);
