@@ -31,6 +31,24 @@ void clickPanel(unsigned long window, int x, int y) {
 // The 3D view of the default 1024 x 720 window.
 constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
 
+// Clicks a main tab until it shows as the chosen one (its colour changes), clicking again while
+// the program is too busy to take the click; false when it never does within 60 s.
+bool chooseTab(unsigned long window, int id, const std::string& shotName) {
+  const int x = 237 + 110 * (id - 410) + 55, y = 6;
+  int before[3], now[3];
+  if (!pixelOf(screenshot(window, shotName), x, y, before)) return false;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    clickTab(window, id);
+    for (int i = 0; i < 6; ++i) {
+      sleepMs(500);
+      if (pixelOf(screenshot(window, shotName), x, y, now) &&
+          (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]))
+        return true;
+    }
+  }
+  return false;
+}
+
 // Pixels of the route markers' colours in the view of a screenshot.
 int markerPixelsInView(const std::string& png) { return markerPixels(png, viewLeft, viewTop, viewW, viewH); }
 
@@ -52,6 +70,7 @@ void writeRouteProject(const std::string& path) {
   ProjectSettings& p = projectSettings;
   p.routeExists[0] = 1;
   p.cameraMode = 1;
+  p.easyAssistMode = 0;  // expert mode: the tabs are shown
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
 }
 
@@ -101,8 +120,8 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   program.waitForExit(10000);
 }
 
-// A project saved on the Camera tab opens on it showing the camera's view as it was before
-// saving: the route's markers do not appear in it after the reopening.
+// Save, quit, "Open last project" and the Camera tab again: the camera's view shows the route's
+// markers as it did before saving (none: the camera's view hides them).
 TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   Program program("camera-tab-reopen");
   ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
@@ -112,24 +131,19 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
 
   unsigned long window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(1500);
-  clickTab(window, 413);
-  sleepMs(2000);
+  ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
+  sleepMs(2000);  // the camera's view is drawn after the tab
   const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
   clickAt(window, 92 + 14, 682 + 14);  // save
-  sleepMs(1500);
-  EXPECT_EQ(valueAt<int16_t>(fileBytes(project), 0x94), 3) << "saved on the Camera tab";
+  for (int i = 0; i < 300 && valueAt<int16_t>(fileBytes(project), 0x94) != 3; ++i) sleepMs(100);
+  ASSERT_EQ(valueAt<int16_t>(fileBytes(project), 0x94), 3) << "saved on the Camera tab";
   // Quit as the user does: the saved project asks only whether to quit.
-  const int quitBoxes = program.dialogCount("messagebox");
-  requestClose(window);
-  ReportedDialog quit;
-  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
-  clickControl(window, quit, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
 
   window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(3000);
+  ASSERT_TRUE(chooseTab(window, 413, "camera_tab_after_reopening.png"));
+  sleepMs(2000);  // the camera's view is drawn after the tab
   const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
   EXPECT_LE(std::abs(after - before), 40) << "marker pixels before saving " << before << ", after reopening " << after;
   program.kill(SIGTERM);

@@ -396,6 +396,15 @@ unsigned long startNewProject(Program& program, int modeId) {
   return window;
 }
 
+void quitSavedProject(Program& program, unsigned long window) {
+  const int quitBoxes = program.dialogCount("messagebox");
+  requestClose(window);
+  ReportedDialog quit;
+  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
+  clickControl(window, quit, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
+}
+
 unsigned long startLastProject(Program& program, const std::string& name) {
   program.start();
   ReportedDialog start;

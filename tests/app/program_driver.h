@@ -113,6 +113,10 @@ unsigned long startNewProject(Program& program, int modeId = 105);
 // Starts the program and clicks "Open last project" on the start screen until the main window
 // shows the project named `name` ("Project: name"); that window, or 0 on failure.
 unsigned long startLastProject(Program& program, const std::string& name);
+// Closes the main window of a saved project and answers the quit question with Yes; test
+// failures when the question or the program's end does not come (call through
+// ASSERT_NO_FATAL_FAILURE).
+void quitSavedProject(Program& program, unsigned long window);
 // A first run that only writes the preferences: a new project left with the mode choice's
 // cancel, the program closed and its question answered (test failures on the way; call through
 // ASSERT_NO_FATAL_FAILURE).
