@@ -176,18 +176,21 @@ int renderFrameToBuffer(TLV::Earth* scene, uint8_t* buffer, int32_t width, int32
   if (scene->depthOfFieldUniform.valid())
     scene->depthOfFieldUniform->set(static_cast<float>(TLV::dofBlurStrength(scene->dofStrength)));
   if (scene->dofOnUniform.valid()) scene->dofOnUniform->set(static_cast<float>(scene->dofEnabled));
-  // A render without waiting right after a waited one of the same picture into the same rows
-  // (the export's settling render) keeps the picture already read back when nothing could
-  // make it differ.
-  const bool repeat = !wait && buffer && reuseSettledFrames && sameReadBack(lastReadBack, frameCapture) &&
-                      lastReadBackFrame == frameNumber(scene) && scene->frameWouldRepeat();
-  if (!repeat) scene->renderFrame(wait);
+  scene->renderFrame(wait);
   lastReadBack = wait ? frameCapture : FrameCapture{};
   lastReadBackFrame = frameNumber(scene);
   // Every render comes through here and arms its own request; a buffer kept armed after the
   // call would be written by a later frame drawn another way, after its owner freed it.
   frameCapture.buffer = nullptr;
   return 1;
+}
+
+bool settlingRenderWouldRepeat(TLV::Earth* scene, const uint8_t* buffer, int32_t width, int32_t height,
+                               int32_t fieldMode, int32_t parity) {
+  if (!reuseSettledFrames || !scene || !scene->viewer.valid() || !buffer) return false;
+  FrameCapture wanted{const_cast<uint8_t*>(buffer), width, height, fieldMode, parity};
+  return sameReadBack(lastReadBack, wanted) && lastReadBackFrame == frameNumber(scene) &&
+         scene->frameWouldRepeat();
 }
 
 namespace TLV {

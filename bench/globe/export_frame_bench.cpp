@@ -41,7 +41,8 @@ double exportFrames(globe_test::RenderedScene& s, const std::vector<osg::Node*>&
     heading += 0.2;
     globe_test::lookAt(s.earth, 47, 8, 3000000, heading, -60);
     renderFrameToBuffer(s.earth, buffer.data(), kWidth, kHeight, 0, 0, true);
-    renderFrameToBuffer(s.earth, buffer.data(), kWidth, kHeight, 0, 0, false);
+    if (!settlingRenderWouldRepeat(s.earth, buffer.data(), kWidth, kHeight, 0, 0))
+      renderFrameToBuffer(s.earth, buffer.data(), kWidth, kHeight, 0, 0, false);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - t).count() / kFrames;
   for (auto& [n, mask] : saved) n->setNodeMask(mask);

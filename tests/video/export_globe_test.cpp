@@ -53,6 +53,7 @@ class ExportGlobeTest : public ::testing::Test {
     video::resetExportHooks();
     defaults.renderViewFrame = video::exportHooks.renderViewFrame;
     defaults.setSceneTime = video::exportHooks.setSceneTime;
+    defaults.settlingRenderRepeats = video::exportHooks.settlingRenderRepeats;
     defaults.setPixelAspect = video::exportHooks.setPixelAspect;
     defaults.starPointSize = video::exportHooks.starPointSize;
     defaults.setStarPointSize = video::exportHooks.setStarPointSize;
