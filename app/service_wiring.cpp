@@ -276,9 +276,19 @@ void workArea(int32_t& width, int32_t& height) {
 bool windowMinimised() { return (preferences.windowState & 0x8) != 0; }
 int32_t currentPlayPosition() { return playPosition; }
 void showRouteMarkers(bool shown) {
-  if (!shown) return;
-  // The current route's markers keep their size on the screen: scaled with the view's range.
   const ProjectSettings& p = projectSettings;
+  if (!shown) {
+    // The camera's view (the Camera tab's too) shows no route markers and picks no route,
+    // whatever the routes were left with: a project opened on the Camera tab has its current
+    // route's markers shown from the load. On the Camera tab nothing stays selected or hovered.
+    highlightAllRoutes(false);
+    if (p.mainTab == 3 && globeScene && globeScene->getInteraction()) {
+      TLV::selectObject(*globeScene->getInteraction(), nullptr);
+      TLV::hoverObject(*globeScene->getInteraction(), nullptr);
+    }
+    return;
+  }
+  // The current route's markers keep their size on the screen: scaled with the view's range.
   if (p.currentSlot >= 0 && p.currentSlot < 10)
     if (TLV::Itinerary* route = routeObjectOf(p.currentSlot))
       route->setScale(p.routeMarkerSizeEditor * currentRange() / 62500.0);

@@ -203,10 +203,18 @@ class Earth : public GraphicsSettings::Listener {
   unsigned waitTimeoutMs = 120000;
   // Frames the last `renderFrame` rendered (tests and the benchmark read it).
   int framesLastRender = 0;
+  // True when a frame drawn now would repeat the last one pixel for pixel: that render waited
+  // for every tile and got them, the pager has nothing left to read or merge, the camera and the
+  // scene clock are where it left them, and the eye's ground height has nothing left to change.
+  bool frameWouldRepeat() const;
 
  private:
   friend struct ViewInteraction;
   osg::Vec3d eyeAtRequest;
+  // What the last render drew with, when it was a waited render that got every tile.
+  bool settledRender = false;
+  osg::Matrixd settledView;
+  double settledSceneTime = 0;
   std::vector<osg::ref_ptr<osg::Uniform>> ownUniforms;
 };
 

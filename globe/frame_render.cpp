@@ -16,6 +16,7 @@
 #include "globe/postprocess.h"
 
 FrameCapture frameCapture;
+bool reuseSettledFrames = true;
 
 namespace {
 
@@ -81,6 +82,18 @@ bool pagerBusy(osgDB::DatabasePager* pager) {
   return pager->getRequestsInProgress() || pager->getFileRequestListSize() > 0 ||
          pager->getDataToCompileListSize() > 0 || pager->getDataToMergeListSize() > 0;
 }
+
+// The read-back of the last waited render made here, and the viewer's frame number after it:
+// a later render may keep that picture only when no frame was drawn in between.
+FrameCapture lastReadBack;
+unsigned lastReadBackFrame = 0;
+
+bool sameReadBack(const FrameCapture& a, const FrameCapture& b) {
+  return a.buffer && a.buffer == b.buffer && a.width == b.width && a.height == b.height &&
+         a.fieldMode == b.fieldMode && a.parity == b.parity;
+}
+
+unsigned frameNumber(TLV::Earth* scene) { return scene->viewer->getFrameStamp()->getFrameNumber(); }
 
 }  // namespace
 
@@ -164,10 +177,20 @@ int renderFrameToBuffer(TLV::Earth* scene, uint8_t* buffer, int32_t width, int32
     scene->depthOfFieldUniform->set(static_cast<float>(TLV::dofBlurStrength(scene->dofStrength)));
   if (scene->dofOnUniform.valid()) scene->dofOnUniform->set(static_cast<float>(scene->dofEnabled));
   scene->renderFrame(wait);
+  lastReadBack = wait ? frameCapture : FrameCapture{};
+  lastReadBackFrame = frameNumber(scene);
   // Every render comes through here and arms its own request; a buffer kept armed after the
   // call would be written by a later frame drawn another way, after its owner freed it.
   frameCapture.buffer = nullptr;
   return 1;
+}
+
+bool settlingRenderWouldRepeat(TLV::Earth* scene, const uint8_t* buffer, int32_t width, int32_t height,
+                               int32_t fieldMode, int32_t parity) {
+  if (!reuseSettledFrames || !scene || !scene->viewer.valid() || !buffer) return false;
+  FrameCapture wanted{const_cast<uint8_t*>(buffer), width, height, fieldMode, parity};
+  return sameReadBack(lastReadBack, wanted) && lastReadBackFrame == frameNumber(scene) &&
+         scene->frameWouldRepeat();
 }
 
 namespace TLV {
@@ -247,6 +270,7 @@ bool Earth::renderFrame(bool wait) {
 
   framesLastRender = 0;
   bool complete = true;
+  const double drawnSceneTime = sceneTime;
   if (wait) {
     auto start = std::chrono::steady_clock::now();
     auto elapsedMs = [&] {
@@ -298,11 +322,26 @@ bool Earth::renderFrame(bool wait) {
     ++framesLastRender;
   }
 
+  settledRender = wait && complete;
+  settledView = manipulator->getInverseMatrix();
+  settledSceneTime = drawnSceneTime;
   deliverMapProblems();
   double r = viewer->getFrameStamp()->getReferenceTime();
   if (clockRunning) sceneTime += r - lastReferenceTime;
   lastReferenceTime = r;
   return complete;
+}
+
+bool Earth::frameWouldRepeat() const {
+  if (!settledRender || !viewer.valid() || !manipulator.valid() || pendingTileRequests() != 0 ||
+      sceneTime != settledSceneTime || manipulator->getInverseMatrix() != settledView)
+    return false;
+  if (!elevationPending) return true;
+  // The next frame would apply the ground height asked for this eye: only a height above the
+  // eye moves it.
+  if (manipulator->eyePosition != eyeAtRequest || !eyeGroundElevation.ready()) return false;
+  const double e = eyeGroundElevation.value();
+  return !(e >= 0 && manipulator->getEyeAltitude() - e < 0);
 }
 
 void Earth::updateViewCameras() {

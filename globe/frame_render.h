@@ -20,6 +20,9 @@ struct FrameCapture {
 };
 extern FrameCapture frameCapture;
 
+// Off: `settlingRenderWouldRepeat` always answers false (every settling render is drawn).
+extern bool reuseSettledFrames;
+
 // Creates the 3D window's context (mode 0 no multisampling, 1 and 2 four samples falling back
 // to fewer) and builds the main view on it. 0 failure, 1 ready, 2 radeon, 3 intel.
 int createViewContext(TLV::Earth* scene, platform::NativeWindow window, int multisampleMode);
@@ -29,6 +32,13 @@ int createViewContext(TLV::Earth* scene, platform::NativeWindow window, int mult
 // frame was rendered, 0 without viewer or main view.
 int renderFrameToBuffer(TLV::Earth* scene, uint8_t* buffer, int32_t width, int32_t height,
                         int32_t fieldMode, int32_t parity, bool wait);
+
+// True when a render without waiting into `buffer` with this size, field mode and parity would
+// write exactly what the buffer holds: the last render was a waited one into the same buffer and
+// rows that got every tile, no frame was drawn since, and the frame would repeat
+// (Earth::frameWouldRepeat). The export's settling render is then left out.
+bool settlingRenderWouldRepeat(TLV::Earth* scene, const uint8_t* buffer, int32_t width, int32_t height,
+                               int32_t fieldMode, int32_t parity);
 
 // Copies a read-back RGB image (`rgb`, row 0 at the bottom, `width` x `height`) into `buffer`
 // as blue-green-red with the row order of the field mode and parity. Rows outside the frame

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "globe/earth.h"
+#include "scene/marker_shape.h"
 
 namespace TLV {
 
@@ -166,17 +167,6 @@ void restyleMarker(osg::Node* marker, Change change) {
   change(wanted);
   if (normalised(wanted) == look) return;
   marker->setStateSet(sharedMarkerState(wanted).get());
-}
-
-// The marker shape: one cylinder drawn by every marker, each under its own transform. It lives
-// as long as a marker uses it.
-osg::ref_ptr<osg::Geode> markerCylinder() {
-  static auto* shared = new osg::observer_ptr<osg::Geode>;
-  osg::ref_ptr<osg::Geode> cylinder;
-  if (shared->lock(cylinder)) return cylinder;
-  cylinder = buildCylinderGeode(36, 10.0f, 20.0f, false, true);
-  *shared = cylinder.get();
-  return cylinder;
 }
 
 // Material::setAlpha's rule: each of the four colours takes the alpha, kept within 0 ... 1.
@@ -336,7 +326,7 @@ ItineraryControlPointMatrixTransform* createControlPointNode(Itinerary* route, i
                                                              float alpha, bool selected) {
   if (kind == 0) return nullptr;
   auto* marker = new ItineraryControlPointMatrixTransform;
-  marker->addChild(markerCylinder().get());
+  marker->addChild(markerShape().get());
   MarkerLook look;
   look.texture = lookUp(selected ? selectedPointTextures : pointTextures, kind);
   const HighlightColour& c = selected ? selectedControlPointColor : controlPointColor;

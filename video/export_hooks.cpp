@@ -22,6 +22,11 @@ void setGlobeSceneTime(double seconds) {
 int32_t renderGlobe(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode, int32_t parity, bool wait) {
   return renderFrameToBuffer(globeScene, buffer, width, height, fieldMode, parity, wait);
 }
+
+bool globeSettlingRenderRepeats(const uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
+                                int32_t parity) {
+  return settlingRenderWouldRepeat(globeScene, buffer, width, height, fieldMode, parity);
+}
 void setGlobeEye(int32_t eye) {
   if (globeScene && globeScene->displaySettings.valid())
     globeScene->displaySettings->setStereoMode(static_cast<osg::DisplaySettings::StereoMode>(eye));
@@ -54,7 +59,7 @@ void resetExportHooks() {
                             nothing,       noLevel,           noPlacement,       nothing,
                             noShow,        nothing,           nothing,           nothing,
                             noProgressWindow, neverCancelled, noClose,           globeStarPointSize,
-                            setGlobeStarPointSize};
+                            setGlobeStarPointSize, globeSettlingRenderRepeats};
 }
 
 namespace {

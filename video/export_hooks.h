@@ -47,6 +47,10 @@ struct ExportHooks {
   // The stars' point size, saved and changed while a camera-point preview renders.
   float (*starPointSize)();
   void (*setStarPointSize)(float size);
+  // True when the settling render after a waited one would write what the buffer already
+  // holds (none: every settling render is drawn).
+  bool (*settlingRenderRepeats)(const uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
+                                int32_t parity) = nullptr;
 };
 
 extern ExportHooks exportHooks;

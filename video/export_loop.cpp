@@ -190,15 +190,21 @@ void renderFrameFields(uint8_t* buffer, int32_t width, int32_t height, int32_t f
   };
   const int32_t order = projectSettings.fieldOrder;
   setField(field);
+  // The second render without waiting settles what the first one placed; where it would draw
+  // the same picture again it is left out.
+  auto settle = [&](int32_t mode, int32_t parity) {
+    if (!exportHooks.settlingRenderRepeats ||
+        !exportHooks.settlingRenderRepeats(buffer, width, height, mode, parity))
+      exportHooks.renderViewFrame(buffer, width, height, mode, parity, false);
+  };
   if (order == Progressive) {
-    // The second render without waiting settles what the first one placed.
     exportHooks.renderViewFrame(buffer, width, height, 0, 0, true);
-    exportHooks.renderViewFrame(buffer, width, height, 0, 0, false);
+    settle(0, 0);
     return;
   }
   const int32_t first = order == UpperFieldFirst ? 2 : 1, second = first == 1 ? 2 : 1;
   exportHooks.renderViewFrame(buffer, width, height, first, 1, true);
-  exportHooks.renderViewFrame(buffer, width, height, first, 1, false);
+  settle(first, 1);
   setField(field + 1);
   exportHooks.renderViewFrame(buffer, width, height, second, 0, true);
 }

@@ -21,13 +21,13 @@ namespace {
 std::string packages;
 }  // namespace
 
-bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName) {
+bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName, int level) {
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
   globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
     return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
   };
-  globe_test::makeScene(s, w, h);
+  globe_test::makeScene(s, w, h, level);
   if (s.earth && s.viewClass) return true;
   std::fprintf(stderr, "%s: no OpenGL context\n", benchName);
   return false;
@@ -45,6 +45,8 @@ void showBlueMarbleLayer() {
 TLV::Object* addEditorContent(globe_test::RenderedScene& s, const EditorContent& c,
                               const std::string& scratchName) {
   TLV::registerSceneHooks();
+  // The installed marker pictures, as the route editor registers them.
+  TLV::registerDefaultPointTextures(std::string(TLV_BINARY_DIR) + "/app/gfx/markers/");
   TLV::Itinerary* route = TLV::createItinerary();
   TLV::Itinerary::Style tube;
   tube.curveSegments = 6;

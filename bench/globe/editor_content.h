@@ -17,9 +17,9 @@ struct EditorContent {
   double gridLatStep, gridLonStep;         // between rows and between columns
 };
 
-// Makes a w x h globe scene that reads the build's scene data and map packages; false (after a
-// message naming `benchName`) without an OpenGL context.
-bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName);
+// Makes a w x h globe scene at a graphics level that reads the build's scene data and map
+// packages; false (after a message naming `benchName`) without an OpenGL context.
+bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName, int level = 0);
 // Makes the default Blue Marble package the only map layer and rebuilds the map.
 void showBlueMarbleLayer();
 

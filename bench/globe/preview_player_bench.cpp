@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "bench/globe/editor_content.h"
 #include "globe/preview_player.h"
-#include "tests/globe/globe_test_support.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -15,12 +15,10 @@ constexpr double kRate = 25.0, kSeconds = 10.0;
 }  // namespace
 
 int main() {
+  // The installed scene data and maps, as the program draws the preview.
   globe_test::RenderedScene s;
-  globe_test::makeScene(s, kWidth, kHeight);
-  if (!s.earth || !s.viewClass) {
-    std::fprintf(stderr, "preview player benchmark: no OpenGL context\n");
-    return 1;
-  }
+  if (!makeBenchScene(s, kWidth, kHeight, "preview player benchmark")) return 1;
+  showBlueMarbleLayer();
   globe_test::lookAt(s.earth, 47, 8, 3000000, 0, -60);
   globe_test::render(s, true);
 

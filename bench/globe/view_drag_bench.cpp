@@ -7,6 +7,10 @@
 // plus one frame), and from a press on a picture to the frame that shows it highlighted (the
 // object pick, the selection and one frame), each against one plain frame.
 //
+// The editor frame is also set beside the plain globe (the terrain and the sky alone) of the same
+// run, the target being at most three times its time, and beside the editor frame with every
+// route marker drawn as the full 36-sided cylinder whatever its size on the screen.
+//
 // Last, the floor of this renderer: the same window, context, view and passes drawing only the
 // terrain as the editor shades it (no sky, stars, clouds, flares, sea, route or pictures), and
 // with nothing to draw at all. A press can show its highlight no sooner than one editor frame
@@ -26,6 +30,7 @@
 #include "globe/view_picks.h"
 #include "globe/visual_settings.h"
 #include "platform/text.h"
+#include "scene/marker_shape.h"
 #include "scene/scene.h"
 #include "model/model.h"
 #include "model/project_reset.h"
@@ -38,11 +43,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-std::string packages;
-std::string packageFolder(const std::string& name) {
-  return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
 }
 
 int kWidth = 654, kHeight = 367;
@@ -76,27 +76,14 @@ int main(int argc, char** argv) {
   }
   // The installed scene data (atmosphere tables, sky, cloud and flare pictures and shaders), so
   // the view is drawn as the editor draws it.
-  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
-  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = packageFolder;
   globe_test::RenderedScene s;
-  globe_test::makeScene(s, kWidth, kHeight);
-  if (!s.earth || !s.viewClass) {
-    std::fprintf(stderr, "view drag benchmark: no OpenGL context\n");
-    return 1;
-  }
-  const bool maps = platform::fileExists(packages + "BlueMarble/BlueMarble.mbtiles");
+  if (!makeBenchScene(s, kWidth, kHeight, "view drag benchmark")) return 1;
+  const bool maps =
+      platform::fileExists(std::string(TLV_BINARY_DIR) + "/data/maps/BlueMarble/BlueMarble.mbtiles");
   // The scene as the editor shows a new project: the project's visual settings decide what is
   // drawn and into which passes.
   resetProjectDefaults();
-  if (maps) {
-    std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
-    std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble", 22);
-    std::memcpy(projectSettings.mapLayers[0].format, u"JPG", 8);
-    projectSettings.mapLayers[0].tmsSource = 1;
-    projectSettings.mapLayers[0].tmsFlags = 1;
-    rebuildMapLayers();
-  }
+  if (maps) showBlueMarbleLayer();
   updateScene();
   globe_test::lookAt(s.earth, 47, 8, 3000000, 0, -60);
   globe_test::render(s, true);
@@ -111,6 +98,26 @@ int main(int argc, char** argv) {
   auto t = Clock::now();
   for (int i = 0; i < kFrames; ++i) s.earth->renderFrame(false);
   const double plainFrame = secondsSince(t) / kFrames;
+
+  // The editor frame against the plain globe (the terrain and the sky alone) in the same run,
+  // and against the editor frame with every marker drawn as the full 36-sided cylinder. The
+  // three are measured in turns, and each one's fastest turn is taken: the machine's other
+  // work slows a turn down, never speeds it up.
+  TLV::Earth* e = s.earth;
+  std::vector<osg::Node*> parts{e->farCamera.get(),       e->atmosphereNode.get(), e->innerCloudLayer.get(),
+                                e->outerCloudLayer.get(), e->flareCamera.get(),    e->routeGroup.get(),
+                                e->routeMarkerGroup.get(), e->objectGroup.get(),   e->terrain.get()};
+  if (TLV::Ocean* o = TLV::oceanOf(e)) parts.push_back(o);
+  const std::vector<osg::Node*> plainGlobe{e->terrain.get(), e->farCamera.get(), e->atmosphereNode.get()};
+  double editorFrame = 1e30, globeFrame = 1e30, fullMarkerFrame = 1e30;
+  for (int turn = 0; turn < 5; ++turn) {
+    editorFrame = std::min(editorFrame, framesWith(s, parts, parts, kFrames / 3, nullptr));
+    globeFrame = std::min(globeFrame, framesWith(s, parts, plainGlobe, kFrames / 3,
+                                                 turn == 0 ? "view_drag_plain_globe.png" : nullptr));
+    TLV::markerLevelsOfDetail = false;
+    fullMarkerFrame = std::min(fullMarkerFrame, framesWith(s, parts, parts, kFrames / 3, nullptr));
+    TLV::markerLevelsOfDetail = true;
+  }
 
   // Dragging: the pointer circles round the view centre, one motion per frame.
   view.mousePress(kWidth / 2, kHeight / 2, 1);
@@ -164,11 +171,6 @@ int main(int argc, char** argv) {
 
   // The floor: the same view, context and passes with everything but the terrain switched
   // off (sky, stars, sun, clouds, flares, sea, route and pictures), and with nothing at all.
-  TLV::Earth* e = s.earth;
-  std::vector<osg::Node*> parts{e->farCamera.get(),       e->atmosphereNode.get(), e->innerCloudLayer.get(),
-                                e->outerCloudLayer.get(), e->flareCamera.get(),    e->routeGroup.get(),
-                                e->routeMarkerGroup.get(), e->objectGroup.get(),   e->terrain.get()};
-  if (TLV::Ocean* o = TLV::oceanOf(e)) parts.push_back(o);
   const double terrainFrame = framesWith(s, parts, {e->terrain.get()}, kFrames, "view_drag_floor.png");
   const double emptyFrame = framesWith(s, parts, {}, kFrames, nullptr);
 
@@ -176,6 +178,11 @@ int main(int argc, char** argv) {
               kWidth == 654 && kHeight == 367 ? " (the main window at 1024x720)" : "",
               maps ? "(default maps)" : "(no map packages)");
   std::printf("  plain frames (reference):   %.1f frames/s\n", 1.0 / plainFrame);
+  std::printf("  editor frame %.1f ms against the plain globe (terrain and sky alone) %.1f ms: "
+              "%.2fx (target <= 3)\n",
+              editorFrame * 1000, globeFrame * 1000, editorFrame / globeFrame);
+  std::printf("    with every marker the full 36-sided cylinder: %.1f ms (%.2fx the plain globe)\n",
+              fullMarkerFrame * 1000, fullMarkerFrame / globeFrame);
   std::printf("  dragging the globe:         %.1f frames/s (target >= 15); drag/plain = %.2f\n",
               1.0 / dragFrame, plainFrame / dragFrame);
   std::printf("  press to shown:             %.1f ms (target < 30); one plain frame %.1f ms; "

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "animation/route_timing.h"
@@ -122,6 +123,8 @@ BENCHMARK(BM_ReferenceCopyOfTheKeyTracks)->Iterations(50)->Unit(benchmark::kMicr
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The route objects read their marker pictures from the build's data, as the program's do.
+  routeGraphicsFolder = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   makeTrack();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,30 @@ void settle(Program& program, unsigned long window) {
   }, 240000)) << "the program stays busy";
 }
 
+// The 3D view of the default 1024 x 720 window.
+constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+
+// Clicks a main tab until it shows as the chosen one (its colour changes), clicking again while
+// the program is too busy to take the click; false when it never does within 60 s.
+bool chooseTab(unsigned long window, int id, const std::string& shotName) {
+  const int x = 237 + 110 * (id - 410) + 55, y = 6;
+  int before[3], now[3];
+  if (!pixelOf(screenshot(window, shotName), x, y, before)) return false;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    clickTab(window, id);
+    for (int i = 0; i < 6; ++i) {
+      sleepMs(500);
+      if (pixelOf(screenshot(window, shotName), x, y, now) &&
+          (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]))
+        return true;
+    }
+  }
+  return false;
+}
+
+// Pixels of the route markers' colours in the view of a screenshot.
+int markerPixelsInView(const std::string& png) { return markerPixels(png, viewLeft, viewTop, viewW, viewH); }
+
 // A project with route 1 from Munich to Vienna and the Manual camera.
 void writeRouteProject(const std::string& path) {
   resetProjectDefaults();
@@ -51,6 +76,7 @@ void writeRouteProject(const std::string& path) {
   ProjectSettings& p = projectSettings;
   p.routeExists[0] = 1;
   p.cameraMode = 1;
+  p.easyAssistMode = 0;  // expert mode: the tabs are shown
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
 }
 
@@ -107,6 +133,36 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   EXPECT_EQ(valueAt<int16_t>(saved, 0xe78), 1) << "sun page";
   EXPECT_EQ(valueAt<int16_t>(saved, 0xf18), cloudsBefore ? 0 : 1) << "clouds switched";
   EXPECT_EQ(saved[0x98], 1) << "Manual camera";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// Save, quit, "Open last project" and the Camera tab again: the camera's view shows the route's
+// markers as it did before saving (none: the camera's view hides them).
+TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
+  Program program("camera-tab-reopen");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Reopened.prj";
+  writeRouteProject(project);
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+
+  unsigned long window = startLastProject(program, "Reopened");
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
+  sleepMs(2000);  // the camera's view is drawn after the tab
+  const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  for (int i = 0; i < 300 && valueAt<int16_t>(fileBytes(project), 0x94) != 3; ++i) sleepMs(100);
+  ASSERT_EQ(valueAt<int16_t>(fileBytes(project), 0x94), 3) << "saved on the Camera tab";
+  // Quit as the user does: the saved project asks only whether to quit.
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+
+  window = startLastProject(program, "Reopened");
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(chooseTab(window, 413, "camera_tab_after_reopening.png"));
+  sleepMs(2000);  // the camera's view is drawn after the tab
+  const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
+  EXPECT_LE(std::abs(after - before), 40) << "marker pixels before saving " << before << ", after reopening " << after;
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }

@@ -106,12 +106,7 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   EXPECT_EQ(valueAt<int16_t>(saved, 0xdba + 2), 1);
   EXPECT_EQ(valueAt<int16_t>(saved, 0xdba + 4), 2);
   // Quitting the saved project asks only whether to quit; the preferences keep its path.
-  const int quitBoxes = program.dialogCount("messagebox");
-  requestClose(window);
-  ReportedDialog quit;
-  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
-  clickControl(window, quit, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
 
   // The saved project opened again ("Open last project") plays: three points of its film.
   const unsigned long reopened = startLastProject(program, "trip");

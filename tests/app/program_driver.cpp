@@ -450,6 +450,19 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
   return true;
 }
 
+int markerPixels(const std::string& png, int x0, int y0, int width, int height) {
+  int count = 0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) {
+      int c[3];
+      if (!pixelOf(png, x, y, c)) continue;
+      const bool red = c[0] > 170 && c[1] < 90 && c[2] < 90;
+      const bool green = c[1] > 140 && c[0] < 110 && c[2] < 130 && c[1] > c[0] + 50;
+      if (red || green) ++count;
+    }
+  return count;
+}
+
 std::vector<unsigned char> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -523,6 +536,15 @@ unsigned long startNewProject(Program& program, int modeId) {
   clickControl(window, settings, 100);
   if (!waitForWindowName(window, "Zenara", startTimeoutMs)) return 0;
   return window;
+}
+
+void quitSavedProject(Program& program, unsigned long window) {
+  const int quitBoxes = program.dialogCount("messagebox");
+  requestClose(window);
+  ReportedDialog quit;
+  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
+  clickControl(window, quit, 100);
+  ASSERT_EQ(program.waitForExit(30000), 0);
 }
 
 unsigned long startLastProject(Program& program, const std::string& name) {

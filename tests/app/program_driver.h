@@ -92,6 +92,8 @@ std::vector<unsigned long> childWindows(unsigned long window);
 std::string screenshot(unsigned long window, const std::string& fileName);
 // The colour of one pixel of a PNG (red, green, blue).
 bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
+// Pixels of the route markers' colours (saturated red or green) in a rectangle of a PNG.
+int markerPixels(const std::string& png, int x0, int y0, int width, int height);
 // The bytes of a file (empty when it is missing).
 std::vector<unsigned char> fileBytes(const std::string& path);
 bool fileExists(const std::string& path);
@@ -143,6 +145,10 @@ unsigned long startNewProject(Program& program, int modeId = 105);
 // Starts the program and clicks "Open last project" on the start screen until the main window
 // shows the project named `name` ("Project: name"); that window, or 0 on failure.
 unsigned long startLastProject(Program& program, const std::string& name);
+// Closes the main window of a saved project and answers the quit question with Yes; test
+// failures when the question or the program's end does not come (call through
+// ASSERT_NO_FATAL_FAILURE).
+void quitSavedProject(Program& program, unsigned long window);
 // A first run that only writes the preferences: a new project left with the mode choice's
 // cancel, the program closed and its question answered (test failures on the way; call through
 // ASSERT_NO_FATAL_FAILURE).

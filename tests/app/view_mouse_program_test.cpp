@@ -33,20 +33,6 @@ double keyValue(const std::vector<unsigned char>& b, int n, int track, int i) {
   return valueAt<double>(b, slot0 + 4 + 2304u * n + 24u * (n * track + i) + 8);
 }
 
-// Pixels of the route markers' colours (saturated red or green) in a rectangle of a screenshot.
-int markerPixels(const std::string& png, int x0, int y0, int width, int height) {
-  int count = 0;
-  for (int y = y0; y < y0 + height; ++y)
-    for (int x = x0; x < x0 + width; ++x) {
-      int c[3];
-      if (!pixelOf(png, x, y, c)) continue;
-      const bool red = c[0] > 170 && c[1] < 90 && c[2] < 90;
-      const bool green = c[1] > 140 && c[0] < 110 && c[2] < 130 && c[1] > c[0] + 50;
-      if (red || green) ++count;
-    }
-  return count;
-}
-
 std::string windowArg(unsigned long window) { return " --window " + std::to_string(window) + " "; }
 
 void moveTo(unsigned long window, int x, int y) {

@@ -22,7 +22,8 @@ std::string gfxFolder() { return std::string(TLV_BINARY_DIR) + "/app/gfx"; }
 
 void makeSceneWithResources(globe_test::RenderedScene& s, int width, int height) {
   TLV::registerSceneHooks();
-  setSceneDataPath(platform::utf8ToUtf16(gfxFolder()));
+  // The scene's files are named from this folder with its trailing '/'.
+  setSceneDataPath(platform::utf8ToUtf16(gfxFolder() + "/"));
   globe_test::makeScene(s, width, height, 0);
   if (!s.earth) return;
   std::string marble = std::string(TLV_BINARY_DIR) + "/data/maps/BlueMarble/BlueMarble.mbtiles";

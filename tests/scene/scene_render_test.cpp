@@ -19,6 +19,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "scene/marker_shape.h"
 #include "tests/scene/scene_render_support.h"
 
 using namespace TLV;
@@ -500,4 +501,75 @@ TEST_F(SceneRender, MarkersStandOnTheirControlPoints) {
   EXPECT_GT(countPixels(img, W, H, x, row, 6, bright), 20);
   earth->removeObject(route);
   delete route;
+}
+
+namespace {
+
+// Peak signal-to-noise ratio of two pictures of the same size in dB; infinite when identical.
+double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  double squares = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) squares += double(a[i] - b[i]) * (a[i] - b[i]);
+  if (squares == 0) return INFINITY;
+  return 10 * std::log10(255.0 * 255.0 * double(a.size()) / squares);
+}
+
+}  // namespace
+
+// Markers a few pixels wide are drawn with fewer sides; the picture stays that of the 36-sided
+// cylinders: close to it where the markers are small, the same where they are large on screen.
+TEST_F(SceneRender, MarkersDrawnWithFewerSidesWhenSmallLookTheSame) {
+  struct Case {
+    const char* name;
+    int width, height;  // of the view
+    int points;
+    double lonStep;  // between the near case's points
+    double range, scale;
+    bool identical;
+  };
+  // The editor's route of 2,500 points in the main window's default view (654 x 367) seen from
+  // 3,000 km with the editor's marker size (64 % of the range / 62,500), and a few markers
+  // about 100 pixels wide seen from 30 km.
+  const Case cases[] = {{"markers_default_view", 654, 367, 2500, 0, 3000000, 64 * 3000000 / 62500.0, false},
+                        {"markers_near", W, H, 5, 0.05, 30000, 100, true}};
+  registerDefaultPointTextures(scene_test::gfxFolder() + "/markers/");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    globe_test::RenderedScene own;
+    if (c.width != W || c.height != H) scene_test::makeSceneWithResources(own, c.width, c.height);
+    globe_test::RenderedScene& view = c.width != W || c.height != H ? own : *scene;
+    ASSERT_TRUE(view.earth && view.viewClass);
+    view.earth->clockRunning = false;
+    globe_test::lookAt(view.earth, 47, 8, c.range, 0, c.identical ? -90 : -60);
+    Itinerary* route = createItinerary();
+    view.earth->addObject(route);
+    route->setAltitude(300);
+    route->setScale(c.scale);
+    for (int i = 0; i < c.points; ++i) {
+      const double a = i * 2 * M_PI / c.points;
+      if (c.identical) route->addControlPoint(47, 8 + (i - c.points / 2) * c.lonStep, 6);
+      else route->addControlPoint(47 + 6 * std::sin(a), 8 + 9 * std::cos(a), i + 1 == c.points ? 8 : 6);
+    }
+    std::vector<uint8_t> pictures[2];
+    for (int full = 0; full < 2; ++full) {
+      markerLevelsOfDetail = full == 0;
+      globe_test::render(view, true);
+      pictures[full] = globe_test::render(view, true);
+      scene_test::writePng(std::string(c.name) + (full ? "_36_sides.png" : "_by_size.png"), pictures[full],
+                           c.width, c.height);
+    }
+    markerLevelsOfDetail = true;
+    const double db = psnr(pictures[0], pictures[1]);
+    if (c.identical) {
+      EXPECT_TRUE(pictures[0] == pictures[1]) << "PSNR " << db << " dB";
+      double x, row;
+      ASSERT_TRUE(pixelOf(47, 8, 300, x, row));
+      auto marker = [](int r, int g, int b) { return r + g + b > 300; };
+      EXPECT_GT(countPixels(pictures[0], W, H, x, row, 30, marker), 1000) << "a marker about 100 pixels wide";
+    } else {
+      EXPECT_GE(db, 40.0);
+      EXPECT_FALSE(pictures[0] == pictures[1]) << "the small markers are drawn with fewer sides";
+    }
+    view.earth->removeObject(route);
+    delete route;
+  }
 }

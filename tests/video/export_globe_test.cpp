@@ -53,6 +53,7 @@ class ExportGlobeTest : public ::testing::Test {
     video::resetExportHooks();
     defaults.renderViewFrame = video::exportHooks.renderViewFrame;
     defaults.setSceneTime = video::exportHooks.setSceneTime;
+    defaults.settlingRenderRepeats = video::exportHooks.settlingRenderRepeats;
     defaults.setPixelAspect = video::exportHooks.setPixelAspect;
     defaults.starPointSize = video::exportHooks.starPointSize;
     defaults.setStarPointSize = video::exportHooks.setStarPointSize;
@@ -121,3 +122,34 @@ TEST_F(ExportGlobeTest, ACameraPointPreviewIsTheViewAtPreviewSizeWithOpaquePixel
 }
 
 }  // namespace
+
+// The settling render after each waited render of a field draws nothing new once every tile is
+// in and the camera stands still: it is left out, and the film keeps every byte it had with
+// every render drawn, progressive and interlaced.
+TEST_F(ExportGlobeTest, SettlingRendersThatCannotChangeThePictureAreLeftOutAndTheFilmIsTheSame) {
+  // The real renderer as the fixture wired it, over a shorter film.
+  const video::ExportHooks real = video::exportHooks;
+  exporttest::setUpSyntheticFilm(320, 240, 25.0, 12);
+  for (const int16_t order : {0, 1}) {
+    SCOPED_TRACE(order == 0 ? "progressive" : "lower field first");
+    std::vector<uint8_t> films[2];
+    unsigned frames[2] = {};
+    for (int reuse = 0; reuse < 2; ++reuse) {
+      video::exportHooks = real;
+      projectSettings.fieldOrder = order;
+      reuseSettledFrames = reuse == 1;
+      const std::string path = videotest::outputFolder() + "/settling_" + std::to_string(order) + "_" +
+                               std::to_string(reuse) + ".avi";
+      platform::removeFile(path);
+      const unsigned before = scene_.earth->viewer->getFrameStamp()->getFrameNumber();
+      video::exportVfwAvi(platform::utf8ToUtf16(path).c_str());
+      frames[reuse] = scene_.earth->viewer->getFrameStamp()->getFrameNumber() - before;
+      films[reuse] = videotest::readFile(path);
+    }
+    reuseSettledFrames = true;
+    ASSERT_GT(films[0].size(), 12u * 320u * 240u * 3u);
+    EXPECT_TRUE(films[0] == films[1]) << "the film changed";
+    if (order == 0) EXPECT_LT(frames[1], frames[0]) << "no settling render was left out";
+    else EXPECT_LE(frames[1], frames[0]);
+  }
+}

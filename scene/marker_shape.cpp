@@ -1,0 +1,147 @@
+// The route marker's shape by its size on the screen. A route of thousands of points draws
+// thousands of markers a few pixels wide; each then costs as much as its triangles and draw calls,
+// though a 36-sided wall and a 12-sided one cover the same pixels at that size. The shape
+// keeps the full cylinder for every visitor but the cull, so bounds, placement and picking are
+// those of the 36-sided cylinder at any size.
+#include "scene/marker_shape.h"
+
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osgUtil/CullVisitor>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "scene/itinerary.h"
+
+namespace TLV {
+
+bool markerLevelsOfDetail = true;
+
+namespace {
+
+constexpr float kMarkerRadius = 10.0f, kMarkerHeight = 20.0f;
+
+// The coarse levels: sides of the wall, sides of the two end caps, and the width (pixels) up to
+// which each is drawn. Each side count divides 36, so every corner of a coarse wall is a corner of
+// the full one and its outline lies inside the full one's; the bound keeps the gap below about
+// 0.3 pixel (a circle of radius R drawn with n sides is short by R (1 - cos(pi / n)) between two
+// corners). The caps keep all 36 sides: a route's markers overlap along its line, where the caps
+// lie in one plane and the nearest one wins each pixel, and a cap of fewer sides changes which
+// one does far more than a wall of fewer sides changes the picture.
+struct Level {
+  uint32_t sides, capSides;
+  float belowPixels;
+};
+constexpr Level kLevels[] = {{9, 36, 8.0f}, {12, 36, 16.0f}, {18, 36, kMarkerFullDetailPixels}};
+
+// Cylinder parts (strips and fans) as one list of triangles in one Geometry: the same triangles
+// with the same winding, in the same order, drawn with one call instead of three.
+osg::ref_ptr<osg::Geometry> asOneGeometry(const std::vector<osg::Geometry*>& parts) {
+  osg::ref_ptr<osg::Geometry> out = new osg::Geometry;
+  auto* vertices = new osg::Vec3Array;
+  auto* normals = new osg::Vec3Array;
+  auto* texCoords = new osg::Vec2Array;
+  auto* colours = new osg::Vec4Array;
+  auto* triangles = new osg::DrawElementsUShort(GL_TRIANGLES);
+  for (osg::Geometry* g : parts) {
+    auto* v = static_cast<osg::Vec3Array*>(g->getVertexArray());
+    auto* n = static_cast<osg::Vec3Array*>(g->getNormalArray());
+    auto* t = static_cast<osg::Vec2Array*>(g->getTexCoordArray(0));
+    auto* c = static_cast<osg::Vec4Array*>(g->getColorArray());
+    const auto base = static_cast<unsigned short>(vertices->size());
+    vertices->insert(vertices->end(), v->begin(), v->end());
+    normals->insert(normals->end(), n->begin(), n->end());
+    texCoords->insert(texCoords->end(), t->begin(), t->end());
+    colours->insert(colours->end(), c->begin(), c->end());
+    for (unsigned p = 0; p < g->getNumPrimitiveSets(); ++p) {
+      auto* arrays = dynamic_cast<osg::DrawArrays*>(g->getPrimitiveSet(p));
+      if (!arrays) continue;
+      const unsigned first = base + unsigned(arrays->getFirst());
+      auto triangle = [&](unsigned p0, unsigned p1, unsigned p2) {
+        for (unsigned index : {p0, p1, p2}) triangles->push_back(GLushort(index));
+      };
+      for (int i = 0; i + 2 < arrays->getCount(); ++i) {
+        const unsigned a = first + unsigned(i);
+        if (arrays->getMode() == GL_TRIANGLE_FAN) triangle(first, a + 1, a + 2);
+        else if (i % 2 == 0) triangle(a, a + 1, a + 2);  // a strip turns its winding every other triangle
+        else triangle(a + 1, a, a + 2);
+      }
+    }
+  }
+  out->setName(parts.empty() ? "" : parts[0]->getName());
+  out->setVertexArray(vertices);
+  out->setNormalArray(normals, osg::Array::BIND_PER_VERTEX);
+  out->setTexCoordArray(0, texCoords, osg::Array::BIND_PER_VERTEX);
+  out->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
+  out->addPrimitiveSet(triangles);
+  out->setUseVertexBufferObjects(true);
+  return out;
+}
+
+// Width on the screen, in pixels, of the marker drawn under the cull visitor's current matrix;
+// a very large width where it cannot be told (behind the eye, no viewport).
+float widthOnScreen(osgUtil::CullVisitor& cv) {
+  const osg::RefMatrix* mv = cv.getModelViewMatrix();
+  const osg::RefMatrix* p = cv.getProjectionMatrix();
+  const osg::Viewport* vp = cv.getViewport();
+  if (!mv || !p || !vp) return 1e30f;
+  const osg::Vec3d eye = osg::Vec3d(0, 0, 0) * (*mv);
+  const double w = eye.x() * (*p)(0, 3) + eye.y() * (*p)(1, 3) + eye.z() * (*p)(2, 3) + (*p)(3, 3);
+  if (w <= 0) return 1e30f;
+  // The largest scale of the marker's matrix: the route's scale and the globe's transforms.
+  double scale = 0;
+  for (int axis = 0; axis < 3; ++axis)
+    scale = std::max(scale, osg::Vec3d((*mv)(axis, 0), (*mv)(axis, 1), (*mv)(axis, 2)).length());
+  const double pixelsPerUnit =
+      std::max(std::fabs((*p)(0, 0)) * vp->width(), std::fabs((*p)(1, 1)) * vp->height()) / 2;
+  const double across = std::max(2 * kMarkerRadius, kMarkerHeight) * scale;
+  return static_cast<float>(across * pixelsPerUnit / w);
+}
+
+// Child 0 is the full cylinder; child i + 1 the level kLevels[i].
+class MarkerShape : public osg::Group {
+ public:
+  void traverse(osg::NodeVisitor& nv) override {
+    if (getNumChildren() == 0) return;
+    auto* cv = nv.getVisitorType() == osg::NodeVisitor::CULL_VISITOR ? dynamic_cast<osgUtil::CullVisitor*>(&nv) : nullptr;
+    unsigned child = 0;
+    if (cv && markerLevelsOfDetail) {
+      const uint32_t sides = markerSidesForWidth(widthOnScreen(*cv));
+      for (unsigned i = 0; i < std::size(kLevels) && i + 1 < getNumChildren(); ++i)
+        if (kLevels[i].sides == sides) child = i + 1;
+    }
+    getChild(child)->accept(nv);
+  }
+};
+
+}  // namespace
+
+uint32_t markerSidesForWidth(float pixels) {
+  for (const Level& l : kLevels)
+    if (pixels < l.belowPixels) return l.sides;
+  return 36;
+}
+
+osg::ref_ptr<osg::Group> markerShape() {
+  static auto* shared = new osg::observer_ptr<osg::Group>;
+  osg::ref_ptr<osg::Group> shape;
+  if (shared->lock(shape)) return shape;
+  shape = new MarkerShape;
+  shape->setName("Route marker");
+  shape->addChild(buildCylinderGeode(36, kMarkerRadius, kMarkerHeight, false, true).get());
+  for (const Level& l : kLevels) {
+    osg::ref_ptr<osg::Geode> side = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
+    osg::ref_ptr<osg::Geode> caps = buildCylinderGeode(l.capSides, kMarkerRadius, kMarkerHeight, false, true);
+    osg::ref_ptr<osg::Geode> level = new osg::Geode;
+    level->addDrawable(asOneGeometry({side->getDrawable(0)->asGeometry(), caps->getDrawable(1)->asGeometry(),
+                                      caps->getDrawable(2)->asGeometry()}));
+    shape->addChild(level.get());
+  }
+  *shared = shape.get();
+  return shape;
+}
+
+}  // namespace TLV
