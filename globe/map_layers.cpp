@@ -179,6 +179,11 @@ struct MapRecordsWatch {
     std::memcpy(overlayIndices, p.extraMapLayerIndex, sizeof overlayIndices);
   }
   ~MapRecordsWatch() {
+    // The city-lights and relief records describe the installed data sets and are written
+    // afresh from the installation at every rebuild (a smaller relief set installed renames
+    // the relief record of every project): only a record that was missing is a repair.
+    for (int i : {4, 7})
+      if (layers[i].name[0]) layers[i] = p.mapLayers[i];
     if (std::memcmp(layers, p.mapLayers, sizeof layers) == 0 &&
         std::memcmp(overlayIndices, p.extraMapLayerIndex, sizeof overlayIndices) == 0)
       return;

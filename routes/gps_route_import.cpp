@@ -450,6 +450,12 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
       modelHooks.showMessageBox(452, 10);
       return -1;
     }
+    if (easy)
+      addEasyAssistStage();
+    else
+      addRouteStage();
+    projectModified = 1;
+    pushUndo(kUndoClearHistory);
   }
   std::u16string path(preferences.gpsImportFolder);
   if (modelHooks.fileDialog(1, path, kGpsFileFilterText) == 0) return -1;
@@ -457,16 +463,6 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   if (gpsImportDialogHook(areaWidth, areaHeight) != 0) {
     cancelGpsImport();
     return -1;
-  }
-  // The stage for the track is appended only once there is a track to put in it: a file that
-  // cannot be read or a cancelled import leaves no empty stage behind.
-  if (!readyToImport) {
-    if (easy)
-      addEasyAssistStage();
-    else
-      addRouteStage();
-    projectModified = 1;
-    pushUndo(kUndoClearHistory);
   }
   return runGpsImport();
 }

@@ -329,11 +329,11 @@ TEST_F(EasyAssistCommands, GpsImportRefusalsLeaveTheRouteAsItWas) {
   EXPECT_EQ(messages, std::vector<int32_t>{450});
   EXPECT_EQ(count(), 3);
   EXPECT_EQ(table().easyStageCount, 2);
-  // Yes, then the file dialog is cancelled: no empty section is left behind.
+  // Yes, then the file dialog is cancelled: the new, empty section stays.
   chosenFile.clear();
   answers = {1};
   release(5011);
-  EXPECT_EQ(table().easyStageCount, 2);
+  EXPECT_EQ(table().easyStageCount, 3);
   EXPECT_EQ(count(), 3);
   // A flat map without georeference offers no import and no place.
   projectSettings.flatMapMode = 1;

@@ -20,6 +20,7 @@
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/pack_object_preview.h"
 #include "catalogues/place_search.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/gallery_drag.h"
 #include "dialogs/knob_handlers.h"
@@ -120,6 +121,10 @@ const Kept keptHooks[] = {
     {"video::exportHooks", offsetof(video::ExportHooks, setPixelAspect), "the globe's aspect"},
     {"video::exportHooks", offsetof(video::ExportHooks, starPointSize), "the globe's stars"},
     {"video::exportHooks", offsetof(video::ExportHooks, setStarPointSize), "the globe's stars"},
+    {"video::exportHooks", offsetof(video::ExportHooks, settlingRenderRepeats),
+     "asks the globe itself whether a settling render would draw the same picture"},
+    {"dialogLinks", offsetof(DialogLinks, expertModeAvailable),
+     "points at the edition's own flag, which the edition's program selects before wiring"},
     {"video::exportCommandHooks", offsetof(video::ExportCommandHooks, cameraPointCount),
      "reads the camera track's keys itself"},
     // No service by design.

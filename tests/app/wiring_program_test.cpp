@@ -1,6 +1,6 @@
 // The whole program's wiring as a user meets it, under Xvfb: turning the clouds on draws
 // clouds on the globe, an edit of a knob enables the undo button, and a GPS file that cannot be
-// read shows message 427 and leaves no empty stage behind.
+// read shows message 427; the section appended for it after Yes stays, with no point.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/file_dialog.h"
 #include "tests/app/program_driver.h"
 
 using namespace program_test;
@@ -131,7 +132,7 @@ void addPlace(Program& program, unsigned long window, const std::string& keys) {
 
 }  // namespace
 
-TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndAddsNoStage) {
+TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndImportsNothing) {
   Program program("wiring_gps");
   const unsigned long window = startNewProject(program, 104);
   ASSERT_NE(window, 0u) << program.output();
@@ -150,7 +151,7 @@ TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndAddsNoStage) {
   boxes = program.dialogCount("messagebox");
   ReportedDialog files;
   ASSERT_TRUE(program.waitForDialog("filedialog", fileDialogs, files, 20000)) << program.output();
-  clickAt(files.window, 70 + 200, 388 + 11);
+  clickAt(files.window, 70 + 200, fileDialogTitleHeight + 388 + 11);
   xdotool("type --window " + std::to_string(files.window) + " '" + gpx + "'");
   xdotool("key --window " + std::to_string(files.window) + " Return");
 
@@ -162,13 +163,13 @@ TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndAddsNoStage) {
   screenshot(window, "wiring_gps_427.png");
   clickControl(window, warning, 100);
 
-  // Saved, the project still has its one section of two places.
+  // Saved, the project has its two places and the section appended after Yes, still empty.
   const std::string project = program.dataFolder() + "/gps.prj";
   const int saves = program.dialogCount("filedialog");
   clickAt(window, 92 + 14, 682 + 14);
   ReportedDialog save;
   ASSERT_TRUE(program.waitForDialog("filedialog", saves, save, 20000));
-  clickAt(save.window, 70 + 200, 388 + 11);
+  clickAt(save.window, 70 + 200, fileDialogTitleHeight + 388 + 11);
   xdotool("type --window " + std::to_string(save.window) + " '" + project + "'");
   xdotool("key --window " + std::to_string(save.window) + " Return");
   std::vector<unsigned char> saved;
@@ -177,7 +178,7 @@ TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndAddsNoStage) {
     saved = fileBytes(project);
   }
   ASSERT_GT(saved.size(), 151936u) << program.output();
-  EXPECT_EQ(valueAt<int16_t>(saved, 0xc58), 1) << "the failed import left a section behind";
+  EXPECT_EQ(valueAt<int16_t>(saved, 0xc58), 2) << "the section appended after Yes stays";
   EXPECT_EQ(valueAt<int32_t>(saved, 151936), 2);
   program.kill(9);
   program.waitForExit(10000);

@@ -10,6 +10,7 @@
 #include "geotiff_fixtures.h"
 #include "globe/globe_hooks.h"
 #include "globe/map_layers.h"
+#include "maps/map_descriptions.h"
 #include "maps/maps.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
@@ -71,7 +72,9 @@ TEST(OwnMapOnGlobe, ImportedMapsShowOverEurope) {
       ASSERT_TRUE(mapfix::writeSource(file, 2048, 1280, 3, true, t, mapfix::kWgs84, nullptr,
                                       [&](int, int) { return c.colour; }));
     }
-    ASSERT_TRUE(importAsLayer(file, u"Europe", folder + "/cache", c.mercator ? 3 : 1));
+    // The tiles go where the program puts own maps: a map record is only believed there.
+    globe_hooks::isOwnMapCachePath = isKnownOwnMapCachePath;
+    ASSERT_TRUE(importAsLayer(file, u"Europe", ownMapsFolder() + "Europe", c.mercator ? 3 : 1));
 
     globe_test::RenderedScene s;
     globe_test::makeScene(s, 256, 256);
