@@ -16,24 +16,19 @@
 
 namespace {
 
-std::string windowId;
 int dialogsShown = 0;
 
 void clickOk(ControlList* list) {
   ++dialogsShown;
-  int x, y;
-  controlCentre(list, 100, x, y);
-  startCommands({"sleep 100", clickAt(windowId, x, y)});
+  clickWhenShown(list, {100});
 }
 
 class CameraPaste : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     mainControls = newControlList(1500);
     cameraPasteDialogShownHook = clickOk;
     dialogsShown = 0;
@@ -67,10 +62,7 @@ class CameraPaste : public ::testing::Test {
   }
   static double key(int track, int i) { return keyTracks[cameraTrackSlot].tracks[track].keys[i].value; }
   void press(int32_t id) {
-    Watchdog watchdog(10000);
-    onCameraFxCommand(Button, id);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
+    runDialogWithin(10000, [&] { onCameraFxCommand(Button, id); });
   }
   std::unique_ptr<TestWindow> test;
 };

@@ -16,34 +16,22 @@
 
 namespace {
 
-std::string windowId;
 std::vector<int> modeClicks, settingsClicks;  // control ids, clicked once each dialog shows
-
-void clickOnceShown(ControlList* list, const std::vector<int>& ids, const std::string& shot) {
-  saveMainWindow(shot);
-  std::vector<std::string> commands = {"sleep 100"};
-  for (int id : ids) {
-    int x = 0, y = 0;
-    controlCentre(list, id, x, y);
-    commands.push_back(clickAt(windowId, x, y));
-  }
-  startCommands(commands);
-}
 
 class NewProjectDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     modeChoiceShownHook = [](ControlList* list) {
-      clickOnceShown(list, modeClicks, "new_project_mode.png");
+      saveMainWindow("new_project_mode.png");
+      clickWhenShown(list, modeClicks);
     };
     projectSettingsShownHook = [](ControlList* list) {
       finishCommands();
-      clickOnceShown(list, settingsClicks, "new_project_settings.png");
+      saveMainWindow("new_project_settings.png");
+      clickWhenShown(list, settingsClicks);
     };
     preferences.startDialogChoices[0] = 1;
     preferences.startDialogChoices[1] = 0;
@@ -73,10 +61,7 @@ TEST_F(NewProjectDialogs, ModeIsWrittenOnlyWhenTheNewProjectIsMade) {
     projectSettings.flatMapMode = 0;
     modeClicks = {105, 107, 100};  // Expert, flat map, Ok
     settingsClicks = {c.settingsButton};
-    Watchdog watchdog(20000);
-    EXPECT_EQ(chooseNewProjectSettings(1024, 720), c.result);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(runDialogWithin(20000, [] { return chooseNewProjectSettings(1024, 720); }), c.result);
     EXPECT_EQ(projectSettings.easyAssistMode, c.easyAssist);
     EXPECT_EQ(projectSettings.flatMapMode, c.flatMap);
   }
@@ -87,10 +72,7 @@ TEST_F(NewProjectDialogs, ModeChoiceCancelledChangesNothing) {
   projectSettings.flatMapMode = 1;
   modeClicks = {104, 106, 101};  // guided, globe, Cancel
   settingsClicks = {};
-  Watchdog watchdog(20000);
-  EXPECT_EQ(chooseNewProjectSettings(1024, 720), 0);
-  finishCommands();
-  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(runDialogWithin(20000, [] { return chooseNewProjectSettings(1024, 720); }), 0);
   EXPECT_EQ(projectSettings.easyAssistMode, 0);
   EXPECT_EQ(projectSettings.flatMapMode, 1);
 }

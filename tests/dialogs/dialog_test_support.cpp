@@ -1,33 +1,29 @@
 // Dialog test support.
 #include "tests/dialogs/dialog_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <sstream>
 
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
 #include "gui/skin_sheet.h"
 #include "platform/text.h"
 #include "tests/gui/image_output.h"
+#include "tests/gui/skin_fonts.h"
 
 namespace {
 std::unique_ptr<UiDriver> driver;
+std::string mainWindowId;
 }
 
 void loadDialogSkinAndFonts() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
-  FontDescription d;
-  d.weight = 700;
-  platform::u16ToArray(d.faceName, 32, u"Tahoma");
-  d.height = -11;
-  if (!captionFont.face) createGuiFont(captionFont, d);
-  d.height = -16;
-  if (!titleFont.face) createGuiFont(titleFont, d);
-  d.weight = 400;
-  d.height = -13;
-  if (!valueFont.face) createGuiFont(valueFont, d);
+  loadSkinSheetAndFonts();
+  if (!valueFont.face) createGuiFont(valueFont, tahoma(-13, 400));
 }
 
 std::string dialogOutputFolder() {
@@ -64,4 +60,54 @@ void controlCentre(ControlList* list, int id, int& x, int& y) {
   if (!c) return;
   x = c->x + c->width / 2;
   y = c->y + c->height / 2;
+}
+
+std::unique_ptr<TestWindow> openDialogMainWindow() {
+  loadDialogSkinAndFonts();
+  auto window = std::make_unique<TestWindow>(1024, 720);
+  mainWindowId = window->id();
+  return window;
+}
+
+const std::string& dialogWindowId() { return mainWindowId; }
+
+std::vector<std::string> dialogStepCommands(ControlList* list,
+                                            const std::vector<std::string>& steps) {
+  std::vector<std::string> commands;
+  for (std::string step : steps) {
+    std::istringstream in(step);
+    std::string verb;
+    int id = 0, a = 0, b = 0;
+    in >> verb >> id >> a >> b;
+    const bool onControl = verb == "click" || verb == "at" || verb == "pick";
+    Control* c = onControl ? controlById(list, id) : nullptr;
+    if (onControl && !c) {
+      // A step on a control the dialog lacks would click wherever the pointer is.
+      ADD_FAILURE() << "the shown dialog has no control " << id << " for \"" << step << "\"";
+    } else if (verb == "click") {
+      commands.push_back(clickAt(mainWindowId, c->x + c->width / 2, c->y + c->height / 2));
+    } else if (verb == "at") {
+      commands.push_back(clickAt(mainWindowId, c->x + a, c->y + b));
+    } else if (verb == "pick") {
+      // The drop-down puts the selected item over the combo.
+      const int x = c->x + c->width / 2, y = c->y + c->height / 2;
+      commands.push_back(clickAt(mainWindowId, x, y));
+      commands.push_back(clickAt(mainWindowId, x, y + c->height * (a - c->selected)));
+    } else {
+      for (size_t p; (p = step.find("WIN")) != std::string::npos;)
+        step.replace(p, 3, mainWindowId);
+      commands.push_back(step);
+    }
+  }
+  return commands;
+}
+
+void runStepsWhenShown(ControlList* list, const std::vector<std::string>& steps) {
+  startCommands(dialogStepCommands(list, steps));
+}
+
+void clickWhenShown(ControlList* list, const std::vector<int>& ids) {
+  std::vector<std::string> steps;
+  for (int id : ids) steps.push_back("click " + std::to_string(id));
+  runStepsWhenShown(list, steps);
 }

@@ -24,7 +24,6 @@ using namespace routetest;
 
 namespace {
 
-std::string windowId;
 // Steps once the dialog shows: "click ID", or an xdotool line with WIN for the window.
 std::vector<std::string> steps;
 std::u16string shownField;
@@ -44,18 +43,7 @@ void onShown(ControlList* list) {
     if (c && (c->flags & Disabled)) disabledIds.push_back(id);
   }
   if (!shotName.empty()) saveMainWindow(shotName);
-  std::vector<std::string> commands = {"sleep 100"};
-  for (std::string step : steps) {
-    if (step.rfind("click ", 0) == 0) {
-      int x, y;
-      controlCentre(list, std::stoi(step.substr(6)), x, y);
-      commands.push_back(clickAt(windowId, x, y));
-      continue;
-    }
-    for (size_t p; (p = step.find("WIN")) != std::string::npos;) step.replace(p, 3, windowId);
-    commands.push_back(step);
-  }
-  startCommands(commands);
+  runStepsWhenShown(list, steps);
 }
 
 void setCounts(int32_t points, int32_t stages) {
@@ -68,10 +56,8 @@ class GpsImportDialog : public RouteProject {
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     RouteProject::SetUp();
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     gpsImportDialogShownHook = onShown;
     shotName.clear();
   }
@@ -85,11 +71,7 @@ class GpsImportDialog : public RouteProject {
   }
   int run(std::vector<std::string> s) {
     steps = std::move(s);
-    Watchdog watchdog(15000);
-    const int result = gpsImportDialog(1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(15000, [] { return gpsImportDialog(1024, 720); });
   }
   int32_t option(int i) const { return preferences.gpsImportOptions[i]; }
   std::unique_ptr<TestWindow> test;
@@ -245,10 +227,7 @@ TEST_F(GpsImportDialog, EveryFormatImportsThroughTheDialogIntoANewRoute) {
     // Keep every point: type the track's own count.
     steps = {"click 102", clearField, "type --window WIN 2500", "key --window WIN Return",
              "sleep 150", "click 100"};
-    Watchdog watchdog(15000);
-    EXPECT_EQ(gpsImportCommand(1024, 720), 0);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(runDialogWithin(15000, [] { return gpsImportCommand(1024, 720); }), 0);
     EXPECT_EQ(gpsOptimiseText, platform::utf8ToUtf16(std::to_string(c.points)));
     EXPECT_EQ(slotPointCount(0), c.points);
     EXPECT_EQ(projectSettings.routeStages.stageCount[0], c.stages);

@@ -25,6 +25,7 @@
 #include "model/undo.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "tests/gui/skin_fonts.h"
 #include "tests/gui/ui_driver.h"
 
 namespace {
@@ -53,14 +54,10 @@ T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
 class KnobsOnScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga"), 0);
-    FontDescription d;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
-    d.height = -11;
-    d.weight = 700;
-    ASSERT_TRUE(createGuiFont(captionFont, d));
-    ASSERT_TRUE(createGuiFont(titleFont, d));
-    ASSERT_TRUE(createGuiFont(valueFont, d));
+    ASSERT_EQ(loadBuiltSkinSheet(), 0);
+    // The main window's panels draw every text in the caption's bold 11.
+    for (GuiFont* font : {&captionFont, &titleFont, &valueFont})
+      ASSERT_TRUE(createGuiFont(*font, tahoma(-11, 700)));
     setFontColour(valueFont, 0xAAA7A8);
     initMainWindowArt();
   }

@@ -22,7 +22,6 @@
 namespace {
 
 std::vector<int> clicks;
-std::string windowId;
 int shownCount = 0;
 int mountainsShown = -1;
 
@@ -30,13 +29,7 @@ void onShown(ControlList* list) {
   Control* mountains = controlById(list, 126);
   mountainsShown = mountains ? mountains->value : -1;
   saveMainWindow("map_base_dialog_" + std::to_string(shownCount++) + ".png");
-  std::vector<std::string> commands = {"sleep 100"};
-  for (int id : clicks) {
-    int x, y;
-    controlCentre(list, id, x, y);
-    commands.push_back(clickAt(windowId, x, y));
-  }
-  startCommands(commands);
+  clickWhenShown(list, clicks);
 }
 
 void writeUtf16(const std::string& path, const std::u16string& text) {
@@ -55,10 +48,8 @@ class BaseMapDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     baseMapDialogShownHook = onShown;
     ownMapsDialogShownHook = onShown;
     shownCount = 0;
@@ -85,11 +76,7 @@ class BaseMapDialog : public ::testing::Test {
   }
   int run(std::vector<int> ids) {
     clicks = std::move(ids);
-    Watchdog watchdog(15000);
-    int result = baseMapDialog(1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(15000, [] { return baseMapDialog(1024, 720); });
   }
   std::unique_ptr<TestWindow> test;
   std::string folder, savedData;
@@ -132,11 +119,7 @@ TEST_F(BaseMapDialog, FlatMapProjectsGetTheOwnMapsDialogThatWritesTheWorldMap) {
   projectSettings.flatMapMode = 1;
   projectSettings.navigationGlobeMode = 1;
   clicks = {100};
-  Watchdog watchdog(15000);
-  const int result = mapsDialog(0, 1024, 720);
-  finishCommands();
-  EXPECT_FALSE(watchdog.fired());
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(runDialogWithin(15000, [] { return mapsDialog(0, 1024, 720); }), 0);
   EXPECT_EQ(shownCount, 1);
   EXPECT_EQ(platform::u16FromArray(projectSettings.mapLayers[1].name), u"QDR_WorldMap");
   EXPECT_DOUBLE_EQ(projectSettings.flatMapMaxY, 0.5);
@@ -160,16 +143,9 @@ void clickPerBuild(ControlList* list) {
     if (c && (c->flags & Disabled)) visibilityDisabled.push_back(id);
   }
   saveMainWindow("map_base_dialog_buttons_" + std::to_string(buildsShown) + ".png");
-  std::vector<std::string> commands = {"sleep 100"};
-  if (buildsShown < buildClicks.size()) {
-    for (int id : buildClicks[buildsShown]) {
-      int x, y;
-      controlCentre(list, id, x, y);
-      commands.push_back(clickAt(windowId, x, y));
-    }
-  }
+  clickWhenShown(list,
+                 buildsShown < buildClicks.size() ? buildClicks[buildsShown] : std::vector<int>{});
   ++buildsShown;
-  startCommands(commands);
 }
 
 // The visibility button of a chosen additional map opens its settings, which are written at
@@ -187,12 +163,8 @@ TEST_F(BaseMapDialog, VisibilityButtonOfAChosenMapEditsItsFade) {
   buildsShown = 0;
   baseMapDialogShownHook = clickPerBuild;
   visibilitySettingsShownHook = clickPerBuild;
-  Watchdog watchdog(20000);
-  const int result = baseMapDialog(1024, 720);
-  finishCommands();
+  EXPECT_EQ(runDialogWithin(20000, [] { return baseMapDialog(1024, 720); }), 0);
   visibilitySettingsShownHook = nullptr;
-  EXPECT_FALSE(watchdog.fired());
-  EXPECT_EQ(result, 0);
   EXPECT_EQ(buildsShown, 3u);
   EXPECT_EQ(visibilityDisabled, (std::vector<int>{122, 123}));
   EXPECT_EQ(projectSettings.extraMapFadeStart[0], 4644);

@@ -35,7 +35,6 @@ bool renderPlacedMap(const std::u16string& name, const std::string& cacheFolder,
 
 namespace {
 
-std::string windowId;
 // Per dialog shown, in order: the steps ("click ID", or an xdotool line with WIN).
 std::vector<std::vector<std::string>> script;
 size_t shown = 0;
@@ -45,21 +44,8 @@ std::string shotPrefix;
 void drive(ControlList* list) {
   if (inspect) inspect(list);
   if (!shotPrefix.empty()) saveMainWindow(shotPrefix + "_" + std::to_string(shown) + ".png");
-  std::vector<std::string> commands = {"sleep 100"};
-  if (shown < script.size()) {
-    for (std::string step : script[shown]) {
-      if (step.rfind("click ", 0) == 0) {
-        int x, y;
-        controlCentre(list, std::stoi(step.substr(6)), x, y);
-        commands.push_back(clickAt(windowId, x, y));
-        continue;
-      }
-      for (size_t p; (p = step.find("WIN")) != std::string::npos;) step.replace(p, 3, windowId);
-      commands.push_back(step);
-    }
-  }
+  runStepsWhenShown(list, shown < script.size() ? script[shown] : std::vector<std::string>{});
   ++shown;
-  startCommands(commands);
 }
 
 // The toolkit's file dialog is cancelled at once.
@@ -85,10 +71,8 @@ class MapDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     visibilitySettingsShownHook = drive;
     selectOwnMapShownHook = drive;
     adaptMapDialogShownHook = drive;
@@ -126,11 +110,8 @@ class MapDialogs : public ::testing::Test {
   int run(std::vector<std::vector<std::string>> s, F call) {
     script = std::move(s);
     shown = 0;
-    Watchdog watchdog(60000);
-    const int result = call();
-    finishCommands();
+    const int result = runDialogWithin(60000, call);
     if (fileDialogDriver) fileDialogDriver->join();
-    EXPECT_FALSE(watchdog.fired());
     return result;
   }
   // A picture without georeference, filled with one colour.
@@ -255,10 +236,7 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
     shotPrefix = "adapt_map";
     drive(list);
   };
-  Watchdog watchdog(30000);
-  EXPECT_EQ(adaptMapDialog(&bounds, 1024, 720, 0), 0);
-  finishCommands();
-  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(runDialogWithin(30000, [&] { return adaptMapDialog(&bounds, 1024, 720, 0); }), 0);
   // Moved east by 100 pixels (35.15625 degrees); then the left edge dragged past the world's edge.
   EXPECT_NEAR(bounds.east, 90 + 100 * 360.0 / 1024, 1e-6);
   EXPECT_NEAR(bounds.west, -180, 1e-6);
@@ -285,10 +263,7 @@ TEST_F(MapDialogs, CornerDraggedWithCtrlHeldKeepsTheProportions) {
     shotPrefix = "adapt_map_ctrl";
     drive(list);
   };
-  Watchdog watchdog(30000);
-  EXPECT_EQ(adaptMapDialog(&bounds, 1024, 720, 0), 0);
-  finishCommands();
-  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(runDialogWithin(30000, [&] { return adaptMapDialog(&bounds, 1024, 720, 0); }), 0);
   // x1 = 316, y1 = 128 + 60 / 2 = 158: still twice as wide (452) as high (226).
   EXPECT_NEAR(bounds.west, 316 * 360.0 / 1024 - 180, 1e-6);
   EXPECT_NEAR(bounds.north, 90 - 158 * 180.0 / 512, 1e-6);
@@ -308,10 +283,7 @@ TEST_F(MapDialogs, TypedEdgeAndZoomKeepThePlacement) {
     shown = 0;
     drive(list);
   };
-  Watchdog watchdog(30000);
-  EXPECT_EQ(adaptMapDialog(&bounds, 1024, 720, 1), 0);
-  finishCommands();
-  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(runDialogWithin(30000, [&] { return adaptMapDialog(&bounds, 1024, 720, 1); }), 0);
   EXPECT_NEAR(bounds.west, -120, 1e-6);
   EXPECT_NEAR(bounds.east, 30, 1e-6);
   EXPECT_NEAR(bounds.north, 60, 1e-6);

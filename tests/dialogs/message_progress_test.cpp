@@ -33,32 +33,19 @@ void showPreview() { --hideDepth; }
 
 // The commands the shown hook starts: each "click ID" clicks that control of the box.
 std::vector<std::string> plan;
-std::string windowId;
 ControlList* shownList = nullptr;
 
 void startPlan(ControlList* list) {
   shownList = list;
-  std::vector<std::string> commands = {"sleep 100"};
-  for (const std::string& step : plan) {
-    if (step.rfind("click ", 0) == 0) {
-      int x, y;
-      controlCentre(list, std::stoi(step.substr(6)), x, y);
-      commands.push_back(clickAt(windowId, x, y));
-    } else {
-      commands.push_back(step);
-    }
-  }
-  startCommands(commands);
+  runStepsWhenShown(list, plan);
 }
 
 class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     dialogLinks.pushOverlay = push;
     dialogLinks.popOverlay = pop;
     dialogLinks.hidePreviewWindow = hidePreview;
@@ -72,11 +59,7 @@ class Dialogs : public ::testing::Test {
   }
   int box(const char16_t* text, int flags, std::vector<std::string> steps) {
     plan = std::move(steps);
-    Watchdog watchdog(8000);
-    int result = showMessageBox(text, flags, 1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(8000, [&] { return showMessageBox(text, flags, 1024, 720); });
   }
   std::unique_ptr<TestWindow> test;
 };
@@ -101,9 +84,7 @@ TEST_F(Dialogs, OneLineBoxIsCentredWithItsOkButton) {
     plan.clear();
   };
   plan = {"click 100"};
-  Watchdog watchdog(8000);
-  EXPECT_EQ(showMessageBox(u"Saved.", 9, 1024, 720), 1);
-  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(runDialogWithin(8000, [] { return showMessageBox(u"Saved.", 9, 1024, 720); }), 1);
   EXPECT_EQ(overlayLevel, 0);
   EXPECT_EQ(hideDepth, 0);
 }
@@ -156,13 +137,7 @@ TEST_F(Dialogs, EachButtonSetAnswersWithItsBits) {
       {0x5a, {"key --window WIN Return", "key --window WIN Escape", "sleep 200", "click 101"}, 2},
   };
   for (const ButtonCase& c : cases) {
-    std::vector<std::string> steps;
-    for (std::string s : c.steps) {
-      size_t at = s.find("WIN");
-      if (at != std::string::npos) s.replace(at, 3, windowId);
-      steps.push_back(s);
-    }
-    EXPECT_EQ(box(u"Do you want to save the project?", c.flags, steps), c.result)
+    EXPECT_EQ(box(u"Do you want to save the project?", c.flags, c.steps), c.result)
         << "flags " << std::hex << c.flags;
     EXPECT_EQ(overlayLevel, 0);
     EXPECT_EQ(hideDepth, 0);
@@ -289,7 +264,8 @@ TEST_F(Dialogs, BoxOverAnOpenProgressKeepsThePreviewHidden) {
 TEST_F(Dialogs, CancelClickIsSeenByTheNextRedraw) {
   ASSERT_EQ(openProgress(u"Thinning points", 1, 1024, 720), 0);
   saveMainWindow("progress_cancel.png");
-  startCommands({"sleep 100", clickAt(windowId, 272 + 369 + 46, 282 + 117 + 12), "sleep 200"});
+  startCommands({"sleep 100", clickAt(dialogWindowId(), 272 + 369 + 46, 282 + 117 + 12),
+                 "sleep 200"});
   int cancelled = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   float percent = 0;

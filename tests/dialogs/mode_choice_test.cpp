@@ -14,7 +14,6 @@
 namespace {
 
 std::vector<int> clicks;   // control ids, clicked in order once the dialog shows
-std::string windowId;
 // What the dialog preselected: value of 104..107 (-1 when absent), and the Ok button's place.
 int preselected[4];
 int okX, okY;
@@ -29,23 +28,15 @@ void onShown(ControlList* list) {
   okY = ok ? ok->y : -1;
   static int shot = 0;
   saveMainWindow("mode_choice_" + std::to_string(shot++) + ".png");
-  std::vector<std::string> commands = {"sleep 100"};
-  for (int id : clicks) {
-    int x, y;
-    controlCentre(list, id, x, y);
-    commands.push_back(clickAt(windowId, x, y));
-  }
-  startCommands(commands);
+  clickWhenShown(list, clicks);
 }
 
 class ModeChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     modeChoiceShownHook = onShown;
     // The full dialog, whatever the edition (each edition's choice is tested with the editions).
     static const uint8_t on = 1;
@@ -62,11 +53,7 @@ class ModeChoice : public ::testing::Test {
   }
   int run(std::vector<int> ids) {
     clicks = std::move(ids);
-    Watchdog watchdog(10000);
-    int result = selectProjectMode(1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(10000, [] { return selectProjectMode(1024, 720); });
   }
   std::unique_ptr<TestWindow> test;
   const uint8_t* savedExpert = dialogLinks.expertModeAvailable;

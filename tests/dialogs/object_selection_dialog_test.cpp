@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "catalogues/catalogue_queries.h"
 #include "catalogues/object_packs.h"
@@ -32,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string windowId;
 std::vector<std::string> steps;
 bool sceneReady = false;
 int previewFrames = 0;
@@ -58,26 +56,7 @@ int32_t snapshotFromView(uint8_t* buffer) {
   return 1;
 }
 
-void onShown(ControlList* list) {
-  std::vector<std::string> commands = {"sleep 300"};
-  for (const std::string& step : steps) {
-    std::istringstream in(step);
-    std::string verb;
-    int a = 0, b = 0, c = 0;
-    in >> verb >> a >> b >> c;
-    if (verb == "click") {
-      int x, y;
-      controlCentre(list, a, x, y);
-      commands.push_back(clickAt(windowId, x, y));
-    } else if (verb == "at") {
-      Control* ctl = controlById(list, a);
-      commands.push_back(clickAt(windowId, ctl->x + b, ctl->y + c));
-    } else {
-      commands.push_back(step);
-    }
-  }
-  startCommands(commands);
-}
+void onShown(ControlList* list) { runStepsWhenShown(list, steps); }
 
 std::vector<unsigned char> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -109,10 +88,8 @@ class ObjectSelection : public ::testing::Test {
   void SetUp() override {
     if (!sceneReady || objectPackCount == 0)
       GTEST_SKIP() << "no starter pack, display or GL context";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     objectSelectionShownHook = onShown;
     renderObjectPreview = renderIntoDialog;
     renderObjectSnapshot = snapshotFromView;
@@ -123,11 +100,8 @@ class ObjectSelection : public ::testing::Test {
   }
   int32_t run(PoolObjectRef& ref, std::vector<std::string> s) {
     steps = std::move(s);
-    Watchdog watchdog(30000);
-    const int32_t result = objectSelectionDialog(&ref, 1, 1024, 720, 11.5, 48.1);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(30000,
+                           [&] { return objectSelectionDialog(&ref, 1, 1024, 720, 11.5, 48.1); });
   }
   std::unique_ptr<TestWindow> test;
   static fs::path folder;

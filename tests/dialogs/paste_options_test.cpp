@@ -16,7 +16,6 @@
 namespace {
 
 std::vector<int> clicks;
-std::string windowId;
 std::string shotName;
 // What the dialog showed: the value of each box 121..132 (-1 when absent), the Ok button's
 // place and the captions of the longitude and latitude rows.
@@ -32,23 +31,15 @@ void onShown(ControlList* list) {
   okX = ok ? ok->x : -1;
   okY = ok ? ok->y : -1;
   saveMainWindow(shotName + ".png");
-  std::vector<std::string> commands = {"sleep 100"};
-  for (int id : clicks) {
-    int x, y;
-    controlCentre(list, id, x, y);
-    commands.push_back(clickAt(windowId, x, y));
-  }
-  startCommands(commands);
+  clickWhenShown(list, clicks);
 }
 
 class PasteOptions : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     cameraPasteDialogShownHook = onShown;
     preferences.cameraPasteMask = -1;
     projectSettings.easyAssistMode = 0;
@@ -63,11 +54,7 @@ class PasteOptions : public ::testing::Test {
   int run(const std::string& name, std::vector<int> ids) {
     shotName = name;
     clicks = std::move(ids);
-    Watchdog watchdog(10000);
-    int result = editCameraPasteOptions(1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(10000, [] { return editCameraPasteOptions(1024, 720); });
   }
   std::unique_ptr<TestWindow> test;
 };

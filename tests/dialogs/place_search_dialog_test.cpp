@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "catalogues/catalogue_hooks.h"
@@ -26,31 +25,8 @@
 
 namespace {
 
-std::string windowId;
-std::vector<std::string> steps;
-// Steps: "click ID", "at ID dx dy" (inside a control); any other step is an xdotool command
-// line with WIN for the window.
-void onShown(ControlList* list) {
-  std::vector<std::string> commands = {"sleep 150"};
-  for (std::string step : steps) {
-    std::istringstream in(step);
-    std::string verb;
-    int a = 0, b = 0, c = 0;
-    in >> verb >> a >> b >> c;
-    if (verb == "click") {
-      int x, y;
-      controlCentre(list, a, x, y);
-      commands.push_back(clickAt(windowId, x, y));
-    } else if (verb == "at") {
-      Control* ctl = controlById(list, a);
-      commands.push_back(clickAt(windowId, ctl->x + b, ctl->y + c));
-    } else {
-      for (size_t p; (p = step.find("WIN")) != std::string::npos;) step.replace(p, 3, windowId);
-      commands.push_back(step);
-    }
-  }
-  startCommands(commands);
-}
+std::vector<std::string> steps;   // run once the dialog shows (see runStepsWhenShown)
+void onShown(ControlList* list) { runStepsWhenShown(list, steps); }
 
 class PlaceSearchDialog : public ::testing::Test {
  protected:
@@ -62,10 +38,8 @@ class PlaceSearchDialog : public ::testing::Test {
   void SetUp() override {
     if (!loaded) GTEST_SKIP() << "no generated place file at " << GENERATED_PLACE_FILE;
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     placeSearchShownHook = onShown;
     searchCaseSensitive = searchWholeName = searchKindFilter = 0;
     searchAltNames = 1;
@@ -78,11 +52,7 @@ class PlaceSearchDialog : public ::testing::Test {
   }
   PlaceSelection* run(int32_t flags, std::vector<std::string> s, int32_t& createText) {
     steps = std::move(s);
-    Watchdog watchdog(20000);
-    PlaceSelection* result = placeSearchDialog(flags, 1024, 720, &createText);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(20000, [&] { return placeSearchDialog(flags, 1024, 720, &createText); });
   }
   std::unique_ptr<TestWindow> test;
   static bool loaded;

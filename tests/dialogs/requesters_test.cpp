@@ -2,8 +2,6 @@
 // the step limits, the wheel, and which bytes Ok and Cancel write.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/font_requester.h"
@@ -53,7 +51,6 @@ TEST(ColourArithmetic, RgbToHsvAndBackFollowTheIntegerRules) {
   }
 }
 
-std::string windowId;
 std::vector<std::string> steps;
 std::string shotName;
 ControlList* shownList = nullptr;
@@ -61,34 +58,15 @@ ControlList* shownList = nullptr;
 void onShown(ControlList* list) {
   shownList = list;
   if (!shotName.empty()) saveMainWindow(shotName);
-  std::vector<std::string> commands = {"sleep 100"};
-  for (const std::string& step : steps) {
-    std::istringstream in(step);
-    std::string verb;
-    int a = 0, b = 0, c = 0;
-    in >> verb >> a >> b >> c;
-    int x, y;
-    if (verb == "click") {
-      controlCentre(list, a, x, y);
-      commands.push_back(clickAt(windowId, x, y));
-    } else if (verb == "at") {   // "at ID dx dy": inside control ID
-      Control* ctl = controlById(list, a);
-      commands.push_back(clickAt(windowId, ctl->x + b, ctl->y + c));
-    } else {
-      commands.push_back(step);
-    }
-  }
-  startCommands(commands);
+  runStepsWhenShown(list, steps);
 }
 
 class ColourRequester : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     colourRequesterShownHook = onShown;
     shotName.clear();
   }
@@ -98,11 +76,7 @@ class ColourRequester : public ::testing::Test {
   }
   int choose(uint32_t& colour, int flags, std::vector<std::string> s) {
     steps = std::move(s);
-    Watchdog watchdog(10000);
-    int result = chooseColor(&colour, flags, 1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(10000, [&] { return chooseColor(&colour, flags, 1024, 720); });
   }
   std::unique_ptr<TestWindow> test;
 };
@@ -177,11 +151,7 @@ class FontRequester : public ColourRequester {
   }
   const FontFaceEntry* choose(const char16_t* current, int withColours, std::vector<std::string> s) {
     steps = std::move(s);
-    Watchdog watchdog(15000);
-    const FontFaceEntry* result = chooseFont(current, withColours, 1024, 720);
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(15000, [&] { return chooseFont(current, withColours, 1024, 720); });
   }
   static int indexOf(const char16_t* fileName) {
     int i = 0;
@@ -236,8 +206,8 @@ TEST_F(FontRequester, ColourSettingsAreWrittenOnlyOnOk) {
   shotName = "font_requester_colours.png";
   const FontFaceEntry* chosen =
       choose(u"tahoma.ttf", 1,
-             {"click 102", "sleep 400", clickAt(windowId, cx + 285 + 9, cy + 45 + 28 * 5 + 12),
-              clickAt(windowId, cx + 154 + 46, cy + 221 + 12), "sleep 300", "click 103",
+             {"click 102", "sleep 400", clickAt("WIN", cx + 285 + 9, cy + 45 + 28 * 5 + 12),
+              clickAt("WIN", cx + 154 + 46, cy + 221 + 12), "sleep 300", "click 103",
               "click 100"});
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(std::u16string(chosen->fileName), u"tahoma.ttf");

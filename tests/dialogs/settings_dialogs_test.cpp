@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "dialogs/dialogs.h"
 #include "dialogs/program_settings_dialog.h"
@@ -26,52 +25,23 @@
 
 namespace {
 
-std::string windowId;
 // Steps run once a dialog shows: "click ID", "pick ID K" (item K of combo ID), "sleep N".
 std::vector<std::string> steps;
 std::function<void(ControlList*)> inspect;
 std::string shotName;
 
-std::vector<std::string> commandsFor(ControlList* list) {
-  std::vector<std::string> commands = {"sleep 100"};
-  for (const std::string& step : steps) {
-    std::istringstream in(step);
-    std::string verb;
-    int id = 0, item = 0;
-    in >> verb >> id >> item;
-    int x, y;
-    if (verb == "click") {
-      controlCentre(list, id, x, y);
-      commands.push_back(clickAt(windowId, x, y));
-    } else if (verb == "pick") {
-      Control* c = controlById(list, id);
-      controlCentre(list, id, x, y);
-      commands.push_back(clickAt(windowId, x, y));
-      commands.push_back("sleep 150");
-      // The drop-down puts the selected item over the combo.
-      commands.push_back(clickAt(windowId, x, y + c->height * (item - c->selected)));
-      commands.push_back("sleep 100");
-    } else {
-      commands.push_back(step);
-    }
-  }
-  return commands;
-}
-
 void onShown(ControlList* list) {
   if (inspect) inspect(list);
   if (!shotName.empty()) saveMainWindow(shotName);
-  startCommands(commandsFor(list));
+  runStepsWhenShown(list, steps);
 }
 
 class SettingsDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-    loadDialogSkinAndFonts();
-    test = std::make_unique<TestWindow>(1024, 720);
+    test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    windowId = test->id();
     videoOutputShownHook = onShown;
     projectSettingsShownHook = onShown;
     programSettingsShownHook = onShown;
@@ -99,11 +69,7 @@ class SettingsDialogs : public ::testing::Test {
   template <typename F>
   int run(std::vector<std::string> s, F call) {
     steps = std::move(s);
-    Watchdog watchdog(15000);
-    int result = call();
-    finishCommands();
-    EXPECT_FALSE(watchdog.fired());
-    return result;
+    return runDialogWithin(15000, call);
   }
   int output(std::vector<std::string> s) {
     return run(std::move(s), [] { return editVideoOutputSettings(preferences, 0, 1024, 720); });
@@ -262,10 +228,10 @@ TEST_F(SettingsDialogs, KeepTimingAndCancelLeaveTheStages) {
 
 TEST_F(SettingsDialogs, SizeFieldsAreHeldToTheirRanges) {
   resetProjectDefaults();
-  const std::string typeWidth = "key --window " + windowId + " End BackSpace BackSpace BackSpace BackSpace";
-  std::vector<std::string> s = {"click 105", typeWidth, "type --window " + windowId + " 5000",
-                                "click 106", "key --window " + windowId + " End BackSpace BackSpace BackSpace BackSpace",
-                                "type --window " + windowId + " 100", "click 105", "sleep 200",
+  const std::string clearField = "key --window WIN End BackSpace BackSpace BackSpace BackSpace";
+  std::vector<std::string> s = {"click 105", clearField, "type --window WIN 5000",
+                                "click 106", clearField,
+                                "type --window WIN 100", "click 105", "sleep 200",
                                 "click 100"};
   EXPECT_EQ(project(s), 0);
   EXPECT_EQ(projectSettings.frameWidth, 4096);

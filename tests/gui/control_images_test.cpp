@@ -13,18 +13,15 @@
 #include "gui/skin_sheet.h"
 #include "platform/text.h"
 #include "tests/gui/image_output.h"
+#include "tests/gui/skin_fonts.h"
 
 namespace {
 
 class ControlImages : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga"), 0);
-    FontDescription d;
-    d.height = -11;
-    d.weight = 700;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
-    ASSERT_TRUE(createGuiFont(captionFont, d));
+    ASSERT_EQ(loadBuiltSkinSheet(), 0);
+    ASSERT_TRUE(createGuiFont(captionFont, tahoma(-11, 700)));
   }
   void SetUp() override {
     list = newControlList(16);

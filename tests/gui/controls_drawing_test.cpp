@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "tests/gui/image_output.h"
 #include "tests/gui/memory_window.h"
+#include "tests/gui/skin_fonts.h"
 
 namespace {
 
@@ -47,16 +48,10 @@ uint32_t bgr(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint3
 class ControlDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga"), 0);
-    FontDescription d;
-    d.height = -11;
-    d.weight = 700;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
-    ASSERT_TRUE(createGuiFont(captionFont, d));
+    ASSERT_EQ(loadBuiltSkinSheet(), 0);
+    ASSERT_TRUE(createGuiFont(captionFont, tahoma(-11, 700)));
     setFontColour(captionFont, 0xFFFFFF);
-    d.weight = 400;
-    d.height = -13;
-    ASSERT_TRUE(createGuiFont(valueFont, d));
+    ASSERT_TRUE(createGuiFont(valueFont, tahoma(-13, 400)));
   }
   void SetUp() override {
     list = newControlList(32);

@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "tests/gui/image_output.h"
 #include "tests/gui/memory_window.h"
+#include "tests/gui/skin_fonts.h"
 
 namespace {
 
@@ -26,13 +27,9 @@ constexpr int W = 180, H = 24;
 class LazyCombo : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga"), 0);
-    FontDescription d;
-    d.height = -11;
-    d.weight = 700;
-    platform::u16ToArray(d.faceName, 32, u"Tahoma");
+    ASSERT_EQ(loadBuiltSkinSheet(), 0);
     if (!captionFont.face) {
-      ASSERT_TRUE(createGuiFont(captionFont, d));
+      ASSERT_TRUE(createGuiFont(captionFont, tahoma(-11, 700)));
     }
   }
   void SetUp() override {

@@ -9,6 +9,7 @@
 #include "gui/skin_sheet.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "tests/gui/skin_fonts.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -110,12 +111,7 @@ void settle(GuiWindow* window, ControlList* list, int ms) {
 }
 
 void loadSkinSheetAndFonts() {
-  loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");
-  FontDescription d;
-  d.height = -11;
-  d.weight = 700;
-  platform::u16ToArray(d.faceName, 32, u"Tahoma");
-  if (!captionFont.face) createGuiFont(captionFont, d);
-  d.height = -16;
-  if (!titleFont.face) createGuiFont(titleFont, d);
+  loadBuiltSkinSheet();
+  if (!captionFont.face) createGuiFont(captionFont, tahoma(-11, 700));
+  if (!titleFont.face) createGuiFont(titleFont, tahoma(-16, 700));
 }
