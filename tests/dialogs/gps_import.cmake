@@ -1,6 +1,5 @@
 # The GPS import dialog in a real window: its options, limits and results, and GPS files of every
 # supported format imported through it into a route.
-tlv_add_test(NAME dialogs_gps_import LABEL ui TIMEOUT 300
-  SOURCES gps_import_dialog_test.cpp ${dialogs_support}
-  DEPS dialogs routes model animation scene globe platform LIBS ${TLV_FREEIMAGE_LIBRARY})
-add_dependencies(test_dialogs_gps_import skin_sheet)
+tlv_add_dialog_window_test(NAME dialogs_gps_import LABEL ui TIMEOUT 300
+  SOURCES gps_import_dialog_test.cpp
+  DEPS dialogs routes model animation scene globe platform)
