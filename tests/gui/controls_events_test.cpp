@@ -126,6 +126,13 @@ class ControlEvents : public ::testing::Test {
     for (int k = 0; k < 6; ++k) six[k] = images.plain(30, 30, uint8_t(40 * k), 100, 50);
     addToggle(list, x, y, 30, 30, 0, controlId, 0, six, nullptr);
   }
+  // Scroll bar 30: 200 x 10 at (50, 300), a page of 20 out of `total`, with plain thumb images.
+  void addPlainScrollBar(int32_t total, int32_t orientation) {
+    uint8_t* thumb[6] = {images.plain(12, 10, 200, 200, 200), images.plain(1, 10, 180, 180, 180),
+                         images.plain(12, 10, 200, 200, 200), images.opaque(120), images.opaque(10),
+                         images.opaque(120)};
+    addScrollBar(list, 50, 300, 200, 10, 0, 30, 0, total, 20, 12, orientation, thumb, onScroll);
+  }
 
   static const int32_t standardMode;
   std::unique_ptr<TestWindow> test;
@@ -230,11 +237,8 @@ TEST_F(ControlEvents, SliderKnobFollowsTheDragAndStopsAtItsEnd) {
 }
 
 TEST_F(ControlEvents, ScrollBarPagesAroundItsThumbAndDragsIt) {
-  uint8_t* thumb[6] = {images.plain(12, 10, 200, 200, 200), images.plain(1, 10, 180, 180, 180),
-                       images.plain(12, 10, 200, 200, 200), images.opaque(120), images.opaque(10),
-                       images.opaque(120)};
   // Track 200, page 20 of 100: thumb 40 pixels, free track 160.
-  addScrollBar(list, 50, 300, 200, 10, 0, 30, 0, 100, 20, 12, 0, thumb, onScroll);
+  addPlainScrollBar(100, 0);
   show({30});
   drive(test->window, list, {at(240, 305), "click 1", "click 1", "click 1", "click 1", "click 1"});
   EXPECT_EQ(byId(30).position, 80);   // stops at total - page
@@ -252,10 +256,7 @@ TEST_F(ControlEvents, ScrollBarPagesAroundItsThumbAndDragsIt) {
 }
 
 TEST_F(ControlEvents, ScrollBarWithAFullPageCannotBeDragged) {
-  uint8_t* thumb[6] = {images.plain(12, 10, 200, 200, 200), images.plain(1, 10, 180, 180, 180),
-                       images.plain(12, 10, 200, 200, 200), images.opaque(120), images.opaque(10),
-                       images.opaque(120)};
-  addScrollBar(list, 50, 300, 200, 10, 0, 30, 0, 10, 20, 12, 3, thumb, onScroll);
+  addPlainScrollBar(10, 3);
   show({30});
   drive(test->window, list, {at(60, 305), "mousedown 1", at(70, 305), at(200, 305), "mouseup 1"});
   EXPECT_EQ(byId(30).position, 0);
