@@ -46,6 +46,7 @@ const std::string& dialogWindowId();
 //   "at ID DX DY"   a click DX, DY inside control ID
 //   "pick ID K"     opens combo ID and clicks its item K
 //   anything else   an xdotool line as it stands, with WIN for the window ("sleep N" waits N ms)
+// A step on a control the dialog lacks fails the test instead of clicking elsewhere.
 std::vector<std::string> dialogStepCommands(ControlList* list,
                                             const std::vector<std::string>& steps);
 
