@@ -152,7 +152,7 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   unsigned long window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
-  sleepMs(2000);  // the camera's view is drawn after the tab
+  settle(program, window);  // the strip's previews are made and the save button takes clicks
   const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
   clickAt(window, 92 + 14, 682 + 14);  // save
   for (int i = 0; i < 300 && valueAt<int16_t>(fileBytes(project), 0x94) != 3; ++i) sleepMs(100);
@@ -163,7 +163,7 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_after_reopening.png"));
-  sleepMs(2000);  // the camera's view is drawn after the tab
+  settle(program, window);
   const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
   EXPECT_LE(std::abs(after - before), 40) << "marker pixels before saving " << before << ", after reopening " << after;
   program.kill(SIGTERM);
