@@ -7,7 +7,7 @@ tlv_add_test(NAME app_camera_fx LABEL unit ASAN
 add_dependencies(test_app_camera_fx skin_sheet)
 
 # The Camera and Optical FX tabs of the whole program under Xvfb, driven with xdotool.
-tlv_add_program_test(NAME app_camera_tab TIMEOUT 300 SOURCES camera_tab_program_test.cpp)
+tlv_add_program_test(NAME app_camera_tab TIMEOUT 600 SOURCES camera_tab_program_test.cpp)
 
 # Setting and pasting into several camera points through the paste options dialog, answered Ok
 # with xdotool in a real window.

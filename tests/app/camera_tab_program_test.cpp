@@ -1,13 +1,16 @@
 // The Camera and Optical FX tabs in the whole program under Xvfb, driven like a user: a
 // project with a two-point route is opened, the Camera tab shows its Manual camera, the View
 // section and the sun page are chosen, the heading is stepped, the clouds are switched on the
-// Optical FX tab, and the saved file holds every choice.
+// Optical FX tab, and the saved file holds every choice. A route made by clicks or imported from
+// a GPX file keeps the camera's view free of route markers across Save, quit and "Open last
+// project".
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,7 +152,7 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   unsigned long window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
-  sleepMs(2000);  // the camera's view is drawn after the tab
+  settle(program, window);  // the strip's previews are made and the save button takes clicks
   const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
   clickAt(window, 92 + 14, 682 + 14);  // save
   for (int i = 0; i < 300 && valueAt<int16_t>(fileBytes(project), 0x94) != 3; ++i) sleepMs(100);
@@ -160,11 +163,106 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_after_reopening.png"));
-  sleepMs(2000);  // the camera's view is drawn after the tab
+  settle(program, window);
   const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
   EXPECT_LE(std::abs(after - before), 40) << "marker pixels before saving " << before << ", after reopening " << after;
   program.kill(SIGTERM);
   program.waitForExit(10000);
+}
+
+// Waits until the view shows the globe and has stopped changing; the screenshot's path.
+std::string stillView(unsigned long window, const std::string& name) {
+  EXPECT_TRUE(waitUntil([&] {
+    int centre[3] = {0, 0, 0};
+    return pixelOf(screenshot(window, name), viewLeft + viewW / 2, viewTop + viewH / 2, centre) &&
+           centre[0] + centre[1] + centre[2] > 60;
+  }, 90000, 1000)) << "no globe in the view";
+  EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 60000, 1500));
+  return screenshot(window, name);
+}
+
+// A new user's route: points clicked on the globe, or a GPX track imported on the Route tab.
+struct RouteCase {
+  const char* name;
+  std::function<void(Program&, unsigned long)> make;
+};
+
+void clickRoute(Program&, unsigned long window) {
+  const int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
+  for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
+    clickAt(window, cx + p.first, cy + p.second);
+    ASSERT_TRUE(waitForStillPanel(window));
+  }
+}
+
+void importedRoute(Program& program, unsigned long window) {
+  const int files = program.dialogCount("filedialog");
+  clickPanel(window, 120 + 107, 169 + 12);  // "Import GPS route"
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  const int imports = program.dialogCount("gpsimport");
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(
+      fileDialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx"));
+  ReportedDialog options;
+  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  clickControl(window, options, 100);  // Ok
+  ASSERT_TRUE(waitForStillPanel(window));
+}
+
+// A new user's way: a new project, a route, the Camera tab in the middle of the route, Save
+// through the file dialog, quit, start again with "Open last project" and the Camera tab again.
+// The editor view shows the markers as before saving; the camera's view shows none, before
+// saving and after reopening, as the preview and the film show none: markers drawn there would
+// keep the size fitted to the editor's range, cylinders far larger than the editor shows them.
+TEST(CameraTab, RouteMarkersStayOutOfTheCameraViewBeforeSavingAndAfterReopening) {
+  for (const RouteCase& route : {RouteCase{"clicked", clickRoute}, RouteCase{"imported", importedRoute}}) {
+    SCOPED_TRACE(route.name);
+    const std::string shot = std::string(route.name) + "_route_";
+    Program program(std::string("camera-tab-") + route.name + "-route");
+    unsigned long window = startNewProject(program);
+    ASSERT_NE(window, 0u) << program.output();
+    stillView(window, shot + "globe.png");
+    ASSERT_NO_FATAL_FAILURE(route.make(program, window));
+    const int onRoute = markerPixelsInView(stillView(window, shot + "editor.png"));
+    EXPECT_GT(onRoute, 5) << "the route's markers show in the editor view";
+
+    ASSERT_TRUE(chooseTab(window, 413, shot + "camera_before.png"));
+    settle(program, window);
+    stillView(window, shot + "camera_start_before.png");
+    clickAt(window, 300, 423);  // the time bar: the middle of the route
+    settle(program, window);
+    const int before = markerPixelsInView(stillView(window, shot + "camera_before.png"));
+
+    const int files = program.dialogCount("filedialog");
+    clickAt(window, 92 + 14, 682 + 14);  // save
+    ReportedDialog fileDialog;
+    ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+    const std::string title = std::string("Trip ") + route.name;
+    const std::string project = program.dataFolder() + "/" + title + ".prj";
+    ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
+    ASSERT_GT(waitForFileChange(project, {}, 120000).size(), 151936u) << program.output();
+    ASSERT_TRUE(waitForWindowName(window, title, 20000)) << windowName(window);
+    ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+
+    window = startLastProject(program, title);
+    ASSERT_NE(window, 0u) << program.output();
+    ReportedDialog frame;
+    ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+    const int reopened = markerPixelsInView(stillView(window, shot + "reopened.png"));
+    EXPECT_NEAR(reopened, onRoute, 15) << "the editor view's markers after reopening";
+    ASSERT_TRUE(chooseTab(window, 413, shot + "camera_after.png"));
+    settle(program, window);
+    stillView(window, shot + "camera_start_after.png");
+    clickAt(window, 300, 423);
+    settle(program, window);
+    const int after = markerPixelsInView(stillView(window, shot + "camera_after.png"));
+    EXPECT_LE(before, 10) << "route markers in the camera's view before saving";
+    EXPECT_LE(after, 10) << "route markers in the camera's view after reopening";
+    EXPECT_LE(std::abs(after - before), 10)
+        << "marker pixels before saving " << before << ", after reopening " << after;
+    program.kill(SIGTERM);
+    program.waitForExit(10000);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What a new user meets first, in the whole program under Xvfb: the program's own folders exist
 // before their file dialogs open, the overview map shows the world, each transport button of
 // the real-time preview does its own step, and a new Rovi Zidizo project switches its default
-// transportation object on without a message.
+// transportation object on without a message and shows its picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +65,21 @@ void waitForStill(Program& program) {
     count = program.dialogCount("previewframe");
     sleepMs(500);
   }
+}
+
+// Pixels of the default airliner (its white body and blue livery: bright or coloured pixels)
+// in the Rovi Zidizo panel's transportation thumbnail, 96 x 71 at panel offset (17, 266) with
+// the panel at (674, 19); the empty piece there is grey.
+int airlinerPixelsInTransportThumbnail(const std::string& png) {
+  int count = 0;
+  for (int y = 19 + 266; y < 19 + 266 + 71; ++y)
+    for (int x = 674 + 17; x < 674 + 17 + 96; ++x) {
+      int c[3];
+      if (!pixelOf(png, x, y, c)) continue;
+      const int low = std::min({c[0], c[1], c[2]}), high = std::max({c[0], c[1], c[2]});
+      if (low > 170 || high - low > 25) ++count;
+    }
+  return count;
 }
 
 }  // namespace
@@ -201,14 +216,23 @@ TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
   const int boxes = program.dialogCount("messagebox");
   const std::string before = screenshot(window, "new_user_transport_off.png");
   clickAt(window, 674 + 14 + 11, 19 + 240 + 10);
-  sleepMs(4000);
-  const std::string after = screenshot(window, "new_user_transport_on.png");
+  // Done once the box shows the object or a message has come.
+  std::string after;
+  waitUntil([&] {
+    after = screenshot(window, "new_user_transport_on.png");
+    return airlinerPixelsInTransportThumbnail(after) > 150 || program.dialogCount("messagebox") > boxes;
+  }, 60000, 300);
+  ASSERT_TRUE(waitForStillPanel(window));
+  after = screenshot(window, "new_user_transport_on.png");
   EXPECT_EQ(program.dialogCount("messagebox"), boxes) << "no \"Error loading object!\"";
   // The toggle shows itself switched on.
   int off[3], on[3];
   ASSERT_TRUE(pixelOf(before, 674 + 14 + 15, 19 + 240 + 10, off));
   ASSERT_TRUE(pixelOf(after, 674 + 14 + 15, 19 + 240 + 10, on));
   EXPECT_NE(off[2], on[2]);
+  // The transportation box shows the airliner's picture in place of the empty piece.
+  EXPECT_LT(airlinerPixelsInTransportThumbnail(before), 10);
+  EXPECT_GT(airlinerPixelsInTransportThumbnail(after), 150) << "no airliner in the transportation box";
   EXPECT_TRUE(program.running());
   program.kill(9);
   program.waitForExit(10000);

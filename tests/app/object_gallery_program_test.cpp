@@ -15,8 +15,9 @@ using namespace program_test;
 
 namespace {
 
-// Red pixels in the side panel's thumbnail cell (the starter pack's car is red): the cell shows
-// the current free object's catalogue thumbnail, or the empty piece when there is none.
+// Red pixels in the side panel's thumbnail cell (the car, the first object of either starter
+// pack, is red): the cell shows the current free object's catalogue thumbnail, or the empty
+// piece when there is none.
 int redPixelsInThumbnailCell(const std::string& shot) {
   int red = 0;
   for (int y = 88; y < 159; y += 2)

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "gui/file_dialog.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -502,6 +503,17 @@ void PrivateDisplay::stop() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+void chooseFileInDialog(unsigned long dialog, const std::string& path) {
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, 10000));
+  clickAt(dialog, 70 + 200, fileDialogTitleHeight + 388 + 11);
+  sleepMs(200);
+  xdotool("mousemove --window " + std::to_string(dialog) + " 270 " +
+          std::to_string(fileDialogTitleHeight + 399));
+  xdotool("type --delay 10 '" + path + "'");
+  sleepMs(300);
+  clickAt(dialog, 520 + 44, fileDialogTitleHeight + 440 + 14);
 }
 
 void clickControl(unsigned long window, const ReportedDialog& dialog, int id) {

@@ -133,6 +133,9 @@ T valueAt(const std::vector<unsigned char>& bytes, size_t offset) {
 // Clicks the centre of a reported dialog's control in the window; a test failure when the
 // dialog has no such control.
 void clickControl(unsigned long window, const ReportedDialog& dialog, int id);
+// Types a file path into a shown file dialog's name field and presses its Open or Save button
+// (call through ASSERT_NO_FATAL_FAILURE: a test failure when the dialog never shows).
+void chooseFileInDialog(unsigned long dialog, const std::string& path);
 // Clicks "New project" on the start screen until the next dialog of `kind` shows (the buttons
 // wait for the loading behind the start screen); false when it never does. With `display`, the
 // click goes through xdotool on that X display.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/file_dialog.h"
 #include "tests/app/program_driver.h"
 
 using namespace program_test;
@@ -31,19 +30,6 @@ void typeKeys(unsigned long window, const std::string& keys, int x, int y) {
   xdotool("key --delay 30 " + keys);
   sleepMs(300);
 }
-
-// Types a file path into the file dialog's name field and presses its Open or Save button.
-void chooseFile(unsigned long dialog, const std::string& path) {
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, 10000));
-  clickAt(dialog, 70 + 200, fileDialogTitleHeight + 388 + 11);
-  sleepMs(200);
-  xdotool("mousemove --window " + std::to_string(dialog) + " 270 " +
-          std::to_string(fileDialogTitleHeight + 399));
-  xdotool("type --delay 10 '" + path + "'");
-  sleepMs(300);
-  clickAt(dialog, 520 + 44, fileDialogTitleHeight + 440 + 14);
-}
-
 
 // The pixels of the "Travel section" box (panel rows 61 to 197) of a screenshot.
 std::vector<int> travelSectionPixels(const std::string& png) {
@@ -70,7 +56,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   ReportedDialog fileDialog;
   ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000)) << program.output();
   const int imports = program.dialogCount("gpsimport");
-  chooseFile(fileDialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx");
+  chooseFileInDialog(fileDialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx");
   ReportedDialog options;
   ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
   clickControl(window, options, 100);  // Ok
@@ -102,7 +88,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   clickAt(window, 92 + 14, 682 + 14);
   ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000));
   const std::string project = program.dataFolder() + "/trip.prj";
-  chooseFile(fileDialog.window, project);
+  chooseFileInDialog(fileDialog.window, project);
   // The new file appears whole (written beside it and renamed) once the save is done.
   const std::vector<unsigned char> saved = waitForFileChange(project, {}, 120000);
   ASSERT_GT(saved.size(), 151936u) << program.output();

@@ -86,8 +86,10 @@ class ObjectSelection : public ::testing::Test {
     fs::remove_all(folder);
   }
   void SetUp() override {
-    if (!sceneReady || objectPackCount == 0)
+    if (!sceneReady || travelPack() < 0)
       GTEST_SKIP() << "no starter pack, display or GL context";
+    // The dialog opens on the travel pack, whatever the order of the installed packs.
+    currentPackIndex = travelPack();
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
     objectSelectionShownHook = onShown;
@@ -97,6 +99,12 @@ class ObjectSelection : public ::testing::Test {
   void TearDown() override {
     finishCommands();
     objectSelectionShownHook = nullptr;
+  }
+  // The index of the starter travel pack among the installed packs, -1 when it is missing.
+  static int32_t travelPack() {
+    for (int32_t p = 0; p < objectPackCount; ++p)
+      if (platform::u16FromArray(objectPacks[p].path) == u"Travel") return p;
+    return -1;
   }
   int32_t run(PoolObjectRef& ref, std::vector<std::string> s) {
     steps = std::move(s);
@@ -122,7 +130,7 @@ TEST_F(ObjectSelection, ChoosingAThumbnailAddingItToFavouritesAndOkRecordItInBot
   EXPECT_GT(previewFrames, 5);
   EXPECT_NE(previewAngle, angleBefore);
   EXPECT_NE(ref.objectName[0], 0);
-  EXPECT_EQ(platform::u16FromArray(ref.packName), platform::u16FromArray(objectPacks[0].path));
+  EXPECT_EQ(platform::u16FromArray(ref.packName), u"Travel");
   EXPECT_EQ(categoryPositionOf(ref), 1);
 
   // Both lists were written at closing, the chosen object first in each.

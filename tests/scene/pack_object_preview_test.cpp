@@ -36,6 +36,8 @@ struct PackObjectPreview : ::testing::Test {
     fs::create_directories(folder);
     fs::copy(generated, folder / "3vozer", fs::copy_options::recursive);
     loadObjectCatalogue(folder.string());
+    for (int32_t p = 0; p < objectPackCount; ++p)
+      if (platform::u16FromArray(objectPacks[p].path) == u"Travel") travel = p;
     TLV::registerSceneHooks();
     earth = new TLV::Earth(geo::MapNodeOptions{});
     globeScene = earth;
@@ -52,39 +54,41 @@ struct PackObjectPreview : ::testing::Test {
     fs::remove_all(folder);
   }
   void SetUp() override {
-    if (!earth || objectPackCount == 0) GTEST_SKIP() << "starter pack not generated";
+    if (!earth || travel < 0) GTEST_SKIP() << "starter pack not generated";
     previewWarningHook = captureWarning;
     warnings.clear();
-    currentPackIndex = 0;
+    currentPackIndex = travel;
     ref = PoolObjectRef{};
     selectedObjectRef = &ref;
     previewLongitude = 11.5;
     previewLatitude = 48.1;
   }
-  // Points the reference at the starter object with this folder name.
+  // Points the reference at the travel pack's object with this folder name.
   int choose(const char* name) {
     std::u16string wanted = platform::utf8ToUtf16(name);
-    for (int i = 0; i < objectPacks[0].objectCount; ++i) {
-      const PackObject& o = packObjects[0][i];
+    for (int i = 0; i < objectPacks[travel].objectCount; ++i) {
+      const PackObject& o = packObjects[travel][i];
       if (platform::u16FromArray(o.folderName, 32) != wanted) continue;
       ref.itemIndex = uint16_t(i);
       ref.itemKind = int16_t(o.category);
       ref.flags = uint32_t(o.flags);
-      platform::u16ToArray(ref.packName, platform::u16FromArray(objectPacks[0].path));
+      platform::u16ToArray(ref.packName, platform::u16FromArray(objectPacks[travel].path));
       platform::u16ToArray(ref.objectName, wanted);
       return i;
     }
     return -1;
   }
   fs::path objectFolder(const char* name) {
-    return folder / "3vozer" / "objects" / platform::utf16ToUtf8(platform::u16FromArray(objectPacks[0].path)) / name;
+    return folder / "3vozer" / "objects" / platform::utf16ToUtf8(platform::u16FromArray(objectPacks[travel].path)) / name;
   }
   static fs::path folder;
+  static int32_t travel;  // the travel pack's index among the installed packs, -1 when missing
   static std::string startFolder;
   static TLV::Earth* earth;
   PoolObjectRef ref;
 };
 fs::path PackObjectPreview::folder;
+int32_t PackObjectPreview::travel = -1;
 std::string PackObjectPreview::startFolder;
 TLV::Earth* PackObjectPreview::earth = nullptr;
 

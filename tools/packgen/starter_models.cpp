@@ -473,9 +473,19 @@ std::vector<StarterObject> buildSystemObjects() {
   // The tint colours lie within 1 of no other colour of their model: the recolouring matches
   // colours that close.
   const Colour livery{28, 64, 160}, pinHead{222, 200, 40};
+  // A new project names its head object by position 1 in category 3 and its stopover object by
+  // position 4 in category 8: those two are fixed, the other rows fill every category so that
+  // none shows empty in the gallery.
   std::vector<StarterObject> objects;
-  addObject(objects, "747", 0, u"Jumbo jet", u"Flugzeug", 0xC402, airliner(livery), livery);
-  addObject(objects, "pin2", 1, u"Pin 2", u"Pin 2", 2, headPin(pinHead), pinHead);
+  addObject(objects, "car", 0, u"Car", u"Auto", 0x1, car(), red);
+  addObject(objects, "747", 3, u"Jumbo jet", u"Flugzeug", 0xC402, airliner(livery), livery);
+  addObject(objects, "ship", 1, u"Ship", u"Schiff", 0, ship());
+  addObject(objects, "train", 2, u"Train", u"Zug", 0, train());
+  addObject(objects, "pin2", 8, u"Pin 2", u"Pin 2", 2, headPin(pinHead), pinHead);
+  addObject(objects, "bicycle", 4, u"Bicycle", u"Fahrrad", 0x1, bicycle(), red);
+  addObject(objects, "walker", 5, u"Walker", u"Wanderer", 0, walker());
+  addObject(objects, "flag", 6, u"Flag", u"Fahne", 0x1, flag(), blue);
+  addObject(objects, "lighthouse", 7, u"Lighthouse", u"Leuchtturm", 0, lighthouse());
   return objects;
 }
 

@@ -53,7 +53,7 @@ class MeshBuilder {
 
 struct StarterObject {
   std::string folder;
-  int category;  // 0 vehicles, 1 markers, 2 landmarks
+  int category;  // 0-based; its name is the pack's locale text category + 1
   std::u16string englishName;
   std::u16string germanName;
   int32_t flags;
@@ -66,8 +66,9 @@ struct StarterObject {
 // Every object of the starter pack, in pack order.
 std::vector<StarterObject> buildStarterObjects();
 
-// The objects that new projects name by default (pack "system"): the head object "747" and
-// the stopover object "pin2", both with a tintable part.
+// The objects of pack "system", which new projects name by default: the head object "747"
+// (position 1, category 3) and the stopover object "pin2" (position 4, category 8), both with a
+// tintable part, among one object of each other category.
 std::vector<StarterObject> buildSystemObjects();
 
 // Renders a 112 x 84 RGBA thumbnail of a model on the key colour (58, 58, 58) with alpha 0.

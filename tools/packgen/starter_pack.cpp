@@ -77,21 +77,18 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, 
 }
 
 // What makes one pack: its library base name, its folder under "objects", its texts and its
-// objects; `sourcesPrefix` names the generated sources of its two libraries. A pack that is not
-// listed has only its object folders: the gallery does not offer it, but references to its
-// objects load.
+// objects; `sourcesPrefix` names the generated sources of its two libraries.
 struct PackContent {
   std::string name, path, sourcesPrefix;
   int productNumber;
   std::vector<std::u16string> english, german;  // title, then one name per category
   std::vector<StarterObject> objects;
-  bool listed;
 };
 
-// Writes a pack's models, style folders and colour files under "3vozer/objects"; for a listed
-// pack also its positions and scrambled description under "3vozer/info" and the sources of its
-// two libraries (names, thumbnails) with a PNG of the thumbnails to look at; false with a
-// message on the first failure.
+// Writes a pack's models, style folders and colour files under "3vozer/objects", its positions
+// and scrambled description under "3vozer/info" and the sources of its two libraries (names,
+// thumbnails) with a PNG of the thumbnails to look at; false with a message on the first
+// failure.
 bool writePack(const std::string& data, const std::string& generated, PackContent pack) {
   const std::string info = data + "/3vozer/info";
   const std::string objectsFolder = data + "/3vozer/objects/" + pack.path;
@@ -174,12 +171,6 @@ bool writePack(const std::string& data, const std::string& generated, PackConten
   thumbnails += "};\n";
   positions += "</Points>\n";
   const std::string prefix = generated + "/" + pack.sourcesPrefix;
-  if (!pack.listed) {
-    // The thumbnails are only drawn for looking at the models.
-    writePng(prefix + "_thumbnails.png", sheet, sheetColumns * 112, sheetRows * 84);
-    std::printf("packgen_starter: %zu objects written to %s\n", objects.size(), objectsFolder.c_str());
-    return true;
-  }
 
   std::string names = "// Texts of the pack: title, categories, objects, style names.\n";
   for (int language = 0; language < 2; ++language) {
@@ -214,14 +205,16 @@ int main(int argc, char** argv) {
   PackContent travel{"travel", "Travel", "travel", 1,
                      {u"Travel pack", u"Vehicles", u"Markers", u"Landmarks"},
                      {u"Reisepaket", u"Fahrzeuge", u"Markierungen", u"Wahrzeichen"},
-                     buildStarterObjects(), true};
+                     buildStarterObjects()};
   // The objects a new project names by default (pack folder "system"): without them its first
-  // head object or stopover object could not be loaded. They are not offered in the gallery,
-  // whose first pack stays the travel pack.
+  // head object or stopover object could not be loaded, and without the pack's libraries the
+  // side panel could not show their thumbnails.
   PackContent system{"system", "system", "system", 2,
-                     {u"Standard objects", u"Vehicles", u"Markers"},
-                     {u"Standardobjekte", u"Fahrzeuge", u"Markierungen"},
-                     buildSystemObjects(), false};
+                     {u"Standard objects", u"Cars", u"Ships", u"Trains", u"Aircraft", u"Bicycles",
+                      u"Walkers", u"Flags", u"Buildings", u"Pins"},
+                     {u"Standardobjekte", u"Autos", u"Schiffe", u"Z\u00FCge", u"Flugzeuge",
+                      u"Fahrr\u00E4der", u"Wanderer", u"Fahnen", u"Geb\u00E4ude", u"Stecknadeln"},
+                     buildSystemObjects()};
   return writePack(data, generated, std::move(travel)) && writePack(data, generated, std::move(system))
              ? 0
              : 1;
