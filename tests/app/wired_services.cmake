@@ -10,3 +10,9 @@ if(TARGET tlv_app)
     LIBS ${TLV_WIRED_FREEIMAGE})
   add_dependencies(test_app_wired_services skin_sheet)
 endif()
+
+# The ocean's look put back by undo on a real globe view with its ocean.
+if(TARGET tlv_app AND TARGET tlv_globe)
+  tlv_add_test(NAME app_wired_services_view LABEL gl TIMEOUT 300
+    SOURCES wired_services_view_test.cpp wiring_view_scene.cpp DEPS app LIBS tlv_scene_test_support)
+endif()

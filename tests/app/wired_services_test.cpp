@@ -26,6 +26,7 @@
 #include "app/app.h"
 #include "app/camera_fx.h"
 #include "app/easy_assist_commands.h"
+#include "app/route_tools_commands.h"
 #include "animation/overlays.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
@@ -78,6 +79,7 @@ class WiredEditing : public MainWindowFixture {
     TLV::registerSceneHooks();
     earth = new TLV::Earth(geo::MapNodeOptions{});
     globeScene = earth;
+    routeGraphicsFolder = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   }
   static void TearDownTestSuite() {
     delete earth;
@@ -183,23 +185,44 @@ TEST_F(WiredEditing, ASectionsRouteLineComesBackWithItsColoursAndNeverLosesASlot
   EXPECT_EQ(usedLineStyleSlots(), inUse);
 }
 
-// Undoing a begun route (its first point) gives the route's line-style slot back: a route begun
-// and undone more often than there are slots still starts with a line of its own.
+// Undoing a begun route (its first point) gives the route's line-style slot back, in both
+// modes: a route begun and undone more often than there are slots still starts with a line of
+// its own.
 TEST_F(WiredEditing, UndoingABegunRouteGivesItsLineStyleSlotBack) {
-  const int before = usedLineStyleSlots();
-  for (int round = 0; round < 60; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    addPlace(10.0 + round % 7, 45.0);
-    ASSERT_EQ(slotPointCount(0), 1);
-    ASSERT_EQ(undoHistory[undoCount - 1].action, 16);
-    const Waypoint* first = waypoints[0][0];
-    ASSERT_LT(first->lineStyleSlot, kLineStyleSlots);
-    EXPECT_EQ(projectSettings.lineStyleUsed[first->lineStyleSlot], 1);
-    EXPECT_NE(first->lineMode, 2) << "the route starts with a line of its own";
-    EXPECT_EQ(usedLineStyleSlots(), before + 1);
-    undo();
-    ASSERT_EQ(slotPointCount(0), 0);
-    EXPECT_EQ(usedLineStyleSlots(), before);
+  struct Mode {
+    const char* name;
+    int16_t easyAssist;
+    void (*beginAt)(double longitude, double latitude);
+  };
+  const Mode modes[] = {
+      {"Rovi Zidizo", 1, [](double longitude, double latitude) { addPlace(longitude, latitude); }},
+      {"Expert", 0,
+       [](double longitude, double latitude) {
+         place.longitude = static_cast<float>(longitude);
+         place.latitude = static_cast<float>(latitude);
+         ASSERT_TRUE(onRoutePlaceCommand(Button, 7007));  // the route page's "add place"
+       }},
+  };
+  routeToolsDialogs.placeSearch = chosenPlace;
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    projectSettings.easyAssistMode = mode.easyAssist;
+    projectSettings.currentSlot = 0;
+    const int before = usedLineStyleSlots();
+    for (int round = 0; round < 60; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      mode.beginAt(10.0 + round % 7, 45.0);
+      ASSERT_EQ(slotPointCount(0), 1);
+      ASSERT_EQ(undoHistory[undoCount - 1].action, 16);
+      const Waypoint* first = waypoints[0][0];
+      ASSERT_LT(first->lineStyleSlot, kLineStyleSlots);
+      EXPECT_EQ(projectSettings.lineStyleUsed[first->lineStyleSlot], 1);
+      EXPECT_NE(first->lineMode, 2) << "the route starts with a line of its own";
+      EXPECT_EQ(usedLineStyleSlots(), before + 1);
+      undo();
+      ASSERT_EQ(slotPointCount(0), 0);
+      EXPECT_EQ(usedLineStyleSlots(), before);
+    }
   }
 }
 
