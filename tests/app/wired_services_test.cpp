@@ -76,15 +76,12 @@ class WiredEditing : public MainWindowFixture {
  protected:
   static void SetUpTestSuite() {
     MainWindowFixture::SetUpTestSuite();
-    TLV::registerSceneHooks();
-    earth = new TLV::Earth(geo::MapNodeOptions{});
-    globeScene = earth;
+    earth = openGlobeWithoutViewer();
     routeGraphicsFolder = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   }
   static void TearDownTestSuite() {
-    delete earth;
+    closeGlobeWithoutViewer();
     earth = nullptr;
-    globeScene = nullptr;
   }
   void SetUp() override {
     wireServices();
