@@ -411,8 +411,8 @@ TEST_F(WiredEditing, ANewSafeAreaWidthFromTheProgramSettingsShowsAtTheNextFrame)
 
 // The font list as the start-up builds it from the font folders: the fonts there, in
 // sub-folders and with a name in capitals are listed; hidden files, files that are no fonts, a
-// folder named like a font and a pipe named like one are not, and the pipe is never opened
-// (opening it would hold the start-up until something writes to it).
+// folder named like a font, a link to nothing and a pipe named like a font are not, and the pipe
+// is never opened (opening it would hold the start-up until something writes to it).
 TEST(WiredFontList, TheFontFoldersFontsAreListedAndNothingElse) {
   const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!fs::exists(font)) GTEST_SKIP() << "no DejaVu font to copy";
@@ -441,6 +441,9 @@ TEST(WiredFontList, TheFontFoldersFontsAreListedAndNothingElse) {
       if (std::string(e.name) != "TlvTestEmpty.ttf") out << std::string(4096, 'x');
     }
   }
+  // A link to a font is listed under the link's name; a link to nothing is not.
+  fs::create_symlink(fonts / "TlvTestA.ttf", fonts / "TlvTestLink.ttf");
+  fs::create_symlink(fonts / "gone.ttf", fonts / "TlvTestDangling.ttf");
   const fs::path pipe = fonts / "TlvTestPipe.ttf";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
@@ -481,6 +484,7 @@ TEST(WiredFontList, TheFontFoldersFontsAreListedAndNothingElse) {
   std::vector<std::string> expected;
   for (const Entry& e : entries)
     if (e.listed) expected.push_back(fs::path(e.name).filename().string());
+  expected.push_back("TlvTestLink.ttf");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);
   EXPECT_FALSE(pipeOpened) << "the pipe named like a font was opened";
