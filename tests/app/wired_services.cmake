@@ -4,7 +4,7 @@
 # and the font list of the font folders.
 if(TARGET tlv_app)
   find_library(TLV_WIRED_FREEIMAGE freeimage REQUIRED)
-  tlv_add_test(NAME app_wired_services LABEL unit
+  tlv_add_test(NAME app_wired_services LABEL unit ASAN
     SOURCES wired_services_test.cpp ${CMAKE_SOURCE_DIR}/tests/mainwindow/panel_fixture.cpp
     DEPS app
     LIBS ${TLV_WIRED_FREEIMAGE})
