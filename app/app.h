@@ -66,6 +66,9 @@ extern void (*startupStageHook)(const char* stage);
 // view on the globe.
 void placeInitialCamera();
 
+// Builds the font requester's list from the "*.ttf" files of the system font folders.
+void collectFontList();
+
 // --- main loop ------------------------------------------------------------------------------------
 
 // Runs the main loop until quitRequested is 1.

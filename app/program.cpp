@@ -55,24 +55,6 @@ void (*startupStageHook)(const char* stage) = nullptr;
 
 namespace {
 
-// The font list: every "*.ttf" under the system font folders, found by the program's file
-// walk (paths of 260 characters and more are left out, as everywhere the walk is used).
-std::vector<std::string> foundFontFiles;
-void noteFontFile(const char16_t* path, const FindData& data) {
-  if (!(data.attributes & findDirectory)) foundFontFiles.push_back(platform::utf16ToUtf8(path));
-}
-void collectFontList() {
-  foundFontFiles.clear();
-  for (std::string folder : systemFontFolders()) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    char16_t path[enumerationPathSize] = {};
-    platform::u16ToArray(path, enumerationPathSize, platform::utf8ToUtf16(folder));
-    forEachFile(path, u"*.ttf", 1, noteFontFile);
-  }
-  collectFontFiles(std::move(foundFontFiles));
-  foundFontFiles.clear();
-}
-
 void stageDone(const char* stage) {
   if (startupStageHook) startupStageHook(stage);
 }

@@ -270,10 +270,23 @@ void collectFontFolder(const std::string& folder) {
   collectFontFiles(std::move(files));
 }
 
+namespace {
+// Only plain files can be font files: a pipe or a device named "*.ttf" would block the start-up
+// when opened. Hidden files (the "._name.ttf" companions that copies from other file systems
+// leave beside each font, or a font put away by its owner) stay out of the list.
+bool listableFontFile(const std::string& path) {
+  const std::string name = platform::fileNameOf(path);
+  if (name.empty() || name[0] == '.') return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+}
+}  // namespace
+
 void collectFontFiles(std::vector<std::string> files) {
   // Directory order is arbitrary; a fixed order keeps equal names in the same order every run.
   std::sort(files.begin(), files.end());
-  for (const std::string& path : files) collectFontFace(path, false);
+  for (const std::string& path : files)
+    if (listableFontFile(path)) collectFontFace(path, false);
 }
 
 std::vector<std::string> systemFontFolders() {

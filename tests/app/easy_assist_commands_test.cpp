@@ -71,15 +71,12 @@ class EasyAssistCommands : public MainWindowFixture {
  protected:
   static void SetUpTestSuite() {
     MainWindowFixture::SetUpTestSuite();
-    TLV::registerSceneHooks();
-    earth = new TLV::Earth(geo::MapNodeOptions{});
-    globeScene = earth;
+    earth = openGlobeWithoutViewer();
     registerEasyAssistPanel();
   }
   static void TearDownTestSuite() {
-    delete earth;
+    closeGlobeWithoutViewer();
     earth = nullptr;
-    globeScene = nullptr;
   }
   void SetUp() override {
     resetModelHooks();

@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "animation/route_timing.h"
+#include "globe/earth.h"
 #include "model/preferences.h"
 #include "model/project_reset.h"
 #include "platform/text.h"
+#include "scene/scene_hooks.h"
 
 std::string mainWindowOutputFolder() {
   const char* root = std::getenv("TLV_TEST_OUTPUT_DIR");
@@ -96,4 +98,15 @@ const Control& MainWindowFixture::control(ControlId id) const {
   Control* c = controlById(mainControls, id);
   EXPECT_NE(c, nullptr) << "no control " << id;
   return c ? *c : none;
+}
+
+TLV::Earth* openGlobeWithoutViewer() {
+  TLV::registerSceneHooks();
+  globeScene = new TLV::Earth(geo::MapNodeOptions{});
+  return globeScene;
+}
+
+void closeGlobeWithoutViewer() {
+  delete globeScene;
+  globeScene = nullptr;
 }

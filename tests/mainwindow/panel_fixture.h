@@ -32,3 +32,11 @@ class MainWindowFixture : public ::testing::Test {
 
 // The mainwindow folder of the test output (created on first use).
 std::string mainWindowOutputFolder();
+
+// A globe without a viewer as the program's globe scene, with the scene's hooks registered:
+// enough for route objects, screen overlays and the water's look. closeGlobeWithoutViewer ends it.
+namespace TLV {
+class Earth;
+}
+TLV::Earth* openGlobeWithoutViewer();
+void closeGlobeWithoutViewer();
