@@ -3,13 +3,14 @@
 // loop with the program's wiring, as H.264 at the project's 1920 x 1080 and as PAL DV (720 x 576,
 // interlaced). Each prints its frames per second beside a reference from the same run: the
 // plain globe (terrain and sky, no route, clouds, flare or sea) drawn as the export draws a
-// frame, at the same size and from the same film camera, without writing. Three turns; the
-// fastest of each is kept, since other work on the machine only ever slows a turn.
-// Run under a display (tools/with-xvfb.sh).
+// frame, at the same size and from the same film camera, without writing. The argument gives the
+// number of turns (1 unless given); the fastest of each is kept, since other work on the machine
+// only ever slows a turn. Run under a display (tools/with-xvfb.sh).
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "routes/gps_route_import.h"
+#include "routes/route_objects.h"
 #include "tests/globe/globe_test_support.h"
 #include "tests/scene/scene_render_support.h"
 #include "video/export_hooks.h"
@@ -46,6 +48,7 @@ struct FilmFormat {
   int32_t width, height, fieldOrder, pixelAspectKind;
   int32_t (*write)(const char16_t*);
   const char* extension;
+  bool overlap;  // frames written while the next one renders
 };
 
 void useFormat(const FilmFormat& f) {
@@ -95,9 +98,12 @@ double plainGlobeFramesPerSecond(TLV::Earth* e, int32_t filmFrames, int frames) 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   wireServices();
-  // No windows here: no progress window, no preview window, messages on stderr.
+  // No windows here: no progress window, no preview window, no import dialog (its options as
+  // they are), messages on stderr.
+  gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
   video::exportHooks.openProgress = [](int32_t, const char*, int32_t) { return -1; };
   video::exportHooks.showPreviewWindow = [](bool) {};
   video::showExportMessage = video::showExportErrorBox = [](int32_t text, const char* english) {
@@ -115,6 +121,7 @@ int main() {
     return 1;
   }
   scene.earth->clockRunning = false;  // the export stops the scene clock
+  routeGraphicsFolder = scene_test::gfxFolder() + "/";  // where the program finds its marker pictures
 
   // A new project and the trip of the GPS file on its first route.
   projectSettings.frameRate = 25.0;
@@ -138,34 +145,42 @@ int main() {
   const VideoPreset& pal = videoPresets[0];
   const FilmFormat formats[] = {
       {"H.264", projectSettings.frameWidth, projectSettings.frameHeight, projectSettings.fieldOrder,
-       projectSettings.pixelAspectKind, video::exportQuickTime, ".mov"},
-      {"PAL DV", pal.width, pal.height, pal.fieldOrder, pal.pixelAspectKind, video::exportDvRaw, ".dv"},
+       projectSettings.pixelAspectKind, video::exportQuickTime, ".mov", true},
+      {"PAL DV", pal.width, pal.height, pal.fieldOrder, pal.pixelAspectKind, video::exportDvRaw, ".dv", true},
+      // The same again with every frame written before the next one renders: what the overlap
+      // of writing and rendering gains.
+      {"PAL DV", pal.width, pal.height, pal.fieldOrder, pal.pixelAspectKind, video::exportDvRaw, ".dv", false},
   };
-  double film[2] = {0, 0}, plain[2] = {0, 0};
-  long long bytes[2] = {0, 0};
-  for (int turn = 0; turn < 3; ++turn) {
-    for (int k = 0; k < 2; ++k) {
+  constexpr int kFormats = 3;
+  double film[kFormats] = {}, plain[kFormats] = {};
+  long long bytes[kFormats] = {};
+  for (int turn = 0; turn < turns; ++turn) {
+    for (int k = 0; k < kFormats; ++k) {
       const FilmFormat& f = formats[k];
       useFormat(f);
-      plain[k] = std::max(plain[k], plainGlobeFramesPerSecond(scene.earth, filmFrames, 10));
+      plain[k] = k == 2 ? plain[1] : std::max(plain[k], plainGlobeFramesPerSecond(scene.earth, filmFrames, 10));
       const std::string path = platform::joinPath(folder, std::string("trip") + f.extension);
       platform::removeFile(path);
+      video::overlapFrameWriting = f.overlap;
       const auto t = Clock::now();
       f.write(platform::utf8ToUtf16(path).c_str());
-      film[k] = std::max(film[k], filmFrames / secondsSince(t));
+      const double seconds = secondsSince(t);
+      video::overlapFrameWriting = true;
+      film[k] = std::max(film[k], filmFrames / seconds);
       bytes[k] = platform::fileSize(path);
-      std::printf("turn %d, %s: %.2f frames/s, plain globe %.2f frames/s\n", turn + 1, f.name,
-                  filmFrames / secondsSince(t), plain[k]);
+      std::printf("turn %d, %s%s: %.2f frames/s, plain globe %.2f frames/s\n", turn + 1, f.name,
+                  f.overlap ? "" : " (no overlap)", filmFrames / seconds, plain[k]);
       std::fflush(stdout);
     }
   }
   std::printf("\nA %.1f-s film (%d frames) of a GPX trip of %d points, exported through the program's loop\n",
               filmFrames / 25.0, filmFrames, 240);
-  for (int k = 0; k < 2; ++k)
-    std::printf("  %-6s %4dx%-4d %s: %.2f frames/s (%lld bytes); plain globe at that size %.2f frames/s; "
+  for (int k = 0; k < kFormats; ++k)
+    std::printf("  %-6s %4dx%-4d %s%s: %.2f frames/s (%lld bytes); plain globe at that size %.2f frames/s; "
                 "film/plain globe = %.2f\n",
                 formats[k].name, formats[k].width, formats[k].height,
-                formats[k].fieldOrder ? "interlaced " : "progressive", film[k], bytes[k], plain[k],
-                film[k] / plain[k]);
+                formats[k].fieldOrder ? "interlaced" : "progressive",
+                formats[k].overlap ? "" : ", each frame written before the next render", film[k], bytes[k],
+                plain[k], film[k] / plain[k]);
   return 0;
 }
