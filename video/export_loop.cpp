@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -17,6 +19,7 @@
 namespace video {
 
 char16_t exportFileName[exportFileNameCapacity];
+bool overlapFrameWriting = true;
 
 bool setExportFileName(const std::u16string& name) {
   if (name.size() >= static_cast<size_t>(exportFileNameCapacity)) return false;
@@ -181,6 +184,25 @@ using PixelBuffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
 PixelBuffer allocatePixels(size_t bytes) { return PixelBuffer(static_cast<uint8_t*>(std::malloc(bytes))); }
 
+// What one frame is rendered into: the view's picture and, for side-by-side stereo, the frame
+// both eyes are packed into (cleared once).
+struct FrameBuffers {
+  PixelBuffer render, stereo;
+};
+
+// Both buffers or, when either cannot be had, none.
+FrameBuffers allocateFrameBuffers(size_t frameBytes, size_t outputBytes, bool sideBySide) {
+  FrameBuffers b;
+  if (sideBySide) {
+    b.stereo = allocatePixels(outputBytes);
+    if (!b.stereo) return b;
+    std::memset(b.stereo.get(), 0, outputBytes);
+  }
+  b.render = allocatePixels(frameBytes);
+  if (!b.render) b.stereo.reset();
+  return b;
+}
+
 // Renders the field index i (and, interlaced, i + 1) of one frame into `buffer`.
 void renderFrameFields(uint8_t* buffer, int32_t width, int32_t height, int32_t field) {
   const double fps = projectSettings.frameRate;
@@ -239,18 +261,20 @@ int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, con
   const int32_t width = projectSettings.frameWidth, height = projectSettings.frameHeight;
   const int32_t outWidth = stereo == SideBySideFull ? 2 * width : width;
 
-  // Step 2: buffers. Sizes beyond any real output are refused like a failed allocation.
+  // Step 2: buffers. Sizes beyond any real output are refused like a failed allocation. A
+  // second set lets the writer take one frame while the next renders into the other; without
+  // memory for it every frame is written before the next one renders.
   const bool sizeOk = width > 0 && height > 0 && width <= 16384 && height <= 16384;
   const size_t frameBytes = sizeOk ? static_cast<size_t>(width) * static_cast<size_t>(height) * 3 : 0;
-  PixelBuffer stereoBuffer, renderBuffer;
-  if (sizeOk && sideBySide) stereoBuffer = allocatePixels(stereo == SideBySideFull ? 2 * frameBytes : frameBytes);
-  if (sizeOk && (stereoBuffer || !sideBySide)) renderBuffer = allocatePixels(frameBytes);
-  if (!renderBuffer) {
+  const size_t outputBytes = stereo == SideBySideFull ? 2 * frameBytes : frameBytes;
+  FrameBuffers buffers[2];
+  if (sizeOk) buffers[0] = allocateFrameBuffers(frameBytes, outputBytes, sideBySide);
+  if (!buffers[0].render) {
     showExportMessage(textNotEnoughMemory, "Error, not enought memory!");
     return 0;
   }
-  if (stereoBuffer) std::memset(stereoBuffer.get(), 0, stereo == SideBySideFull ? 2 * frameBytes : frameBytes);
-  uint8_t* output = sideBySide ? stereoBuffer.get() : renderBuffer.get();
+  if (overlapFrameWriting) buffers[1] = allocateFrameBuffers(frameBytes, outputBytes, sideBySide);
+  const int bufferSets = buffers[1].render ? 2 : 1;
 
   // Step 3: the output. A name that does not fit is refused before anything is written.
   const int32_t frames = exportHooks.animationLength();
@@ -272,25 +296,45 @@ int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, con
   if (pixelAspectFactor(projectSettings.pixelAspectKind, &factor) || options.squareForUnknownAspect)
     exportHooks.setPixelAspect(factor);
 
-  // Step 6: the frames.
+  // Step 6: the frames. The writer converts and encodes a frame on a thread of its own while the
+  // next one renders; it gets the frames one at a time and in order, so the file is the same as
+  // with every frame written before the next render. A refused frame is known one render later,
+  // and the frame rendered meanwhile is dropped.
   const bool deinterlace = preferences.deinterlaceEnabled[0] == 1 && preferences.deinterlaceEnabled[1] == 1;
   bool frameFailed = false;
+  std::future<bool> writing;
+  auto lastFrameWritten = [&] { return !writing.valid() || writing.get(); };
   const int64_t fields = 2 * static_cast<int64_t>(frames);
-  for (int64_t i = 0; i < fields; i += 2) {
+  int set = 0;
+  for (int64_t i = 0; i < fields; i += 2, set = (set + 1) % bufferSets) {
+    const FrameBuffers& b = buffers[set];
+    uint8_t* output = sideBySide ? b.stereo.get() : b.render.get();
     const int passes = sideBySide ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
       if (sideBySide) exportHooks.setStereoEye(pass == 0 ? 4 : 5);
-      renderFrameFields(renderBuffer.get(), width, height, static_cast<int32_t>(i));
-      if (sideBySide) packEye(renderBuffer.get(), stereoBuffer.get(), width, height, stereo, pass);
+      renderFrameFields(b.render.get(), width, height, static_cast<int32_t>(i));
+      if (sideBySide) packEye(b.render.get(), b.stereo.get(), width, height, stereo, pass);
     }
     if (deinterlace) deinterlaceBlend(output, outWidth, height);
-    if (!writer.addFrame(output)) {
+    if (!lastFrameWritten()) {
+      frameFailed = true;
+      break;
+    }
+    if (bufferSets == 2) {
+      try {
+        writing = std::async(std::launch::async, [&writer, output] { return writer.addFrame(output); });
+      } catch (const std::system_error&) {
+        // No thread to be had: this frame is written here, before the next one renders.
+      }
+    }
+    if (!writing.valid() && !writer.addFrame(output)) {
       frameFailed = true;
       break;
     }
     if (progressOpen && exportHooks.updateProgress(static_cast<float>(i) * 100.0f / static_cast<float>(fields)) != 0)
       break;
   }
+  if (!lastFrameWritten()) frameFailed = true;
 
   // Step 7: the output is finished even after a failed frame, then the view goes back.
   const bool closed = writer.close();

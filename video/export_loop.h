@@ -101,6 +101,10 @@ struct ExportLoopOptions {
   bool squareForUnknownAspect = false;
 };
 
+// Off: each frame is written before the next one renders, instead of beside it (the file is
+// the same either way).
+extern bool overlapFrameWriting;
+
 // Renders the whole film into `writer` (see above): buffers, open, progress window, render
 // state, every frame, close, view restored; reports every failure once and returns 0.
 int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, const ExportLoopOptions& options);

@@ -3,8 +3,8 @@
 // the export loop draws a progressive frame: a render that waits for every tile and reads back,
 // then the settling render. The camera turns a little between frames, as a film's does. Beside
 // it, in the same run: the plain globe (the terrain and the sky alone) exported the same way, the
-// target being at most one and a half times its time, and the scene with every settling render
-// drawn.
+// target being at most one and a half times its time; the scene with every settling render
+// drawn; and what each part costs (the scene's time less its time without that part).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920, kHeight = 1080, kFrames = 4;
+int waitedRenders = 0, framesOfWaitedRenders = 0;
 
 // Seconds per exported frame with only `keep` of the scene's parts drawn.
 double exportFrames(globe_test::RenderedScene& s, const std::vector<osg::Node*>& parts,
@@ -41,6 +42,8 @@ double exportFrames(globe_test::RenderedScene& s, const std::vector<osg::Node*>&
     heading += 0.2;
     globe_test::lookAt(s.earth, 47, 8, 3000000, heading, -60);
     renderFrameToBuffer(s.earth, buffer.data(), kWidth, kHeight, 0, 0, true);
+    waitedRenders += 1;
+    framesOfWaitedRenders += s.earth->framesLastRender;
     if (!settlingRenderWouldRepeat(s.earth, buffer.data(), kWidth, kHeight, 0, 0))
       renderFrameToBuffer(s.earth, buffer.data(), kWidth, kHeight, 0, 0, false);
   }
@@ -74,13 +77,31 @@ int main() {
   renderFrameToBuffer(e, warm.data(), kWidth, kHeight, 0, 0, true);
 
   // In turns, each one's fastest turn taken: other work on the machine only ever slows a turn.
-  double heading = 0, scene = 1e30, globe = 1e30, everyRender = 1e30;
+  // The parts beyond the plain globe, each left out in turn.
+  const struct {
+    const char* name;
+    std::vector<osg::Node*> nodes;
+  } extras[] = {{"sea", {TLV::oceanOf(e)}},
+                {"clouds", {e->innerCloudLayer.get(), e->outerCloudLayer.get()}},
+                {"lens flares", {e->flareCamera.get()}},
+                {"route line", {e->routeMarkerGroup.get()}},
+                {"100 pictures", {e->objectGroup.get()}}};
+  double heading = 0, scene = 1e30, globe = 1e30, everyRender = 1e30, without[5] = {1e30, 1e30, 1e30, 1e30, 1e30};
   for (int turn = 0; turn < 3; ++turn) {
+    waitedRenders = framesOfWaitedRenders = 0;
     scene = std::min(scene, exportFrames(s, parts, parts, heading));
+    std::printf("turn %d: %.1f frames drawn per waited render of the scene\n", turn + 1,
+                double(framesOfWaitedRenders) / waitedRenders);
     globe = std::min(globe, exportFrames(s, parts, plainGlobe, heading));
     reuseSettledFrames = false;
     everyRender = std::min(everyRender, exportFrames(s, parts, parts, heading));
     reuseSettledFrames = true;
+    for (size_t k = TLV::oceanOf(e) ? 0 : 1; k < 5; ++k) {
+      std::vector<osg::Node*> keep;
+      for (osg::Node* n : parts)
+        if (std::find(extras[k].nodes.begin(), extras[k].nodes.end(), n) == extras[k].nodes.end()) keep.push_back(n);
+      without[k] = std::min(without[k], exportFrames(s, parts, keep, heading));
+    }
   }
   std::printf("\nExport frame %dx%d at graphics level 2 %s, route of 2,500 points, 100 pictures\n", kWidth,
               kHeight, maps ? "(default maps)" : "(no map packages)");
@@ -89,5 +110,9 @@ int main() {
               scene / globe);
   std::printf("  the scene with every settling render drawn: %.3f s (%.2fx the plain globe)\n", everyRender,
               everyRender / globe);
+  std::printf("  what each part adds (the scene less the scene without it), of %.3f s beyond the plain globe:\n",
+              scene - globe);
+  for (size_t k = TLV::oceanOf(e) ? 0 : 1; k < 5; ++k)
+    std::printf("    %-13s %+.3f s\n", extras[k].name, scene - without[k]);
   return 0;
 }

@@ -153,3 +153,28 @@ TEST_F(ExportGlobeTest, SettlingRendersThatCannotChangeThePictureAreLeftOutAndTh
     else EXPECT_LE(frames[1], frames[0]);
   }
 }
+
+// The writer takes each frame on a thread of its own while the next one renders: the film is
+// byte for byte the one written with every frame finished before the next render, progressive
+// and interlaced.
+TEST_F(ExportGlobeTest, AFilmWrittenBesideTheNextRenderIsTheSameFilm) {
+  const video::ExportHooks real = video::exportHooks;
+  exporttest::setUpSyntheticFilm(320, 240, 25.0, 12);
+  for (const int16_t order : {0, 2}) {
+    SCOPED_TRACE(order == 0 ? "progressive" : "upper field first");
+    std::vector<uint8_t> films[2];
+    for (int overlap = 0; overlap < 2; ++overlap) {
+      video::exportHooks = real;
+      projectSettings.fieldOrder = order;
+      video::overlapFrameWriting = overlap == 1;
+      const std::string path = videotest::outputFolder() + "/overlap_" + std::to_string(order) + "_" +
+                               std::to_string(overlap) + ".avi";
+      platform::removeFile(path);
+      video::exportVfwAvi(platform::utf8ToUtf16(path).c_str());
+      films[overlap] = videotest::readFile(path);
+    }
+    video::overlapFrameWriting = true;
+    ASSERT_GT(films[0].size(), 12u * 320u * 240u * 3u);
+    EXPECT_TRUE(films[0] == films[1]) << "the film changed";
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export_test_support.h"
@@ -122,6 +123,39 @@ TEST_F(ExportLoopTest, InterlacedFramesTakeTheirOddRowsFromTheEvenField) {
     EXPECT_EQ(f[1 * 64 * 3], 2);
     EXPECT_EQ(f[0], 3);
   }
+}
+
+// The writer takes each frame on a thread beside the renders, in order and with the picture
+// rendered for it; with the overlap off it writes on the loop's own thread. Every frame differs
+// (the field number fills it), so a buffer rendered into while being written would show.
+TEST_F(ExportLoopTest, FramesAreWrittenBesideTheNextRenderInOrderAndUnchanged) {
+  class ThreadRecordingWriter : public RecordingWriter {
+   public:
+    bool addFrame(const uint8_t* frame) override {
+      threads.push_back(std::this_thread::get_id());
+      return RecordingWriter::addFrame(frame);
+    }
+    std::vector<std::thread::id> threads;
+  };
+  video::exportHooks.renderViewFrame = renderFieldNumber;
+  std::vector<std::vector<uint8_t>> films[2];
+  for (int overlap = 0; overlap < 2; ++overlap) {
+    SCOPED_TRACE(overlap ? "overlap" : "one after the other");
+    hookLog = HookLog{};
+    hookLog.frames = 5;
+    video::overlapFrameWriting = overlap == 1;
+    ThreadRecordingWriter w;
+    run(w);
+    video::overlapFrameWriting = true;
+    ASSERT_EQ(w.frames.size(), 5u);
+    for (size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(w.frames[k].front(), 2 * k);
+      EXPECT_EQ(w.frames[k].back(), 2 * k);
+      EXPECT_EQ(w.threads[k] != std::this_thread::get_id(), overlap == 1) << "frame " << k;
+    }
+    films[overlap] = w.frames;
+  }
+  EXPECT_EQ(films[0], films[1]);
 }
 
 int32_t currentEye = 0;
