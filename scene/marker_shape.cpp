@@ -5,6 +5,7 @@
 // those of the 36-sided cylinder at any size.
 #include "scene/marker_shape.h"
 
+#include <osg/CullFace>
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osgUtil/CullVisitor>
@@ -101,7 +102,10 @@ float widthOnScreen(osgUtil::CullVisitor& cv) {
   return static_cast<float>(across * pixelsPerUnit / w);
 }
 
-// Child 0 is the full cylinder; child i + 1 the level kLevels[i].
+// Child 0 is the full cylinder; child i + 1 the level kLevels[i], drawn without the faces turned
+// away from the eye. The cylinder is closed and its far side always lies behind its near side,
+// so those faces never show; left out, they cost the software renderer nothing past the vertex
+// stage, and thousands of small markers are mostly that cost.
 class MarkerShape : public osg::Group {
  public:
   void traverse(osg::NodeVisitor& nv) override {
@@ -132,12 +136,15 @@ osg::ref_ptr<osg::Group> markerShape() {
   shape = new MarkerShape;
   shape->setName("Route marker");
   shape->addChild(buildCylinderGeode(36, kMarkerRadius, kMarkerHeight, false, true).get());
+  // Wall and caps wind counter-clockwise seen from outside, so the back faces are the far ones.
+  osg::ref_ptr<osg::CullFace> backFaces = new osg::CullFace(osg::CullFace::BACK);
   for (const Level& l : kLevels) {
     osg::ref_ptr<osg::Geode> side = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
     osg::ref_ptr<osg::Geode> caps = buildCylinderGeode(l.capSides, kMarkerRadius, kMarkerHeight, false, true);
     osg::ref_ptr<osg::Geode> level = new osg::Geode;
     level->addDrawable(asOneGeometry({side->getDrawable(0)->asGeometry(), caps->getDrawable(1)->asGeometry(),
                                       caps->getDrawable(2)->asGeometry()}));
+    level->getOrCreateStateSet()->setAttributeAndModes(backFaces.get(), osg::StateAttribute::ON);
     shape->addChild(level.get());
   }
   *shared = shape.get();
