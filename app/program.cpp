@@ -37,6 +37,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/folders.h"
+#include "platform/gl_display_preparation.h"
 #include "platform/settings.h"
 #include "platform/system_language.h"
 #include "platform/text.h"
@@ -412,6 +413,7 @@ void endProgram(int code) {
   waitForStartScreenEnd(3000);
   sky::finishDecodingSkyPictures();
   TLV::finishPreparingWaveTransform();
+  platform::finishPreparingGlDisplay();
   std::exit(code);
 }
 
@@ -460,6 +462,8 @@ int trelvanaMain() {
   sky::startDecodingSkyPictures({sky::installationFile("gfx/MilkyWayPanorama8KFlip.jpg")});
   // So is the ocean's wave transform, which the view's ocean needs.
   TLV::startPreparingWaveTransform(TLV::OceanWaveParameters{});
+  // And the OpenGL driver, which the 3D view's window loads otherwise.
+  platform::startPreparingGlDisplay();
   stageDone("services");
 
   FontDescription caption;

@@ -2,13 +2,17 @@
 // graphics context of OpenSceneGraph.
 #include "platform/gl_window.h"
 
+#include "platform/gl_display_preparation.h"
+
 #include <osgViewer/api/X11/GraphicsWindowX11>
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -17,13 +21,29 @@ namespace {
 std::mutex displayMutex;
 Display* sharedDisplay = nullptr;
 
-// One connection for creating and managing the 3D windows; the contexts open their own.
-Display* display() {
+// The connection opened ahead on a thread of its own (startPreparingGlDisplay); started and
+// joined under preparerMutex.
+std::mutex preparerMutex;
+std::thread preparer;
+
+void waitForPreparedDisplay() {
+  std::lock_guard<std::mutex> lock(preparerMutex);
+  if (preparer.joinable() && preparer.get_id() != std::this_thread::get_id()) preparer.join();
+}
+
+Display* openedDisplay() {
   std::lock_guard<std::mutex> lock(displayMutex);
   // No XInitThreads here: it must precede every other Xlib call of the process, and each
   // connection (this one, the toolkit's, the context's own) is used by one thread at a time.
   if (!sharedDisplay) sharedDisplay = XOpenDisplay(nullptr);
   return sharedDisplay;
+}
+
+// One connection for creating and managing the 3D windows; the contexts open their own. A
+// connection still being prepared on its thread is waited for: one thread at a time uses it.
+Display* display() {
+  waitForPreparedDisplay();
+  return openedDisplay();
 }
 
 XVisualInfo* chooseVisual(Display* d) {
@@ -40,6 +60,30 @@ XVisualInfo* chooseVisual(Display* d) {
 }  // namespace
 
 bool displayAvailable() { return display() != nullptr; }
+
+void startPreparingGlDisplay() {
+  std::lock_guard<std::mutex> lock(preparerMutex);
+  {
+    std::lock_guard<std::mutex> opened(displayMutex);
+    if (sharedDisplay) return;
+  }
+  if (preparer.joinable()) return;
+  // A program that ends while the thread still works waits for it: a thread left running at
+  // exit ends the process with an abort.
+  static bool joinAtExit = false;
+  if (!joinAtExit) {
+    joinAtExit = true;
+    std::atexit(finishPreparingGlDisplay);
+  }
+  // Choosing the visual is what loads the OpenGL driver into the process and sets it up for
+  // the screen: the first 3D window then finds it ready.
+  preparer = std::thread([] {
+    if (Display* d = openedDisplay())
+      if (XVisualInfo* vi = chooseVisual(d)) XFree(vi);
+  });
+}
+
+void finishPreparingGlDisplay() { waitForPreparedDisplay(); }
 
 NativeWindow createGlChildWindow(NativeWindow parent, int x, int y, int width, int height,
                                  bool visible) {

@@ -146,14 +146,19 @@ osg::ref_ptr<osg::MatrixTransform> buildOuterCloudLayer(TLV::Earth* earth, osg::
   return buildCloudLayer(earth, image, false);
 }
 
-osg::ref_ptr<osg::MatrixTransform> buildMilkyWay() {
-  osg::ref_ptr<osg::MatrixTransform> transform = new osg::MatrixTransform(
-      osg::Matrixd::rotate(1.0, osg::Vec3d(0, 0, 1)) * osg::Matrixd::rotate(30.0, osg::Vec3d(0, 1, 0)));
+osg::ref_ptr<osg::ShapeDrawable> makeMilkyWaySphere() {
   osg::ref_ptr<osg::TessellationHints> hints = new osg::TessellationHints;
   hints->setDetailRatio(10.0f);
   hints->setCreateTextureCoords(true);
-  osg::ref_ptr<osg::ShapeDrawable> sphere =
-      new osg::ShapeDrawable(new osg::Sphere(osg::Vec3(0, 0, 0), 32687952.0f), hints.get());
+  return new osg::ShapeDrawable(new osg::Sphere(osg::Vec3(0, 0, 0), 32687952.0f), hints.get());
+}
+
+osg::ref_ptr<osg::MatrixTransform> buildMilkyWay() {
+  osg::ref_ptr<osg::MatrixTransform> transform = new osg::MatrixTransform(
+      osg::Matrixd::rotate(1.0, osg::Vec3d(0, 0, 1)) * osg::Matrixd::rotate(30.0, osg::Vec3d(0, 1, 0)));
+  // The sphere's fine tessellation takes long: the start-up makes it ahead on the sky thread.
+  osg::ref_ptr<osg::ShapeDrawable> sphere = takePreparedMilkyWaySphere();
+  if (!sphere.valid()) sphere = makeMilkyWaySphere();
   osg::StateSet* ss = sphere->getOrCreateStateSet();
   osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D;
   osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(installationFile("gfx/MilkyWayPanorama8KFlip.jpg"));

@@ -7,6 +7,7 @@
 #include <osg/MatrixTransform>
 #include <osg/NodeCallback>
 #include <osg/Projection>
+#include <osg/ShapeDrawable>
 #include <osg/Texture2D>
 
 namespace TLV {
@@ -20,6 +21,8 @@ osg::ref_ptr<osg::MatrixTransform> buildOuterCloudLayer(TLV::Earth* earth, osg::
 // Whether a picture has pixels that are neither fully opaque nor fully transparent.
 bool hasTranslucentPixels(const osg::Image* image);
 osg::ref_ptr<osg::MatrixTransform> buildMilkyWay();
+// The Milky Way's sphere as buildMilkyWay uses it, before its colour and state are set.
+osg::ref_ptr<osg::ShapeDrawable> makeMilkyWaySphere();
 // The screen-fixed shadow layer (`staticGroup`); its texture goes to `earth->staticTexture`.
 osg::ref_ptr<osg::Group> buildStaticLayer(TLV::Earth* earth);
 // A full-screen quad (0..1 x 0..1) of one colour under an orthographic projection node.

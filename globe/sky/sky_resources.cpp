@@ -16,6 +16,7 @@
 
 #include "globe/earth.h"
 #include "globe/geo/mipmap_chain.h"
+#include "globe/sky/sky_layers.h"
 #include "globe/sky/sky_sphere.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -96,6 +97,9 @@ std::vector<DecodedPicture> decoded;  // guarded by decodeMutex
 // once every picture has been taken.
 std::atomic<bool> picturesWaiting{false};
 std::thread decodeThread;  // started and joined on the GUI thread only
+// The Milky Way's sphere the thread makes, and whether the thread is still to make it.
+osg::ref_ptr<osg::ShapeDrawable> preparedSphere;  // guarded by decodeMutex
+bool spherePending = false;                        // guarded by decodeMutex
 
 void decodeAll() {
   size_t count = 0;
@@ -125,6 +129,13 @@ void decodeAll() {
   // The moon maps are made once per process behind a once-flag: a caller on another thread
   // waits for them rather than making them again.
   osgEphemeris::builtInMoonBaseMap();
+  osg::ref_ptr<osg::ShapeDrawable> sphere = makeMilkyWaySphere();
+  {
+    std::lock_guard<std::mutex> lock(decodeMutex);
+    if (spherePending) preparedSphere = sphere;
+    spherePending = false;
+  }
+  decodeDone.notify_all();
 }
 
 // Hands out a picture decoded ahead; null when `file` is none of them (or was handed out).
@@ -177,6 +188,8 @@ void startDecodingSkyPictures(const std::vector<std::string>& files) {
       decoded.push_back(d);
     }
     picturesWaiting = !decoded.empty();
+    preparedSphere = nullptr;
+    spherePending = true;
   }
   // Installed once, before any pager thread reads through the registry, and left in place:
   // with nothing waiting it passes every read straight on.
@@ -201,6 +214,7 @@ void dropDecodedSkyPictures() {
   std::lock_guard<std::mutex> lock(decodeMutex);
   decoded.clear();
   picturesWaiting = false;
+  preparedSphere = nullptr;
 }
 
 osg::ref_ptr<osg::Image> takeDecodedMipmapChain(const osg::Image* picture) {
@@ -214,6 +228,14 @@ osg::ref_ptr<osg::Image> takeDecodedMipmapChain(const osg::Image* picture) {
     return chain;
   }
   return nullptr;
+}
+
+osg::ref_ptr<osg::ShapeDrawable> takePreparedMilkyWaySphere() {
+  std::unique_lock<std::mutex> lock(decodeMutex);
+  decodeDone.wait(lock, [] { return !spherePending; });
+  osg::ref_ptr<osg::ShapeDrawable> sphere = preparedSphere;
+  preparedSphere = nullptr;
+  return sphere;
 }
 
 int decodedSkyPicturesWaiting() {

@@ -21,6 +21,7 @@ void reportMissingOnce(const std::string& text);
 #include <vector>
 
 #include <osg/Image>
+#include <osg/ShapeDrawable>
 #include <osg/ref_ptr>
 
 namespace sky {
@@ -45,5 +46,9 @@ int decodedSkyPicturesWaiting();
 // handed out, its chain, once; null for any other picture, after dropDecodedSkyPictures, or when
 // the picture does not qualify.
 osg::ref_ptr<osg::Image> takeDecodedMipmapChain(const osg::Image* picture);
+// The thread also makes the Milky Way's sphere (makeMilkyWaySphere): handed out once, waiting
+// for the thread when it is not that far yet; null when no decoding was started since the last
+// drop or hand-out.
+osg::ref_ptr<osg::ShapeDrawable> takePreparedMilkyWaySphere();
 
 }  // namespace sky

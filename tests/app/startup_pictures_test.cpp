@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "globe/sky/sky_layers.h"
 #include "globe/sky/sky_resources.h"
 #include "globe/sky/sky_sphere.h"
 
@@ -127,6 +128,36 @@ TEST(StartupPictures, ConcurrentReadersAndMoonMaps) {
   ASSERT_NE(moonSeen[1], nullptr);
   EXPECT_EQ(moonSeen[0], moonSeen[1]);
   EXPECT_EQ(moonSeen[1]->s(), 1024);
+}
+
+// The Milky Way's sphere made on the thread is the one the view would make itself, handed out
+// once, and not at all after a drop or without a start.
+TEST(StartupPictures, TheMilkyWaySphereMadeAheadIsTheOneMadeInPlace) {
+  auto vertices = [](const osg::ShapeDrawable* d) {
+    const osg::Vec3Array* v = d ? dynamic_cast<const osg::Vec3Array*>(d->getVertexArray()) : nullptr;
+    return v ? std::vector<osg::Vec3>(v->begin(), v->end()) : std::vector<osg::Vec3>();
+  };
+  auto texCoords = [](const osg::ShapeDrawable* d) {
+    const osg::Vec2Array* t = d ? dynamic_cast<const osg::Vec2Array*>(d->getTexCoordArray(0)) : nullptr;
+    return t ? std::vector<osg::Vec2>(t->begin(), t->end()) : std::vector<osg::Vec2>();
+  };
+  const osg::ref_ptr<osg::ShapeDrawable> inPlace = sky::makeMilkyWaySphere();
+  ASSERT_GT(vertices(inPlace.get()).size(), 1000u);
+  const std::string jpeg = writePicture("sphere.jpg", 64, 32, 1);
+
+  sky::startDecodingSkyPictures({jpeg});
+  // Asked for at once: waits for the thread.
+  const osg::ref_ptr<osg::ShapeDrawable> ahead = sky::takePreparedMilkyWaySphere();
+  ASSERT_TRUE(ahead.valid());
+  EXPECT_EQ(vertices(ahead.get()), vertices(inPlace.get()));
+  EXPECT_EQ(texCoords(ahead.get()), texCoords(inPlace.get()));
+  ASSERT_EQ(ahead->getNumPrimitiveSets(), inPlace->getNumPrimitiveSets());
+  EXPECT_FALSE(sky::takePreparedMilkyWaySphere().valid());
+  osgDB::readRefImageFile(jpeg);
+
+  sky::startDecodingSkyPictures({jpeg});
+  sky::dropDecodedSkyPictures();
+  EXPECT_FALSE(sky::takePreparedMilkyWaySphere().valid());
 }
 
 }  // namespace
