@@ -34,6 +34,7 @@
 #include "gui/toolkit.h"
 #include "maps/maps.h"
 #include "model/model.h"
+#include "model/project_snapshot.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/folders.h"
@@ -483,6 +484,8 @@ int trelvanaMain() {
   // The project, export and image dialogs start in the program's own folders: make sure they
   // exist.
   makeDefaultFolders();
+  // A run that was killed could not remove the copy of its project kept for undo.
+  removeStaleProjectSnapshots();
   stageDone("data folder");
   emptyElevationCache();
   openElevationDatabase();

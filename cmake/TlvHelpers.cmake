@@ -57,10 +57,12 @@ function(tlv_add_test)
     set(variant "_tsan")
   endif()
   set(t test_${A_NAME})
-  # A ThreadSanitizer twin runs beside its plain test: it gets output and scratch files of its own.
+  # A sanitizer twin may run beside its plain test: it gets output and scratch files of its own.
   set(output_dir ${CMAKE_BINARY_DIR}/test-output)
   if(A_TSAN)
     set(output_dir ${CMAKE_BINARY_DIR}/test-output/tsan)
+  elseif(A_ASAN)
+    set(output_dir ${CMAKE_BINARY_DIR}/test-output/asan)
   endif()
   add_executable(${t} ${A_SOURCES})
   target_compile_options(${t} PRIVATE ${TLV_WARNINGS})

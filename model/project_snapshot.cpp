@@ -1,21 +1,24 @@
-// The project snapshot lives in a private per-user folder made on first use: it holds the whole
-// project, so no other user may read it, and it is never offered as a crash backup.
+// The project snapshot lives in a private per-user folder of this run, made on first use: it
+// holds the whole project, so no other user may read it, and it is never offered as a crash
+// backup. The folder goes with the run that made it.
 #include "model/project_snapshot.h"
 
 #include <string>
 
 #include "model/project_file.h"
 #include "platform/folders.h"
+#include "platform/run_folder.h"
 #include "platform/text.h"
 
 namespace {
 
+constexpr const char* kSnapshotFolderPrefix = "trelvana-undo";
 std::string snapshotFolder;
 
 // The snapshot's path; "" when no private folder can be made.
 std::string snapshotPath() {
   if (snapshotFolder.empty() || !platform::folderExists(snapshotFolder))
-    snapshotFolder = platform::makePrivateTempFolder("trelvana-undo");
+    snapshotFolder = platform::makeRunFolder(kSnapshotFolderPrefix);
   return snapshotFolder.empty() ? std::string() : snapshotFolder + "/project.prj";
 }
 
@@ -33,3 +36,5 @@ bool restoreProjectSnapshot() {
   platform::removeFile(path);
   return loaded;
 }
+
+void removeStaleProjectSnapshots() { platform::removeStaleRunFolders(kSnapshotFolderPrefix); }

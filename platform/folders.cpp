@@ -61,18 +61,18 @@ std::string executableFolder() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
-std::string makePrivateTempFolder(const std::string& prefix) {
-  std::string base;
+std::string privateTempBase() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   struct stat st {};
   if (runtime && runtime[0] == '/' && lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
-      st.st_uid == getuid()) {
-    base = runtime;
-  } else {
-    const char* tmp = std::getenv("TMPDIR");
-    base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
-  }
-  std::string pattern = base + "/" + prefix + "-XXXXXX";
+      st.st_uid == getuid())
+    return runtime;
+  const char* tmp = std::getenv("TMPDIR");
+  return (tmp && tmp[0] == '/') ? tmp : "/tmp";
+}
+
+std::string makePrivateTempFolder(const std::string& prefix) {
+  std::string pattern = privateTempBase() + "/" + prefix + "-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return "";  // mkdtemp creates it with mode 0700

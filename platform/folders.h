@@ -20,6 +20,9 @@ bool makeFolders(const std::string& path);
 // A fresh private folder (mode 0700) for files that must not be shared: inside
 // $XDG_RUNTIME_DIR when set and usable, else a mkdtemp folder in /tmp. "" on failure.
 std::string makePrivateTempFolder(const std::string& prefix);
+// Where those folders are made: $XDG_RUNTIME_DIR when it is this user's folder, else $TMPDIR
+// or /tmp.
+std::string privateTempBase();
 
 // Removes a folder and everything below it without following links. True on success.
 bool removeFolderTree(const std::string& path);

@@ -7,7 +7,9 @@
 #include <osg/MatrixTransform>
 #include <osg/Texture2D>
 #include <osg/observer_ptr>
+#include <osgDB/Callbacks>
 #include <osgDB/FileNameUtils>
+#include <osgDB/Options>
 #include <osgDB/ReaderWriter>
 #include <osgDB/Registry>
 
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 
 #include "globe/geo/layer_sampler.h"
 #include "globe/geo/mipmap_chain.h"
@@ -56,10 +59,30 @@ class TileLoader : public osgDB::ReaderWriter {
   }
 };
 
+TileLoader* tileLoader() {
+  static osg::ref_ptr<TileLoader> loader = new TileLoader;
+  return loader.get();
+}
+
 void registerLoaderOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { osgDB::Registry::instance()->addReaderWriter(new TileLoader); });
+  std::call_once(once, [] { osgDB::Registry::instance()->addReaderWriter(tileLoader()); });
 }
+
+// Tiles are read straight through the tile loader. Through the registry, the tile of an engine
+// released meanwhile would, once the loader says it is not found, send the registry searching
+// the plug-in folders for another reader of "tlvtile" files: there is none, and that search
+// is not safe on two threads at once (OpenSceneGraph formats its version for the plug-in names
+// into one shared buffer).
+class TileReadCallback : public osgDB::ReadFileCallback {
+ public:
+  osgDB::ReaderWriter::ReadResult readNode(const std::string& fileName,
+                                           const osgDB::Options* options) override {
+    if (osgDB::getLowerCaseFileExtension(fileName) == "tlvtile")
+      return tileLoader()->readNode(fileName, options);
+    return osgDB::ReadFileCallback::readNode(fileName, options);
+  }
+};
 
 // Equivalent geodetic level of a source's finest level (same longitude resolution).
 int geodeticLevelOf(TileSource* s) {
@@ -126,6 +149,15 @@ void TerrainEngine::refreshOpacities() {
 }
 
 TerrainEngine::~TerrainEngine() {
+#if defined(TLV_THREAD_SANITIZER)
+  // The last reference may have gone inside OpenSceneGraph's library (a group releasing its
+  // children), whose atomics ThreadSanitizer does not see, after a loader dropped its own in our
+  // code. An atomic no-op on the count lets it see what the count orders: every reference
+  // dropped before this destruction.
+  _refCount.OR(0);
+#endif
+  // Every build and rebuild has ended: their references were dropped after them.
+  std::unique_lock<std::shared_mutex> lastUse(useLock);
   std::lock_guard<std::mutex> lock(engineRegistryMutex);
   engineRegistry().erase(engineId);
 }
@@ -151,6 +183,7 @@ int TerrainEngine::computeMaxLevel() const {
 }
 
 void TerrainEngine::rebuild() {
+  std::shared_lock<std::shared_mutex> use(useLock);
   removeChildren(0, getNumChildren());
   refreshOpacities();
   builtRevision = map->revision();
@@ -178,6 +211,7 @@ bool TerrainEngine::parseChildFileName(const std::string& name, int& id, TileKey
 }
 
 osg::ref_ptr<osg::Group> TerrainEngine::buildChildren(const TileKey& key) {
+  std::shared_lock<std::shared_mutex> use(useLock);
   osg::ref_ptr<osg::Group> group = new osg::Group;
   for (int dy = 0; dy < 2; ++dy)
     for (int dx = 0; dx < 2; ++dx)
@@ -198,12 +232,20 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   lod->addChild(mesh.get(), cutoff, FLT_MAX);
   lod->setFileName(1, childFileName(key));
   lod->setRange(1, 0.0f, cutoff);
-  // The children are rebuilt from the map whenever asked for; caching them would keep
-  // tiles of a map that has changed.
-  osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
-  options->setObjectCacheHint(osgDB::Options::CACHE_NONE);
-  lod->setDatabaseOptions(options.get());
+  lod->setDatabaseOptions(tileReadOptions());
   return lod;
+}
+
+osgDB::Options* TerrainEngine::tileReadOptions() {
+  static osg::ref_ptr<osgDB::Options> options = [] {
+    osg::ref_ptr<osgDB::Options> o = new osgDB::Options;
+    // The children are rebuilt from the map whenever asked for; caching them would keep
+    // tiles of a map that has changed.
+    o->setObjectCacheHint(osgDB::Options::CACHE_NONE);
+    o->setReadFileCallback(new TileReadCallback);
+    return o;
+  }();
+  return options.get();
 }
 
 osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& radius,

@@ -8,8 +8,10 @@
 #include <osg/Texture2D>
 #include <osg/Uniform>
 #include <osg/Vec4f>
+#include <osgDB/Options>
 
 #include <atomic>
+#include <shared_mutex>
 #include <string>
 
 #include "globe/geo/map.h"
@@ -65,6 +67,9 @@ class TerrainEngine : public osg::Group {
   // Tiles built so far by this engine (for tests and the benchmark).
   int tilesBuilt() const { return tileCount.load(); }
 
+  // The options the pager reads tiles with (set on every tile): no object cache, and tiles read
+  // straight through the tile loader.
+  static osgDB::Options* tileReadOptions();
   // File name of the children of `key` for the pager, and its parse.
   std::string childFileName(const TileKey& key) const;
   static bool parseChildFileName(const std::string& name, int& engineId, TileKey& key);
@@ -75,6 +80,13 @@ class TerrainEngine : public osg::Group {
  private:
   osg::ref_ptr<osg::Node> buildMesh(const TileKey& key, double& radius, osg::Vec3d& centre);
   int computeMaxLevel() const;
+
+  // Held shared while a thread builds tiles from this engine or rebuilds it, and exclusively
+  // by the destructor, which may run on whichever thread drops the last reference. The
+  // reference count already orders every use before the destruction, but it is an atomic of
+  // OpenThreads, built without ThreadSanitizer, which therefore cannot see that order: through
+  // this lock it can.
+  mutable std::shared_mutex useLock;
 
   osg::ref_ptr<Map> map;
   TerrainOptions terrainOptions;

@@ -156,11 +156,11 @@ TEST(DialogProgram, ProjectSettingsKeepTheirLabelsAfterTheTemplateList) {
   const unsigned long window = waitForWindow("Trelvana 15", 10000);
   clickControl(window, mode, 100);
   ASSERT_TRUE(program.waitForDialog("projectsettings", 0, settings, startTimeoutMs));
-  sleepMs(1000);
-  // The dialog from its title to its buttons.
+  // The dialog from its title to its buttons, once it is drawn whole.
   const Place title = settings.controls.at(102), cancel = settings.controls.at(101);
   const int x0 = title.x - 20, y0 = title.y - 8;
   const int width = cancel.x + cancel.width + 12 - x0, height = cancel.y + cancel.height + 12 - y0;
+  ASSERT_TRUE(waitForStill(window, x0, y0, width, height, startTimeoutMs));
   const std::string before = screenshot(window, "project_settings_before.png");
   const std::vector<int> dialogBefore = pixelsOf(before, x0, y0, width, height);
   ASSERT_FALSE(dialogBefore.empty());
@@ -170,12 +170,19 @@ TEST(DialogProgram, ProjectSettingsKeepTheirLabelsAfterTheTemplateList) {
   clickControl(window, settings, 103);
   ReportedDialog selection;
   ASSERT_TRUE(program.waitForDialog("selection", 0, selection, 20000)) << program.output();
-  sleepMs(500);
+  ASSERT_TRUE(waitForStill(window, x0, y0, width, height, startTimeoutMs));
   screenshot(window, "project_settings_selection.png");
   clickControl(window, selection, 101);
-  sleepMs(1500);
-  const std::string after = screenshot(window, "project_settings_after.png");
-  const std::vector<int> dialogAfter = pixelsOf(after, x0, y0, width, height);
+  // The selection dialog goes; what it covered is drawn again (a slower program takes longer:
+  // the test waits until the region looks like the dialog again, or fails below).
+  std::string after;
+  std::vector<int> dialogAfter;
+  waitUntil([&] {
+    after = screenshot(window, "project_settings_after.png");
+    dialogAfter = pixelsOf(after, x0, y0, width, height);
+    return dialogAfter.size() == dialogBefore.size() &&
+           differingPixels(dialogBefore, dialogAfter, 24) < width * height / 100;
+  }, 30000, 250);
   ASSERT_EQ(dialogAfter.size(), dialogBefore.size());
   // The labels' rows, where the text was lost, must look as before.
   for (int id : {102, 104, 1103, 1105, 1106, 1107, 1108, 1109}) {

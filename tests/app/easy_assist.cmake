@@ -22,10 +22,5 @@ if(TARGET tlv_app AND TARGET tlv_globe)
 endif()
 
 # Deleting the only section in the whole program under Xvfb: the question, No, Yes and undo.
-if(TARGET tlv_app AND TARGET tlv_dialogs AND TARGET tlv_program_runner)
-  tlv_add_test(NAME app_easy_assist_reset_program LABEL ui TIMEOUT 300
-    SOURCES easy_assist_reset_program_test.cpp program_driver.cpp program_project_file.cpp
-    DEPS model
-    LIBS X11::X11)
-  add_dependencies(test_app_easy_assist_reset_program tlv_program_runner tlv)
-endif()
+tlv_add_program_test(NAME app_easy_assist_reset_program TIMEOUT 300
+  SOURCES easy_assist_reset_program_test.cpp program_project_file.cpp)

@@ -1,11 +1,16 @@
 // Deleting the only Rovi Zidizo section in the whole program under Xvfb, driven like a user
 // with xdotool: the program asks first (the question is photographed), No keeps the route, Yes
 // empties the project and one Ctrl+Z brings it back. Each step is read from the saved project.
+// The copy of the project kept for that undo leaves with the program, and one left by a killed
+// program is cleared when the program starts again.
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/app/program_driver.h"
 #include "tests/app/program_project_file.h"
@@ -37,6 +42,42 @@ int32_t waitForSavedPoints(unsigned long window, const std::string& project, int
   return saved;
 }
 
+// The program's private folders that keep the project's copy for undo, and how many of them
+// hold one now.
+std::vector<std::string> undoFolders(const Program& program, int* holding = nullptr) {
+  std::vector<std::string> found;
+  if (holding) *holding = 0;
+  if (DIR* dir = opendir(program.runtimeFolder().c_str())) {
+    while (const dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name.rfind("trelvana-undo-", 0) != 0) continue;
+      found.push_back(program.runtimeFolder() + "/" + name);
+      if (holding && fileExists(found.back() + "/project.prj")) ++*holding;
+    }
+    closedir(dir);
+  }
+  return found;
+}
+
+// Waits until the globe fills the middle of the view: its tiles are drawn and a click there
+// lands on the ground.
+void waitForGlobe(unsigned long window) {
+  int centre[3] = {0, 0, 0};
+  for (int attempt = 0; attempt < 120 && centre[0] + centre[1] + centre[2] <= 60; ++attempt) {
+    sleepMs(500);
+    ASSERT_TRUE(pixelOf(screenshot(window, "easyassist_reset_start.png"), cx, cy, centre));
+  }
+}
+
+// Clicks "Delete the stage" and answers its question with Yes (control 100).
+void deleteTheOnlySection(Program& program, unsigned long window) {
+  const int boxes = program.dialogCount("messagebox");
+  clickAt(window, deleteX, deleteY);
+  ReportedDialog question;
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, question, 20000)) << program.output();
+  clickControl(window, question, 100);
+}
+
 }  // namespace
 
 TEST(EasyAssistReset, DeletingTheOnlySectionAsksFirstAndUndoBringsTheProjectBack) {
@@ -44,12 +85,7 @@ TEST(EasyAssistReset, DeletingTheOnlySectionAsksFirstAndUndoBringsTheProjectBack
   const std::string project = program.dataFolder() + "/Trip.prj";
   const unsigned long window = startOnDefaultProject(program, project, "Trip", 1);
   ASSERT_NE(window, 0u) << program.output();
-  // The globe fills the middle of the view once its tiles are drawn.
-  int centre[3] = {0, 0, 0};
-  for (int attempt = 0; attempt < 120 && centre[0] + centre[1] + centre[2] <= 60; ++attempt) {
-    sleepMs(500);
-    ASSERT_TRUE(pixelOf(screenshot(window, "easyassist_reset_start.png"), cx, cy, centre));
-  }
+  ASSERT_NO_FATAL_FAILURE(waitForGlobe(window));
 
   // Two clicks on the globe: a route of two waypoints in the one section.
   clickAt(window, cx - 60, cy);
@@ -66,19 +102,42 @@ TEST(EasyAssistReset, DeletingTheOnlySectionAsksFirstAndUndoBringsTheProjectBack
   clickControl(window, question, 101);
   EXPECT_EQ(waitForSavedPoints(window, project, 2), 2);
 
-  // Yes empties the project; one Ctrl+Z brings the route back.
-  boxes = program.dialogCount("messagebox");
-  clickAt(window, deleteX, deleteY);
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, question, 20000)) << program.output();
-  clickControl(window, question, 100);
+  // Yes empties the project and keeps its copy; one Ctrl+Z brings the route back.
+  ASSERT_NO_FATAL_FAILURE(deleteTheOnlySection(program, window));
   EXPECT_EQ(waitForSavedPoints(window, project, 0), 0);
+  int copies = 0;
+  EXPECT_EQ(undoFolders(program, &copies).size(), 1u);
+  EXPECT_EQ(copies, 1);
   screenshot(window, "easyassist_reset_emptied.png");
   xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(cx) + " " +
           std::to_string(cy));
   xdotool("key ctrl+z");
   EXPECT_EQ(waitForSavedPoints(window, project, 2), 2);
   screenshot(window, "easyassist_reset_undone.png");
+  undoFolders(program, &copies);
+  EXPECT_EQ(copies, 0);
+
+  // Emptied once more and killed: the copy stays behind, and the next start clears it.
+  ASSERT_NO_FATAL_FAILURE(deleteTheOnlySection(program, window));
+  EXPECT_EQ(waitForSavedPoints(window, project, 0), 0);
+  const std::vector<std::string> left = undoFolders(program, &copies);
+  EXPECT_EQ(copies, 1);
   EXPECT_TRUE(program.running());
   program.kill(9);
   program.waitForExit(10000);
+  ASSERT_EQ(undoFolders(program).size(), 1u);
+
+  // The project on disk was saved empty; the next run fills it once more, empties it and quits.
+  const unsigned long again = startLastProject(program, "Trip");
+  ASSERT_NE(again, 0u) << program.output();
+  EXPECT_TRUE(undoFolders(program).empty()) << left[0];
+  ASSERT_NO_FATAL_FAILURE(waitForGlobe(again));
+  clickAt(again, cx - 60, cy);
+  ASSERT_EQ(waitForSavedPoints(again, project, 1), 1) << program.output();
+  ASSERT_NO_FATAL_FAILURE(deleteTheOnlySection(program, again));
+  EXPECT_EQ(waitForSavedPoints(again, project, 0), 0);
+  undoFolders(program, &copies);
+  EXPECT_EQ(copies, 1);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, again));
+  EXPECT_TRUE(undoFolders(program).empty());
 }

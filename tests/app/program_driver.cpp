@@ -197,6 +197,10 @@ Program::Program(const std::string& name) {
   std::system(("rm -rf " + shellQuoted(folder_) + " && mkdir -p " + shellQuoted(folder_ + "/data"))
                   .c_str());
   data_ = folder_ + "/data";
+  // The program's private run folders (the undo copy of the project, file-backed blocks) go
+  // where the test can see them, and nowhere shared with other tests.
+  runtime_ = folder_ + "/runtime";
+  mkdir(runtime_.c_str(), 0700);
   report_ = folder_ + "/dialogs.txt";
   log_ = folder_ + "/output.txt";
 }
@@ -251,11 +255,12 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("XDG_DATA_HOME=", 0) == 0) continue;
+    if (entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
     if (!display.empty() && entry.rfind("DISPLAY=", 0) == 0) continue;
     env.push_back(entry);
   }
   env.push_back("XDG_DATA_HOME=" + data_);
+  env.push_back("XDG_RUNTIME_DIR=" + runtime_);
   // A sanitized program reports bad accesses, not the memory it still holds at its end.
   if (!std::getenv("ASAN_OPTIONS")) env.push_back("ASAN_OPTIONS=detect_leaks=0");
   if (!display.empty()) env.push_back("DISPLAY=" + display);

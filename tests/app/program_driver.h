@@ -57,6 +57,8 @@ class Program {
   bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 
   std::string dataFolder() const { return data_; }
+  // The program's $XDG_RUNTIME_DIR, a private folder of this test's own.
+  std::string runtimeFolder() const { return runtime_; }
   std::string programFolder() const;  // <data>/Qorvane/Trelvana 15
   std::string preferencesPath() const { return programFolder() + "/Trelvana 15.prf"; }
   std::string backupPath() const { return programFolder() + "/TlvTempProjectBackup.prj"; }
@@ -67,7 +69,7 @@ class Program {
   std::string sanitizerReport() const;
 
  private:
-  std::string folder_, data_, report_, log_;
+  std::string folder_, data_, runtime_, report_, log_;
   pid_t pid_ = -1;
   int exitCode_ = -1;
 };

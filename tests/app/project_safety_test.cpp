@@ -4,9 +4,13 @@
 // save that was killed is cleared by the next save.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -134,6 +138,37 @@ TEST_F(HostileProject, MapRecordsOutsideTheOwnMapFoldersAreRefusedAndWriteNothin
 
 // ---- saving -------------------------------------------------------------------------------
 
+// While it lives, this thread writes files as a user without the super-user's right to write
+// anywhere: CAP_DAC_OVERRIDE is taken out of the thread's effective capabilities (and put back
+// at the end; the permitted set keeps it). Other threads keep theirs. For a user that is not
+// the super-user nothing needs to change.
+class WithoutWriteOverride {
+ public:
+  WithoutWriteOverride() {
+    if (geteuid() != 0) {
+      held_ = true;
+      return;
+    }
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    header_.pid = 0;  // this thread
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    lowered[CAP_TO_INDEX(CAP_DAC_READ_SEARCH)].effective &= ~CAP_TO_MASK(CAP_DAC_READ_SEARCH);
+    dropped_ = held_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~WithoutWriteOverride() {
+    if (dropped_) syscall(SYS_capset, &header_, saved_);
+  }
+  // Whether writes are now refused where the folder's mode refuses them.
+  bool held() const { return held_; }
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false, held_ = false;
+};
+
 int boxesShown = 0;
 void endBox(ControlList*) {
   ++boxesShown;
@@ -173,7 +208,6 @@ TEST_F(ProjectSave, AFailedSaveSaysSoAndKeepsTheOldFileAndTheChanges) {
   };
   for (const Case& c : {Case{"disk full", false}, Case{"read-only folder", true}}) {
     SCOPED_TRACE(c.what);
-    if (c.readOnlyFolder && geteuid() == 0) continue;  // the super-user writes anyway
     chmod(folder.c_str(), 0755);
     projectSettings.frameRate = 25.0;
     projectModified = 1;
@@ -185,10 +219,22 @@ TEST_F(ProjectSave, AFailedSaveSaysSoAndKeepsTheOldFileAndTheChanges) {
 
     projectSettings.frameRate = 30.0;
     projectModified = 1;
-    if (c.readOnlyFolder) chmod(folder.c_str(), 0555);
-    else platform::failNthFileWrite(1);
-    save();
-    platform::failNthFileWrite(0);
+    if (c.readOnlyFolder) {
+      chmod(folder.c_str(), 0555);
+      // Saved as a user who may not write there (the tests may run as the super-user).
+      WithoutWriteOverride user;
+      ASSERT_TRUE(user.held()) << "the right to write anywhere cannot be given up here";
+      const std::string probe = folder + "/probe";
+      const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd >= 0) ::close(fd);
+      ASSERT_LT(fd, 0) << "the folder still takes new files";
+      ASSERT_EQ(errno, EACCES);
+      save();
+    } else {
+      platform::failNthFileWrite(1);
+      save();
+      platform::failNthFileWrite(0);
+    }
     EXPECT_EQ(boxesShown, 1);
     EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(39)));
     EXPECT_EQ(projectModified, 1);

@@ -47,14 +47,14 @@ TEST(TerrainPaging, MapRebuiltThousandsOfTimesWhileLoaderThreadsReadTiles) {
   CurrentTile current;
   std::atomic<bool> stop{false};
   std::atomic<int> loaded{0}, missing{0};
+  // The options every tile carries for the pager.
+  osgDB::Options* options = geo::TerrainEngine::tileReadOptions();
   auto loader = [&] {
-    osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
-    options->setObjectCacheHint(osgDB::Options::CACHE_NONE);
     while (!stop.load()) {
       const std::string name = current.get();
       if (name.empty()) continue;
       osgDB::ReaderWriter::ReadResult result =
-          osgDB::Registry::instance()->readNode(name, options.get(), false);
+          osgDB::Registry::instance()->readNode(name, options, false);
       if (result.validNode()) {
         // Four children, each a tile of the next level.
         osg::Group* group = result.getNode()->asGroup();
@@ -88,14 +88,12 @@ TEST(TerrainPaging, MapRebuiltThousandsOfTimesWhileLoaderThreadsReadTiles) {
   stop = true;
   for (auto& t : threads) t.join();
   // The last engine is still alive: its tiles load. A released one is simply not found.
-  osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
-  options->setObjectCacheHint(osgDB::Options::CACHE_NONE);
   osgDB::Registry* registry = osgDB::Registry::instance();
-  EXPECT_TRUE(registry->readNode(current.get(), options.get(), false).validNode());
+  EXPECT_TRUE(registry->readNode(current.get(), options, false).validNode());
   EXPECT_GT(loaded.load(), 0);
   std::printf("children loaded %d, released engines asked for %d\n", loaded.load(), missing.load());
   mapNode = nullptr;
-  EXPECT_FALSE(registry->readNode(current.get(), options.get(), false).validNode());
+  EXPECT_FALSE(registry->readNode(current.get(), options, false).validNode());
 }
 
 }  // namespace
