@@ -755,6 +755,20 @@ void wireMainWindow() {
   galleryLinks.refreshSidePanel = refreshSidePanel;
   galleryLinks.invalidateView = invalidateView;
   galleryLinks.refreshView = refreshView;
+  // The placed object follows the pointer as a drag of it in the view moves it: the position
+  // knobs and labels follow, Ctrl changes its size, and the view scrolls at its edges. The
+  // view's own drag state is put back afterwards, so no pointer to the node outlives the step.
+  galleryLinks.dragCurrentObject = [](int32_t x, int32_t y, int32_t stepX) {
+    const ProjectSettings& p = projectSettings;
+    const int32_t c = p.currentFreeObject;
+    if (c < 0 || c >= p.freeObjectCount || c >= kMaxFreeObjects || !freeObjectNodes[c]) return;
+    const ViewDragState before = viewDrag;
+    viewDrag.draggedObject = freeObjectNodes[c];
+    viewDrag.dragKind = 4;  // a free object
+    viewDrag.dragGrabOffsetX = viewDrag.dragGrabOffsetY = 0;
+    dragWaypoint(x, y, stepX);
+    viewDrag = before;
+  };
   galleryLinks.viewRect = [](int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
     x = viewX;
     y = viewY;

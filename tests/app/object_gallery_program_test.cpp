@@ -1,6 +1,7 @@
 // The drag-and-drop page in the running program: a thumbnail of the starter pack dragged from
-// the gallery onto the globe becomes a free object, and one undo removes it again (read back
-// from the side panel, whose thumbnail cell shows the current free object).
+// the gallery onto the globe becomes a free object whose position read-outs follow it, and one
+// undo removes it again (read back from the side panel, whose thumbnail cell shows the current
+// free object).
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,18 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
   }, 60000, 300);
   EXPECT_EQ(redPixelsInThumbnailCell(before), 0);
   EXPECT_GT(redPixelsInThumbnailCell(dropped), 50) << "the dropped car is the current free object";
+  // The position labels followed the object to where it was dropped: they equal what the
+  // Position section draws afresh from the object's record (Effects, then Position again).
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::vector<uint32_t> followed = windowPixels(window, 912, 414, 100, 48);
+  clickAt(window, 969, 395);
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, 731, 395);
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::vector<uint32_t> redrawn = windowPixels(window, 912, 414, 100, 48);
+  screenshot(window, "objects_dropped_object_position_redrawn_1024x720.png");
+  ASSERT_FALSE(followed.empty());
+  EXPECT_TRUE(followed == redrawn) << "the labels still show where the object was first placed";
   // Undo with Ctrl+Z (the keyboard follows the pointer without a window manager).
   move(window, 400, 14);
   xdotool("key ctrl+z");

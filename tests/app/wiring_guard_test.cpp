@@ -112,8 +112,6 @@ const Kept keptHooks[] = {
     {"knobServices", offsetof(KnobServices, applyEasyAssistStages), "as buildLineBody"},
     {"knobServices", offsetof(KnobServices, setDofStrength), "dialogs reach the globe directly"},
     {"knobServices", offsetof(KnobServices, setDofFocus), "dialogs reach the globe directly"},
-    {"galleryLinks", offsetof(GalleryLinks, dragCurrentObject),
-     "places the dragged object under the pointer through the globe's own pick"},
     {"video::exportHooks", offsetof(video::ExportHooks, animationLength), "the film's length"},
     {"video::exportHooks", offsetof(video::ExportHooks, setSceneTime), "the globe's scene clock"},
     {"video::exportHooks", offsetof(video::ExportHooks, renderViewFrame), "the globe's render"},
