@@ -23,6 +23,7 @@ namespace {
 
 constexpr unsigned kCasterMask = 0x80;
 constexpr unsigned kCloudCasterMask = 0x8000;
+const char* const kCasterPassName = "Shadow pass";
 
 osg::ref_ptr<osg::Texture2D> colourTarget(int w, int h) {
   osg::ref_ptr<osg::Texture2D> t = new osg::Texture2D;
@@ -187,7 +188,7 @@ void ShadowMapEx::init() {
   colourTexture = colourTarget(w, h);
   depthTexture = depthTarget(w, h);
   camera = passCamera(colourTexture.get(), depthTexture.get(), new CameraCullCallback(this), w, h);
-  camera->setName("Shadow pass");
+  camera->setName(kCasterPassName);
   {
     osg::StateSet* ss = camera->getOrCreateStateSet();
     ss->setMode(GL_DEPTH_TEST, kOnOverride);
@@ -352,6 +353,10 @@ void ShadowMapEx::cull(osgUtil::CullVisitor& cv) {
 }  // namespace osgShadow
 
 namespace TLV {
+
+bool isShadowCasterPass(const osg::Camera* camera) {
+  return camera && camera->getName() == osgShadow::kCasterPassName;
+}
 
 osgShadow::ShadowMapEx* shadowMapOf(Earth* earth) {
   auto* scene = earth ? dynamic_cast<osgShadow::ShadowedScene*>(earth->shadowedScene.get()) : nullptr;

@@ -76,4 +76,7 @@ namespace TLV {
 class Earth;
 // The shadow technique of a globe's shadowed scene, or nullptr while it has none.
 osgShadow::ShadowMapEx* shadowMapOf(Earth* earth);
+// True while `camera` is the pass that draws the casters into the objects' depth map from the
+// sun (not the cloud-shadow pass, the main view or any other render-to-texture camera).
+bool isShadowCasterPass(const osg::Camera* camera);
 }  // namespace TLV

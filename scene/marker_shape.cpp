@@ -15,6 +15,7 @@
 #include <iterator>
 #include <vector>
 
+#include "globe/shadow_map.h"
 #include "scene/itinerary.h"
 
 namespace TLV {
@@ -106,19 +107,35 @@ float widthOnScreen(osgUtil::CullVisitor& cv) {
 // away from the eye. The cylinder is closed and its far side always lies behind its near side,
 // so those faces never show; left out, they cost the software renderer nothing past the vertex
 // stage, and thousands of small markers are mostly that cost.
+//
+// The sun's shadow pass draws the children after those: closed prisms of 9, 12 and 18 sides
+// (walls and caps alike), chosen by the marker's width in texels of the depth map, with the faces
+// turned away from the sun left out. The pass itself draws both faces of everything, but of a
+// closed solid only the faces towards the light hold the nearest depth: the depth map comes out
+// the same but for a texel now and then on the outline, with a fraction of the triangles. The
+// caps need not keep 36 sides there, since only depth is drawn and the nearest surface wins
+// wherever two markers overlap. From 40 texels on, the pass draws the full cylinder as built.
 class MarkerShape : public osg::Group {
  public:
   void traverse(osg::NodeVisitor& nv) override {
     if (getNumChildren() == 0) return;
     auto* cv = nv.getVisitorType() == osg::NodeVisitor::CULL_VISITOR ? dynamic_cast<osgUtil::CullVisitor*>(&nv) : nullptr;
     unsigned child = 0;
-    if (cv && markerLevelsOfDetail) {
+    if (cv && markerLevelsOfDetail && getNumChildren() == kShadowChildren + std::size(kShadowSides) &&
+        isShadowCasterPass(cv->getCurrentCamera())) {
+      const uint32_t sides = markerSidesForWidth(widthOnScreen(*cv));
+      for (unsigned i = 0; i < std::size(kShadowSides); ++i)
+        if (kShadowSides[i] == sides) child = kShadowChildren + i;
+    } else if (cv && markerLevelsOfDetail) {
       const uint32_t sides = markerSidesForWidth(widthOnScreen(*cv));
       for (unsigned i = 0; i < std::size(kLevels) && i + 1 < getNumChildren(); ++i)
         if (kLevels[i].sides == sides) child = i + 1;
     }
     getChild(child)->accept(nv);
   }
+  // The first shadow child: after the full cylinder and the screen levels.
+  static constexpr unsigned kShadowChildren = 1 + std::size(kLevels);
+  static constexpr uint32_t kShadowSides[] = {9, 12, 18};
 };
 
 }  // namespace
@@ -146,6 +163,16 @@ osg::ref_ptr<osg::Group> markerShape() {
                                       caps->getDrawable(2)->asGeometry()}));
     level->getOrCreateStateSet()->setAttributeAndModes(backFaces.get(), osg::StateAttribute::ON);
     shape->addChild(level.get());
+  }
+  // Protected: the shadow pass switches face culling off for everything it draws.
+  for (uint32_t sides : MarkerShape::kShadowSides) {
+    osg::ref_ptr<osg::Geode> prism = buildCylinderGeode(sides, kMarkerRadius, kMarkerHeight, false, true);
+    osg::ref_ptr<osg::Geode> shadow = new osg::Geode;
+    shadow->addDrawable(asOneGeometry({prism->getDrawable(0)->asGeometry(), prism->getDrawable(1)->asGeometry(),
+                                       prism->getDrawable(2)->asGeometry()}));
+    shadow->getOrCreateStateSet()->setAttributeAndModes(backFaces.get(),
+                                                        osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+    shape->addChild(shadow.get());
   }
   *shared = shape.get();
   return shape;

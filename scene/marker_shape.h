@@ -18,7 +18,8 @@ osg::ref_ptr<osg::Group> markerShape();
 // below that width the marker is one draw call instead of three.
 uint32_t markerSidesForWidth(float pixels);
 
-// Off: every marker draws the 36-sided cylinder whatever its size (to compare the two).
+// Off: every marker draws the 36-sided cylinder whatever its size, into the view and into the
+// sun's shadow map alike (to compare the two).
 extern bool markerLevelsOfDetail;
 
 // From this width on (pixels) a marker is the full 36-sided cylinder, exactly as built.

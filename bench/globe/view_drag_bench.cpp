@@ -11,6 +11,10 @@
 // run, the target being at most three times its time, and beside the editor frame with every
 // route marker drawn as the full 36-sided cylinder whatever its size on the screen.
 //
+// Then what each part of the scene (sky, clouds, flares, the route's markers and line, the
+// pictures, the terrain, the ocean) adds to the editor frame: the frame without it against the
+// whole frame, in alternating turns.
+//
 // Last, the floor of this renderer: the same window, context, view and passes drawing only the
 // terrain as the editor shades it (no sky, stars, clouds, flares, sea, route or pictures), and
 // with nothing to draw at all. A press can show its highlight no sooner than one editor frame
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -169,6 +174,23 @@ int main(int argc, char** argv) {
   pressToHighlight /= 10;
   pickTime /= 10;
 
+  // What each part adds to the editor frame: the frame without it, against the whole frame,
+  // measured in alternating turns (each one's fastest turn taken).
+  const char* partNames[] = {"far camera (stars, Milky Way, sun)", "sky pass (atmosphere)", "inner cloud shell",
+                             "outer cloud shell", "lens flares", "route markers", "route line", "100 pictures",
+                             "terrain", "ocean (its camera and the mirror)"};
+  std::vector<double> partCost(parts.size(), 0.0);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::vector<osg::Node*> without = parts;
+    without.erase(without.begin() + long(i));
+    double whole = 1e30, less = 1e30;
+    for (int turn = 0; turn < 3; ++turn) {
+      whole = std::min(whole, framesWith(s, parts, parts, kFrames / 6, nullptr));
+      less = std::min(less, framesWith(s, parts, without, kFrames / 6, nullptr));
+    }
+    partCost[i] = whole - less;
+  }
+
   // The floor: the same view, context and passes with everything but the terrain switched
   // off (sky, stars, sun, clouds, flares, sea, route and pictures), and with nothing at all.
   const double terrainFrame = framesWith(s, parts, {e->terrain.get()}, kFrames, "view_drag_floor.png");
@@ -193,6 +215,9 @@ int main(int argc, char** argv) {
               pressToHighlight * 1000, picked, pressToHighlight / plainFrame);
   std::printf("    of which pick and selection %.2f ms; frames drawn per press %.1f\n", pickTime * 1000,
               framesDrawn / 10.0);
+  std::printf("  what each part adds to the editor frame:\n");
+  for (std::size_t i = 0; i < parts.size() && i < std::size(partNames); ++i)
+    std::printf("    %-40s %6.1f ms\n", partNames[i], partCost[i] * 1000);
   std::printf("  floor of this renderer, same view, context and passes:\n");
   std::printf("    the terrain alone, as the editor shades it:  %.1f ms (%.1f frames/s)\n",
               terrainFrame * 1000, 1.0 / terrainFrame);

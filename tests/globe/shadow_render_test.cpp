@@ -25,6 +25,8 @@
 #include "globe/visual_settings.h"
 #include "model/project_reset.h"
 #include "model/project_settings.h"
+#include "scene/itinerary.h"
+#include "scene/marker_shape.h"
 #include "scene/object3d.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -510,6 +512,66 @@ TEST_F(ObjectShadowFixture, CloudsDarkenTheGroundUnderThem) {
   size_t differing = 0;
   for (size_t k = 0; k < lit.size(); ++k) differing += std::abs(lit[k] - faint[k]) > 1;
   EXPECT_EQ(differing, 0u);
+}
+
+// The route markers' shadows: the sun's shadow pass draws them with fewer sides where they are
+// small in the shadow map, and without the faces turned away from the sun. Large in the map, the
+// shadows on the ground are exactly those of the full cylinders drawn from both sides; small,
+// they are the same to the eye (PSNR at least 40 dB). Seen straight down with the sun low in the
+// west, the markers 500 m wide throw long shadows to the east.
+TEST_F(ObjectShadowFixture, RouteMarkerShadowsDrawnWithFewerFacesLookTheSame) {
+  TLV::Earth* e = scene.earth;
+  osgShadow::ShadowMapEx* technique = TLV::shadowMapOf(e);
+  ASSERT_NE(technique, nullptr);
+  TLV::registerDefaultPointTextures(sceneDataPath + "markers/");
+  constexpr double lat = 23.0, lon = 10.0;
+  setSunPosition(osg::DegreesToRadians(lat), osg::DegreesToRadians(lon - 70.0));
+  struct Case {
+    const char* name;
+    double range;    // of the view, straight down
+    int points;      // along the parallel, centred on the view
+    double lonStep;  // degrees between two markers
+    bool identical;  // the markers are large in the shadow map
+  };
+  // From 6 km, three markers (about 60 pixels wide) span a shadow map of about 4 km: over 100
+  // texels a marker. From 40 km, 101 markers (about 10 pixels wide) over 0.5 degrees span one of
+  // about 50 km: about 10 texels a marker.
+  const Case cases[] = {{"marker_shadows_large", 6000, 3, 0.02, true},
+                        {"marker_shadows_small", 40000, 101, 0.02, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    globe_test::lookAt(e, lat, lon, c.range, 0, -90);
+    updateScene();
+    technique->setAmbientBias(2.0f, 0.5f);  // intensity 100
+    TLV::Itinerary* route = TLV::createItinerary();
+    ASSERT_NE(route, nullptr);
+    e->addObject(route);
+    route->setScale(25);
+    for (int i = 0; i < c.points; ++i) route->addControlPoint(lat, lon + (i - c.points / 2) * c.lonStep, 6);
+    std::vector<uint8_t> pictures[2];
+    for (int full = 0; full < 2; ++full) {
+      TLV::markerLevelsOfDetail = full == 0;
+      pictures[full] = shot(std::string(c.name) + (full ? "_36_sides" : "_by_size"));
+    }
+    TLV::markerLevelsOfDetail = true;
+    route->setCastsShadow(false);
+    const std::vector<uint8_t> noShadow = shot(std::string(c.name) + "_none");
+    route->setCastsShadow(true);
+    size_t shaded = 0;
+    for (size_t k = 0; k + 2 < noShadow.size(); k += 3)
+      shaded += pictures[1][k] + pictures[1][k + 1] + pictures[1][k + 2] + 30 <
+                noShadow[k] + noShadow[k + 1] + noShadow[k + 2];
+    EXPECT_GT(shaded, 500u) << "the markers throw shadows on the ground";
+    double squares = 0;
+    for (size_t k = 0; k < pictures[0].size(); ++k)
+      squares += double(pictures[0][k] - pictures[1][k]) * (pictures[0][k] - pictures[1][k]);
+    const double db = squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(pictures[0].size()) / squares);
+    std::printf("%s: %zu shaded pixels, PSNR %.2f dB against the full cylinders\n", c.name, shaded, db);
+    if (c.identical) EXPECT_TRUE(pictures[0] == pictures[1]) << "PSNR " << db << " dB";
+    else EXPECT_GE(db, 40.0);
+    e->removeObject(route);
+    delete route;
+  }
 }
 
 }  // namespace
