@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "globe/earth.h"
+#include "globe/scene_settings.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/scene.h"
@@ -49,6 +50,9 @@ struct Routes {
   TLV::Itinerary::StyleImplementation* style = nullptr;
   Routes() {
     TLV::registerSceneHooks();
+    // The installed scene data, as the program's globe reads it (this globe is never drawn, but
+    // it loads its sky and flare files all the same).
+    setSceneDataPath(platform::utf8ToUtf16(scene_test::gfxFolder() + "/"));
     earth = new TLV::Earth(geo::MapNodeOptions{});
     globeScene = earth;
     TLV::Itinerary::Style tube;
