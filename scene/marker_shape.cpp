@@ -121,21 +121,17 @@ class MarkerShape : public osg::Group {
     if (getNumChildren() == 0) return;
     auto* cv = nv.getVisitorType() == osg::NodeVisitor::CULL_VISITOR ? dynamic_cast<osgUtil::CullVisitor*>(&nv) : nullptr;
     unsigned child = 0;
-    if (cv && markerLevelsOfDetail && getNumChildren() == kShadowChildren + std::size(kShadowSides) &&
-        isShadowCasterPass(cv->getCurrentCamera())) {
+    if (cv && markerLevelsOfDetail) {
+      // Level i is child i + 1 in the view and child kShadowChildren + i in the shadow pass.
+      const unsigned first = isShadowCasterPass(cv->getCurrentCamera()) ? kShadowChildren : 1;
       const uint32_t sides = markerSidesForWidth(widthOnScreen(*cv));
-      for (unsigned i = 0; i < std::size(kShadowSides); ++i)
-        if (kShadowSides[i] == sides) child = kShadowChildren + i;
-    } else if (cv && markerLevelsOfDetail) {
-      const uint32_t sides = markerSidesForWidth(widthOnScreen(*cv));
-      for (unsigned i = 0; i < std::size(kLevels) && i + 1 < getNumChildren(); ++i)
-        if (kLevels[i].sides == sides) child = i + 1;
+      for (unsigned i = 0; i < std::size(kLevels) && first + i < getNumChildren(); ++i)
+        if (kLevels[i].sides == sides) child = first + i;
     }
     getChild(child)->accept(nv);
   }
   // The first shadow child: after the full cylinder and the screen levels.
   static constexpr unsigned kShadowChildren = 1 + std::size(kLevels);
-  static constexpr uint32_t kShadowSides[] = {9, 12, 18};
 };
 
 }  // namespace
@@ -165,8 +161,8 @@ osg::ref_ptr<osg::Group> markerShape() {
     shape->addChild(level.get());
   }
   // Protected: the shadow pass switches face culling off for everything it draws.
-  for (uint32_t sides : MarkerShape::kShadowSides) {
-    osg::ref_ptr<osg::Geode> prism = buildCylinderGeode(sides, kMarkerRadius, kMarkerHeight, false, true);
+  for (const Level& l : kLevels) {
+    osg::ref_ptr<osg::Geode> prism = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
     osg::ref_ptr<osg::Geode> shadow = new osg::Geode;
     shadow->addDrawable(asOneGeometry({prism->getDrawable(0)->asGeometry(), prism->getDrawable(1)->asGeometry(),
                                        prism->getDrawable(2)->asGeometry()}));
