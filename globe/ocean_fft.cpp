@@ -6,8 +6,10 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,17 +32,31 @@ fftwf_plan planFor(int n) {
   std::lock_guard<std::mutex> lock(planMutex);
   auto found = plans->find(n);
   if (found != plans->end()) return found->second;
-  // Each texel holds two complex numbers; the five layers follow each other. So: ten 2D
-  // transforms of n x n, interleaved by two within a layer, one layer after the other.
+  // Each texel holds two complex numbers: one layer is two 2D transforms of n x n, interleaved
+  // by two. The plan transforms one layer, so that the five layers can be transformed at once
+  // on threads of their own (each on its own storage, equally aligned).
   const size_t complexPerLayer = static_cast<size_t>(n) * n * 2;
-  fftwf_complex* scratch = fftwf_alloc_complex(complexPerLayer * kLayers);
+  fftwf_complex* scratch = fftwf_alloc_complex(complexPerLayer);
   fftwf_iodim dims[2] = {{n, 2 * n, 2 * n}, {n, 2, 2}};
-  fftwf_iodim many[2] = {{kLayers, static_cast<int>(complexPerLayer), static_cast<int>(complexPerLayer)},
-                         {2, 1, 1}};
-  fftwf_plan plan = fftwf_plan_guru_dft(2, dims, 2, many, scratch, scratch, FFTW_BACKWARD, FFTW_MEASURE);
+  fftwf_iodim many[1] = {{2, 1, 1}};
+  fftwf_plan plan = fftwf_plan_guru_dft(2, dims, 1, many, scratch, scratch, FFTW_BACKWARD, FFTW_MEASURE);
   fftwf_free(scratch);
   (*plans)[n] = plan;
   return plan;
+}
+
+// Runs work(0) ... work(count - 1) on up to `count` threads, this one among them. Each piece
+// of work writes storage of its own, so the results are those of one thread doing it all.
+void inParallel(int count, const std::function<void(int)>& work) {
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, count);
+  std::atomic<int> next{0};
+  auto run = [&] {
+    for (int i = next++; i < count; i = next++) work(i);
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& h : helpers) h.join();
 }
 
 // The wave transform made ahead on a thread of its own (startPreparingWaveTransform).
@@ -152,11 +168,10 @@ float* OceanWaveTransform::layer(int index) const {
   return data + static_cast<size_t>(index) * n * n * 4;
 }
 
-void OceanWaveTransform::amplitudes(float t) {
-  const size_t texels = static_cast<size_t>(n) * n;
+void OceanWaveTransform::amplitudes(float t, size_t first, size_t end) {
   float* out[kLayers];
   for (int l = 0; l < kLayers; ++l) out[l] = layer(l);
-  for (size_t texel = 0; texel < texels; ++texel) {
+  for (size_t texel = first; texel < end; ++texel) {
     // h(k, t) = h0(k) e^(i w t) + conj(h0(-k)) e^(-i w t), then slopes i k h and horizontal
     // displacement -i k/|k| h, each field of a grid packed with its partner as a + i b.
     float h[4][2], slope[4][2], disp[4][2];
@@ -199,33 +214,36 @@ void OceanWaveTransform::amplitudes(float t) {
 }
 
 void OceanWaveTransform::compute(float t) {
-  amplitudes(t);
-  fftwf_complex* c = reinterpret_cast<fftwf_complex*>(data);
-  fftwf_execute_dft(static_cast<fftwf_plan>(plan), c, c);
-  makeMipmaps();
+  // The amplitudes in bands of texels, then each layer's transform and mipmaps, at once.
+  constexpr int kBands = 16;
+  const size_t texels = static_cast<size_t>(n) * n;
+  inParallel(kBands, [&](int band) { amplitudes(t, texels * band / kBands, texels * (band + 1) / kBands); });
+  inParallel(kLayers, [&](int l) {
+    fftwf_complex* c = reinterpret_cast<fftwf_complex*>(layer(l));
+    fftwf_execute_dft(static_cast<fftwf_plan>(plan), c, c);
+    makeMipmaps(l);
+  });
 }
 
 const float* OceanWaveTransform::mipmap(int index, int level) const {
   return mips.data() + static_cast<size_t>(index) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
 }
 
-void OceanWaveTransform::makeMipmaps() {
-  for (int l = 0; l < kLayers; ++l) {
-    const float* above = layer(l);
-    int side = n;
-    for (int level = 1; level <= levels; ++level) {
-      float* out = mips.data() + static_cast<size_t>(l) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
-      const int half = side / 2;
-      for (int y = 0; y < half; ++y) {
-        const float* r0 = above + static_cast<size_t>(2 * y) * side * 4;
-        const float* r1 = r0 + static_cast<size_t>(side) * 4;
-        float* o = out + static_cast<size_t>(y) * half * 4;
-        for (int x = 0; x < half; ++x, r0 += 8, r1 += 8, o += 4)
-          for (int k = 0; k < 4; ++k) o[k] = (r0[k] + r0[k + 4] + r1[k] + r1[k + 4]) * 0.25f;
-      }
-      above = out;
-      side = half;
+void OceanWaveTransform::makeMipmaps(int l) {
+  const float* above = layer(l);
+  int side = n;
+  for (int level = 1; level <= levels; ++level) {
+    float* out = mips.data() + static_cast<size_t>(l) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
+    const int half = side / 2;
+    for (int y = 0; y < half; ++y) {
+      const float* r0 = above + static_cast<size_t>(2 * y) * side * 4;
+      const float* r1 = r0 + static_cast<size_t>(side) * 4;
+      float* o = out + static_cast<size_t>(y) * half * 4;
+      for (int x = 0; x < half; ++x, r0 += 8, r1 += 8, o += 4)
+        for (int k = 0; k < 4; ++k) o[k] = (r0[k] + r0[k + 4] + r1[k] + r1[k + 4]) * 0.25f;
     }
+    above = out;
+    side = half;
   }
 }
 

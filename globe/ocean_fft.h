@@ -35,11 +35,12 @@ class OceanWaveTransform {
   int mipmapLevels() const { return levels; }
 
  private:
-  // Fills the layers with the time-dependent amplitudes (what the init pass writes).
-  void amplitudes(float t);
+  // Fills texels first ... end - 1 of the layers with the time-dependent amplitudes (what the
+  // init pass writes).
+  void amplitudes(float t, size_t first, size_t end);
 
-  // Fills the mipmaps of every layer from its level 0.
-  void makeMipmaps();
+  // Fills the mipmaps of layer `l` from its level 0.
+  void makeMipmaps(int l);
 
   int n = 0;
   int levels = 0;         // mipmap levels below level 0

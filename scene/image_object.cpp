@@ -1,6 +1,7 @@
 // Pictures: the shared texture cache, the textured quad with its render state, the highlight
 // drawing, caller pixel buffers, and a size check of image files before they are decoded.
 #include "scene/image_object.h"
+#include "globe/sorted_object_bin.h"
 
 #include <osg/BlendFunc>
 #include <osg/CullFace>
@@ -248,7 +249,7 @@ bool Image::build() {
   ss->setAttributeAndModes(lm, osg::StateAttribute::ON);
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
                            osg::StateAttribute::ON);
-  ss->setRenderBinDetails(300, "DepthSortedBin");
+  ss->setRenderBinDetails(kSortedObjectBinNumber, sortedObjectBinName());
   ss->setTextureAttributeAndModes(0, new osg::TexEnv(osg::TexEnv::MODULATE), osg::StateAttribute::ON);
   if (kind == 1) {
     ss->removeAttribute(osg::StateAttribute::PROGRAM);

@@ -1,6 +1,7 @@
 // The route object: construction and build, its node masks and shadow flags, the control
 // points with their markers and marker textures, the curve points and the line radius.
 #include "scene/itinerary.h"
+#include "globe/sorted_object_bin.h"
 
 #include <osg/BlendFunc>
 #include <osg/Depth>
@@ -98,7 +99,7 @@ osg::ref_ptr<osg::StateSet> buildMarkerState(const MarkerLook& look) {
   }
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
                            osg::StateAttribute::ON);
-  ss->setRenderBinDetails(300, "DepthSortedBin");
+  ss->setRenderBinDetails(kSortedObjectBinNumber, sortedObjectBinName());
   ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
   return ss;
 }

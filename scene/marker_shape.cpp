@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "globe/shadow_map.h"
+#include "globe/sorted_object_bin.h"
 #include "scene/itinerary.h"
 
 namespace TLV {
@@ -40,9 +41,10 @@ struct Level {
 constexpr Level kLevels[] = {{9, 36, 8.0f}, {12, 36, 16.0f}, {18, 36, kMarkerFullDetailPixels}};
 
 // Cylinder parts (strips and fans) as one list of triangles in one Geometry: the same triangles
-// with the same winding, in the same order, drawn with one call instead of three.
-osg::ref_ptr<osg::Geometry> asOneGeometry(const std::vector<osg::Geometry*>& parts) {
-  osg::ref_ptr<osg::Geometry> out = new osg::Geometry;
+// with the same winding, in the same order, drawn with one call instead of three (and in the
+// sun's shadow pass with one call for a whole run of markers).
+osg::ref_ptr<BatchableGeometry> asOneGeometry(const std::vector<osg::Geometry*>& parts) {
+  osg::ref_ptr<BatchableGeometry> out = new BatchableGeometry;
   auto* vertices = new osg::Vec3Array;
   auto* normals = new osg::Vec3Array;
   auto* texCoords = new osg::Vec2Array;
@@ -80,6 +82,7 @@ osg::ref_ptr<osg::Geometry> asOneGeometry(const std::vector<osg::Geometry*>& par
   out->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
   out->addPrimitiveSet(triangles);
   out->setUseVertexBufferObjects(true);
+  out->prepare();
   return out;
 }
 
@@ -150,24 +153,30 @@ osg::ref_ptr<osg::Group> markerShape() {
   shape->setName("Route marker");
   shape->addChild(buildCylinderGeode(36, kMarkerRadius, kMarkerHeight, false, true).get());
   // Wall and caps wind counter-clockwise seen from outside, so the back faces are the far ones.
+  // One state set for every level, and one for every prism: consecutive markers of one look
+  // need no change of state between them whatever their levels, and the sorted bin draws a run
+  // of them into the shadow map together.
   osg::ref_ptr<osg::CullFace> backFaces = new osg::CullFace(osg::CullFace::BACK);
+  osg::ref_ptr<osg::StateSet> levelState = new osg::StateSet;
+  levelState->setAttributeAndModes(backFaces.get(), osg::StateAttribute::ON);
+  osg::ref_ptr<osg::StateSet> prismState = new osg::StateSet;
+  // Protected: the shadow pass switches face culling off for everything it draws.
+  prismState->setAttributeAndModes(backFaces.get(), osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
   for (const Level& l : kLevels) {
     osg::ref_ptr<osg::Geode> side = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
     osg::ref_ptr<osg::Geode> caps = buildCylinderGeode(l.capSides, kMarkerRadius, kMarkerHeight, false, true);
     osg::ref_ptr<osg::Geode> level = new osg::Geode;
     level->addDrawable(asOneGeometry({side->getDrawable(0)->asGeometry(), caps->getDrawable(1)->asGeometry(),
                                       caps->getDrawable(2)->asGeometry()}));
-    level->getOrCreateStateSet()->setAttributeAndModes(backFaces.get(), osg::StateAttribute::ON);
+    level->setStateSet(levelState.get());
     shape->addChild(level.get());
   }
-  // Protected: the shadow pass switches face culling off for everything it draws.
   for (const Level& l : kLevels) {
     osg::ref_ptr<osg::Geode> prism = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
     osg::ref_ptr<osg::Geode> shadow = new osg::Geode;
     shadow->addDrawable(asOneGeometry({prism->getDrawable(0)->asGeometry(), prism->getDrawable(1)->asGeometry(),
                                        prism->getDrawable(2)->asGeometry()}));
-    shadow->getOrCreateStateSet()->setAttributeAndModes(backFaces.get(),
-                                                        osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+    shadow->setStateSet(prismState.get());
     shape->addChild(shadow.get());
   }
   *shared = shape.get();

@@ -1,6 +1,7 @@
 // 3D model objects: loading (plug-in loaders, else .clw), recolouring, centring, the object
 // shading state, terrain and slope placement, animation speed and the particle visitors.
 #include "scene/object3d.h"
+#include "globe/sorted_object_bin.h"
 
 #include <osg/BlendFunc>
 #include <osg/ComputeBoundsVisitor>
@@ -227,7 +228,7 @@ Object3D::Object3D(Earth* g, bool centred, bool recolour, int16_t fromRed, int16
   ss->setMode(GL_RESCALE_NORMAL, osg::StateAttribute::ON);
   ss->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), osg::StateAttribute::ON);
-  ss->setRenderBinDetails(300, "DepthSortedBin");
+  ss->setRenderBinDetails(kSortedObjectBinNumber, sortedObjectBinName());
   ss->setAttributeAndModes(sharedObjectProgram("/object/object_vert.glsl", "/object/object_frag.glsl"),
                            osg::StateAttribute::ON);
   ss->setTextureAttributeAndModes(0, whiteTexture(), osg::StateAttribute::ON);

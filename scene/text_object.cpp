@@ -1,6 +1,7 @@
 // Texts: the osgText drawable under a (screen-facing) transform, its outline, font loading with
 // a fallback font, placement and the highlight colours.
 #include "scene/text_object.h"
+#include "globe/sorted_object_bin.h"
 
 #include <osg/Geode>
 #include <osgDB/FileUtils>
@@ -92,7 +93,7 @@ Text::Text(Earth* g) : Object(g) {
   else t = new osg::MatrixTransform;
   osg::StateSet* ss = t->getOrCreateStateSet();
   ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
-  ss->setRenderBinDetails(300, "DepthSortedBin");
+  ss->setRenderBinDetails(kSortedObjectBinNumber, sortedObjectBinName());
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
   osg::ref_ptr<osgText::Text> drawable = new osgText::Text;
   drawable->setDataVariance(osg::Object::DYNAMIC);

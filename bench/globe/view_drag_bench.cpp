@@ -36,6 +36,7 @@
 #include "globe/visual_settings.h"
 #include "platform/text.h"
 #include "scene/marker_shape.h"
+#include "globe/sorted_object_bin.h"
 #include "scene/scene.h"
 #include "model/model.h"
 #include "model/project_reset.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
     fullMarkerFrame = std::min(fullMarkerFrame, framesWith(s, parts, parts, kFrames / 3, nullptr));
     TLV::markerLevelsOfDetail = true;
   }
+  const TLV::SortedObjectBinCounts countsBefore = TLV::sortedObjectBinCounts();
+  s.earth->renderFrame(false);
+  const TLV::SortedObjectBinCounts counts = TLV::sortedObjectBinCounts();
 
   // Dragging: the pointer circles round the view centre, one motion per frame.
   view.mousePress(kWidth / 2, kHeight / 2, 1);
@@ -203,6 +207,9 @@ int main(int argc, char** argv) {
   std::printf("  editor frame %.1f ms against the plain globe (terrain and sky alone) %.1f ms: "
               "%.2fx (target <= 3)\n",
               editorFrame * 1000, globeFrame * 1000, editorFrame / globeFrame);
+  std::printf("    small markers drawn together: %zu draws carry %zu markers a frame, leaving out %zu faces turned away\n",
+              counts.batches - countsBefore.batches, counts.batchedMarkers - countsBefore.batchedMarkers,
+              counts.droppedTriangles - countsBefore.droppedTriangles);
   std::printf("    with every marker the full 36-sided cylinder: %.1f ms (%.2fx the plain globe)\n",
               fullMarkerFrame * 1000, fullMarkerFrame / globeFrame);
   std::printf("  dragging the globe:         %.1f frames/s (target >= 15); drag/plain = %.2f\n",

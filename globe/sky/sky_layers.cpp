@@ -18,6 +18,7 @@
 
 #include "globe/earth.h"
 #include "globe/sky/sky_resources.h"
+#include "globe/sorted_object_bin.h"
 
 namespace sky {
 
@@ -91,7 +92,9 @@ osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image
                            osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
   ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
                            osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
-  ss->setRenderBinDetails(inner ? 300 : 950, "DepthSortedBin");
+  // The inner layer is sorted among the objects on the globe, the outer one over everything.
+  if (inner) ss->setRenderBinDetails(TLV::kSortedObjectBinNumber, TLV::sortedObjectBinName());
+  else ss->setRenderBinDetails(950, "DepthSortedBin");
   if (inner) {
     ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false),
                              osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);

@@ -21,6 +21,7 @@
 #include "globe/map_layers.h"
 #include "globe/ocean.h"
 #include "globe/shadow_map.h"
+#include "globe/sorted_object_bin.h"
 #include "globe/sky/sky_settings.h"
 #include "globe/visual_settings.h"
 #include "model/project_reset.h"
@@ -514,10 +515,18 @@ TEST_F(ObjectShadowFixture, CloudsDarkenTheGroundUnderThem) {
   EXPECT_EQ(differing, 0u);
 }
 
+// Peak signal-to-noise ratio of two pictures of one size, in dB; infinite when identical.
+double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  double squares = 0;
+  for (size_t k = 0; k < a.size() && k < b.size(); ++k) squares += double(a[k] - b[k]) * (a[k] - b[k]);
+  return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(a.size()) / squares);
+}
+
 // The route markers' shadows: the sun's shadow pass draws them with fewer sides where they are
 // small in the shadow map, and without the faces turned away from the sun. Large in the map, the
 // shadows on the ground are exactly those of the full cylinders drawn from both sides; small,
-// they are the same to the eye (PSNR at least 40 dB). Seen straight down with the sun low in the
+// they are the same to the eye (PSNR at least 40 dB), and drawn into the map in runs of one call
+// each. Seen straight down with the sun low in the
 // west, the markers 500 m wide throw long shadows to the east.
 TEST_F(ObjectShadowFixture, RouteMarkerShadowsDrawnWithFewerFacesLookTheSame) {
   TLV::Earth* e = scene.earth;
@@ -549,11 +558,27 @@ TEST_F(ObjectShadowFixture, RouteMarkerShadowsDrawnWithFewerFacesLookTheSame) {
     route->setScale(25);
     for (int i = 0; i < c.points; ++i) route->addControlPoint(lat, lon + (i - c.points / 2) * c.lonStep, 6);
     std::vector<uint8_t> pictures[2];
+    const TLV::SortedObjectBinCounts before = TLV::sortedObjectBinCounts();
     for (int full = 0; full < 2; ++full) {
       TLV::markerLevelsOfDetail = full == 0;
       pictures[full] = shot(std::string(c.name) + (full ? "_36_sides" : "_by_size"));
     }
     TLV::markerLevelsOfDetail = true;
+    // Small in the shadow map, the markers are drawn into it in runs, one call a run; the
+    // picture is that of one call a marker but for the last bits of a depth here and there.
+    const TLV::SortedObjectBinCounts after = TLV::sortedObjectBinCounts();
+    const std::size_t batched = after.batchedMarkers - before.batchedMarkers, runs = after.batches - before.batches;
+    if (c.identical) {
+      EXPECT_EQ(batched, 0u) << "large markers are drawn as built";
+    } else {
+      // Only the markers whose shadows fall in the view are drawn into the map.
+      EXPECT_GE(batched, 10u) << "the small markers' shadows are drawn in runs";
+      EXPECT_LE(runs * 5, batched) << "of several markers each";
+      TLV::batchSortedMarkers = false;
+      const std::vector<uint8_t> oneByOne = shot(std::string(c.name) + "_one_call_each");
+      TLV::batchSortedMarkers = true;
+      EXPECT_GE(psnr(oneByOne, pictures[0]), 50.0);
+    }
     route->setCastsShadow(false);
     const std::vector<uint8_t> noShadow = shot(std::string(c.name) + "_none");
     route->setCastsShadow(true);
@@ -562,10 +587,7 @@ TEST_F(ObjectShadowFixture, RouteMarkerShadowsDrawnWithFewerFacesLookTheSame) {
       shaded += pictures[1][k] + pictures[1][k + 1] + pictures[1][k + 2] + 30 <
                 noShadow[k] + noShadow[k + 1] + noShadow[k + 2];
     EXPECT_GT(shaded, 500u) << "the markers throw shadows on the ground";
-    double squares = 0;
-    for (size_t k = 0; k < pictures[0].size(); ++k)
-      squares += double(pictures[0][k] - pictures[1][k]) * (pictures[0][k] - pictures[1][k]);
-    const double db = squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * double(pictures[0].size()) / squares);
+    const double db = psnr(pictures[0], pictures[1]);
     std::printf("%s: %zu shaded pixels, PSNR %.2f dB against the full cylinders\n", c.name, shaded, db);
     if (c.identical) EXPECT_TRUE(pictures[0] == pictures[1]) << "PSNR " << db << " dB";
     else EXPECT_GE(db, 40.0);
