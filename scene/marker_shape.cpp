@@ -86,6 +86,19 @@ osg::ref_ptr<BatchableGeometry> asOneGeometry(const std::vector<osg::Geometry*>&
   return out;
 }
 
+// A cylinder of `sides` sides with end caps of `capSides` sides, wall and caps as one geometry,
+// drawn under `state`.
+osg::ref_ptr<osg::Geode> levelGeode(uint32_t sides, uint32_t capSides, osg::StateSet* state) {
+  osg::ref_ptr<osg::Geode> wall = buildCylinderGeode(sides, kMarkerRadius, kMarkerHeight, false, true);
+  osg::ref_ptr<osg::Geode> caps =
+      capSides == sides ? wall : buildCylinderGeode(capSides, kMarkerRadius, kMarkerHeight, false, true);
+  osg::ref_ptr<osg::Geode> level = new osg::Geode;
+  level->addDrawable(asOneGeometry({wall->getDrawable(0)->asGeometry(), caps->getDrawable(1)->asGeometry(),
+                                    caps->getDrawable(2)->asGeometry()}));
+  level->setStateSet(state);
+  return level;
+}
+
 // Width on the screen, in pixels, of the marker drawn under the cull visitor's current matrix;
 // a very large width where it cannot be told (behind the eye, no viewport).
 float widthOnScreen(osgUtil::CullVisitor& cv) {
@@ -162,23 +175,8 @@ osg::ref_ptr<osg::Group> markerShape() {
   osg::ref_ptr<osg::StateSet> prismState = new osg::StateSet;
   // Protected: the shadow pass switches face culling off for everything it draws.
   prismState->setAttributeAndModes(backFaces.get(), osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
-  for (const Level& l : kLevels) {
-    osg::ref_ptr<osg::Geode> side = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
-    osg::ref_ptr<osg::Geode> caps = buildCylinderGeode(l.capSides, kMarkerRadius, kMarkerHeight, false, true);
-    osg::ref_ptr<osg::Geode> level = new osg::Geode;
-    level->addDrawable(asOneGeometry({side->getDrawable(0)->asGeometry(), caps->getDrawable(1)->asGeometry(),
-                                      caps->getDrawable(2)->asGeometry()}));
-    level->setStateSet(levelState.get());
-    shape->addChild(level.get());
-  }
-  for (const Level& l : kLevels) {
-    osg::ref_ptr<osg::Geode> prism = buildCylinderGeode(l.sides, kMarkerRadius, kMarkerHeight, false, true);
-    osg::ref_ptr<osg::Geode> shadow = new osg::Geode;
-    shadow->addDrawable(asOneGeometry({prism->getDrawable(0)->asGeometry(), prism->getDrawable(1)->asGeometry(),
-                                       prism->getDrawable(2)->asGeometry()}));
-    shadow->setStateSet(prismState.get());
-    shape->addChild(shadow.get());
-  }
+  for (const Level& l : kLevels) shape->addChild(levelGeode(l.sides, l.capSides, levelState.get()).get());
+  for (const Level& l : kLevels) shape->addChild(levelGeode(l.sides, l.sides, prismState.get()).get());
   *shared = shape.get();
   return shape;
 }
