@@ -310,11 +310,20 @@ void Program::kill(int signal) {
   if (pid_ > 0) ::kill(pid_, signal);
 }
 
+// The report's finished lines. The program may be writing its next line while we read, so a
+// last line without its newline is left for the next look.
+std::vector<std::string> Program::reportLines() const {
+  std::ifstream in(report_, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 int Program::dialogCount(const std::string& kind) {
-  std::ifstream in(report_);
-  std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
+  for (const std::string& line : reportLines()) {
     ReportedDialog d;
     if (parseDialog(line, d) && d.kind == kind) ++n;
   }
@@ -325,10 +334,8 @@ bool Program::waitForDialog(const std::string& kind, int index, ReportedDialog& 
                             int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
-    std::ifstream in(report_);
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : reportLines()) {
       ReportedDialog d;
       if (!parseDialog(line, d) || d.kind != kind) continue;
       if (n++ == index) {

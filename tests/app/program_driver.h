@@ -69,6 +69,7 @@ class Program {
   std::string sanitizerReport() const;
 
  private:
+  std::vector<std::string> reportLines() const;
   std::string folder_, data_, runtime_, report_, log_;
   pid_t pid_ = -1;
   int exitCode_ = -1;

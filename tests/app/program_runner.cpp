@@ -2,6 +2,9 @@
 // options the product does not have: "--settings FILE" replaces the machine settings file and
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
 // so that the tests can click the right places; "--edition NAME" makes it that edition's program.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +31,16 @@ std::string reportPath, stagesPath;
 
 void report(const std::string& line) {
   if (reportPath.empty()) return;
-  if (FILE* f = std::fopen(reportPath.c_str(), "a")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
+  // One write of the whole line, so that a reader never meets half of a long line.
+  const int fd = ::open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
+  ::close(fd);
 }
 
 // "<kind> id:x,y,w,h ..." for every control of the dialog (main window coordinates).
