@@ -203,6 +203,10 @@ class Earth : public GraphicsSettings::Listener {
   unsigned waitTimeoutMs = 120000;
   // Frames the last `renderFrame` rendered (tests and the benchmark read it).
   int framesLastRender = 0;
+  // True while a waited render draws the frames before its last one: they serve the pager
+  // (their cull asks for the tiles) and nobody sees them, so the sea, its mirror image, the lens
+  // flares and the sun's shadow maps leave their drawing out then.
+  bool pagerOnlyFrame = false;
   // True when a frame drawn now would repeat the last one pixel for pixel: that render waited
   // for every tile and got them, the pager has nothing left to read or merge, the camera and the
   // scene clock are where it left them, and the eye's ground height has nothing left to change.

@@ -17,6 +17,7 @@
 
 FrameCapture frameCapture;
 bool reuseSettledFrames = true;
+bool leaveOutUnseenPasses = true;
 
 namespace {
 
@@ -280,7 +281,10 @@ bool Earth::renderFrame(bool wait) {
     };
     // The frames before the last draw the scene only; the last one composes and reads back.
     // The scene of those frames is culled in full (that is where tiles are asked for) but
-    // its terrain surface is left out of the drawing: nothing of it is ever seen.
+    // its terrain surface is left out of the drawing: nothing of it is ever seen. Nor are the
+    // passes that only feed the picture (the sea and its mirror image, the shadow maps, the
+    // flares; see Earth::pagerOnlyFrame): each pass of the last frame is drawn from that frame's
+    // own state alone.
     osg::Camera* sceneCamera = mainView->getCamera();
     const osg::Node::NodeMask sceneMask = sceneCamera->getCullMask();
     auto composeOnly = [&](bool on) {
@@ -291,6 +295,7 @@ bool Earth::renderFrame(bool wait) {
         c->setClearMask(on ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : 0);
       }
       sceneCamera->setCullMask(on ? sceneMask : sceneMask & ~geo::kTerrainSurfaceMask);
+      pagerOnlyFrame = !on && leaveOutUnseenPasses;
     };
     composeOnly(false);
     for (;;) {

@@ -23,6 +23,10 @@ extern FrameCapture frameCapture;
 // Off: `settlingRenderWouldRepeat` always answers false (every settling render is drawn).
 extern bool reuseSettledFrames;
 
+// Off: the frames a waited render draws for the pager draw every pass (Earth::pagerOnlyFrame
+// stays false), as the last frame does.
+extern bool leaveOutUnseenPasses;
+
 // Creates the 3D window's context (mode 0 no multisampling, 1 and 2 four samples falling back
 // to fewer) and builds the main view on it. 0 failure, 1 ready, 2 radeon, 3 intel.
 int createViewContext(TLV::Earth* scene, platform::NativeWindow window, int multisampleMode);

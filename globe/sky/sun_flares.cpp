@@ -154,6 +154,8 @@ void FlareCallback::operator()(osg::Node* node, osg::NodeVisitor* nv) {
     traverse(node, nv);
     return;
   }
+  // A frame for the pager is never seen; the last frame places the flares for itself.
+  if (earth->pagerOnlyFrame) return;
   const osg::Vec4& lp = earth->sunLight->getLight()->getPosition();
   const osg::Vec3d L(lp.x(), lp.y(), lp.z());
   const double R = static_cast<double>(earth->sunScale) * kSunRadius;

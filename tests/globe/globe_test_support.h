@@ -2,6 +2,8 @@
 // a rendered view, and PNG output of rendered frames.
 #pragma once
 
+#include <osg/Camera>
+#include <osg/Drawable>
 #include <osg/Image>
 
 #include <cstdint>
@@ -35,6 +37,15 @@ std::string scratchFolder(const std::string& name);
 // Writes a top-row-first BGR buffer as a PNG under TLV_TEST_OUTPUT_DIR/globe/.
 std::string writeBgrPng(const std::string& fileName, const std::vector<uint8_t>& bgr, int width,
                         int height);
+
+// A drawable that draws nothing and counts how often it is drawn: hung under a camera (by
+// `countDraws`), it tells in how many frames that camera drew its scene.
+struct DrawCount : osg::Drawable {
+  DrawCount();
+  void drawImplementation(osg::RenderInfo&) const override { ++draws; }
+  mutable int draws = 0;
+};
+osg::ref_ptr<DrawCount> countDraws(osg::Camera* camera);
 
 // A globe scene rendering into its own window.
 struct RenderedScene {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "globe/frame_render.h"
 #include "globe/map_layers.h"
 #include "globe/ocean.h"
 #include "globe/sky/sky_settings.h"
@@ -293,3 +294,32 @@ TEST_F(OceanFixture, TheDaySideReadsClearlyFromFarAway) {
 }
 
 }  // namespace
+
+// A waited render draws frames for the pager until every tile is in, then its last frame: the
+// sea and its mirror image are drawn in that last frame only, and the picture is the one a
+// render drawing them in every frame gives.
+TEST_F(OceanFixture, AWaitedRenderDrawsTheSeaInItsLastFrameOnlyAndThePictureStaysTheSame) {
+  ASSERT_NE(ocean, nullptr);
+  ASSERT_TRUE(ocean->reflectionCamera.valid());
+  const int w = scene.width, h = scene.height;
+  osg::ref_ptr<globe_test::DrawCount> surface = globe_test::countDraws(ocean->oceanCamera.get());
+  osg::ref_ptr<globe_test::DrawCount> mirror = globe_test::countDraws(ocean->reflectionCamera.get());
+  scene.earth->clockRunning = false;
+  overTheSea();
+  scene.earth->sceneTime = 10.0;
+  const std::vector<uint8_t> saving = globe_test::render(scene, true);
+  const int frames = scene.earth->framesLastRender;
+  EXPECT_GE(frames, 2);
+  EXPECT_EQ(surface->draws, 1) << "of " << frames << " frames";
+  EXPECT_EQ(mirror->draws, 1) << "of " << frames << " frames";
+
+  // The same view again (every tile in) with every frame drawing every pass.
+  leaveOutUnseenPasses = false;
+  surface->draws = mirror->draws = 0;
+  const std::vector<uint8_t> everyPass = globe_test::render(scene, true);
+  leaveOutUnseenPasses = true;
+  EXPECT_EQ(surface->draws, scene.earth->framesLastRender);
+  EXPECT_GE(surface->draws, 2);
+  globe_test::writeBgrPng("ocean_waited_last_frame.png", saving, w, h);
+  EXPECT_EQ(differing(saving, everyPass, w, 0, 0, w, h, 0), 0);
+}
