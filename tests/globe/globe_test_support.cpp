@@ -3,7 +3,6 @@
 
 #include <errno.h>  // program_invocation_short_name
 
-#include <osg/Geode>
 #include <osgDB/ReaderWriter>
 #include <osgDB/Registry>
 #include <osgDB/WriteFile>
@@ -22,21 +21,6 @@
 #include "platform/paths.h"
 
 namespace globe_test {
-
-DrawCount::DrawCount() {
-  setUseDisplayList(false);
-  setCullingActive(false);
-  setInitialBound(osg::BoundingBox(-1, -1, -1, 1, 1, 1));
-}
-
-osg::ref_ptr<DrawCount> countDraws(osg::Camera* camera) {
-  osg::ref_ptr<DrawCount> count = new DrawCount;
-  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-  geode->setCullingActive(false);
-  geode->addDrawable(count.get());
-  camera->addChild(geode.get());
-  return count;
-}
 
 namespace {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <osg/Camera>
-#include <osg/Drawable>
 #include <osg/Image>
 
 #include <cstdint>
@@ -38,14 +37,11 @@ std::string scratchFolder(const std::string& name);
 std::string writeBgrPng(const std::string& fileName, const std::vector<uint8_t>& bgr, int width,
                         int height);
 
-// A drawable that draws nothing and counts how often it is drawn: hung under a camera (by
-// `countDraws`), it tells in how many frames that camera drew its scene.
-struct DrawCount : osg::Drawable {
-  DrawCount();
-  void drawImplementation(osg::RenderInfo&) const override { ++draws; }
+// Set as a render-to-texture camera's initial draw callback: counts the frames that drew its pass.
+struct PassDraws : osg::Camera::DrawCallback {
+  void operator()(osg::RenderInfo&) const override { ++draws; }
   mutable int draws = 0;
 };
-osg::ref_ptr<DrawCount> countDraws(osg::Camera* camera);
 
 // A globe scene rendering into its own window.
 struct RenderedScene {

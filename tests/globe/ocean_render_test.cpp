@@ -293,8 +293,6 @@ TEST_F(OceanFixture, TheDaySideReadsClearlyFromFarAway) {
   EXPECT_LT(after.second, before.second);
 }
 
-}  // namespace
-
 // A waited render draws frames for the pager until every tile is in, then its last frame: the
 // sea and its mirror image are drawn in that last frame only, and the picture is the one a
 // render drawing them in every frame gives.
@@ -302,8 +300,9 @@ TEST_F(OceanFixture, AWaitedRenderDrawsTheSeaInItsLastFrameOnlyAndThePictureStay
   ASSERT_NE(ocean, nullptr);
   ASSERT_TRUE(ocean->reflectionCamera.valid());
   const int w = scene.width, h = scene.height;
-  osg::ref_ptr<globe_test::DrawCount> surface = globe_test::countDraws(ocean->oceanCamera.get());
-  osg::ref_ptr<globe_test::DrawCount> mirror = globe_test::countDraws(ocean->reflectionCamera.get());
+  osg::ref_ptr<globe_test::PassDraws> surface = new globe_test::PassDraws, mirror = new globe_test::PassDraws;
+  ocean->oceanCamera->setInitialDrawCallback(surface.get());
+  ocean->reflectionCamera->setInitialDrawCallback(mirror.get());
   scene.earth->clockRunning = false;
   overTheSea();
   scene.earth->sceneTime = 10.0;
@@ -322,4 +321,8 @@ TEST_F(OceanFixture, AWaitedRenderDrawsTheSeaInItsLastFrameOnlyAndThePictureStay
   EXPECT_GE(surface->draws, 2);
   globe_test::writeBgrPng("ocean_waited_last_frame.png", saving, w, h);
   EXPECT_EQ(differing(saving, everyPass, w, 0, 0, w, h, 0), 0);
+  ocean->oceanCamera->setInitialDrawCallback(nullptr);
+  ocean->reflectionCamera->setInitialDrawCallback(nullptr);
 }
+
+}  // namespace

@@ -388,16 +388,12 @@ TEST_F(ObjectShadowFixture, ATowerCastsItsShadowOnTheGroundAndTheSeaStaysDrawn) 
   {
     // A waited render draws its casters into the map in its last frame only: the frames
     // before it serve the pager and are never seen.
-    struct Passes : osg::Camera::DrawCallback {
-      void operator()(osg::RenderInfo&) const override { ++drawn; }
-      mutable int drawn = 0;
-    };
-    osg::ref_ptr<Passes> passes = new Passes;
+    osg::ref_ptr<globe_test::PassDraws> passes = new globe_test::PassDraws;
     technique->camera->setInitialDrawCallback(passes.get());
     globe_test::render(scene, true);
     technique->camera->setInitialDrawCallback(nullptr);
     EXPECT_GE(e->framesLastRender, 2);
-    EXPECT_EQ(passes->drawn, 1) << "of " << e->framesLastRender << " frames";
+    EXPECT_EQ(passes->draws, 1) << "of " << e->framesLastRender << " frames";
   }
   // Where the shadow of the tower's middle falls (away from the sun), and the ground as far
   // from the tower towards the sun.
