@@ -16,9 +16,10 @@
 // whole frame, in alternating turns.
 //
 // Last, the floor of this renderer: the same window, context, view and passes drawing only the
-// terrain as the editor shades it (no sky, stars, clouds, flares, sea, route or pictures), and
-// with nothing to draw at all. A press can show its highlight no sooner than one editor frame
-// after it, and no editor frame of this view is cheaper than the terrain alone.
+// terrain as the editor shades it (no sky, stars, clouds, flares, sea, route or pictures), with
+// nothing to draw at all, and the plain globe with the route's markers and nothing else. A press
+// can show its highlight no sooner than one editor frame after it, and no editor frame of this
+// view is cheaper than the terrain alone.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -198,6 +199,14 @@ int main(int argc, char** argv) {
   // The floor: the same view, context and passes with everything but the terrain switched
   // off (sky, stars, sun, clouds, flares, sea, route and pictures), and with nothing at all.
   const double terrainFrame = framesWith(s, parts, {e->terrain.get()}, kFrames, "view_drag_floor.png");
+  // The plain globe with the route's markers and nothing else: what the markers' pixels cost on
+  // this renderer, drawn as they must be drawn for the picture to stay the same.
+  double markersOnGlobeFrame = 1e30;
+  for (int turn = 0; turn < 3; ++turn) {
+    std::vector<osg::Node*> keep = plainGlobe;
+    keep.push_back(e->routeGroup.get());
+    markersOnGlobeFrame = std::min(markersOnGlobeFrame, framesWith(s, parts, keep, kFrames / 3, nullptr));
+  }
   const double emptyFrame = framesWith(s, parts, {}, kFrames, nullptr);
 
   std::printf("\nEditor view %dx%d%s %s, route of 2,500 points, 100 pictures\n", kWidth, kHeight,
@@ -230,5 +239,7 @@ int main(int argc, char** argv) {
               terrainFrame * 1000, 1.0 / terrainFrame);
   std::printf("    nothing to draw (clear and show):            %.1f ms (%.1f frames/s)\n",
               emptyFrame * 1000, 1.0 / emptyFrame);
+  std::printf("    the plain globe and the route's markers alone: %.1f ms (%.1f frames/s, %.2fx the plain globe)\n",
+              markersOnGlobeFrame * 1000, 1.0 / markersOnGlobeFrame, markersOnGlobeFrame / globeFrame);
   return 0;
 }
