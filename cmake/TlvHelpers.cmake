@@ -8,6 +8,11 @@
 #   server; ASAN builds the test and every subsystem it uses with AddressSanitizer, TSAN with
 #   ThreadSanitizer (label tsan; reports inside Mesa, GDAL and OpenThreads are suppressed by
 #   tools/tsan-suppressions.txt, and any other report fails the test).
+#   Test support files that several tests share (TLV_SHARED_TEST_SOURCES) are compiled once per
+#   sanitizer variant and linked into each of them.
+# tlv_register_test(NAME name TARGET test_target LABEL ... [ASAN | TSAN] [TIMEOUT s] [ENV ...])
+#   registers one more CTest entry for a test program made by tlv_add_test (the same program
+#   run with other settings).
 # tlv_add_bench(NAME name SOURCES ... [DEPS ...] [LIBS ...])
 #   makes a Google Benchmark program under bench/ (not a test).
 
@@ -15,6 +20,23 @@ set(TLV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initiali
 set(TLV_ASAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
 set(TLV_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 set(TLV_XVFB_WRAPPER ${CMAKE_SOURCE_DIR}/tools/with-xvfb.sh)
+
+# The sanitizer copies and the test programs are compiled at -O1 in the optimised build types:
+# UndefinedBehaviorSanitizer at -O2 takes about twice as long to compile as at -O1, and neither
+# the sanitizers' reports nor the tests' own code gain from -O2 (the plain libraries keep it).
+set(TLV_SANITIZER_OPTIMISATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+set(TLV_TEST_OPTIMISATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
+# Test support compiled once per sanitizer variant (see tlv_add_test). A file belongs here only
+# when it reads no definition that a single test adds for itself.
+set(TLV_SHARED_TEST_SOURCES)
+foreach(f app/program_driver.cpp app/program_project_file.cpp app/wiring_view_scene.cpp
+    catalogues/place_fixture.cpp dialogs/dialog_test_support.cpp
+    gui/image_output.cpp gui/ui_driver.cpp mainwindow/panel_fixture.cpp maps/geotiff_fixtures.cpp
+    maps/map_fixtures.cpp model/model_test_support.cpp video/export_test_support.cpp
+    video/video_test_support.cpp)
+  list(APPEND TLV_SHARED_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${f})
+endforeach()
 
 function(tlv_add_library)
   cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS;LIBS;INCLUDES" ${ARGN})
@@ -34,15 +56,62 @@ function(tlv_add_library)
     target_link_libraries(${t} PUBLIC ${deps} ${A_LIBS} Threads::Threads)
     if(variant STREQUAL "_asan")
       target_compile_options(${t} PUBLIC ${TLV_ASAN_FLAGS})
+      target_compile_options(${t} PRIVATE ${TLV_SANITIZER_OPTIMISATION})
       target_link_options(${t} PUBLIC ${TLV_ASAN_FLAGS})
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     elseif(variant STREQUAL "_tsan")
       target_compile_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
+      target_compile_options(${t} PRIVATE ${TLV_SANITIZER_OPTIMISATION})
       target_link_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
       target_compile_definitions(${t} PUBLIC TLV_THREAD_SANITIZER=1)
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
   endforeach()
+endfunction()
+
+# _tlv_test_output_dir(OUT_VAR variant): where a test of that sanitizer variant writes.
+# A sanitizer twin may run beside its plain test: it gets output and scratch files of its own.
+function(_tlv_test_output_dir out variant)
+  set(dir ${CMAKE_BINARY_DIR}/test-output)
+  if(variant STREQUAL "_tsan")
+    set(dir ${CMAKE_BINARY_DIR}/test-output/tsan)
+  elseif(variant STREQUAL "_asan")
+    set(dir ${CMAKE_BINARY_DIR}/test-output/asan)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# _tlv_test_compile_settings(target variant visibility): the compile settings every test
+# object shares: warnings, source and build folders, optimisation and the sanitizer.
+function(_tlv_test_compile_settings t variant)
+  _tlv_test_output_dir(output_dir "${variant}")
+  target_compile_options(${t} PRIVATE ${TLV_WARNINGS} ${TLV_TEST_OPTIMISATION})
+  target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${t} PRIVATE
+    TLV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TLV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TLV_TEST_OUTPUT_DIR="${output_dir}")
+  if(variant STREQUAL "_asan")
+    target_compile_options(${t} PRIVATE ${TLV_ASAN_FLAGS})
+  elseif(variant STREQUAL "_tsan")
+    target_compile_options(${t} PRIVATE ${TLV_TSAN_FLAGS})
+    target_compile_definitions(${t} PRIVATE TLV_THREAD_SANITIZER=1)
+  endif()
+endfunction()
+
+# _tlv_shared_test_object(OUT_VAR source variant libraries...): the object library that holds
+# a shared test support file for one sanitizer variant, made at its first use. The libraries
+# of that first test give it their include folders; every later test links what it calls.
+function(_tlv_shared_test_object out source variant)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${source})
+  string(REGEX REPLACE "[^A-Za-z0-9]" "_" id ${rel})
+  set(obj tlv_testobj_${id}${variant})
+  if(NOT TARGET ${obj})
+    add_library(${obj} OBJECT ${source})
+    _tlv_test_compile_settings(${obj} "${variant}")
+    target_link_libraries(${obj} PRIVATE ${ARGN} GTest::gtest GTest::gmock Threads::Threads)
+  endif()
+  set(${out} ${obj} PARENT_SCOPE)
 endfunction()
 
 function(tlv_add_test)
@@ -51,40 +120,51 @@ function(tlv_add_test)
     set(A_LABEL unit)
   endif()
   set(variant "")
+  set(sanitizer "")
+  if(A_ASAN)
+    set(variant "_asan")
+    set(sanitizer ASAN)
+  elseif(A_TSAN)
+    set(variant "_tsan")
+    set(sanitizer TSAN)
+  endif()
+  set(t test_${A_NAME})
+  set(deps)
+  foreach(d ${A_DEPS})
+    list(APPEND deps tlv_${d}${variant})
+  endforeach()
+  set(own_sources)
+  set(shared_objects)
+  foreach(s ${A_SOURCES})
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(abs IN_LIST TLV_SHARED_TEST_SOURCES)
+      _tlv_shared_test_object(obj ${abs} "${variant}" ${deps} ${A_LIBS})
+      list(APPEND shared_objects $<TARGET_OBJECTS:${obj}>)
+    else()
+      list(APPEND own_sources ${s})
+    endif()
+  endforeach()
+  add_executable(${t} ${own_sources} ${shared_objects})
+  _tlv_test_compile_settings(${t} "${variant}")
+  target_link_libraries(${t} PRIVATE ${deps} ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
+                        Threads::Threads)
+  if(A_ASAN)
+    target_link_options(${t} PRIVATE ${TLV_ASAN_FLAGS})
+  elseif(A_TSAN)
+    target_link_options(${t} PRIVATE ${TLV_TSAN_FLAGS})
+  endif()
+  tlv_register_test(NAME ${A_NAME} TARGET ${t} LABEL ${A_LABEL} ${sanitizer} TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+function(tlv_register_test)
+  cmake_parse_arguments(A "ASAN;TSAN" "NAME;TARGET;LABEL;TIMEOUT" "ENV" ${ARGN})
+  set(variant "")
   if(A_ASAN)
     set(variant "_asan")
   elseif(A_TSAN)
     set(variant "_tsan")
   endif()
-  set(t test_${A_NAME})
-  # A sanitizer twin may run beside its plain test: it gets output and scratch files of its own.
-  set(output_dir ${CMAKE_BINARY_DIR}/test-output)
-  if(A_TSAN)
-    set(output_dir ${CMAKE_BINARY_DIR}/test-output/tsan)
-  elseif(A_ASAN)
-    set(output_dir ${CMAKE_BINARY_DIR}/test-output/asan)
-  endif()
-  add_executable(${t} ${A_SOURCES})
-  target_compile_options(${t} PRIVATE ${TLV_WARNINGS})
-  set(deps)
-  foreach(d ${A_DEPS})
-    list(APPEND deps tlv_${d}${variant})
-  endforeach()
-  target_link_libraries(${t} PRIVATE ${deps} ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
-                        Threads::Threads)
-  target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${t} PRIVATE
-    TLV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TLV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    TLV_TEST_OUTPUT_DIR="${output_dir}")
-  if(A_ASAN)
-    target_compile_options(${t} PRIVATE ${TLV_ASAN_FLAGS})
-    target_link_options(${t} PRIVATE ${TLV_ASAN_FLAGS})
-  elseif(A_TSAN)
-    target_compile_options(${t} PRIVATE ${TLV_TSAN_FLAGS})
-    target_link_options(${t} PRIVATE ${TLV_TSAN_FLAGS})
-    target_compile_definitions(${t} PRIVATE TLV_THREAD_SANITIZER=1)
-  endif()
+  _tlv_test_output_dir(output_dir "${variant}")
   # ThreadSanitizer needs the address layout it was built for; a kernel with more address
   # randomisation than this compiler's TSan knows would make it refuse to start.
   set(launcher)
@@ -92,9 +172,9 @@ function(tlv_add_test)
     set(launcher setarch x86_64 -R)
   endif()
   if(A_LABEL STREQUAL "unit")
-    add_test(NAME ${A_NAME} COMMAND ${launcher} $<TARGET_FILE:${t}>)
+    add_test(NAME ${A_NAME} COMMAND ${launcher} $<TARGET_FILE:${A_TARGET}>)
   else()
-    add_test(NAME ${A_NAME} COMMAND ${TLV_XVFB_WRAPPER} ${launcher} $<TARGET_FILE:${t}>)
+    add_test(NAME ${A_NAME} COMMAND ${TLV_XVFB_WRAPPER} ${launcher} $<TARGET_FILE:${A_TARGET}>)
   endif()
   set(labels ${A_LABEL})
   if(A_ASAN)
@@ -109,11 +189,9 @@ function(tlv_add_test)
   set(tsan_options "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan-suppressions.txt")
   string(APPEND tsan_options ":exitcode=66:second_deadlock_stack=1:history_size=4")
   set_tests_properties(${A_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${output_dir};ASAN_OPTIONS=detect_leaks=0;${tsan_options}")
-  if(A_LABEL STREQUAL "ui")
-    # Real windows driven with xdotool: one at a time keeps focus and timing predictable.
-    set_tests_properties(${A_NAME} PROPERTIES RUN_SERIAL ON)
-  endif()
+    ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${output_dir};ASAN_OPTIONS=detect_leaks=0;${tsan_options};${A_ENV}")
+  # Window tests run beside the others: each has an X server of its own (tools/with-xvfb.sh),
+  # so focus and input are never shared, and they wait for the program's state, not for time.
 endfunction()
 
 function(tlv_add_bench)

@@ -3,7 +3,7 @@
 # is missing. Runs as root or through sudo; does nothing when everything is present.
 set -eu
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   libopenscenegraph-dev libgdal-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libcurl4-openssl-dev libsqlite3-dev libfreeimage-dev libfreetype-dev libtinyxml-dev

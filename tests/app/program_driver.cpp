@@ -31,13 +31,22 @@ namespace program_test {
 
 namespace {
 
-#ifndef TLV_PROGRAM_RUNNER
-#define TLV_PROGRAM_RUNNER "tlv_program_runner"
-#endif
+// The program under test: the plain runner, or the AddressSanitizer one that the `_asan` entry
+// of the same test program names in TLV_PROGRAM_RUNNER.
+std::string programRunner() {
+  const char* runner = std::getenv("TLV_PROGRAM_RUNNER");
+  return runner && *runner ? runner : "tlv_program_runner";
+}
 
 // Each runner (plain, AddressSanitizer) gets scratch folders of its own.
 std::string scratchRoot() {
-  return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program/" + TLV_PROGRAM_RUNNER;
+  return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program/" + programRunner();
+}
+
+// Screenshots go where the entry that runs the test writes its output.
+std::string outputRoot() {
+  const char* env = std::getenv("TLV_TEST_OUTPUT_DIR");
+  return env && *env ? env : TLV_TEST_OUTPUT_DIR;
 }
 
 std::string run(const std::string& command) {
@@ -245,7 +254,7 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
   std::remove(report_.c_str());
   std::remove((report_ + ".messages").c_str());
   const std::string binary =
-      std::string(TLV_BINARY_DIR) + "/app/" + (product ? "tlv" : TLV_PROGRAM_RUNNER);
+      std::string(TLV_BINARY_DIR) + "/app/" + (product ? "tlv" : programRunner());
   std::vector<std::string> args = {binary};
   if (!product) {
     args.push_back("--report");
@@ -428,7 +437,7 @@ std::vector<unsigned long> childWindows(unsigned long window) {
 }
 
 std::string screenshot(unsigned long window, const std::string& fileName) {
-  const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/app";
+  const std::string folder = outputRoot() + "/app";
   std::system(("mkdir -p " + shellQuoted(folder)).c_str());
   const std::string path = folder + "/" + fileName;
   run("import -window " + std::to_string(window) + " " + shellQuoted(path) + " 2>/dev/null");
