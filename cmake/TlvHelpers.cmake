@@ -192,6 +192,12 @@ function(tlv_register_test)
     ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${output_dir};ASAN_OPTIONS=detect_leaks=0;${tsan_options};${A_ENV}")
   # Window tests run beside the others: each has an X server of its own (tools/with-xvfb.sh),
   # so focus and input are never shared, and they wait for the program's state, not for time.
+  # They take one of the "windows" slots of the resource file that `make test` writes, so only a
+  # few drive a program at once, and they start before the short tests (their time-out stands
+  # for their length) so that the longest never runs last alone.
+  if(A_LABEL STREQUAL "ui")
+    set_tests_properties(${A_NAME} PROPERTIES RESOURCE_GROUPS "windows:1" COST ${A_TIMEOUT})
+  endif()
 endfunction()
 
 function(tlv_add_bench)

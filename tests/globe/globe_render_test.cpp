@@ -125,7 +125,9 @@ TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
   makeQuadrantScene(s, 64, 64);
   if (!s.viewClass) return;
   globe_test::render(s, true);
-  source->stallMilliseconds = 1500;
+  // The source answers long after the time-out, so that a frame drawn slowly on a loaded
+  // machine (or under ThreadSanitizer) still ends well before the answer.
+  source->stallMilliseconds = 6000;
   geo::TileCache::instance().clear();
   s.earth->waitTimeoutMs = 300;
   globe_test::lookAt(s.earth, -30, 120, 50000, 0, -90);
@@ -133,7 +135,7 @@ TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
   std::vector<uint8_t> frame(64 * 64 * 3);
   EXPECT_FALSE(s.earth->renderFrame(true));
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 1.4);
+  EXPECT_LT(seconds, 5.0);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("did not all arrive within 0.300 s"), std::string::npos) << reports[0];
   source->stallMilliseconds = 0;

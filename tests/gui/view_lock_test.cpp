@@ -47,6 +47,8 @@ TEST(ViewLock, AResizeWaitsUntilTheRenderingThreadFinishesItsFrame) {
     if (inFrame) ++overlaps;  // the buffers would be re-allocated under a frame
     platform::sleepMilliseconds(1);
   }
+  // On a loaded machine the rendering thread may not have had the lock yet: let it draw.
+  while (framesDone.load() == 0) platform::sleepMilliseconds(1);
   stop = true;
   player.join();
   EXPECT_EQ(overlaps.load(), 0);
