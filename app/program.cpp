@@ -315,6 +315,11 @@ void makeNewProjectAtStart() {
 void readChosenSettings(bool rememberPath) {
   const std::u16string path = platform::u16FromArray(projectPathBuffer);
   if (loadProjectSettingsOnly(path) != 0) {
+    // A file that cannot be opened at all (the last project moved or deleted) is reported
+    // here; the reader reports every other refusal itself. The start never falls back to the
+    // defaults without a word.
+    if (!platform::fileExists(platform::utf16ToUtf8(path)))
+      showMessageBox(textOf(13), 10, clientWidth(), clientHeight());
     preferences.lastProjectPath[0] = 0;
     projectPathBuffer[0] = 0;
   } else {

@@ -254,9 +254,14 @@ bool reserveRecords(ProjectImage& image) {
 
 // Shows the message of a refused file: a foreign magic names the other product when the file
 // is one of its projects; a damaged file and one of a version this program does not read (a
-// newer program's project) get the message of an unknown file. A file that cannot be opened
-// at all says nothing here: its callers know why they asked for it.
+// newer program's project) get the message of an unknown file; a file whose records find no
+// memory says so. A file that cannot be opened at all says nothing here: its callers know why
+// they asked for it.
 void reportRefusedFile(CheckResult result, const ProjectImage& image) {
+  if (result == CheckResult::noMemory) {
+    modelHooks.showMessageBox(kTextNoMemory, 10);
+    return;
+  }
   if (result != CheckResult::foreign && result != CheckResult::damaged &&
       result != CheckResult::badVersion)
     return;
