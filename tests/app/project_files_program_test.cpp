@@ -154,13 +154,11 @@ TEST(ProjectFilesProgram, UnreadableLastProjectIsReportedOnceAndTheDefaultsOpen)
   }
 }
 
-TEST(ProjectFilesProgram, OpenRefusesANewerProjectAndAnOpenedProjectIsUnchanged) {
+TEST(ProjectFilesProgram, OpenRefusesANewerProjectAndKeepsTheOpenOne) {
   Program program("newer-open");
   const std::string kept = program.dataFolder() + "/Kept.prj";
-  const std::string other = program.dataFolder() + "/Other.prj";
   const std::string newer = program.dataFolder() + "/Newer.prj";
   ASSERT_NO_FATAL_FAILURE(writeDefaultProject(kept));
-  ASSERT_NO_FATAL_FAILURE(writeDefaultProject(other));
   ASSERT_NO_FATAL_FAILURE(writeDefaultProject(newer, 2816 + 256));
   ASSERT_NO_FATAL_FAILURE(nameLastProject(program, kept));
   const unsigned long window = startLastProject(program, "Kept");
@@ -180,8 +178,25 @@ TEST(ProjectFilesProgram, OpenRefusesANewerProjectAndAnOpenedProjectIsUnchanged)
   EXPECT_TRUE(waitForStillPanel(window));
   EXPECT_EQ(windowName(window), std::string(kTitlePrefix) + "Kept");
   EXPECT_EQ(program.dialogCount("messagebox"), before + 2) << "the question and one message";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
 
-  // Open with a good file: the title names it and says nothing of changes.
+TEST(ProjectFilesProgram, AProjectThatIsOnlyOpenedIsUnchanged) {
+  Program program("opened-unchanged");
+  const std::string kept = program.dataFolder() + "/Kept.prj";
+  const std::string other = program.dataFolder() + "/Other.prj";
+  ASSERT_NO_FATAL_FAILURE(writeDefaultProject(kept));
+  ASSERT_NO_FATAL_FAILURE(writeDefaultProject(other));
+  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, kept));
+  const unsigned long window = startLastProject(program, "Kept");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog frame, box;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, startTimeoutMs));
+  EXPECT_TRUE(waitForStillPanel(window));
+  EXPECT_EQ(windowName(window), std::string(kTitlePrefix) + "Kept") << "opened at the start";
+
+  // Open with the Open button: the title names the file and says nothing of changes.
   ASSERT_NO_FATAL_FAILURE(openWithTheOpenButton(program, window, other));
   ASSERT_TRUE(waitForWindowName(window, "Project: Other", 60000)) << windowName(window);
   settledScreenshot(window, "opened_project_unchanged.png");
@@ -275,10 +290,10 @@ TEST(ProjectFilesProgram, GpsFileOverThePointLimitIsReportedAsTooLarge) {
   program.waitForExit(10000);
 }
 
-// "Open last project" clicked once, as soon as the start screen shows its buttons, and once a
-// little later: the project opens either way.
+// "Open last project" clicked once: as soon as the start screen shows its buttons, 2 s and 12 s
+// later. The project opens each time (the wait is the user's, not the test's).
 TEST(ProjectFilesProgram, OpenLastProjectOpensItWheneverTheButtonTakesTheClick) {
-  for (int delayMs : {0, 2000}) {
+  for (int delayMs : {0, 2000, 12000}) {
     SCOPED_TRACE("click " + std::to_string(delayMs) + " ms after the buttons show");
     Program program("last-project-" + std::to_string(delayMs));
     const std::string project = program.dataFolder() + "/Early.prj";
