@@ -298,15 +298,25 @@ void carryExtendedValues() {
         break;
       }
     }
+    // The values and kinds are carried; the time stays the route point's own. A camera key
+    // holds the time its point had when the track was last made, which an edit of the route
+    // has moved since, and every key of a point has one time in all fifteen tracks.
+    const double routeTime = routeTrack(0).keys[r].time;
     if (j >= 0) {
-      for (int t = 4; t <= 7; ++t) routeTrack(t).keys[r] = cameraTrack(t).keys[j];
+      for (int t = 4; t <= 7; ++t) {
+        routeTrack(t).keys[r] = cameraTrack(t).keys[j];
+        routeTrack(t).keys[r].time = routeTime;
+      }
       const Waypoint* cp = waypoints[cameraTrackSlot][j];
       rp->sunMinute = cp->sunMinute;
       rp->sunDay = cp->sunDay;
       rp->sunYear = cp->sunYear;
       rp->timeOfDaySet = cp->timeOfDaySet;
     } else if (last && r > 0) {
-      for (int t = 2; t <= 7; ++t) routeTrack(t).keys[r] = routeTrack(t).keys[r - 1];
+      for (int t = 2; t <= 7; ++t) {
+        routeTrack(t).keys[r] = routeTrack(t).keys[r - 1];
+        routeTrack(t).keys[r].time = routeTime;
+      }
       const Waypoint* prev = waypoints[kRouteSlot][r - 1];
       if (prev) {
         rp->sunMinute = prev->sunMinute;
@@ -320,7 +330,7 @@ void carryExtendedValues() {
       rp->sunYear = ps.sunArrivalYear = sunTimeYear = ps.sunStartYear;
       rp->timeOfDaySet = 0;
     } else {
-      const double time = routeTrack(0).keys[r].time;
+      const double time = routeTime;
       routeTimes[cameraTrackSlot] = time;
       for (int t = 4; t <= 7; ++t) routeTrack(t).keys[r].value = evaluateCameraTrack(t);
       splitTimeOfDay(cameraTimeOfDayAt(cameraKeyIndexAt(static_cast<int32_t>(time))), rp->sunYear,

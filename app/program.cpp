@@ -92,12 +92,14 @@ void errorBoxOfTexts(int first, int second = 48, int third = 48, int fourth = 48
 // 3. Start-up steps
 
 // Reads the data folder from the machine settings; ends the program when it is not there.
-// An empty value is refused as well: every later step needs the folder.
+// An empty value is refused as well, and so is a folder that does not exist: every later step
+// needs the folder, and without it the program would open a globe with no maps, objects or
+// places and no word why.
 void readDataFolder() {
   std::u16string folder;
   if (!platform::readSettingString(u"SOFTWARE\\Qorvane\\Trelvana\\DataBase", u"DATABASEDIR",
                                    folder) ||
-      folder.empty()) {
+      folder.empty() || !platform::folderExists(platform::utf16ToUtf8(folder))) {
     showErrorBox(nullptr, u"Error, can't read RegOpenKeyEx DataBaseDir!", textOf(48), textOf(48),
                  textOf(48));
     // A missing data folder is a failed start: the exit code says so.
@@ -262,12 +264,14 @@ void pointLastProjectAtSavePoint() {
 }
 
 // Offers the crash backup of a run that did not end normally.
+// A backup that cannot be read says so once (the settings read shows the message) and counts
+// as not restored: the start choice goes on as after "No", and no project is named after it.
 void offerCrashBackup() {
   if (backupProjectExists() != 1) return;
   if (showMessageBox(textOf(437), 0x5A, clientWidth(), clientHeight()) != 1) return;
   const std::u16string path = backupProjectPath();
+  if (loadProjectSettingsOnly(path) != 0) return;
   platform::u16ToArray(projectPathBuffer, path);
-  loadProjectSettingsOnly(path);
   pointLastProjectAtSavePoint();
   restoringBackup = true;
   if (projectSettings.easyAssistMode) applyEasyAssistStages();
@@ -305,11 +309,19 @@ void makeNewProjectAtStart() {
   rebuildMapLayers();
 }
 
-// Opens the project file named in projectPathBuffer far enough to build its map layers.
+// Opens the project file named in projectPathBuffer far enough to build its map layers. A file
+// that is refused here (with its message) is not loaded again afterwards: the start goes on
+// with the defaults.
 void readChosenSettings(bool rememberPath) {
   const std::u16string path = platform::u16FromArray(projectPathBuffer);
   if (loadProjectSettingsOnly(path) != 0) {
+    // A file that cannot be opened at all (the last project moved or deleted) is reported
+    // here; the reader reports every other refusal itself. The start never falls back to the
+    // defaults without a word.
+    if (!platform::fileExists(platform::utf16ToUtf8(path)))
+      showMessageBox(textOf(13), 10, clientWidth(), clientHeight());
     preferences.lastProjectPath[0] = 0;
+    projectPathBuffer[0] = 0;
   } else {
     if (rememberPath) platform::u16ToArray(preferences.lastProjectPath, path);
     if (projectSettings.easyAssistMode) applyEasyAssistStages();

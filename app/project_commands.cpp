@@ -246,10 +246,9 @@ void newProjectCommand() {
 
 void openProjectCommand() {
   if (!confirmed(kAskLoadProject, 412)) return;
-  if (openProject() == 0) {
-    updateWindowTitle();
-    pushUndo(313);
-  }
+  // The load has emptied the undo history and left the project unmodified: a project just
+  // opened has nothing to save.
+  if (openProject() == 0) updateWindowTitle();
   rebuildAfterProjectRead();
 }
 

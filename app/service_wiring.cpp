@@ -51,6 +51,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "gui/text_format.h"
 #include "routes/gps_import.h"
 #include "routes/gps_route_import.h"
 #include "routes/route_editing.h"
@@ -810,6 +811,10 @@ void wireDialogs() {
   dialogLinks.mainLoopRunning = &mainLoopRunning;
   gpsImportDialogHook = gpsImportDialog;
   gpsWarningHook = [](int textNumber) { showWarning(textNumber); };
+  gpsLimitWarningHook = [](int textNumber, int limit) {
+    showMessageBox(formatToString(textOf(textNumber), limit).c_str(), MessageWarning | MessageOk,
+                   areaWidth(), areaHeight());
+  };
   previewWarningHook = showWarning;
   // The object selection dialog renders its preview without the screen overlays and the
   // routes' highlight.

@@ -8,7 +8,7 @@
 enum class UiLanguage : int32_t { Automatic = 0, German = 1, English = 2, French = 3, Italian = 4 };
 
 // Number of texts in each table; text numbers run 0..uiTextCount-1.
-constexpr int uiTextCount = 999;
+constexpr int uiTextCount = 1000;
 
 // The UiLanguage in use, as an int32 because it is copied from the preferences and any
 // value outside the enumeration must still work (it shows English). Set at start-up from the
@@ -30,7 +30,7 @@ extern const char16_t* const editionUiTexts[uiTextEditionCount][4][uiTextCount];
 UiLanguage effectiveLanguage();
 
 // Text `number` in the language in use; the caller must neither change nor free it.
-// A number outside 0..998 gives the empty text.
+// A number outside 0..uiTextCount-1 gives the empty text.
 const char16_t* textOf(int number);
 
 // Text `number` of one language's table (Automatic and unknown values act as in textOf).

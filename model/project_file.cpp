@@ -253,9 +253,18 @@ bool reserveRecords(ProjectImage& image) {
 }
 
 // Shows the message of a refused file: a foreign magic names the other product when the file
-// is one of its projects; a damaged file gets the message of an unknown file.
+// is one of its projects; a damaged file and one of a version this program does not read (a
+// newer program's project) get the message of an unknown file; a file whose records find no
+// memory says so. A file that cannot be opened at all says nothing here: its callers know why
+// they asked for it.
 void reportRefusedFile(CheckResult result, const ProjectImage& image) {
-  if (result != CheckResult::foreign && result != CheckResult::damaged) return;
+  if (result == CheckResult::noMemory) {
+    modelHooks.showMessageBox(kTextNoMemory, 10);
+    return;
+  }
+  if (result != CheckResult::foreign && result != CheckResult::damaged &&
+      result != CheckResult::badVersion)
+    return;
   const unsigned char* b = image.head;
   const bool otherProduct = result == CheckResult::foreign && image.headBytes >= 4 && b[3] == 'X' &&
                             b[2] == 'K' && b[1] == 'Q';

@@ -51,5 +51,7 @@ int32_t openProject();
 constexpr int32_t kTextForeignProject = 34;   // belongs to another product
 constexpr int32_t kTextUnknownProject = 33;   // unknown file
 constexpr int32_t kTextCannotWrite = 39;      // the file could not be written
+constexpr int32_t kTextCannotOpen = 13;       // the file could not be opened
+constexpr int32_t kTextNoMemory = 16;         // not enough memory
 constexpr int32_t kTextLoadingProject = 457;  // progress title
 constexpr int32_t kTextProjectFilter = 520;

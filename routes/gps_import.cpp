@@ -2,6 +2,7 @@
 // fill) and owns the allocation of the point list in between.
 #include "routes/gps_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -21,6 +22,11 @@ void writeWarningToStderr(int textNumber) {
   } else {
     std::fprintf(stderr, "GPS import: text %d\n", textNumber);
   }
+}
+
+void writeLimitWarningToStderr(int textNumber, int limit) {
+  std::fprintf(stderr, "GPS import: the file is too large, at most %d points (text %d)\n", limit,
+               textNumber);
 }
 
 struct FormatEntry {
@@ -49,6 +55,7 @@ bool allocatePoints() {
 template <class Counter, class Filler>
 int countAndFill(Counter count, Filler fill) {
   gpsPointRefused = false;
+  gpsPointLimitReached = false;
   if (count() != 0 || gpsPointRefused || !allocatePoints()) return -1;
   int result = fill();
   if (gpsPointRefused) return -1;
@@ -65,6 +72,7 @@ int importText(std::u16string_view path) {
   // A file with recommended-minimum sentences is an NMEA log; else one point per line. The
   // fill pass makes the same choice.
   gpsPointRefused = false;
+  gpsPointLimitReached = false;
   bool nmea = readNmea(path, CountPass) == 0 && gpsPointCount > 0;
   if (gpsPointRefused) return -1;
   return countAndFill(
@@ -106,6 +114,7 @@ int importByFormat(GpsFormat format, std::u16string_view path) {
 }  // namespace
 
 GpsWarningHook gpsWarningHook = writeWarningToStderr;
+GpsLimitWarningHook gpsLimitWarningHook = writeLimitWarningToStderr;
 
 bool gpsFormatOf(std::u16string_view path, GpsFormat& format) {
   for (const FormatEntry& entry : formats) {
@@ -122,6 +131,7 @@ int importGpsFile(std::u16string_view path) {
   // lost.
   freeGpsPoints();
   gpsStageCount = 0;
+  gpsPointLimitReached = false;
   GpsFormat format;
   if (!gpsFormatOf(path, format)) return -1;
   int result = -1;
@@ -137,13 +147,18 @@ int importGpsFile(std::u16string_view path) {
   releaseXmlTrackDocument();
   if (result != 0) {
     freeGpsPoints();
-    return -1;
+    // A reader that stopped at the point limit refused a file that may well be valid: the
+    // user is told its size is the reason, not its format.
+    return gpsPointLimitReached ? kGpsFileTooLarge : -1;
   }
   return 0;
 }
 
 int importGpsFileOrWarn(std::u16string_view path) {
   int result = importGpsFile(path);
-  if (result != 0 && gpsWarningHook) gpsWarningHook(kGpsImportFailedText);
+  if (result == kGpsFileTooLarge && gpsLimitWarningHook)
+    gpsLimitWarningHook(kGpsTooManyPointsText, std::clamp(gpsPointLimit, 0, kMaxGpsPoints));
+  else if (result != 0 && gpsWarningHook)
+    gpsWarningHook(kGpsImportFailedText);
   return result;
 }

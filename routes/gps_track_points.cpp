@@ -2,6 +2,7 @@
 // routines every reader shares to count, check and write points.
 #include "routes/gps_track_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,20 @@ int gpsPointCount = 0;
 int gpsStageCount = 0;
 int gpsPointCapacity = 0;
 bool gpsPointRefused = false;
+bool gpsPointLimitReached = false;
+int gpsPointLimit = kMaxGpsPoints;
+
+namespace {
+
+// The limit as the passes apply it: never above what the list may hold.
+int pointLimit() { return std::clamp(gpsPointLimit, 0, kMaxGpsPoints); }
+
+void refuseOverLimit() {
+  gpsPointRefused = true;
+  gpsPointLimitReached = true;
+}
+
+}  // namespace
 
 void freeGpsPoints() {
   std::free(gpsPoints);
@@ -28,8 +43,8 @@ bool isValidGpsPosition(double latitude, double longitude) {
 
 bool takeGpsPoint(GpsPass pass, const GpsTrackPoint& point) {
   if (pass == CountPass) {
-    if (gpsPointCount >= kMaxGpsPoints) {
-      gpsPointRefused = true;
+    if (gpsPointCount >= pointLimit()) {
+      refuseOverLimit();
       return false;
     }
     ++gpsPointCount;
@@ -45,8 +60,8 @@ bool takeGpsPoint(GpsPass pass, const GpsTrackPoint& point) {
 }
 
 bool countGpsPoints(std::size_t count) {
-  if (count > static_cast<std::size_t>(kMaxGpsPoints - gpsPointCount)) {
-    gpsPointRefused = true;
+  if (count > static_cast<std::size_t>(std::max(pointLimit() - gpsPointCount, 0))) {
+    refuseOverLimit();
     return false;
   }
   gpsPointCount += static_cast<int>(count);

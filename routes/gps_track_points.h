@@ -16,6 +16,10 @@ constexpr int kGpsNameLength = 205;
 // gigabyte; a file with more points is refused like any unreadable file.
 constexpr int kMaxGpsPoints = 2000000;
 
+// The point limit in force: kMaxGpsPoints, lowered only by tests (a file over the limit need
+// not then be hundreds of megabytes).
+extern int gpsPointLimit;
+
 // One imported point, in file order.
 struct GpsTrackPoint {
   double latitude;    // decimal degrees, north positive
@@ -59,6 +63,9 @@ extern int gpsPointCapacity;
 // Set when takeGpsPoint refused a point; the driver clears it before each pass and refuses
 // the file when a pass ends with it set.
 extern bool gpsPointRefused;
+// Set with gpsPointRefused when the reason was the point limit: the file holds more points
+// than an import may have. Cleared with it.
+extern bool gpsPointLimitReached;
 
 // Frees `gpsPoints` and empties the list.
 void freeGpsPoints();
@@ -68,13 +75,13 @@ void freeGpsPoints();
 bool isValidGpsPosition(double latitude, double longitude);
 
 // Counts one point of a pass. In the fill pass it also copies `point` into the next record.
-// False when the point cannot be taken: the count pass went past kMaxGpsPoints, or the fill
+// False when the point cannot be taken: the count pass went past gpsPointLimit, or the fill
 // pass met more points than were counted (the file changed between the passes). The reader
 // then stops and the driver refuses the file.
 bool takeGpsPoint(GpsPass pass, const GpsTrackPoint& point);
 
 // Counts `count` points at once in a count pass; false (and gpsPointRefused) when that goes
-// past kMaxGpsPoints.
+// past gpsPointLimit.
 bool countGpsPoints(std::size_t count);
 
 // Copies UTF-8 text into a point name: at most kGpsNameLength UTF-16 units, a full field

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int textCount = 999;
+constexpr int textCount = 1000;
 
 bool fail(const std::string& file, int line, const std::string& what)
 {

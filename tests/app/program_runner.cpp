@@ -1,7 +1,8 @@
 // The program for the window tests: the same start-up, loop and shut-down as tlv, with two test
 // options the product does not have: "--settings FILE" replaces the machine settings file and
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
-// so that the tests can click the right places; "--edition NAME" makes it that edition's program.
+// so that the tests can click the right places; "--edition NAME" makes it that edition's program;
+// "--gps-point-limit N" lowers the point limit of a GPS import.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "platform/text.h"
 #include "platform/x11_event_injection.h"
 #include "platform/x11_window.h"
+#include "routes/gps_track_points.h"
 
 namespace {
 
@@ -114,6 +116,9 @@ int main(int argc, char** argv) {
     // "--stages FILE": one line "NAME NS" at the end of each start-up stage, NS on the
     // monotonic clock in nanoseconds (measurements).
     if (std::strcmp(argv[i], "--stages") == 0) stagesPath = argv[i + 1];
+    // "--gps-point-limit N": a GPS import may hold at most N points, so that a test shows the
+    // too-large file's message with a small file.
+    if (std::strcmp(argv[i], "--gps-point-limit") == 0) gpsPointLimit = std::atoi(argv[i + 1]);
     // Answers the start screen itself as soon as it may be answered (measurements).
     if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
     // "--edition NAME": runs as that edition's program (Zenara when not given), as its main does.

@@ -81,7 +81,7 @@ std::vector<Watched> programHooks() {
       WATCH(globe_hooks::mapPackageFolder), WATCH(globe_hooks::scanTileFolderLevels),
       WATCH(globe_hooks::writeTmsXml), WATCH(globe_hooks::ownMapCachePath),
       WATCH(globe_hooks::fieldsPlayed), WATCH(globe_hooks::reportProblem),
-      WATCH(gpsWarningHook), WATCH(gpsImportDialogHook), WATCH(previewWarningHook),
+      WATCH(gpsWarningHook), WATCH(gpsLimitWarningHook), WATCH(gpsImportDialogHook), WATCH(previewWarningHook),
       WATCH(placeSearchProgressHook), WATCH(catalogueTextHook), WATCH(catalogueErrorBoxHook),
       WATCH(catalogueNoticeHook), WATCH(mapsReportProblem), WATCH(mapsShowMessageText),
       WATCH(mapsAskYesNo), WATCH(mapsOpenProgress), WATCH(mapsUpdateProgress),

@@ -116,7 +116,7 @@ TEST_F(LanguageChoice, NumbersOutsideTheTablesGiveTheEmptyText)
 {
     activeLanguage = english;
     EXPECT_EQ(show(textOf(-1)), "");
-    EXPECT_EQ(show(textOf(999)), "");
+    EXPECT_EQ(show(textOf(uiTextCount)), "");
     EXPECT_EQ(show(textOf(998)), "Moon and stars");
 }
 

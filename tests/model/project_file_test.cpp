@@ -276,13 +276,15 @@ TEST_F(ProjectFile, RefusedFilesLeaveTheOpenProjectIntact) {
   cases.push_back({"unknown magic", b, 33});
   std::memcpy(b.data(), "5QKX", 4);
   cases.push_back({"other product", b, 34});
+  // A version this program does not read (a newer program's project among them) is
+  // unreadable here: the user is told so.
   b = valid;
   putAt<int32_t>(b, 4, 3072);
-  cases.push_back({"future version", b, 0});
+  cases.push_back({"future version", b, 33});
   putAt<int32_t>(b, 4, 2817);
-  cases.push_back({"odd version", b, 0});
+  cases.push_back({"odd version", b, 33});
   putAt<int32_t>(b, 4, 256);
-  cases.push_back({"too old", b, 0});
+  cases.push_back({"too old", b, 33});
   b = valid;
   putAt<int16_t>(b, 0xae, 5001);
   cases.push_back({"free objects beyond capacity", b, 33});

@@ -156,7 +156,7 @@ TEST_F(GpsBadInputTest, MorePointsThanAnImportMayHoldAreRefused) {
   std::string lines;
   lines.reserve(static_cast<std::size_t>(kMaxGpsPoints + 1) * 4);
   for (int i = 0; i <= kMaxGpsPoints; ++i) lines += "1,1\n";
-  EXPECT_EQ(importText("huge.tk", lines), -1);
+  EXPECT_EQ(importText("huge.tk", lines), kGpsFileTooLarge);
   EXPECT_EQ(gpsPoints, nullptr);
   EXPECT_EQ(gpsPointCount, 0);
 }

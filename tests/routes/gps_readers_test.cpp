@@ -46,6 +46,63 @@ TEST_F(GpsReaderTest, UnknownFormatWarnsWithText427) {
   gpsWarningHook = saved;
 }
 
+// A valid file with more points than an import may hold is refused for its size, whatever its
+// kind, and the warning names the limit; one at the limit is read. The limit is lowered to 3
+// here; the real one is tried on a text file in gps_bad_input_test.
+TEST_F(GpsReaderTest, FileOverThePointLimitWarnsThatItIsTooLarge) {
+  struct Case {
+    const char* name;
+    std::string atLimit, overLimit;
+  };
+  auto gpx = [](int n) {
+    std::string s = "<gpx><trk><trkseg>";
+    for (int i = 0; i < n; ++i) s += "<trkpt lat=\"47." + std::to_string(i) + "\" lon=\"11\"/>";
+    return s + "</trkseg></trk></gpx>";
+  };
+  auto waypoints = [](int n) {
+    std::string s = "<gpx>";
+    for (int i = 0; i < n; ++i) s += "<wpt lat=\"47\" lon=\"11." + std::to_string(i) + "\"/>";
+    return s + "</gpx>";
+  };
+  auto tk = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "47," + std::to_string(11 + i) + "\n";
+    return s;
+  };
+  const Case cases[] = {{"track.gpx", gpx(3), gpx(4)},
+                        {"points.gpx", waypoints(3), waypoints(4)},
+                        {"plain.tk", tk(3), tk(4)}};
+  static int warned = 0, warnedLimit = 0, failed = 0;
+  const GpsWarningHook savedWarning = gpsWarningHook;
+  const GpsLimitWarningHook savedLimitWarning = gpsLimitWarningHook;
+  gpsWarningHook = [](int) { ++failed; };
+  gpsLimitWarningHook = [](int text, int limit) {
+    warned = text;
+    warnedLimit = limit;
+  };
+  gpsPointLimit = 3;
+  for (const Case& c : cases) {
+    warned = warnedLimit = failed = 0;
+    EXPECT_EQ(importGpsFileOrWarn(wide(writeFile(c.name, c.atLimit))), 0) << c.name;
+    EXPECT_EQ(gpsPointCount, 3) << c.name;
+    EXPECT_EQ(warned, 0) << c.name;
+    EXPECT_EQ(importGpsFileOrWarn(wide(writeFile(c.name, c.overLimit))), kGpsFileTooLarge)
+        << c.name;
+    EXPECT_EQ(gpsPoints, nullptr) << c.name;
+    EXPECT_EQ(warned, kGpsTooManyPointsText) << c.name;
+    EXPECT_EQ(warnedLimit, 3) << c.name;
+    EXPECT_EQ(failed, 0) << c.name << ": not the unknown-format warning";
+  }
+  // A file that is broken, not large, still gets the unknown-format warning.
+  warned = failed = 0;
+  EXPECT_EQ(importGpsFileOrWarn(wide(writeFile("broken.gpx", "<gpx><trkpt lat="))), -1);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(warned, 0);
+  gpsPointLimit = kMaxGpsPoints;
+  gpsWarningHook = savedWarning;
+  gpsLimitWarningHook = savedLimitWarning;
+}
+
 TEST_F(GpsReaderTest, MissingFileIsRefused) {
   EXPECT_EQ(importGpsFile(wide(folder_ + "/missing.gpx")), -1);
   EXPECT_EQ(importGpsFile(wide(folder_ + "/missing.log")), -1);
