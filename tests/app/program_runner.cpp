@@ -381,7 +381,9 @@ void walkPages() {
   }
 }
 
-void runLanguageWalk() {
+// Set before the main window exists: a caption drawn once at creation and never again is known
+// to the walk too.
+void observeControlTexts() {
   controlTextObserver.captionDrawn = [](const ControlList* list, int32_t id,
                                         const std::u16string& texts) {
     walkCaptions[list][id] = texts;
@@ -390,7 +392,9 @@ void runLanguageWalk() {
                                       const std::u16string& shown, int32_t left, int32_t width) {
     walkLabels.push_back({list, id, text ? text : u"", shown, left, width});
   };
-  // Captions built before the observer was set are unknown: the first switch makes them all.
+}
+
+void runLanguageWalk() {
   const ProjectSettings start = projectSettings;
   for (int32_t language : {1, 3, 4, 2}) {
     preferences.uiLanguage = language;
@@ -411,7 +415,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--settings") == 0) platform::setSettingsFile(argv[i + 1]);
     if (std::strcmp(argv[i], "--report") == 0) reportPath = argv[i + 1];
-    if (std::strcmp(argv[i], "--language-walk") == 0) walkFolder = argv[i + 1];
+    if (std::strcmp(argv[i], "--language-walk") == 0) {
+      walkFolder = argv[i + 1];
+      observeControlTexts();
+    }
     // "--stages FILE": one line "NAME NS" at the end of each start-up stage, NS on the
     // monotonic clock in nanoseconds (measurements).
     if (std::strcmp(argv[i], "--stages") == 0) stagesPath = argv[i + 1];
