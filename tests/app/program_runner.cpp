@@ -24,6 +24,8 @@
 #include "app/preview_commands.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/map_base_dialog.h"
+#include "dialogs/map_own_dialog.h"
 #include "dialogs/paste_options_dialog.h"
 #include "dialogs/place_search_dialog.h"
 #include "edition/edition.h"
@@ -325,6 +327,18 @@ void walkDialogs() {
   });
   walkDialog("dialog-messagebox", messageBoxShownHook, 100,
              [&] { showMessageBox(textOf(412), MessageYesNo, w, h); });
+  walkDialog("dialog-basemap", baseMapDialogShownHook, 101, [&] { baseMapDialog(w, h); });
+  walkDialog("dialog-ownmaps", ownMapsDialogShownHook, 101, [&] { ownMapsDialog(w, h); });
+  walkDialog("dialog-gpsimport", gpsImportDialogShownHook, 101, [&] { gpsImportDialog(w, h); });
+  walkDialog("dialog-placesearch", placeSearchShownHook, 101, [&] {
+    int32_t createText = 0;
+    placeSearchDialog(0, w, h, &createText);
+  });
+  walkDialog("dialog-font", fontRequesterShownHook, 101, [&] { chooseFont(u"", 1, w, h); });
+  walkDialog("dialog-objectselection", objectSelectionShownHook, 101, [&] {
+    PoolObjectRef ref{};
+    objectSelectionDialog(&ref, 1, w, h, 11.58, 48.14);
+  });
   // The file dialog is a window of its own: its picture, then its Cancel button.
   void (*savedFile)(GuiWindow*) = fileDialogShownHook;
   fileDialogShownHook = [](GuiWindow* dialog) {
