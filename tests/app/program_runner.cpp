@@ -303,6 +303,9 @@ void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t cl
   hook = checkDialog;
   open();
   hook = saved;
+  // The main loop would repaint the window before the next command: so does the walk, and the
+  // next dialog's picture shows it over the window alone.
+  repaintMainWindow();
 }
 
 void walkDialogs() {
