@@ -88,8 +88,9 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
     if (startsWith(line, "walkdone")) done = true;
   }
   EXPECT_TRUE(done) << program.output();
-  // Per language: 20 pages with 4 sections each, 3 views of the Rovi Zidizo panel, 13 dialogs.
-  EXPECT_EQ(views, 4 * (80 + 3 + 13));
+  // Per language: 20 pages with 4 sections each, 3 views of the Rovi Zidizo panel, 13 dialogs
+  // and the progress panel.
+  EXPECT_EQ(views, 4 * (80 + 3 + 14));
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;

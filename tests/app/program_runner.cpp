@@ -342,6 +342,18 @@ void walkDialogs() {
     PoolObjectRef ref{};
     objectSelectionDialog(&ref, 1, w, h, 11.58, 48.14);
   });
+  // The export's progress panel with its Cancel button: it waits for nothing, so it is checked
+  // while it is open.
+  walkLabels.clear();
+  if (openProgress(textOf(454), 1, w, h) == 0) {
+    updateProgress(50.0f);
+    ControlList* panel = nullptr;
+    for (const WalkLabel& l : walkLabels)
+      if (l.list != mainControls) panel = const_cast<ControlList*>(l.list);
+    checkView(panel, "dialog-progress", mainWindow);
+    closeProgress(0);
+    repaintMainWindow();
+  }
   // The file dialog is a window of its own: its picture, then its Cancel button.
   void (*savedFile)(GuiWindow*) = fileDialogShownHook;
   fileDialogShownHook = [](GuiWindow* dialog) {
