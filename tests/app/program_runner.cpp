@@ -166,13 +166,13 @@ std::set<std::u16string> textsOfLanguage(int32_t language) {
   std::set<std::u16string> texts;
   auto add = [&texts](const std::u16string& t) {
     texts.insert(t);
-    std::u16string piece;
+    std::u16string item;
     for (char16_t c : t + u"|") {
       if (c == u'|' || c == u'\n') {
-        texts.insert(piece);
-        piece.clear();
+        texts.insert(item);
+        item.clear();
       } else {
-        piece += c;
+        item += c;
       }
     }
   };
@@ -206,16 +206,16 @@ void walkFault(const char* what, const std::string& view, int32_t id, const std:
 }
 
 // Whether one of the '|' items of the texts belongs to another language only.
-bool foreignPiece(const std::u16string& texts, std::u16string& piece) {
+bool foreignItem(const std::u16string& texts, std::u16string& item) {
   const LanguageTexts& t = languageTexts(activeLanguage);
-  piece.clear();
+  item.clear();
   for (char16_t c : texts + u"|") {
     if (c != u'|') {
-      piece += c;
+      item += c;
       continue;
     }
-    if (!piece.empty() && !t.own.count(piece) && t.others.count(piece)) return true;
-    piece.clear();
+    if (!item.empty() && !t.own.count(item) && t.others.count(item)) return true;
+    item.clear();
   }
   return false;
 }
@@ -242,14 +242,14 @@ bool projectNameList(const ControlList* list, int32_t id) {
 // since the last check; saves the window's picture.
 void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
   const std::string name = std::string(languageCode(activeLanguage)) + "-" + view;
-  std::u16string piece;
+  std::u16string item;
   if (list) {
     const auto& captions = walkCaptions[list];
     for (int32_t i = 0; i < list->count; ++i) {
       const Control& c = list->items[i];
       if (!c.shown || projectNameList(list, c.id)) continue;
       auto it = captions.find(c.id);
-      if (it != captions.end() && foreignPiece(it->second, piece)) walkFault("language", view, c.id, piece);
+      if (it != captions.end() && foreignItem(it->second, item)) walkFault("language", view, c.id, item);
     }
   }
   for (const WalkLabel& l : walkLabels) {
@@ -257,7 +257,7 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
     const int32_t index = findControl(list, l.id);
     if (index < 0) continue;
     const Control& c = list->items[index];
-    if (foreignPiece(l.text, piece)) walkFault("language", view, l.id, piece);
+    if (foreignItem(l.text, item)) walkFault("language", view, l.id, item);
     if (l.shown != l.text) walkFault("cut", view, l.id, l.text);
     const int32_t limit = std::max(c.x, labelTextLeftLimit(list, c));
     if (l.left < limit || l.left + l.width > c.x + c.width) walkFault("width", view, l.id, l.text);
