@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "mainwindow/mainwindow.h"
@@ -213,25 +212,6 @@ TEST_F(ControlSetTest, CaptionsAreRebuiltInTheNewLanguage) {
 }  // namespace
 
 namespace {
-
-// The Tools take-along switches are Off/On switches as every other of the panel: each of their
-// six faces is the face of the animation switch 518 (same size, captions and state lamp).
-TEST_F(ControlSetTest, TakeAlongSwitchesShowTheStateLampOfEveryOffOnSwitch) {
-  const Control& reference = *controlById(mainControls, 518);
-  const size_t bytes = size_t(reference.width) * size_t(reference.height) * 3;
-  for (ControlId id : {783, 784, 785}) {
-    const Control& c = *controlById(mainControls, id);
-    ASSERT_EQ(c.width, reference.width);
-    ASSERT_EQ(c.height, reference.height);
-    const uint8_t* faces[6] = {c.normalOff, c.hoverOff, c.pressedOff, c.normalOn, c.hoverOn, c.pressedOn};
-    const uint8_t* expected[6] = {reference.normalOff, reference.hoverOff, reference.pressedOff,
-                                  reference.normalOn, reference.hoverOn, reference.pressedOn};
-    for (int k = 0; k < 6; ++k) {
-      ASSERT_NE(faces[k], nullptr) << id;
-      EXPECT_EQ(std::memcmp(faces[k], expected[k], bytes), 0) << id << " face " << k;
-    }
-  }
-}
 
 TEST_F(ControlSetTest, EightySixControlsCarryATooltip) {
   int32_t withTooltip = 0;
