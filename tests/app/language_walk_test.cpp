@@ -1,10 +1,11 @@
 // The four languages in the whole program under Xvfb: a project with a route of two stopovers
-// and a free text is opened, and the program (its test option "--language-walk") switches to
+// is opened, and the program (its test option "--language-walk") switches to
 // German, French, Italian and English in turn as the program settings do, shows every page of
 // every tab with its sections, the Rovi Zidizo panel and the main window's dialogs, and looks at
 // every shown control and every label drawn. No caption or label may be a text of another
 // language only, and no label may be drawn outside its rectangle or cut. A picture of every
-// view is left in the test output (app/language-walk/<language>-<view>.png).
+// view is left in the test output (app/language-walk/<language>-<view>.png, and in
+// language-walk-asan for the sanitized twin).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ using namespace program_test;
 
 namespace {
 
-// A project with route 1 of two stopovers and one free text, in Expert mode.
+// A project with route 1 of two stopovers, in Expert mode: the stopover pages show their rows.
 void writeWalkProject(const std::string& path) {
   resetProjectDefaults();
   for (int i = 0; i < 2; ++i) {
@@ -63,7 +64,10 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   ASSERT_NO_FATAL_FAILURE(writeWalkProject(project));
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
 
-  const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/app/language-walk";
+  // A folder of each runner's own: the plain and the sanitized twin may run at the same time.
+  const std::string runner = TLV_PROGRAM_RUNNER;
+  const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/app/language-walk" +
+                             (runner.find("_asan") != std::string::npos ? "-asan" : "");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string log = folder + "/walk.txt";
