@@ -92,14 +92,14 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
     if (startsWith(line, "walkdone")) done = true;
   }
   EXPECT_TRUE(done) << program.output();
-  // Per language: 20 pages with 4 sections each, 3 views of the Rovi Zidizo panel, 13 dialogs
-  // and the progress panel.
-  EXPECT_EQ(views, 4 * (80 + 3 + 14));
+  // Per language: 20 pages with 4 sections each (the Camera tab's 2 pages in each of the 6
+  // camera modes), 3 views of the Rovi Zidizo panel, 13 dialogs and the progress panel.
+  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 14));
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
   // A picture of each view.
-  for (const char* name : {"de-tab5-page1-section0", "fr-tab0-page1-section0",
+  for (const char* name : {"de-tab5-page1-section0", "fr-tab0-page1-section0", "it-tab3-page0-mode1-section0",
                            "it-dialog-programsettings", "de-dialog-file", "en-easyassist-section0"})
     EXPECT_TRUE(fileExists(folder + "/" + name + ".png")) << name;
 }

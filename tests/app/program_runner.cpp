@@ -389,21 +389,30 @@ void showPage(int32_t mode, int32_t tab, int32_t page, int16_t section) {
   p.sunTimePage = uint8_t(section % 3);
   p.freeTextSubPage = int16_t(section % 2);
   p.easyAssistCameraPage = uint8_t(section % 3);
+  // The places of some rows follow the mode and the camera mode, as after the commands that
+  // change them.
+  layoutControls();
   showModeTabs();
   refreshSidePanel();
 }
 
 void walkPages() {
   const int32_t pages[6] = {3, 4, 3, 2, 6, 2};
+  const int16_t startCameraMode = projectSettings.cameraMode;
   for (int32_t tab = 0; tab < 6; ++tab)
     for (int32_t page = 0; page < pages[tab]; ++page)
-      for (int16_t section = 0; section < 4; ++section) {
-        showPage(0, tab, page, section);
-        checkView(mainControls,
-                  "tab" + std::to_string(tab) + "-page" + std::to_string(page) + "-section" +
-                      std::to_string(section),
-                  mainWindow);
-      }
+      // The Camera tab's rows follow the camera mode (the six items of list 750).
+      for (int16_t mode = 0; mode < (tab == TabCamera ? 6 : 1); ++mode)
+        for (int16_t section = 0; section < 4; ++section) {
+          if (tab == TabCamera) projectSettings.cameraMode = uint8_t(mode);
+          showPage(0, tab, page, section);
+          checkView(mainControls,
+                    "tab" + std::to_string(tab) + "-page" + std::to_string(page) +
+                        (tab == TabCamera ? "-mode" + std::to_string(mode) : std::string()) +
+                        "-section" + std::to_string(section),
+                    mainWindow);
+        }
+  projectSettings.cameraMode = startCameraMode;
   for (int16_t section = 0; section < 3; ++section) {
     showPage(1, TabRoute, 0, section);
     checkView(mainControls, "easyassist-section" + std::to_string(section), mainWindow);
