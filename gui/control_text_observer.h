@@ -6,6 +6,7 @@
 #include <string>
 
 struct ControlList;
+struct GuiWindow;
 
 struct ControlTextObserver {
   // The images of control `id` of `list` were drawn with these texts: a button's caption, a
@@ -15,6 +16,10 @@ struct ControlTextObserver {
   // with "..." when it is too wide even in the smallest size) from x `left`, `width` pixels wide.
   void (*labelDrawn)(const ControlList* list, int32_t id, const char16_t* text,
                      const std::u16string& shown, int32_t left, int32_t width) = nullptr;
+  // Any text was drawn straight into a window's buffer (box titles, notices, labels' texts)
+  // from x `left`, `width` pixels wide.
+  void (*textDrawn)(const GuiWindow* window, const char16_t* text, int32_t left,
+                    int32_t width) = nullptr;
 };
 
 // Null members (the default) observe nothing. GUI thread only.

@@ -149,6 +149,11 @@ struct WalkLabel {
   int32_t left, width;
 };
 std::vector<WalkLabel> walkLabels;
+struct WalkText {
+  std::u16string text;
+  int32_t left, width;
+};
+std::vector<WalkText> walkTexts;  // drawn straight into the main window
 int walkFaults = 0;
 
 const char* languageCode(int32_t language) {
@@ -185,12 +190,12 @@ std::set<std::u16string> textsOfLanguage(int32_t language) {
 struct LanguageTexts {
   std::set<std::u16string> own, others;
 };
-std::map<int32_t, LanguageTexts> walkTexts;
+std::map<int32_t, LanguageTexts> tableTexts;
 
 const LanguageTexts& languageTexts(int32_t language) {
-  auto it = walkTexts.find(language);
-  if (it != walkTexts.end()) return it->second;
-  LanguageTexts& t = walkTexts[language];
+  auto it = tableTexts.find(language);
+  if (it != tableTexts.end()) return it->second;
+  LanguageTexts& t = tableTexts[language];
   t.own = textsOfLanguage(language);
   for (int32_t other : {1, 2, 3, 4})
     if (other != language)
@@ -238,6 +243,12 @@ bool projectNameList(const ControlList* list, int32_t id) {
   return list == mainControls && (id == 7000 || id == 5000 || id == 900 || id == 952);
 }
 
+int32_t textLength(const char16_t* text, int32_t capacity) {
+  int32_t n = 0;
+  while (n < capacity && text[n]) ++n;
+  return n;
+}
+
 // Checks what the list shows now: the captions of its shown controls and the labels drawn
 // since the last check; saves the window's picture.
 void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
@@ -267,6 +278,28 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
               std::to_string(l.id) + " " + platform::utf16ToUtf8(l.text));
   }
   walkLabels.clear();
+  // Box titles and notices of the side panel: in the language, and inside the panel's boxes.
+  // What the text fields show is the project's own (a stage's name, a text line).
+  std::set<std::u16string> fieldTexts;
+  if (list)
+    for (int32_t i = 0; i < list->count; ++i) {
+      const Control& c = list->items[i];
+      if (c.shown && c.kind == TextField && c.text)
+        fieldTexts.insert(std::u16string(c.text, size_t(textLength(c.text, c.capacity))));
+    }
+  if (list == mainControls) {
+    for (const WalkText& t : walkTexts) {
+      if (fieldTexts.count(t.text)) continue;
+      if (foreignItem(t.text, item)) walkFault("language", view, 0, item);
+      const bool inPanel = t.left >= panelX && t.left < panelX + panelWidth;
+      if (inPanel && t.left + t.width > panelX + panelWidth - 8) walkFault("width", view, 0, t.text);
+    }
+  } else {
+    for (const WalkText& t : walkTexts)
+      if (!fieldTexts.count(t.text) && foreignItem(t.text, item))
+        walkFault("language", view, 0, item);
+  }
+  walkTexts.clear();
   savePicture(window, name);
   walkLog("walkview " + std::string(languageCode(activeLanguage)) + " " + view);
 }
@@ -297,6 +330,7 @@ void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t cl
   for (auto it = walkCaptions.begin(); it != walkCaptions.end();)
     it = it->first == mainControls ? std::next(it) : walkCaptions.erase(it);
   walkLabels.clear();
+  walkTexts.clear();
   walkDialogName = name;
   walkDialogClose = closeId;
   void (*saved)(ControlList*) = hook;
@@ -345,6 +379,7 @@ void walkDialogs() {
   // The export's progress panel with its Cancel button: it waits for nothing, so it is checked
   // while it is open.
   walkLabels.clear();
+  walkTexts.clear();
   if (openProgress(textOf(454), 1, w, h) == 0) {
     updateProgress(50.0f);
     ControlList* panel = nullptr;
@@ -393,6 +428,8 @@ void showPage(int32_t mode, int32_t tab, int32_t page, int16_t section) {
   // change them.
   layoutControls();
   showModeTabs();
+  walkLabels.clear();
+  walkTexts.clear();
   refreshSidePanel();
 }
 
@@ -429,6 +466,10 @@ void observeControlTexts() {
   controlTextObserver.labelDrawn = [](const ControlList* list, int32_t id, const char16_t* text,
                                       const std::u16string& shown, int32_t left, int32_t width) {
     walkLabels.push_back({list, id, text ? text : u"", shown, left, width});
+  };
+  controlTextObserver.textDrawn = [](const GuiWindow* window, const char16_t* text, int32_t left,
+                                     int32_t width) {
+    if (window == mainWindow) walkTexts.push_back({text, left, width});
   };
 }
 
