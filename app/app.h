@@ -141,3 +141,6 @@ void formatZoomLabel(double distance, double rangeFactor, char16_t* out, int cap
 
 // The path of the manual in the language in use, next to the executable.
 std::u16string helpFilePath();
+// Makes `language` (a UiLanguage value) the active one: the window title, every caption of the
+// main window and the side panel are made again in it. Never fails.
+void switchUiLanguage(int32_t language);

@@ -259,11 +259,7 @@ void programSettingsCommand() {
   if (result == 0) {
     if (preferences.previewQuality != quality) setManipulatorMode(preferences.previewQuality);
   } else if (result == 2) {
-    activeLanguage = preferences.uiLanguage;
-    updateWindowTitle();
-    freeControlCaptions();
-    setControlCaptions();
-    repaintMainWindow();
+    switchUiLanguage(preferences.uiLanguage);
   }
 }
 
@@ -273,6 +269,15 @@ void helpCommand() {
 }
 
 }  // namespace
+
+void switchUiLanguage(int32_t language) {
+  activeLanguage = language;
+  updateWindowTitle();
+  freeControlCaptions();
+  setControlCaptions();
+  setOwnControlCaptions();
+  repaintMainWindow();
+}
 
 std::u16string helpFilePath() {
   std::u16string name;

@@ -436,7 +436,9 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   addLabel(list, x + 404, y + 75, 80, 26, TextRight, idRegionLabel);
   for (int32_t i = 0; i < 3; ++i)
     addLabel(list, x + 22 + 200 * i, y + 107, 150, 26, TextLeft, idColumnLabels + i);
-  addLabel(list, x + 18, y + 352, 80, 26, TextLeft, idAltLabel);
+  // The heading of the alternative names runs to the right over its empty row: its rectangle
+  // reaches the list's arrow column, so the whole text is drawn and erased in every language.
+  addLabel(list, x + 18, y + 352, 320, 26, TextLeft, idAltLabel);
   addLabel(list, x + 393, y + 520, 80, 26, TextLeft, idCoordinatesLabel);
   addCombo(list, x + 490, y + 46, 222, 24, Fade, idPopulation, std::clamp(populationChoice, 0, 5),
            6, 1, nullptr, nullptr, nullptr, nullptr, comboPieces, 9, nullptr);

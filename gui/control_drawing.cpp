@@ -8,10 +8,15 @@
 
 #include "gui/combo_cells.h"
 #include "gui/control_access.h"
+#include "gui/control_text_observer.h"
 #include "gui/pixel_drawing.h"
 #include "gui/pixel_rows.h"
 #include "gui/skin_atlas.h"
 #include "gui/skin_sheet.h"
+
+ControlTextObserver controlTextObserver;
+int32_t (*labelTextLeftLimit)(const ControlList* list, const Control& label) =
+    [](const ControlList*, const Control& label) { return label.x; };
 
 namespace {
 
@@ -251,6 +256,25 @@ int32_t alignedLeft(const Control& c, const char16_t* text, GuiFont& font, int32
   return 0;
 }
 
+// A label's text aligned in its rectangle. A text wider than its room is drawn in a smaller
+// size of the same font, and cut at its end only when even the smallest size is too wide: a
+// right-aligned label would otherwise run over the frame or out of the panel at its left.
+void drawLabelText(GuiWindow* window, const ControlList* list, const Control& c,
+                   const char16_t* text, GuiFont& font) {
+  const int32_t limit = labelTextLeftLimit ? labelTextLeftLimit(list, c) : c.x;
+  const int32_t room = c.x + c.width - std::clamp(limit, c.x, c.x + c.width);
+  GuiFont& fitting = fontFitting(font, text, room);
+  const std::u16string shown = textFitting(text, fitting, room);
+  std::lock_guard<std::recursive_mutex> hold(fitting.lock);
+  bool draw;
+  const int32_t left = alignedLeft(c, shown.c_str(), fitting, c.width, draw);
+  if (!draw) return;
+  drawText(window, shown.c_str(), fitting, left, c.y + (c.height - fitting.height) / 2);
+  if (controlTextObserver.labelDrawn)
+    controlTextObserver.labelDrawn(list, c.id, text, shown, left,
+                                   textWidth(shown.c_str(), fitting));
+}
+
 int32_t textLength(const char16_t* text, int32_t capacity) {
   int32_t n = 0;
   while (n < capacity && text[n]) ++n;
@@ -379,9 +403,7 @@ void drawLabel(ControlList* list, int32_t id, const char16_t* text, GuiFont& fon
   if (i < 0 || !mainWindow || !text) return;
   const Control& c = list->items[i];
   fillRect(mainWindow, c.x, c.y, c.width, c.height, red, green, blue);
-  bool draw;
-  int32_t left = alignedLeft(c, text, font, c.width, draw);
-  if (draw) drawText(mainWindow, text, font, left, c.y + (c.height - font.height) / 2);
+  drawLabelText(mainWindow, list, c, text, font);
 }
 
 void drawCaption(GuiWindow* window, ControlList* list, int32_t id, const char16_t* text,
@@ -393,9 +415,7 @@ void drawCaption(GuiWindow* window, ControlList* list, int32_t id, const char16_
   Control probe = c;
   probe.shown = 1;
   eraseControl(window, &probe, 0);
-  bool draw;
-  int32_t left = alignedLeft(c, text, font, c.width, draw);
-  if (draw) drawText(window, text, font, left, c.y + (c.height - font.height) / 2);
+  drawLabelText(window, list, c, text, font);
 }
 
 void drawTextFieldContent(GuiWindow* window, Control* controls, int32_t index, GuiFont& font) {

@@ -50,6 +50,13 @@ void drawLabel(ControlList* list, int32_t id, const char16_t* text, GuiFont& fon
 void drawCaption(GuiWindow* window, ControlList* list, int32_t id, const char16_t* text,
                  GuiFont& font);
 
+// drawLabel and drawCaption draw a text wider than its room in a smaller size of the same font
+// (cut at its end with "..." only when even the smallest size is too wide). The room is the
+// rectangle from the x this function gives to its right edge; the default gives the label's
+// own x. The main window sets it for its side panel, whose caption labels reach under the
+// frames of the panel's boxes.
+extern int32_t (*labelTextLeftLimit)(const ControlList* list, const Control& label);
+
 // Draws a TextField's visible text and keeps its first visible character where the caret
 // can be seen; nothing for index -1.
 void drawTextFieldContent(GuiWindow* window, Control* controls, int32_t index, GuiFont& font);

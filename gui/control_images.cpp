@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/combo_cells.h"
+#include "gui/control_text_observer.h"
 #include "gui/gui_font.h"
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
@@ -163,6 +164,15 @@ void caption(uint8_t* image, int32_t w, int32_t h, const char16_t* text, uint32_
   for (int i = 0; i < times; ++i) drawTextIntoRgb(image, w, text, captionFont, x, y, h);
 }
 
+// Tells the observer which texts a control's images now show.
+void observeCaption(const ControlList* list, int32_t id, const char16_t* first,
+                    const char16_t* second = nullptr) {
+  if (!controlTextObserver.captionDrawn) return;
+  std::u16string texts = first ? first : u"";
+  if (second) texts += std::u16string(u"|") + second;
+  controlTextObserver.captionDrawn(list, id, texts);
+}
+
 // ---- single-image builders --------------------------------------------------------------------
 
 int32_t buildBodyCaption(ControlList* list, int32_t id, const char16_t* text,
@@ -176,6 +186,7 @@ int32_t buildBodyCaption(ControlList* list, int32_t id, const char16_t* text,
   }
   stretchedBody(c->alpha, c->width, c->height, buttonAlpha);
   setFontColour(captionFont, packed(captionColour()));
+  observeCaption(list, id, text);
   return 0;
 }
 
@@ -195,6 +206,7 @@ int32_t buildWellCaption(ControlList* list, int32_t id, const char16_t* text,
   }
   stretchedBody(c->alpha, c->width, c->height, buttonAlpha);
   setFontColour(captionFont, saved);
+  observeCaption(list, id, text);
   return 0;
 }
 
@@ -272,6 +284,7 @@ int32_t buildTwoCaptionToggleImages(ControlList* list, int32_t id, const char16_
   }
   stretchedBody(c->alpha, c->width, c->height, buttonAlpha);
   setFontColour(captionFont, saved);
+  observeCaption(list, id, offCaption, onCaption ? onCaption : u"");
   return 0;
 }
 
@@ -300,6 +313,7 @@ int32_t buildSixStateCaption(int32_t id, const char16_t* text, Body body, int32_
     for (int i = 0; i < times[s]; ++i) drawTextIntoRgb(images[s], c->width, text, captionFont, x, y, c->height);
   }
   setFontColour(captionFont, saved);
+  observeCaption(mainControls, id, text);
   return 0;
 }
 
@@ -509,6 +523,15 @@ void dropOnDemandImages(Control& c) {
 
 namespace {
 
+// Tells the observer a list's items, joined by '|'.
+template <typename ItemOf>
+void observeItems(const ControlList* list, int32_t id, int32_t count, ItemOf item) {
+  if (!controlTextObserver.captionDrawn) return;
+  std::u16string texts;
+  for (int32_t j = 0; j < count; ++j) texts += (j ? u"|" : u"") + std::u16string(item(j));
+  controlTextObserver.captionDrawn(list, id, texts);
+}
+
 // The combo's cells from item(j) for j < count (the closed and the open list images). Lists
 // longer than kComboCellsDrawnAhead items draw their cells on demand.
 template <typename ItemOf>
@@ -527,6 +550,7 @@ int32_t buildComboCells(ControlList* list, int32_t id, int32_t count, ItemOf ite
     } catch (const std::bad_alloc&) {
       return -1;
     }
+    observeItems(list, id, count, item);
     return buildOnDemandCells(*c, std::move(items)) ? 0 : -1;
   }
   const uint32_t saved = captionFont.colour;
@@ -534,6 +558,7 @@ int32_t buildComboCells(ControlList* list, int32_t id, int32_t count, ItemOf ite
   uint8_t* const images[6] = {c->normalOff, c->hoverOff, c->pressedOff, c->normalOn, c->hoverOn, c->pressedOn};
   for (int32_t j = 0; j < count; ++j) comboCellTexts(c->width, c->height, j, item(j), images, captionColour());
   setFontColour(captionFont, saved);
+  observeItems(list, id, count, item);
   return 0;
 }
 

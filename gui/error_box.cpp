@@ -10,6 +10,7 @@
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
 #include "gui/plain_dialog_parts.h"
+#include "gui/text_tables.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
@@ -78,7 +79,7 @@ void showErrorBox(GuiWindow*, const char16_t* first, const char16_t* second, con
   }
   ControlList* list = newControlList(1);
   FlatButtonImages images;
-  if (list) addFlatButton(list, images, okId, width - 104, height - 44, 88, 28, u"OK");
+  if (list) addFlatButton(list, images, okId, width - 104, height - 44, 88, 28, textOf(64));
   if (list)
     for (int32_t i = 0; i < list->count; ++i) drawControl(box, list->items, i);
   showGuiWindow(box, true);

@@ -16,8 +16,10 @@
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
 #include "gui/plain_dialog_parts.h"
+#include "gui/program_texts.h"
 #include "gui/skin_atlas.h"
 #include "gui/string_lists.h"
+#include "gui/text_tables.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keys.h"
@@ -167,6 +169,11 @@ std::u16string folderPartOf(const std::u16string& path) {
 
 namespace {
 
+// The window's name and the title drawn on its face.
+const char16_t* dialogTitle(int32_t mode) {
+  return programText(mode == FileDialogSave ? ProgramText::FileSaveAs : ProgramText::FileOpen);
+}
+
 // The title band sits above the rows of fields, list and buttons.
 constexpr int32_t titleBand = fileDialogTitleHeight;
 constexpr int32_t dialogWidth = 720, dialogHeight = 480 + titleBand;
@@ -277,7 +284,7 @@ void drawFilterAndMessage(Dialog& d) {
     box8.clockwise(pieces);
     drawBox(w, f->x, f->y, f->width, f->height, 8, listFillColour[0], listFillColour[1],
             listFillColour[2], 1, pieces);
-    std::u16string text = u"All files";
+    std::u16string text = programText(ProgramText::FileAllFiles);
     if (!d.filters.empty()) {
       const FileFilter& filter = d.filters[size_t(d.filterIndex)];
       text = filter.description;
@@ -339,7 +346,7 @@ bool enterFolder(Dialog& d, std::string folder) {
   if (folder.empty()) folder = "/";
   std::vector<FolderEntry> entries;
   if (!readFolder(folder, currentPatterns(d), entries)) {
-    d.message = u"The folder cannot be read: " + platform::utf8ToUtf16(folder);
+    d.message = programText(ProgramText::FileFolderUnreadable) + platform::utf8ToUtf16(folder);
     return false;
   }
   d.folder = folder;
@@ -392,21 +399,21 @@ Outcome accept(Dialog& d, std::string& chosen) {
     return Outcome::Stay;
   }
   if (int32_t(platform::utf8ToUtf16(path).size()) >= fileDialogPathSize) {
-    d.message = u"The path is too long.";
+    d.message = programText(ProgramText::FilePathTooLong);
     return Outcome::Stay;
   }
   if (!platform::folderExists(platform::folderOf(path).empty() ? "/" : platform::folderOf(path))) {
-    d.message = u"The folder does not exist.";
+    d.message = programText(ProgramText::FileFolderMissing);
     return Outcome::Stay;
   }
   const bool exists = platform::fileExists(path);
   if (d.mode == FileDialogOpen && !exists) {
-    d.message = u"The file does not exist: " + name;
+    d.message = programText(ProgramText::FileMissing) + name;
     return Outcome::Stay;
   }
   if (d.mode == FileDialogSave && exists && d.confirmedReplace != name) {
     d.confirmedReplace = name;
-    d.message = name + u" exists. Choose Save again to replace it.";
+    d.message = name + programText(ProgramText::FileExistsReplace);
     return Outcome::Stay;
   }
   chosen = path;
@@ -444,7 +451,7 @@ void buildControls(Dialog& d) {
   const uint32_t fieldColour = rgbOf(listFillColour);
   addTextField(list, 70, 14 + titleBand, 540, 22, TextLeft, idPath, d.pathText, fieldCapacity,
                font, fieldTextColour, fieldColour, pieces, 8);
-  addSkinButton(list, idUp, 620, 12 + titleBand, 88, 26, u"Up");
+  addSkinButton(list, idUp, 620, 12 + titleBand, 88, 26, programText(ProgramText::FileUp));
   addArea(list, listX, listY, listWidth, listHeight, 0, idList);
   // A plain grey thumb: 3-pixel caps, a middle row, all opaque.
   d.thumbImages.assign(12 * 3 * 3 * 2 + 12 * 3 + 12 * 3 * 2 + 12, 0);
@@ -468,8 +475,9 @@ void buildControls(Dialog& d) {
                font, fieldTextColour, fieldColour, pieces, 8);
   addArea(list, 484, 386 + titleBand, 224, 26, 0, idFilter);
   addSkinButton(list, idOk, 520, 440 + titleBand, 88, 28,
-                d.mode == FileDialogSave ? u"Save" : u"Open");
-  addSkinButton(list, idCancel, 620, 440 + titleBand, 88, 28, u"Cancel");
+                d.mode == FileDialogSave ? textOf(151)
+                                            : programText(ProgramText::FileOpen));
+  addSkinButton(list, idCancel, 620, 440 + titleBand, 88, 28, textOf(65));
   for (int32_t id : {idPath, idList, idScroll, idName, idFilter}) showControl(list, id, 1);
 }
 
@@ -490,12 +498,12 @@ void drawStatic(Dialog& d) {
   {
     GuiFont& title = titleFont.face ? titleFont : dialogFont();
     std::lock_guard<std::recursive_mutex> hold(title.lock);
-    drawText(w, d.mode == FileDialogSave ? u"Save as" : u"Open", title, 16,
+    drawText(w, dialogTitle(d.mode), title, 16,
              (titleBand - title.height) / 2 + 2);
   }
   const uint32_t labelColour = rgbOf(captionColour());
-  drawTextAt(w, u"Folder:", 12, 17 + titleBand, labelColour);
-  drawTextAt(w, u"Name:", 12, 391 + titleBand, labelColour);
+  drawTextAt(w, programText(ProgramText::FileFolder), 12, 17 + titleBand, labelColour);
+  drawTextAt(w, programText(ProgramText::FileName), 12, 391 + titleBand, labelColour);
   // The background image is what erasing restores: the dialog's plain face.
   std::copy(w->pixels, w->pixels + size_t(dialogWidth) * dialogHeight, w->background);
 }
@@ -541,7 +549,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
   if (filterIndex) *filterIndex = 0;
   if (!platform::windowSystemAvailable()) return 0;
   std::vector<uint32_t> background(size_t(dialogWidth) * dialogHeight, 0);
-  d.window = createGuiWindow(mode == FileDialogSave ? u"Save as" : u"Open", background.data(),
+  d.window = createGuiWindow(dialogTitle(mode), background.data(),
                              dialogWidth, dialogHeight, 0, 0, WindowFramed);
   d.list = newControlList(16);
   if (!d.window || !d.list) {
@@ -625,7 +633,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
             enterFolder(d, platform::folderOf(typed));
             setField(d.nameText, platform::utf8ToUtf16(platform::fileNameOf(typed)));
           } else if (typed != d.folder) {
-            d.message = u"The folder cannot be read: " + fieldText(d.pathText);
+            d.message = programText(ProgramText::FileFolderUnreadable) + fieldText(d.pathText);
             setField(d.pathText, platform::utf8ToUtf16(d.folder));
           }
         } else if (id == idName) {

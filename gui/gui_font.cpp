@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/control_list.h"
+#include "gui/control_text_observer.h"
 #include "gui/pixel_drawing.h"
 #include "platform/text.h"
 
@@ -22,6 +23,13 @@ GuiFont captionFont, titleFont, valueFont;
 uint8_t labelImage[labelImageWidth * labelImageHeight * 4];
 
 namespace {
+
+// The file each font was made from, so that a smaller size of the same face can be made.
+std::mutex fontFilesMutex;
+std::map<const GuiFont*, std::string>& fontFiles() {
+  static std::map<const GuiFont*, std::string> files;
+  return files;
+}
 
 std::mutex libraryMutex;
 FT_Library library = nullptr;
@@ -211,6 +219,10 @@ std::string fontFileFor(const std::u16string& faceName, int32_t weight, bool ita
 
 bool createGuiFontFromFile(GuiFont& font, const std::string& path, int32_t pixelHeight) {
   std::lock_guard<std::recursive_mutex> lock(font.lock);
+  {
+    std::lock_guard<std::mutex> files(fontFilesMutex);
+    fontFiles()[&font] = path;
+  }
   font.height = pixelHeight;
   font.ascent = pixelHeight;
   font.flags = FontFromOutline;
@@ -265,6 +277,8 @@ int32_t textWidth(const char16_t* text, GuiFont& font) {
 
 void drawText(GuiWindow* window, const char16_t* text, GuiFont& font, int32_t x, int32_t y) {
   if (!window || !window->pixels) return;
+  if (controlTextObserver.textDrawn && text)
+    controlTextObserver.textDrawn(window, text, x, textWidth(text, font));
   const uint32_t cr = (font.colour >> 16) & 0xFF, cg = (font.colour >> 8) & 0xFF, cb = font.colour & 0xFF;
   const int32_t bw = window->clientWidth, bh = window->clientHeight;
   forEachGlyph(font, text, x, y + (font.height * 3) / 4, [&](const Glyph& g, int32_t left, int32_t top) {
@@ -437,4 +451,48 @@ void drawNumberInControl(int32_t id, int32_t value) {
     return;
   }
   drawText(mainWindow, text.c_str(), captionFont, x, c->y + (c->height - captionFont.height) / 2);
+}
+
+GuiFont& fontFitting(GuiFont& font, const char16_t* text, int32_t width) {
+  if (!text || textWidth(text, font) <= width) return font;
+  std::string path;
+  {
+    std::lock_guard<std::mutex> files(fontFilesMutex);
+    auto it = fontFiles().find(&font);
+    if (it == fontFiles().end()) return font;
+    path = it->second;
+  }
+  // Sizes of one face, made once and kept for the run (labels are redrawn with every page).
+  static std::mutex sizesMutex;
+  static std::map<std::pair<std::string, int32_t>, GuiFont*> sizes;
+  const int32_t smallest = std::max(fittingFontSmallestHeight, font.height * 3 / 4);
+  GuiFont* best = &font;
+  for (int32_t height = font.height - 1; height >= smallest; --height) {
+    GuiFont* smaller = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(sizesMutex);
+      GuiFont*& slot = sizes[{path, height}];
+      if (!slot) {
+        slot = new GuiFont;
+        if (!createGuiFontFromFile(*slot, path, height)) {
+          delete slot;
+          slot = nullptr;
+        }
+      }
+      smaller = slot;
+    }
+    if (!smaller) break;
+    smaller->colour = font.colour;
+    best = smaller;
+    if (textWidth(text, *smaller) <= width) break;
+  }
+  return *best;
+}
+
+std::u16string textFitting(const char16_t* text, GuiFont& font, int32_t width) {
+  std::u16string shown = text ? text : u"";
+  if (textWidth(shown.c_str(), font) <= width) return shown;
+  while (!shown.empty() && textWidth((shown + u"...").c_str(), font) > width) shown.pop_back();
+  while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+  return shown + u"...";
 }

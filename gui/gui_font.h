@@ -69,6 +69,16 @@ int32_t textWidth(const char16_t* text, GuiFont& font);
 // Pixel width of the first n characters (fewer when the text ends first).
 int32_t textWidthN(const char16_t* text, GuiFont& font, int32_t n);
 
+// The smallest pixel height fontFitting goes down to (and never below three quarters of the
+// font's own height): smaller text is no longer easy to read.
+constexpr int32_t fittingFontSmallestHeight = 9;
+// The font itself when the text fits `width`; else the largest smaller size of the same face
+// (same colour) in which it fits, or the smallest allowed size when none does. A font that was
+// not made from a file is returned as it is.
+GuiFont& fontFitting(GuiFont& font, const char16_t* text, int32_t width);
+// The text as it fits `width` in the font: whole, or cut at its end with "..." added.
+std::u16string textFitting(const char16_t* text, GuiFont& font, int32_t width);
+
 // Draws the text into the window's buffer, glyph tops at y + height * 3 / 4 - origin y,
 // coverage c blending the font colour as (colour * c + (256 - c) * pixel) / 256.
 void drawText(GuiWindow* window, const char16_t* text, GuiFont& font, int32_t x, int32_t y);

@@ -46,6 +46,11 @@ UiLanguage effectiveLanguage()
     return resolve(activeLanguage);
 }
 
+UiLanguage languageOf(int32_t language)
+{
+    return resolve(language);
+}
+
 const char16_t* textOfLanguage(int number, int32_t language)
 {
     if (number < 0 || number >= uiTextCount)

@@ -28,6 +28,8 @@ extern const char16_t* const editionUiTexts[uiTextEditionCount][4][uiTextCount];
 
 // The table that activeLanguage selects (Automatic follows systemLanguageId); never fails.
 UiLanguage effectiveLanguage();
+// The table that a stored language value selects (Automatic and unknown values as above).
+UiLanguage languageOf(int32_t language);
 
 // Text `number` in the language in use; the caller must neither change nor free it.
 // A number outside 0..uiTextCount-1 gives the empty text.

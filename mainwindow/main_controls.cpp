@@ -24,6 +24,9 @@ namespace {
 
 // ---- creation helpers -------------------------------------------------------------------------
 
+// Where a caption text of the panel's first column may start: inside the box frame at 8.
+constexpr int32_t captionTextInset = 12;
+
 // Creation places: the side-panel grid (layoutControls places the controls again).
 int32_t gx(int32_t x) { return panelX + x; }
 int32_t gy(int32_t row) { return panelY + 85 + 28 * row; }
@@ -518,19 +521,14 @@ void createDragAndDropPage() {
   pictureButton(3713, 8);
   combo(3703, 215, 4);
   captionButton(3711, 215);
-  buildSideIconButtonImages(mainControls, 3711, textOf(260));
   captionToggle(3705);
-  buildTwoCaptionToggleImages(mainControls, 3705, textOf(489), textOf(489), nullptr);
   combo(3700, 212, 2);
-  buildPackChooser();
   combo(3701, 212, 2);
   pictureButton(3706, 1);
   pictureButton(3712, 1);
   pictureButton(3714, 4);
   captionToggle(3710, 164);
-  buildTwoCaptionToggleImages(mainControls, 3710, textOf(501), textOf(501), nullptr);
   captionToggle(3707, 164);
-  buildTwoCaptionToggleImages(mainControls, 3707, textOf(507), textOf(507), nullptr);
   {
     uint8_t* images[6] = {mainThumbStart, mainThumbMiddle, mainThumbEnd,
                           mainThumbStartAlpha, mainThumbMiddleAlpha, mainThumbEndAlpha};
@@ -755,10 +753,7 @@ void createToolsPages() {
   captionButton(770, 315, 28);
   labels({1771});
   combo(780, 215, 2);
-  for (ControlId id : {783, 784, 785}) {
-    captionToggle(id, 215, 1);
-    buildTwoCaptionToggleImages(mainControls, id, textOf(83), textOf(82), nullptr);
-  }
+  for (ControlId id : {783, 784, 785}) captionToggle(id, 215, 1);
   combo(781, 215, 10, 0);
   combo(782, 215, 10, 1);
   captionButton(787, 315);
@@ -789,7 +784,9 @@ void createEasyAssistPanel() {
   label(6000, 115, 24);
   label(6001, 115, 24);
   label(6002, 93, 24);
-  label(6003, 115, 24, TextLeft);
+  // The caption beside the easing switch runs to the right on an empty row: its rectangle
+  // reaches the group box's edge, so the whole text is drawn (and erased) in every language.
+  label(6003, 270, 24, TextLeft);
   checkToggle(5100);
   combo(5101, 215, 36);
   buildIconComboImages(5101, lineShapes, 36);
@@ -893,12 +890,34 @@ int32_t createMainControls() {
   createCameraGlobalPage();
   createToolsPages();
   createEasyAssistPanel();
+  // The caption labels of the panel's first column reach under the frames of its boxes (at 8,
+  // a few pixels wide): their texts keep to the inside of the frame.
+  labelTextLeftLimit = [](const ControlList* list, const Control& label) {
+    return list == mainControls && label.x == panelX ? panelX + captionTextInset : label.x;
+  };
+  setOwnControlCaptions();
   setControlCaptions();
   setFontColour(captionFont, uint32_t(captionColour()[0]) << 16 |
                                  uint32_t(captionColour()[1]) << 8 | captionColour()[2]);
   for (ControlId id : {450, 451, 452, 453, 458, 460, 464, 461, 462, 457}) showControl(mainControls, id, 1);
   setBarTooltips();
   return mainControls->count;
+}
+
+void setOwnControlCaptions() {
+  if (!mainControls) return;
+  // The images are allocated by the first build and drawn over by every later one.
+  buildSideIconButtonImages(mainControls, 3711, textOf(260));
+  // One caption for both states: the toggle's state is the object's, shown by the text colour.
+  buildTwoCaptionToggleImages(mainControls, 3705, textOf(489), textOf(489), nullptr);
+  buildTwoCaptionToggleImages(mainControls, 3710, textOf(501), textOf(501), nullptr);
+  buildTwoCaptionToggleImages(mainControls, 3707, textOf(507), textOf(507), nullptr);
+  // The Tools take-along switches show their state lamp beside Off and On, as every other
+  // Off/On switch of the panel does.
+  for (ControlId id : {783, 784, 785})
+    buildTwoCaptionToggleImages(mainControls, id, textOf(83), textOf(82), toggleLampPictures());
+  // The pack chooser ends with the favourites and last-used rows, named in the language.
+  buildPackChooser();
 }
 
 void detachTextFields() {

@@ -134,6 +134,10 @@ void freeMainControls();
 void setControlCaptions();
 // Releases them again (the next setControlCaptions allocates afresh).
 void freeControlCaptions();
+// Builds, in the current UI language, the captions of the controls whose images the control
+// set owns (the particle, coordinate and size toggles, the colour button, the Tools switches,
+// the pack chooser); createMainControls runs it, and so does every change of the language.
+void setOwnControlCaptions();
 // Builds the caption images of the lists that are shown now and have none yet, and draws them
 // when `drawBuilt` is set; returns how many it built. The side panel runs it before it draws
 // the controls, and the main loop after each command, for a list that a command showed on its

@@ -580,8 +580,9 @@ void quitSavedProject(Program& program, unsigned long window) {
   ASSERT_EQ(program.waitForExit(30000), 0);
 }
 
-unsigned long startLastProject(Program& program, const std::string& name) {
-  program.start();
+unsigned long startLastProject(Program& program, const std::string& name,
+                               const std::vector<std::string>& arguments) {
+  program.start(arguments);
   ReportedDialog start;
   if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
   unsigned long window = 0;

@@ -148,9 +148,11 @@ bool chooseNewProject(Program& program, const ReportedDialog& start, const std::
 // 104 Rovi Zidizo) in the mode choice, and confirms the project settings; the main window, or 0
 // on failure.
 unsigned long startNewProject(Program& program, int modeId = 105);
-// Starts the program and clicks "Open last project" on the start screen until the main window
-// shows the project named `name` ("Project: name"); that window, or 0 on failure.
-unsigned long startLastProject(Program& program, const std::string& name);
+// Starts the program (with the extra arguments) and clicks "Open last project" on the start
+// screen until the main window shows the project named `name` ("Project: name"); that window,
+// or 0 on failure.
+unsigned long startLastProject(Program& program, const std::string& name,
+                               const std::vector<std::string>& arguments = {});
 // Closes the main window of a saved project and answers the quit question with Yes; test
 // failures when the question or the program's end does not come (call through
 // ASSERT_NO_FATAL_FAILURE).

@@ -3,24 +3,39 @@
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
 // so that the tests can click the right places; "--edition NAME" makes it that edition's program;
 // "--gps-point-limit N" lowers the point limit of a GPS import.
+// "--language-walk FOLDER" shows every page and dialog in each language once the main window's
+// first frame is complete, reports what no user of that language should see, and ends.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <FreeImage.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <thread>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/preview_commands.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/map_base_dialog.h"
+#include "dialogs/map_own_dialog.h"
+#include "dialogs/paste_options_dialog.h"
 #include "dialogs/place_search_dialog.h"
 #include "edition/edition.h"
+#include "gui/control_text_observer.h"
+#include "gui/program_texts.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
+#include "mainwindow/mainwindow.h"
+#include "model/model.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/x11_event_injection.h"
@@ -106,6 +121,374 @@ void stageDone(const char* stage) {
   }
 }
 
+
+// ---- the language walk ---------------------------------------------------------------------------
+//
+// For each language the walk switches the program to it the way the program settings do, shows
+// every tab's pages (each with its first four sections) and the Rovi Zidizo panel, and opens the
+// dialogs of the main window; after each it looks at every shown control and every label drawn.
+// It logs "walkfault <what> <language> <view> <id> <text>" for a caption or label that is a
+// text of another language's table but not of the shown one ("language"), a label drawn outside
+// its rectangle ("width") or cut because no size of its font fits ("cut"); "walkview <language>
+// <view>" for each view, with its picture <view>.png in the folder; "walkdone" at the end.
+
+std::string walkFolder;
+
+// One line of the walk's log, <folder>/walk.txt (apart from the report, whose lines name
+// dialogs and their controls).
+void walkLog(const std::string& line) {
+  if (FILE* f = std::fopen((walkFolder + "/walk.txt").c_str(), "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::map<const ControlList*, std::map<int32_t, std::u16string>> walkCaptions;
+struct WalkLabel {
+  const ControlList* list;
+  int32_t id;
+  std::u16string text, shown;
+  int32_t left, width;
+};
+std::vector<WalkLabel> walkLabels;
+struct WalkText {
+  std::u16string text;
+  int32_t left, width;
+};
+std::vector<WalkText> walkTexts;  // drawn straight into the main window
+int walkFaults = 0;
+
+const char* languageCode(int32_t language) {
+  switch (language) {
+    case 1: return "de";
+    case 3: return "fr";
+    case 4: return "it";
+    default: return "en";
+  }
+}
+
+// Every text of a language's table, whole and cut into its '|' items and lines, and the
+// program's own texts.
+std::set<std::u16string> textsOfLanguage(int32_t language) {
+  std::set<std::u16string> texts;
+  auto add = [&texts](const std::u16string& t) {
+    texts.insert(t);
+    std::u16string item;
+    for (char16_t c : t + u"|") {
+      if (c == u'|' || c == u'\n') {
+        texts.insert(item);
+        item.clear();
+      } else {
+        item += c;
+      }
+    }
+  };
+  for (int n = 0; n < uiTextCount; ++n) add(textOfLanguage(n, language));
+  for (int n = 0; n < static_cast<int>(ProgramText::Count); ++n)
+    add(programTextOfLanguage(static_cast<ProgramText>(n), language));
+  return texts;
+}
+
+struct LanguageTexts {
+  std::set<std::u16string> own, others;
+};
+std::map<int32_t, LanguageTexts> tableTexts;
+
+const LanguageTexts& languageTexts(int32_t language) {
+  auto it = tableTexts.find(language);
+  if (it != tableTexts.end()) return it->second;
+  LanguageTexts& t = tableTexts[language];
+  t.own = textsOfLanguage(language);
+  for (int32_t other : {1, 2, 3, 4})
+    if (other != language)
+      for (const std::u16string& text : textsOfLanguage(other))
+        if (!t.own.count(text)) t.others.insert(text);
+  return t;
+}
+
+void walkFault(const char* what, const std::string& view, int32_t id, const std::u16string& text) {
+  ++walkFaults;
+  walkLog(std::string("walkfault ") + what + " " + languageCode(activeLanguage) + " " + view + " " +
+         std::to_string(id) + " " + platform::utf16ToUtf8(text));
+}
+
+// Whether one of the '|' items of the texts belongs to another language only.
+bool foreignItem(const std::u16string& texts, std::u16string& item) {
+  const LanguageTexts& t = languageTexts(activeLanguage);
+  item.clear();
+  for (char16_t c : texts + u"|") {
+    if (c != u'|') {
+      item += c;
+      continue;
+    }
+    if (!item.empty() && !t.own.count(item) && t.others.count(item)) return true;
+    item.clear();
+  }
+  return false;
+}
+
+void savePicture(GuiWindow* window, const std::string& name) {
+  if (!window || !window->pixels) return;
+  FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(
+      reinterpret_cast<BYTE*>(window->pixels), window->clientWidth, window->clientHeight,
+      window->clientWidth * 4, 32, 0xFF0000, 0x00FF00, 0x0000FF, TRUE);
+  if (!bitmap) return;
+  FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap);
+  if (rgb) FreeImage_Save(FIF_PNG, rgb, (walkFolder + "/" + name + ".png").c_str(), PNG_Z_BEST_SPEED);
+  if (rgb) FreeImage_Unload(rgb);
+  FreeImage_Unload(bitmap);
+}
+
+// The main window's lists of the project's own names (stages, free objects and texts, the
+// Rovi Zidizo stages): a name that the project was given in another language is no fault.
+bool projectNameList(const ControlList* list, int32_t id) {
+  return list == mainControls && (id == 7000 || id == 5000 || id == 900 || id == 952);
+}
+
+int32_t textLength(const char16_t* text, int32_t capacity) {
+  int32_t n = 0;
+  while (n < capacity && text[n]) ++n;
+  return n;
+}
+
+// Checks what the list shows now: the captions of its shown controls and the labels drawn
+// since the last check; saves the window's picture.
+void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
+  const std::string name = std::string(languageCode(activeLanguage)) + "-" + view;
+  std::u16string item;
+  if (list) {
+    const auto& captions = walkCaptions[list];
+    for (int32_t i = 0; i < list->count; ++i) {
+      const Control& c = list->items[i];
+      if (!c.shown || projectNameList(list, c.id)) continue;
+      auto it = captions.find(c.id);
+      if (it != captions.end() && foreignItem(it->second, item)) walkFault("language", view, c.id, item);
+    }
+  }
+  for (const WalkLabel& l : walkLabels) {
+    if (l.list != list) continue;
+    const int32_t index = findControl(list, l.id);
+    if (index < 0) continue;
+    const Control& c = list->items[index];
+    if (foreignItem(l.text, item)) walkFault("language", view, l.id, item);
+    if (l.shown != l.text) walkFault("cut", view, l.id, l.text);
+    const int32_t limit = std::max(c.x, labelTextLeftLimit(list, c));
+    if (l.left < limit || l.left + l.width > c.x + c.width) walkFault("width", view, l.id, l.text);
+    // Drawn in a smaller size of its font: the test lists these.
+    if (textWidth(l.text.c_str(), valueFont) > c.x + c.width - limit)
+      walkLog("walksmaller " + std::string(languageCode(activeLanguage)) + " " + view + " " +
+              std::to_string(l.id) + " " + platform::utf16ToUtf8(l.text));
+  }
+  walkLabels.clear();
+  // Box titles and notices of the side panel: in the language, and inside the panel's boxes.
+  // What the text fields show is the project's own (a stage's name, a text line).
+  std::set<std::u16string> fieldTexts;
+  if (list)
+    for (int32_t i = 0; i < list->count; ++i) {
+      const Control& c = list->items[i];
+      if (c.shown && c.kind == TextField && c.text)
+        fieldTexts.insert(std::u16string(c.text, size_t(textLength(c.text, c.capacity))));
+    }
+  if (list == mainControls) {
+    for (const WalkText& t : walkTexts) {
+      if (fieldTexts.count(t.text)) continue;
+      if (foreignItem(t.text, item)) walkFault("language", view, 0, item);
+      const bool inPanel = t.left >= panelX && t.left < panelX + panelWidth;
+      if (inPanel && t.left + t.width > panelX + panelWidth - 8) walkFault("width", view, 0, t.text);
+    }
+  } else {
+    for (const WalkText& t : walkTexts)
+      if (!fieldTexts.count(t.text) && foreignItem(t.text, item))
+        walkFault("language", view, 0, item);
+  }
+  walkTexts.clear();
+  savePicture(window, name);
+  walkLog("walkview " + std::string(languageCode(activeLanguage)) + " " + view);
+}
+
+// Presses a control of a dialog drawn in the main window through the X server, as a click.
+void pressLater(ControlList* list, int32_t id) {
+  const Control* c = controlById(list, id);
+  if (!c || !mainWindow) return;
+  const int x = c->x + c->width / 2, y = c->y + c->height / 2;
+  platform::NativeWindow* window = mainWindow->nativeWindow;
+  std::thread([window, x, y] {
+    platform::sendMotionEvent(window, x, y);
+    platform::sendButtonEvent(window, 1, true, x, y);
+    platform::sendButtonEvent(window, 1, false, x, y);
+  }).detach();
+}
+
+std::string walkDialogName;
+int32_t walkDialogClose = 101;
+void checkDialog(ControlList* list) {
+  checkView(list, walkDialogName, mainWindow);
+  pressLater(list, walkDialogClose);
+}
+
+// Runs one dialog: its captions and labels are checked when it is drawn, then it is closed.
+template <typename Open>
+void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t closeId, Open open) {
+  for (auto it = walkCaptions.begin(); it != walkCaptions.end();)
+    it = it->first == mainControls ? std::next(it) : walkCaptions.erase(it);
+  walkLabels.clear();
+  walkTexts.clear();
+  walkDialogName = name;
+  walkDialogClose = closeId;
+  void (*saved)(ControlList*) = hook;
+  hook = checkDialog;
+  open();
+  hook = saved;
+  // The main loop would repaint the window before the next command: so does the walk, and the
+  // next dialog's picture shows it over the window alone.
+  repaintMainWindow();
+}
+
+void walkDialogs() {
+  const int32_t w = mainWindow->clientWidth, h = mainWindow->clientHeight;
+  walkDialog("dialog-programsettings", programSettingsShownHook, 101, [&] {
+    Preferences copy = preferences;
+    editProgramSettings(copy, w, h);
+  });
+  walkDialog("dialog-videooutput", videoOutputShownHook, 101, [&] {
+    Preferences copy = preferences;
+    editVideoOutputSettings(copy, 0, w, h);
+  });
+  walkDialog("dialog-projectsettings", projectSettingsShownHook, 101, [&] {
+    ProjectSettings copy = projectSettings;
+    editProjectSettings(copy, 1, w, h);
+  });
+  walkDialog("dialog-pasteoptions", cameraPasteDialogShownHook, 101,
+             [&] { editCameraPasteOptions(w, h); });
+  walkDialog("dialog-colour", colourRequesterShownHook, 131, [&] {
+    uint32_t colour = 0xFF336699;
+    chooseColor(&colour, 0, w, h);
+  });
+  walkDialog("dialog-messagebox", messageBoxShownHook, 100,
+             [&] { showMessageBox(textOf(412), MessageYesNo, w, h); });
+  walkDialog("dialog-basemap", baseMapDialogShownHook, 101, [&] { baseMapDialog(w, h); });
+  walkDialog("dialog-ownmaps", ownMapsDialogShownHook, 101, [&] { ownMapsDialog(w, h); });
+  walkDialog("dialog-gpsimport", gpsImportDialogShownHook, 101, [&] { gpsImportDialog(w, h); });
+  walkDialog("dialog-placesearch", placeSearchShownHook, 101, [&] {
+    int32_t createText = 0;
+    placeSearchDialog(0, w, h, &createText);
+  });
+  walkDialog("dialog-font", fontRequesterShownHook, 101, [&] { chooseFont(u"", 1, w, h); });
+  walkDialog("dialog-objectselection", objectSelectionShownHook, 101, [&] {
+    PoolObjectRef ref{};
+    objectSelectionDialog(&ref, 1, w, h, 11.58, 48.14);
+  });
+  // The export's progress panel with its Cancel button: it waits for nothing, so it is checked
+  // while it is open.
+  walkLabels.clear();
+  walkTexts.clear();
+  if (openProgress(textOf(454), 1, w, h) == 0) {
+    updateProgress(50.0f);
+    ControlList* panel = nullptr;
+    for (const WalkLabel& l : walkLabels)
+      if (l.list != mainControls) panel = const_cast<ControlList*>(l.list);
+    checkView(panel, "dialog-progress", mainWindow);
+    closeProgress(0);
+    repaintMainWindow();
+  }
+  // The file dialog is a window of its own: its picture, then its Cancel button.
+  void (*savedFile)(GuiWindow*) = fileDialogShownHook;
+  fileDialogShownHook = [](GuiWindow* dialog) {
+    savePicture(dialog, std::string(languageCode(activeLanguage)) + "-dialog-file");
+    walkLog("walkview " + std::string(languageCode(activeLanguage)) + " dialog-file");
+    platform::NativeWindow* window = dialog->nativeWindow;
+    const int x = 620 + 44, y = 440 + fileDialogTitleHeight + 14;
+    std::thread([window, x, y] {
+      platform::sendMotionEvent(window, x, y);
+      platform::sendButtonEvent(window, 1, true, x, y);
+      platform::sendButtonEvent(window, 1, false, x, y);
+    }).detach();
+  };
+  std::vector<char16_t> path(fileDialogPathSize, 0);
+  fileDialog(mainWindow, path.data(), u"Trelvana\0*.prj\0\0", FileDialogSave, nullptr);
+  fileDialogShownHook = savedFile;
+}
+
+void showPage(int32_t mode, int32_t tab, int32_t page, int16_t section) {
+  ProjectSettings& p = projectSettings;
+  p.easyAssistMode = uint8_t(mode);
+  p.mainTab = int16_t(tab);
+  switch (tab) {
+    case TabRoute: p.routePage = int16_t(page); break;
+    case TabObjects: p.objectsPage = int16_t(page); break;
+    case TabTexts: p.textsPage = int16_t(page); break;
+    case TabCamera: p.cameraPage = int16_t(page); break;
+    case TabOpticalFx: p.opticalFxPage = int16_t(page); break;
+    default: p.toolsPage = page; break;
+  }
+  p.stopoverTextSection = p.stopoverObjectSection = p.headObjectSection = p.freeObjectSection =
+      p.freeTextSection = p.cameraPointSection = section;
+  p.sunTimePage = uint8_t(section % 3);
+  p.freeTextSubPage = int16_t(section % 2);
+  p.easyAssistCameraPage = uint8_t(section % 3);
+  // The places of some rows follow the mode and the camera mode, as after the commands that
+  // change them.
+  layoutControls();
+  showModeTabs();
+  walkLabels.clear();
+  walkTexts.clear();
+  refreshSidePanel();
+}
+
+void walkPages() {
+  const int32_t pages[6] = {3, 4, 3, 2, 6, 2};
+  const int16_t startCameraMode = projectSettings.cameraMode;
+  for (int32_t tab = 0; tab < 6; ++tab)
+    for (int32_t page = 0; page < pages[tab]; ++page)
+      // The Camera tab's rows follow the camera mode (the six items of list 750).
+      for (int16_t mode = 0; mode < (tab == TabCamera ? 6 : 1); ++mode)
+        for (int16_t section = 0; section < 4; ++section) {
+          if (tab == TabCamera) projectSettings.cameraMode = uint8_t(mode);
+          showPage(0, tab, page, section);
+          checkView(mainControls,
+                    "tab" + std::to_string(tab) + "-page" + std::to_string(page) +
+                        (tab == TabCamera ? "-mode" + std::to_string(mode) : std::string()) +
+                        "-section" + std::to_string(section),
+                    mainWindow);
+        }
+  projectSettings.cameraMode = startCameraMode;
+  for (int16_t section = 0; section < 3; ++section) {
+    showPage(1, TabRoute, 0, section);
+    checkView(mainControls, "easyassist-section" + std::to_string(section), mainWindow);
+  }
+}
+
+// Set before the main window exists: a caption drawn once at creation and never again is known
+// to the walk too.
+void observeControlTexts() {
+  controlTextObserver.captionDrawn = [](const ControlList* list, int32_t id,
+                                        const std::u16string& texts) {
+    walkCaptions[list][id] = texts;
+  };
+  controlTextObserver.labelDrawn = [](const ControlList* list, int32_t id, const char16_t* text,
+                                      const std::u16string& shown, int32_t left, int32_t width) {
+    walkLabels.push_back({list, id, text ? text : u"", shown, left, width});
+  };
+  controlTextObserver.textDrawn = [](const GuiWindow* window, const char16_t* text, int32_t left,
+                                     int32_t width) {
+    if (window == mainWindow) walkTexts.push_back({text, left, width});
+  };
+}
+
+void runLanguageWalk() {
+  const ProjectSettings start = projectSettings;
+  for (int32_t language : {1, 3, 4, 2}) {
+    preferences.uiLanguage = language;
+    switchUiLanguage(language);
+    walkDialogs();
+    walkPages();
+    projectSettings.easyAssistMode = start.easyAssistMode;
+  }
+  walkLog("walkdone " + std::to_string(walkFaults));
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +496,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--settings") == 0) platform::setSettingsFile(argv[i + 1]);
     if (std::strcmp(argv[i], "--report") == 0) reportPath = argv[i + 1];
+    if (std::strcmp(argv[i], "--language-walk") == 0) {
+      walkFolder = argv[i + 1];
+      observeControlTexts();
+    }
     // "--stages FILE": one line "NAME NS" at the end of each start-up stage, NS on the
     // monotonic clock in nanoseconds (measurements).
     if (std::strcmp(argv[i], "--stages") == 0) stagesPath = argv[i + 1];
@@ -157,6 +544,7 @@ int main(int argc, char** argv) {
   firstCompleteFrameHook = [] {
     report("firstframe");
     reportControls("maincontrols", mainControls);
+    if (!walkFolder.empty()) runLanguageWalk();
   };
   startupStageHook = stageDone;
   messageBoxShownHook = [](ControlList* list) {

@@ -171,6 +171,29 @@ TEST_F(FileDialogs, AFolderThatCannotBeReadShowsAMessage) {
   EXPECT_EQ(lastDialogFolder, folder.string());
 }
 
+// The dialog speaks the language in use: the same folder that cannot be read is named in it.
+TEST_F(FileDialogs, ItsMessagesAreInTheLanguageInUse) {
+  struct Case {
+    UiLanguage language;
+    const char* message;
+  };
+  const Case cases[] = {{UiLanguage::German, "Der Ordner kann nicht gelesen werden"},
+                        {UiLanguage::French, "Impossible de lire le dossier"},
+                        {UiLanguage::Italian, "Impossibile leggere la cartella"},
+                        {UiLanguage::English, "The folder cannot be read"}};
+  const int32_t saved = activeLanguage;
+  for (const Case& c : cases) {
+    activeLanguage = int32_t(c.language);
+    fileDialogShownHook = rememberMessage;
+    messageSeen.clear();
+    EXPECT_EQ(run(under("gone/x.prj"), FileDialogOpen, {"mousemove --window ID 300 200", "key Escape"}),
+              0);
+    EXPECT_NE(platform::utf16ToUtf8(messageSeen).find(c.message), std::string::npos)
+        << platform::utf16ToUtf8(messageSeen);
+  }
+  activeLanguage = saved;
+}
+
 TEST_F(FileDialogs, OpenRefusesANameThatDoesNotExist) {
   int result = run(under("x.prj"), FileDialogOpen,
                    {at(200, 398), "click 1", "type --delay 20 missing.prj",

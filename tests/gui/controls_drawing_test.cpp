@@ -13,6 +13,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/control_text_observer.h"
 #include "gui/gui_font.h"
 #include "gui/pixel_drawing.h"
 #include "gui/thumbnail_drawing.h"
@@ -541,3 +542,67 @@ TEST_F(ControlDrawing, TextFieldsWithStrayStateStayInsideTheirBuffers) {
 }
 
 }  // namespace
+
+// ---- labels wider than their room ----
+
+namespace {
+struct DrawnLabelText {
+  std::u16string shown;
+  int32_t left = 0, width = 0;
+};
+DrawnLabelText lastLabelText;
+}  // namespace
+
+// A label keeps its text inside its room: a text that fits is drawn as it is, a wider one in a
+// smaller size of the same font, and only a text that even the smallest size cannot hold is cut
+// with "..."; nothing is drawn outside the rectangle (or left of the room's limit) either way.
+TEST_F(ControlDrawing, ALabelTooNarrowForItsTextDrawsItSmallerAndNeverOutsideItsRoom) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int32_t width, limit;  // limit: the room's left edge from the label's x
+    const char16_t* text;
+    bool smaller, cut;
+  };
+  const Case cases[] = {
+      {"fits", TextRight, 115, 0, u"Pause", false, false},
+      {"wider right", TextRight, 115, 0, u"Configuration de la ligne", true, false},
+      {"wider left", TextLeft, 115, 0, u"Configuration de la ligne", true, false},
+      {"room inside a frame", TextRight, 115, 12, u"Configuration de la ligne", true, false},
+      {"far too wide", TextRight, 60, 0, u"Configuration de la ligne", true, true}};
+  controlTextObserver.labelDrawn = [](const ControlList*, int32_t, const char16_t*,
+                                      const std::u16string& shown, int32_t left, int32_t width) {
+    lastLabelText = {shown, left, width};
+  };
+  static int32_t limitOffset = 0;
+  int32_t (*savedLimit)(const ControlList*, const Control&) = labelTextLeftLimit;
+  labelTextLeftLimit = [](const ControlList*, const Control& c) { return c.x + limitOffset; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->count = 0;
+    addLabel(list, 20, 10, c.width, 23, c.flags, 1);
+    limitOffset = c.limit;
+    MemoryWindow memory(200, 40, 0x101010);
+    drawLabel(list, 1, c.text, captionFont, 40, 60, 90);
+    const int32_t room = c.width - c.limit;
+    EXPECT_EQ(textWidth(c.text, captionFont) > room, c.smaller);
+    EXPECT_EQ(lastLabelText.shown != c.text, c.cut) << platform::utf16ToUtf8(lastLabelText.shown);
+    EXPECT_GE(lastLabelText.left, 20 + c.limit);
+    EXPECT_LE(lastLabelText.left + lastLabelText.width, 20 + c.width);
+    // Every pixel outside the label's rectangle is as it was.
+    int changed = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x)
+        if ((x < 20 || x >= 20 + c.width || y < 10 || y >= 33) && memory.at(x, y) != 0x101010)
+          ++changed;
+    EXPECT_EQ(changed, 0);
+    // Some text was drawn in the rectangle.
+    int text = 0;
+    for (int y = 10; y < 33; ++y)
+      for (int x = 20; x < 20 + c.width; ++x)
+        if (memory.at(x, y) != bgr(40, 60, 90)) ++text;
+    EXPECT_GT(text, 10);
+  }
+  labelTextLeftLimit = savedLimit;
+  controlTextObserver.labelDrawn = nullptr;
+}

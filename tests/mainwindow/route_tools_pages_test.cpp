@@ -3,6 +3,7 @@
 // file checked before use, and a picture of every page state for review.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,25 @@ TEST_F(RouteToolsPages, EveryPageStateIsDrawnForReview) {
   show(TabTools, PageCopyShiftRoute);
   shot("tools_copyshift");
   EXPECT_TRUE(shown(787));
+}
+
+// The Tools take-along switches are Off/On switches as every other of the panel: each of their
+// six faces is the face of the animation switch 518 (same size, captions and state lamp).
+TEST_F(RouteToolsPages, TakeAlongSwitchesShowTheStateLampOfEveryOffOnSwitch) {
+  const Control& reference = control(518);
+  const size_t bytes = size_t(reference.width) * size_t(reference.height) * 3;
+  for (ControlId id : {783, 784, 785}) {
+    const Control& c = control(id);
+    ASSERT_EQ(c.width, reference.width);
+    ASSERT_EQ(c.height, reference.height);
+    const uint8_t* faces[6] = {c.normalOff, c.hoverOff, c.pressedOff, c.normalOn, c.hoverOn, c.pressedOn};
+    const uint8_t* expected[6] = {reference.normalOff, reference.hoverOff, reference.pressedOff,
+                                  reference.normalOn, reference.hoverOn, reference.pressedOn};
+    for (int k = 0; k < 6; ++k) {
+      ASSERT_NE(faces[k], nullptr) << id;
+      EXPECT_EQ(std::memcmp(faces[k], expected[k], bytes), 0) << id << " face " << k;
+    }
+  }
 }
 
 TEST_F(RouteToolsPages, NoticesStandWhereTheyBelong) {

@@ -1,0 +1,16 @@
+// The program's own words that the numbered text tables do not hold (the file dialog's title,
+// labels, buttons and messages), in German, English, French and Italian.
+#pragma once
+
+enum class ProgramText : int {
+  FileSaveAs, FileOpen, FileFolder, FileUp, FileName, FileAllFiles,
+  FileFolderMissing, FileFolderUnreadable, FilePathTooLong, FileMissing, FileExistsReplace,
+  Count
+};
+
+// The text in the language in use (activeLanguage, Automatic following the system); never
+// null. Texts ending in ": " are followed by a name, FileExistsReplace follows one.
+const char16_t* programText(ProgramText text);
+
+// The same in one language (a UiLanguage value; Automatic and unknown values as programText).
+const char16_t* programTextOfLanguage(ProgramText text, int language);

@@ -1,0 +1,105 @@
+// The four languages in the whole program under Xvfb: a project with a route of two stopovers
+// is opened, and the program (its test option "--language-walk") switches to
+// German, French, Italian and English in turn as the program settings do, shows every page of
+// every tab with its sections, the Rovi Zidizo panel and the main window's dialogs, and looks at
+// every shown control and every label drawn. No caption or label may be a text of another
+// language only, and no label may be drawn outside its rectangle or cut. A picture of every
+// view is left in the test output (app/language-walk/<language>-<view>.png, and in
+// language-walk-asan for the sanitized twin).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/text.h"
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+// A project with route 1 of two stopovers, in Expert mode: the stopover pages show their rows.
+void writeWalkProject(const std::string& path) {
+  resetProjectDefaults();
+  for (int i = 0; i < 2; ++i) {
+    Waypoint* w = allocateWaypoint();
+    w->stopover = 1;
+    w->stageEnd = uint8_t(i == 1);
+    waypoints[0][i] = w;
+    for (int t = 0; t < kTrackCount; ++t) {
+      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 20000.0, 0.0, keyLinear, {}};
+      keyTracks[0].tracks[t].count = i + 1;
+    }
+    keyTracks[0].tracks[0].keys[i].value = i == 0 ? 2.35 : 12.49;
+    keyTracks[0].tracks[1].keys[i].value = i == 0 ? 48.86 : 41.89;
+  }
+  ProjectSettings& p = projectSettings;
+  p.routeExists[0] = 1;
+  p.currentSlot = 0;
+  p.currentPoint[0] = 1;
+  p.easyAssistMode = 0;
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageAndFits) {
+  Program program("language-walk");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Languages.prj";
+  ASSERT_NO_FATAL_FAILURE(writeWalkProject(project));
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+
+  // A folder of each runner's own: the plain and the sanitized twin may run at the same time.
+  const std::string runner = TLV_PROGRAM_RUNNER;
+  const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/app/language-walk" +
+                             (runner.find("_asan") != std::string::npos ? "-asan" : "");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string log = folder + "/walk.txt";
+  ASSERT_NE(startLastProject(program, "Languages", {"--language-walk", folder}), 0u)
+      << program.output();
+
+  // The walk ends the program when it is done.
+  ASSERT_TRUE(waitUntil([&] {
+    for (const std::string& line : linesOf(log))
+      if (startsWith(line, "walkdone")) return true;
+    return !program.running();
+  }, 400000, 500)) << "the walk never ended";
+  EXPECT_EQ(program.waitForExit(30000), 0) << program.output();
+  EXPECT_EQ(program.sanitizerReport(), "");
+
+  int views = 0;
+  std::vector<std::string> faults;
+  bool done = false;
+  for (const std::string& line : linesOf(log)) {
+    if (startsWith(line, "walkview ")) ++views;
+    if (startsWith(line, "walkfault ")) faults.push_back(line);
+    if (startsWith(line, "walkdone")) done = true;
+  }
+  EXPECT_TRUE(done) << program.output();
+  // Per language: 20 pages with 4 sections each (the Camera tab's 2 pages in each of the 6
+  // camera modes), 3 views of the Rovi Zidizo panel, 13 dialogs and the progress panel.
+  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 14));
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+  // A picture of each view.
+  for (const char* name : {"de-tab5-page1-section0", "fr-tab0-page1-section0", "it-tab3-page0-mode1-section0",
+                           "it-dialog-programsettings", "de-dialog-file", "en-easyassist-section0"})
+    EXPECT_TRUE(fileExists(folder + "/" + name + ".png")) << name;
+}
