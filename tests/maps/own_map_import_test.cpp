@@ -6,6 +6,9 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -445,6 +448,70 @@ TEST_F(OwnMapImport, ImportThatStoresNoTileFails) {
   EXPECT_NE(::stat((cache() + "/Mirrored").c_str(), &st), 0);
   EXPECT_NE(::stat((cache() + "/.Mirrored.import").c_str(), &st), 0);
   EXPECT_NE(::stat((temp.file("common") + "/Qorvane/Globion/OwnMaps/Mirrored.gbn").c_str(), &st), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> progressSteps;
+int viewRenders = 0;
+
+// Every tile of a database: level, column, row and the tile's bytes in hex, in key order.
+std::vector<std::string> allTiles(const std::string& db) {
+  return mapfix::queryRows(db, "SELECT zoom_level || ' ' || tile_column || ' ' || tile_row || ' ' "
+                               "|| hex(tile_data) FROM tiles ORDER BY zoom_level, tile_column, "
+                               "tile_row");
+}
+
+// The tiles are encoded on several threads and stored by one: the map, the progress and the
+// redraws behind the progress box are those of a one-thread import, tile for tile and byte
+// for byte (a transparent 4-band source across the antimeridian, so that wrapped columns, absent
+// quarters and filled edges all take part).
+TEST_F(OwnMapImport, ThreadedImportWritesTheSameTilesAsOneThread) {
+  const double transform[6] = {150, 50.0 / 2560, 0, 30, 0, -40.0 / 2048};
+  ASSERT_TRUE(writeSource(temp.file("pacific.tif"), 2560, 2048, 4, true, transform, kWgs84,
+                          [](int x, int y) { return (x / 97 + y / 61) % 3 == 0 ? 0 : 255; }));
+  auto* const oldProgress = mapsUpdateProgress;
+  auto* const oldRender = mapsRenderView;
+  mapsUpdateProgress = [](int percent) { progressSteps.push_back(percent); };
+  mapsRenderView = [] { ++viewRenders; };
+  struct Run {
+    int threads;
+    std::vector<std::string> tiles;
+    std::vector<int> progress;
+    int renders;
+  };
+  std::vector<Run> runs;
+  for (int threads : {1, 2, 7}) {
+    SCOPED_TRACE(threads);
+    ownMapImportThreads = threads;
+    progressSteps.clear();
+    viewRenders = 0;
+    const std::u16string name = u"Pacific" + platform::utf8ToUtf16(std::to_string(threads));
+    ASSERT_EQ(runImport(temp.file("pacific.tif"), name), 0);
+    runs.push_back({threads, allTiles(database(platform::utf16ToUtf8(name))), progressSteps,
+                    viewRenders});
+  }
+  ownMapImportThreads = 0;
+  mapsUpdateProgress = oldProgress;
+  mapsRenderView = oldRender;
+  ASSERT_GT(runs[0].tiles.size(), 20u);
+  // The progress climbs twice, while the source loads and while the tiles are made, one step a
+  // tile.
+  int restarts = 0;
+  for (std::size_t i = 1; i < runs[0].progress.size(); ++i)
+    if (runs[0].progress[i] < runs[0].progress[i - 1]) ++restarts;
+  EXPECT_EQ(restarts, 1);
+  EXPECT_GT(runs[0].progress.size(), 2048u + 20u);
+  EXPECT_GT(runs[0].renders, 4);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.threads);
+    EXPECT_TRUE(run.tiles == runs[0].tiles) << run.tiles.size() << " tiles against "
+                                            << runs[0].tiles.size();
+    EXPECT_EQ(run.progress, runs[0].progress);
+    EXPECT_EQ(run.renders, runs[0].renders);
+  }
 }
 
 }  // namespace
