@@ -503,6 +503,17 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   if (importAsFlatMap == 0) {
     if (georeferenced) {
       if (mapsAskYesNo(kTextUseCoordinates, 1) != 1) {
+        // The adapt-map dialog places the picture in degrees. A Mercator source's metres are
+        // handed to it as the degrees they stand for, and the rectangle the user confirms is
+        // tiled in the geographic tiling, as the dialog showed it, like any placement by hand.
+        if (importMercator) {
+          b.west = b.west / kMercatorHalf * 180;
+          b.east = b.east / kMercatorHalf * 180;
+          b.north = mercatorLatitude(b.north);
+          b.south = mercatorLatitude(b.south);
+          finishImportBounds(b, width, height);
+          importMercator = 0;
+        }
         fillImportAlpha();
         if (mapsAdaptMapDialog(&b, dialogX, dialogY, 1) == 1) return -1;
       }
