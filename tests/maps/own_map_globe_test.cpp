@@ -11,6 +11,7 @@
 #include <string>
 
 #include "geotiff_fixtures.h"
+#include "globe/geo/tile_source_mbtiles.h"
 #include "globe/globe_hooks.h"
 #include "globe/map_layers.h"
 #include "maps/map_descriptions.h"
@@ -96,6 +97,40 @@ TEST(OwnMapOnGlobe, ImportedMapsShowOverEurope) {
     EXPECT_TRUE(near(centre, r, g, b)) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
     EXPECT_FALSE(near(east, r, g, b)) << int(east[0]) << "," << int(east[1]) << "," << int(east[2]);
     detachMapLayers();
+    std::memset(&projectSettings.mapLayers[1], 0, sizeof(MapLayerConfig));
+  }
+}
+
+// What the globe reads back from an imported Mercator map's bounds row: the source's extent in
+// degrees (west, south, east, north), the whole longitude range for a map across the date line.
+TEST(OwnMapOnGlobe, MercatorMapExtentReadsBackInDegrees) {
+  struct Extent {
+    const char* name;
+    double west, east, north, south;  // the source's edges in degrees
+    geo::GeoExtent read;
+  };
+  for (const Extent& c : {Extent{"Europe", -10, 30, 60, 35, {-10, 35, 30, 60}},
+                          Extent{"Pacific", 170, 190, 10, -10, {-180, -10, 180, 10}}}) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = globe_test::scratchFolder(std::string("extent_") + c.name);
+    setenv("XDG_DATA_HOME", (folder + "/common").c_str(), 1);
+    const double west = c.west * kHalf / 180, east = c.east * kHalf / 180;
+    const double north = mercatorMetres(c.north), south = mercatorMetres(c.south);
+    const double t[6] = {west, (east - west) / 2048, 0, north, 0, (south - north) / 1536};
+    const std::string file = folder + "/source.tif";
+    ASSERT_TRUE(mapfix::writeSource(file, 2048, 1536, 3, true, t, mapfix::kMercator, nullptr,
+                                    [](int, int) { return 0x336699u; }));
+    const std::string cache = ownMapsFolder() + "Extent";
+    ASSERT_TRUE(importAsLayer(file, platform::utf8ToUtf16(c.name), cache, 3));
+    osg::ref_ptr<geo::MbTilesSource> source =
+        new geo::MbTilesSource(cache + "/" + c.name + "/" + c.name + ".mbtiles", "png",
+                               geo::Profile::SphericalMercator);
+    ASSERT_TRUE(source->open());
+    EXPECT_EQ(source->profile(), geo::Profile::SphericalMercator);
+    EXPECT_NEAR(source->extent().west, c.read.west, 1e-6);
+    EXPECT_NEAR(source->extent().south, c.read.south, 1e-6);
+    EXPECT_NEAR(source->extent().east, c.read.east, 1e-6);
+    EXPECT_NEAR(source->extent().north, c.read.north, 1e-6);
     std::memset(&projectSettings.mapLayers[1], 0, sizeof(MapLayerConfig));
   }
 }
