@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "maps/maps.h"
@@ -93,29 +94,41 @@ bool writeWorld(const std::string& path, int width, int height) {
   return out && !failed;
 }
 
-// Runs `command` through the shell in a child process; the peak memory (kB) of the processes it
-// started, or -1 when it failed.
-long runMeasured(const std::string& command) {
+double cpuSeconds(const rusage& usage) {
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// What the processes of a command used: peak memory (kB; -1 when the command failed) and
+// processor time (s).
+struct Measured {
+  long peakKb = -1;
+  double cpu = 0;
+};
+
+// Runs `command` through the shell in a child process, so that only its own processes count.
+Measured runMeasured(const std::string& command) {
+  Measured m;
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
+  if (pipe(pipeFds) != 0) return m;
   const pid_t child = fork();
   if (child == 0) {
     close(pipeFds[0]);
-    long peak = std::system(command.c_str()) == 0 ? 0 : -1;
-    if (peak == 0) {
+    Measured r;
+    if (std::system(command.c_str()) == 0) {
       rusage usage{};
       getrusage(RUSAGE_CHILDREN, &usage);
-      peak = usage.ru_maxrss;
+      r.peakKb = usage.ru_maxrss;
+      r.cpu = cpuSeconds(usage);
     }
-    const ssize_t n = write(pipeFds[1], &peak, sizeof peak);
-    _exit(n == sizeof peak ? 0 : 1);
+    const ssize_t n = write(pipeFds[1], &r, sizeof r);
+    _exit(n == sizeof r ? 0 : 1);
   }
   close(pipeFds[1]);
-  long peak = -1;
-  if (child < 0 || read(pipeFds[0], &peak, sizeof peak) != sizeof peak) peak = -1;
+  if (child < 0 || read(pipeFds[0], &m, sizeof m) != sizeof m) m = Measured{};
   close(pipeFds[0]);
   if (child > 0) waitpid(child, nullptr, 0);
-  return peak;
+  return m;
 }
 
 }  // namespace
@@ -145,20 +158,25 @@ int main() {
       "gdal_translate -q -of MBTILES -co TILE_FORMAT=PNG -co ZLEVEL=9 -co BLOCKSIZE=512 " +
       source + " " + gdalOut + " 2>/dev/null && gdaladdo -q -r average -oo TILE_FORMAT=PNG " +
       "-oo ZLEVEL=9 " + gdalOut + " 2 4 8 16 32 2>/dev/null";
+  double load[1] = {0};
+  getloadavg(load, 1);
   auto start = std::chrono::steady_clock::now();
-  const long gdalPeak = runMeasured(command);
+  const Measured gdal = runMeasured(command);
   const double gdalSeconds = seconds(start);
-  if (gdalPeak < 0) std::fprintf(stderr, "GDAL's tools failed\n");
+  if (gdal.peakKb < 0) std::fprintf(stderr, "GDAL's tools failed\n");
 
   platform::u16ToArray(mapImportName, u"Bench");
   importAsFlatMap = 0;
   mapsAskYesNo = [](int, int) { return 1; };
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   start = std::chrono::steady_clock::now();
   const int result = importOwnMap(platform::utf8ToUtf16(source),
                                   platform::utf8ToUtf16(folder + "/cache"), u"", 0, 0);
   const double ownSeconds = seconds(start);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
+  const double ownCpu = cpuSeconds(usage) - cpuSeconds(before);
 
   std::printf("import %d x %d (Blue Marble, PNG level 9, 512-pixel tiles): own import %.2f s "
               "(result %d), gdal_translate + gdaladdo %.2f s\n",
@@ -166,7 +184,12 @@ int main() {
   std::printf("ratio (GDAL time / own time): %.2f  (above 1: the import is faster)\n",
               gdalSeconds / ownSeconds);
   std::printf("peak memory: own import %.0f MB (whole process), GDAL's tools %.0f MB\n",
-              usage.ru_maxrss / 1024.0, gdalPeak / 1024.0);
+              usage.ru_maxrss / 1024.0, gdal.peakKb / 1024.0);
+  // The import encodes on every processor, GDAL's tools on one: on a busy machine the ratio
+  // of the times depends on the load, that of the processor times does not.
+  std::printf("processor time: own import %.1f s on %u processors, GDAL's tools %.1f s "
+              "(load average %.1f at the start)\n",
+              ownCpu, std::thread::hardware_concurrency(), gdal.cpu, load[0]);
   platform::removeFolderTree(folder);
-  return result == 0 && gdalPeak >= 0 ? 0 : 1;
+  return result == 0 && gdal.peakKb >= 0 ? 0 : 1;
 }
