@@ -9,6 +9,7 @@
 #include <gdal.h>
 #include <gdal_utils.h>
 #include <cpl_vsi.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,25 @@ Measured runMeasured(const std::string& command) {
   return m;
 }
 
+// "<tiles> tiles, <top-level tiles> at level <top>" of an MBTiles file.
+std::string tileCounts(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string text = "unreadable";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    const char* sql =
+        "SELECT (SELECT count(*) FROM tiles), count(*), zoom_level FROM tiles "
+        "WHERE zoom_level = (SELECT max(zoom_level) FROM tiles)";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      text = std::to_string(sqlite3_column_int(st, 0)) + " tiles, " +
+             std::to_string(sqlite3_column_int(st, 1)) + " at level " +
+             std::to_string(sqlite3_column_int(st, 2));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return text;
+}
+
 }  // namespace
 
 int main() {
@@ -190,6 +210,10 @@ int main() {
   std::printf("processor time: own import %.1f s on %u processors, GDAL's tools %.1f s "
               "(load average %.1f at the start)\n",
               ownCpu, std::thread::hardware_concurrency(), gdal.cpu, load[0]);
+  // GDAL picks its own zoom level (for this picture one below the source's resolution, in the
+  // Web-Mercator tiling); the import keeps the source's resolution in its own tiling.
+  std::printf("tiles: own import %s, GDAL %s\n",
+              tileCounts(folder + "/cache/Bench/Bench.mbtiles").c_str(), tileCounts(gdalOut).c_str());
   platform::removeFolderTree(folder);
   return result == 0 && gdal.peakKb >= 0 ? 0 : 1;
 }
