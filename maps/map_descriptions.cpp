@@ -277,14 +277,21 @@ bool isKnownOwnMapCachePath(const std::u16string& name, const std::u16string& ca
   if (!platform::isSafeChildName(name)) return false;
   const std::u16string folder = comparableFolder(cachePath);
   if (folder.empty()) return false;
-  const std::u16string own = comparableFolder(platform::utf8ToUtf16(ownMapsFolder()));
-  if (!own.empty() && folder.compare(0, own.size(), own) == 0) return true;
+  // The folder a description of the map names is the one the import itself wrote.
   for (int32_t i = 0; i < imageLayerCount && i < kImageLayerCapacity; ++i) {
     const MapDescription& d = imageLayers[i];
     if (platform::u16FromArray(d.Name) != name) continue;
     if (comparableFolder(platform::u16FromArray(d.CachePath)) == folder) return true;
   }
-  return false;
+  // Inside OwnMaps: judged by where the map's folder really is, so that a link inside OwnMaps
+  // (to the folder, or to the map's own folder) never leads a map record out of it.
+  const std::u16string own = comparableFolder(platform::utf8ToUtf16(ownMapsFolder()));
+  if (own.empty() || folder.compare(0, own.size(), own) != 0) return false;
+  const std::string realOwn = platform::resolveLinks(fileSystemPath(own));
+  const std::string realMap = platform::resolveLinks(fileSystemPath(folder + name));
+  if (realOwn.empty() || realMap.empty()) return false;
+  const std::string inside = realOwn == "/" ? realOwn : realOwn + "/";
+  return realMap.compare(0, inside.size(), inside) == 0;
 }
 
 namespace {

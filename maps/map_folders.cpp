@@ -6,6 +6,7 @@
 
 #include "model/preferences.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -130,15 +131,16 @@ std::string formatTmsXml(const std::string& extension, int32_t tileSize, int32_t
 
 bool writeTmsXml(const std::string& folder, const std::string& extension, int32_t tileSize,
                  int32_t modeFlags) {
-  std::string target = fileSystemPath(folder);
+  const std::string given = fileSystemPath(folder);
+  if (given.empty()) return false;
+  // The document goes into the folder the path really leads to (its links resolved, as the
+  // callers' folder checks see it), and is created there without following a link.
+  const std::string target = platform::resolveLinks(given);
   struct stat status;
   if (target.empty() || ::stat(target.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
     return false;
-  while (target.size() > 1 && target.back() == '/') target.pop_back();
-  target += "/tms.xml";
-  // A folder of that name is not replaced either.
-  if (::lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
   const std::string xml = formatTmsXml(extension, tileSize, modeFlags, tmsCompatibleMode());
-  // Replaced as a whole, so the globe never reads a half-written document.
-  return platform::writeFileSafely(target, xml.data(), xml.size());
+  // Replaced as a whole, so the globe never reads a half-written document; a folder named
+  // tms.xml is not replaced.
+  return platform::writeFileInFolder(target, "tms.xml", xml.data(), xml.size());
 }

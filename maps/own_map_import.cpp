@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,7 @@
 
 uint8_t importMercator = 0;
 std::u16string importFolderPath;
+int32_t ownMapImportThreads = 0;
 
 namespace {
 
@@ -74,6 +77,15 @@ struct SourceGuard {
     dataset = nullptr;
   }
 };
+
+// Copies the image's alpha bytes into the alpha plane, which only the adapt-map dialog reads: it
+// is filled just before the dialog opens, so that an import placed from the file's own
+// coordinates never spends the plane's memory (a fifth of the image's) on it.
+void fillImportAlpha() {
+  if (!importImage || !importImageAlpha) return;
+  const std::size_t pixels = static_cast<std::size_t>(importImageWidth) * importImageHeight;
+  for (std::size_t p = 0; p < pixels; ++p) importImageAlpha[p] = importImage[4 * p + 3];
+}
 
 // Whether a path names an existing folder (links are not followed).
 bool isFolder(const std::string& path) {
@@ -126,6 +138,104 @@ void fillTopTile(uint8_t* tile, const ImportTileGrid& g, const MapImportBounds& 
       }
     }
   }
+}
+
+// ---- the tiles of one level on worker threads --------------------------------------------------
+
+// One tile under way: where it goes, the finer tiles it is built from (coarser levels only;
+// empty when absent) and the PNG it became (empty: nothing to store).
+struct TileJob {
+  int32_t column = 0, row = 0;
+  std::vector<uint8_t> below[4];
+  std::vector<uint8_t> png;
+  bool failed = false;
+};
+
+// How many threads build tiles: ownMapImportThreads, or one per processor.
+int32_t tileThreads() {
+  if (ownMapImportThreads > 0) return ownMapImportThreads;
+  return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Runs the tiles 0 .. count - 1 of one level: `prepare` (on this thread, the only one that
+// reads the database) fills a job, `make` (on a worker, with a tile buffer of its own) turns it
+// into a PNG, and `finish` (on this thread again, in tile order, so that the database and the
+// progress see the tiles exactly as one thread would make them) stores it. At most a few jobs
+// per worker are under way, so memory stays bounded whatever the level's size. False as soon as
+// `finish` returns false.
+template <class Prepare, class Make, class Finish>
+bool runTileJobs(int64_t count, int32_t threads, Prepare prepare, Make make, Finish finish) {
+  if (count <= 0) return true;
+  if (threads <= 1) {
+    TileJob job;
+    std::vector<uint8_t> tile(sizeof importTileBuffer);
+    for (int64_t k = 0; k < count; ++k) {
+      prepare(k, job);
+      make(job, tile.data());
+      if (!finish(k, job)) return false;
+    }
+    return true;
+  }
+  const int64_t window = std::min<int64_t>(count, 2 * threads);
+  std::vector<TileJob> jobs(static_cast<std::size_t>(window));
+  std::vector<uint8_t> made(static_cast<std::size_t>(window), 0);
+  std::mutex lock;
+  std::condition_variable jobsWaiting, jobMade;
+  int64_t issued = 0, taken = 0;
+  bool stopping = false;
+  auto work = [&] {
+    std::vector<uint8_t> tile(sizeof importTileBuffer);
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      jobsWaiting.wait(hold, [&] { return stopping || taken < issued; });
+      if (taken >= issued) return;  // stopping, and nothing left to make
+      const int64_t k = taken++;
+      hold.unlock();
+      make(jobs[static_cast<std::size_t>(k % window)], tile.data());
+      hold.lock();
+      made[static_cast<std::size_t>(k % window)] = 1;
+      jobMade.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  const int32_t started = static_cast<int32_t>(std::min<int64_t>(threads, count));
+  for (int32_t w = 0; w < started; ++w) workers.emplace_back(work);
+  bool ok = true;
+  for (int64_t done = 0; done < count && ok; ++done) {
+    // Keep the window full: the jobs after `done` are prepared while the workers make earlier ones.
+    while (issued < count && issued - done < window) {
+      prepare(issued, jobs[static_cast<std::size_t>(issued % window)]);
+      std::lock_guard<std::mutex> hold(lock);
+      ++issued;
+      jobsWaiting.notify_one();
+    }
+    TileJob& job = jobs[static_cast<std::size_t>(done % window)];
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      jobMade.wait(hold, [&] { return made[static_cast<std::size_t>(done % window)] != 0; });
+      made[static_cast<std::size_t>(done % window)] = 0;
+    }
+    ok = finish(done, job);
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    stopping = true;
+    // Jobs prepared but not yet taken are dropped.
+    taken = issued;
+  }
+  jobsWaiting.notify_all();
+  for (std::thread& t : workers) t.join();
+  return ok;
+}
+
+// A finer tile as the database holds it; empty when absent.
+void readBelow(MbTiles& database, int32_t zoom, int32_t column, int32_t row,
+               std::vector<uint8_t>& out) {
+  out.clear();
+  uint64_t size = 0;
+  uint8_t* blob = readMbTilesTile(&database, size, zoom, column, row);
+  if (blob && size > 0) out.assign(blob, blob + size);
+  std::free(blob);
 }
 
 // Ends a failed tiling: the partial database and the staging folder go, the user is told.
@@ -295,9 +405,10 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   }
   const platform::GdalLibrary* gdal = source.gdal;
   gdal->GDALAllRegister();
-  // The source is read once, row by row: a small block cache is enough, and the whole image is
-  // held in memory anyway.
-  if (gdal->GDALGetCacheMax64() > (64 << 20)) gdal->GDALSetCacheMax64(64 << 20);
+  // The source is read once, row by row: a cache for one row of blocks of every band is enough
+  // (16384 pixels of 256-pixel blocks in three bands take 12 MB), and the whole image is held
+  // in memory anyway.
+  if (gdal->GDALGetCacheMax64() > (32 << 20)) gdal->GDALSetCacheMax64(32 << 20);
   const std::string gdalData = platform::executableFolder() + "/gdal-data";
   // Only an installed folder is named: GDAL otherwise finds its own data.
   if (isFolder(gdalData)) gdal->CPLSetConfigOption("GDAL_DATA", gdalData.c_str());
@@ -353,8 +464,6 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
     mapsShowMessageText(kTextCannotLoad);
     return -1;
   }
-  const std::size_t pixels = static_cast<std::size_t>(width) * height;
-  for (std::size_t p = 0; p < pixels; ++p) importImageAlpha[p] = importImage[4 * p + 3];
 
   const char* wkt = gdal->GDALGetProjectionRef(source.dataset);
   if (wkt && std::strstr(wkt, "PROJECTION[\"Mercator")) importMercator = 1;
@@ -393,10 +502,24 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
 
   if (importAsFlatMap == 0) {
     if (georeferenced) {
-      if (mapsAskYesNo(kTextUseCoordinates, 1) != 1 && mapsAdaptMapDialog(&b, dialogX, dialogY, 1) == 1)
-        return -1;
-    } else if (mapsAdaptMapDialog(&b, dialogX, dialogY, 0) == 1) {
-      return -1;
+      if (mapsAskYesNo(kTextUseCoordinates, 1) != 1) {
+        // The adapt-map dialog places the picture in degrees. A Mercator source's metres are
+        // handed to it as the degrees they stand for, and the rectangle the user confirms is
+        // tiled in the geographic tiling, as the dialog showed it, like any placement by hand.
+        if (importMercator) {
+          b.west = b.west / kMercatorHalf * 180;
+          b.east = b.east / kMercatorHalf * 180;
+          b.north = mercatorLatitude(b.north);
+          b.south = mercatorLatitude(b.south);
+          finishImportBounds(b, width, height);
+          importMercator = 0;
+        }
+        fillImportAlpha();
+        if (mapsAdaptMapDialog(&b, dialogX, dialogY, 1) == 1) return -1;
+      }
+    } else {
+      fillImportAlpha();
+      if (mapsAdaptMapDialog(&b, dialogX, dialogY, 0) == 1) return -1;
     }
     // The placement from the dialog is in degrees.
     if (!georeferenced) importMercator = 0;
@@ -478,53 +601,53 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
   if (!database.connection || database.failed) return failTiling(database, staging);
   mapImportTiles = &database;
 
-  // The top level's tiles of one row are sampled and encoded on worker threads (the PNG
-  // encoding is most of the work); the database receives them in column order on this thread.
+  // Each level's tiles are sampled (or reduced from the finer level) and encoded on worker
+  // threads, and stored here in the order one thread would store them.
+  const int32_t threads = tileThreads();
   int64_t done = 0;
-  const int32_t rowTiles = grid.endColumn - grid.firstColumn;
-  const int32_t workers = static_cast<int32_t>(
-      std::max(1u, std::min({std::thread::hardware_concurrency(), 4u,
-                             static_cast<unsigned>(std::max(rowTiles, 1))})));
-  std::vector<std::vector<uint8_t>> encoded(static_cast<std::size_t>(std::max(rowTiles, 0)));
-  std::vector<std::vector<uint8_t>> tiles(static_cast<std::size_t>(workers),
-                                          std::vector<uint8_t>(sizeof importTileBuffer));
-  for (int32_t row = grid.firstRow; row < grid.endRow; ++row) {
-    std::atomic<int32_t> next{0};
-    std::atomic<bool> encodeFailed{false};
-    auto work = [&](int32_t worker) {
-      for (int32_t k = next++; k < rowTiles; k = next++) {
-        fillTopTile(tiles[worker].data(), grid, b, grid.firstColumn + k, row, sourceWidth,
-                    sourceHeight);
-        if (!encodeRgbaPng(tiles[worker].data(), kImportTileSize, kImportTileSize,
-                           kImportTileRowBytes, 9, encoded[k]))
-          encodeFailed = true;
-      }
-    };
-    std::vector<std::thread> threads;
-    for (int32_t w = 1; w < workers; ++w) threads.emplace_back(work, w);
-    work(0);
-    for (std::thread& t : threads) t.join();
-    if (encodeFailed) {
-      mapsReportProblem("a map tile could not be encoded");
-      return failTiling(database, staging);
-    }
-    const int32_t tmsRow = grid.rows - 1 - row;
-    for (int32_t k = 0; k < rowTiles; ++k) {
-      const int32_t column = grid.firstColumn + k;
-      const std::vector<uint8_t>& png = encoded[k];
-      insertMbTilesTile(&database, png.data(), png.size(), top, column, tmsRow);
-      // A map across the antimeridian: its far part is stored again at the wrapped column,
-      // where the globe and the coarser levels look for it (an existing tile there is kept).
-      if (column >= grid.columns)
-        insertMbTilesTile(&database, png.data(), png.size(), top, column - grid.columns, tmsRow);
-      if (database.failed) return failTiling(database, staging);
-      ++done;
-      mapsUpdateProgress(static_cast<int>(100 * done / total));
-    }
-    mapsRenderView();
-  }
+  bool storedAny = false;
+  auto stored = [&](int64_t k, int32_t rowLength) {
+    ++done;
+    mapsUpdateProgress(static_cast<int>(100 * done / total));
+    // After each row of tiles the window behind the progress box is drawn again.
+    if ((k + 1) % rowLength == 0) mapsRenderView();
+  };
+  const int32_t rowTiles = std::max(0, grid.endColumn - grid.firstColumn);
+  const int64_t topTiles = static_cast<int64_t>(rowTiles) * std::max(0, grid.endRow - grid.firstRow);
+  const bool topOk = runTileJobs(
+      topTiles, threads,
+      [&](int64_t k, TileJob& job) {
+        job.column = grid.firstColumn + static_cast<int32_t>(k % rowTiles);
+        job.row = grid.firstRow + static_cast<int32_t>(k / rowTiles);
+      },
+      [&](TileJob& job, uint8_t* tile) {
+        fillTopTile(tile, grid, b, job.column, job.row, sourceWidth, sourceHeight);
+        job.failed = !encodeRgbaPng(tile, kImportTileSize, kImportTileSize, kImportTileRowBytes, 9,
+                                    job.png) || job.png.empty();
+      },
+      [&](int64_t k, TileJob& job) {
+        if (job.failed) {
+          mapsReportProblem("a map tile could not be encoded");
+          return false;
+        }
+        const int32_t tmsRow = grid.rows - 1 - job.row;
+        insertMbTilesTile(&database, job.png.data(), job.png.size(), top, job.column, tmsRow);
+        // A map across the antimeridian: its far part is stored again at the wrapped column,
+        // where the globe and the coarser levels look for it (an existing tile there is kept).
+        if (job.column >= grid.columns)
+          insertMbTilesTile(&database, job.png.data(), job.png.size(), top,
+                            job.column - grid.columns, tmsRow);
+        if (database.failed) return false;
+        storedAny = true;
+        stored(k, rowTiles);
+        return true;
+      });
+  if (!topOk) return failTiling(database, staging);
   // A placement that touches no tile of the world would leave a map without a single tile.
-  if (done == 0) return failTiling(database, staging);
+  if (!storedAny) return failTiling(database, staging);
+  // The coarser levels are made from the stored tiles alone: the source image's memory goes
+  // now, not after the whole pyramid.
+  freeImportImage();
 
   int32_t c0 = grid.firstColumn, c1 = grid.endColumn, r0 = grid.firstRow, r1 = grid.endRow;
   int32_t columns = grid.columns, rows = grid.rows;
@@ -535,27 +658,48 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
     r0 /= 2;
     c1 = (c1 + 1) / 2;
     r1 = (r1 + 1) / 2;
-    for (int32_t row = r0; row < r1; ++row) {
-      for (int32_t column = c0; column < c1; ++column) {
-        std::memset(importTileBuffer, 0, sizeof importTileBuffer);
-        const int32_t c = column >= columns ? column - columns : column;
-        const int32_t t = rows - 1 - row;
-        int32_t bits = 0;
-        if (loadImportTileQuarter(level + 1, 2 * c, 2 * t, 0, 0)) bits |= quarterTopLeft;
-        if (loadImportTileQuarter(level + 1, 2 * c, 2 * t, 1, 0)) bits |= quarterTopRight;
-        if (loadImportTileQuarter(level + 1, 2 * c, 2 * t, 0, 1)) bits |= quarterBottomLeft;
-        if (loadImportTileQuarter(level + 1, 2 * c, 2 * t, 1, 1)) bits |= quarterBottomRight;
-        if (bits != 0) {
-          fillMissingQuarters(bits);
-          if (storeImportTile(level, c, t) != 0) return failTiling(database, staging);
-        }
-        ++done;
-        mapsUpdateProgress(static_cast<int>(100 * done / total));
-      }
-      mapsRenderView();
-    }
+    const int32_t width = std::max(0, c1 - c0);
+    const int64_t count = static_cast<int64_t>(width) * std::max(0, r1 - r0);
+    const bool ok = runTileJobs(
+        count, threads,
+        [&](int64_t k, TileJob& job) {
+          const int32_t column = c0 + static_cast<int32_t>(k % width);
+          job.column = column >= columns ? column - columns : column;
+          job.row = rows - 1 - (r0 + static_cast<int32_t>(k / width));  // TMS row
+          // The four tiles below: top-left, top-right, bottom-left, bottom-right.
+          for (int q = 0; q < 4; ++q)
+            readBelow(database, level + 1, 2 * job.column + (q & 1), 2 * job.row + 1 - (q >> 1),
+                      job.below[q]);
+        },
+        [&](TileJob& job, uint8_t* tile) {
+          std::memset(tile, 0, sizeof importTileBuffer);
+          int32_t bits = 0;
+          for (int q = 0; q < 4; ++q) {
+            const std::vector<uint8_t>& b4 = job.below[q];
+            if (!b4.empty() && placeTileQuarter(tile, b4.data(), b4.size(), q & 1, q >> 1, nullptr))
+              bits |= 1 << q;
+          }
+          job.png.clear();
+          job.failed = false;
+          if (bits == 0) return;  // nothing below: no tile here
+          fillMissingQuartersOf(tile, bits);
+          job.failed = !encodeRgbaPng(tile, kImportTileSize, kImportTileSize, kImportTileRowBytes,
+                                      9, job.png) || job.png.empty();
+        },
+        [&](int64_t k, TileJob& job) {
+          if (job.failed) {
+            mapsReportProblem("a map tile could not be encoded");
+            return false;
+          }
+          if (!job.png.empty()) {
+            insertMbTilesTile(&database, job.png.data(), job.png.size(), level, job.column, job.row);
+            if (database.failed) return false;
+          }
+          stored(k, width);
+          return true;
+        });
+    if (!ok) return failTiling(database, staging);
   }
-
   optimizeMbTiles(&database);
   mapImportTiles = nullptr;
   if (!closeMbTiles(&database)) {

@@ -11,6 +11,9 @@
 extern uint8_t importMercator;
 // The cache folder followed by the map name: the folder the finished map lives in.
 extern std::u16string importFolderPath;
+// How many threads encode the tiles of an import; 0 (the default) is one per processor. The
+// tiles are the same whatever the number: one thread stores them in a fixed order.
+extern int32_t ownMapImportThreads;
 
 // The tile range of one pyramid level for a placement (column and row ends are exclusive).
 struct ImportTileGrid {

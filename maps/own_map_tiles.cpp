@@ -19,15 +19,15 @@ namespace {
 
 constexpr int kHalf = kImportTileSize / 2;
 
-uint8_t* pixelAt(int y, int x) {
-  return importTileBuffer + static_cast<std::size_t>(y) * kImportTileRowBytes + 4 * x;
+uint8_t* pixelAt(uint8_t* tile, int y, int x) {
+  return tile + static_cast<std::size_t>(y) * kImportTileRowBytes + 4 * x;
 }
 
 // Bit 0 of alpha only: a filled pixel carries its neighbour's colour but stays (almost)
 // transparent, so coarser levels take the colour without showing the fill.
-void copyFilled(int y, int x, int fromY, int fromX) {
-  const uint8_t* s = pixelAt(fromY, fromX);
-  uint8_t* d = pixelAt(y, x);
+void copyFilled(uint8_t* tile, int y, int x, int fromY, int fromX) {
+  const uint8_t* s = pixelAt(tile, fromY, fromX);
+  uint8_t* d = pixelAt(tile, y, x);
   d[0] = s[0];
   d[1] = s[1];
   d[2] = s[2];
@@ -92,36 +92,31 @@ int32_t storeImportTile(int32_t zoom, int32_t column, int32_t row) {
   return (mapImportTiles && !mapImportTiles->failed) ? 0 : -1;
 }
 
-int32_t loadImportTileQuarter(int32_t zoom, int32_t column, int32_t row, int32_t qx, int32_t qy) {
-  uint64_t size = 0;
-  uint8_t* blob = readMbTilesTile(mapImportTiles, size, zoom, column + qx, row - qy + 1);
-  if (!blob || size == 0 || size > 0xFFFFFFFFu) {
-    std::free(blob);
-    return 0;
-  }
-  FIMEMORY* stream = FreeImage_OpenMemory(blob, static_cast<DWORD>(size));
-  FIBITMAP* tile = nullptr;
+int32_t placeTileQuarter(uint8_t* tile, const uint8_t* data, uint64_t size, int32_t qx,
+                         int32_t qy, TileImageInfo* info) {
+  if (!data || size == 0 || size > 0xFFFFFFFFu) return 0;
+  FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
+  FIBITMAP* image = nullptr;
   if (stream) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, 0);
-    if (format != FIF_UNKNOWN) tile = FreeImage_LoadFromMemory(format, stream, 0);
+    if (format != FIF_UNKNOWN) image = FreeImage_LoadFromMemory(format, stream, 0);
     FreeImage_CloseMemory(stream);
   }
-  std::free(blob);
-  if (!tile) return 0;
-  importImageWidth = static_cast<int32_t>(FreeImage_GetWidth(tile));
-  importImageHeight = static_cast<int32_t>(FreeImage_GetHeight(tile));
-  importImageBits = static_cast<int32_t>(FreeImage_GetBPP(tile));
-  if (importImageWidth != kImportTileSize || importImageHeight != kImportTileSize ||
-      FreeImage_GetImageType(tile) != FIT_BITMAP ||
-      (importImageBits != 24 && importImageBits != 32)) {
-    FreeImage_Unload(tile);
+  if (!image) return 0;
+  const int32_t width = static_cast<int32_t>(FreeImage_GetWidth(image));
+  const int32_t height = static_cast<int32_t>(FreeImage_GetHeight(image));
+  const int32_t bits = static_cast<int32_t>(FreeImage_GetBPP(image));
+  if (info) *info = TileImageInfo{width, height, bits};
+  if (width != kImportTileSize || height != kImportTileSize ||
+      FreeImage_GetImageType(image) != FIT_BITMAP || (bits != 24 && bits != 32)) {
+    FreeImage_Unload(image);
     return 0;
   }
-  const int bytes = importImageBits / 8;
+  const int bytes = bits / 8;
   for (int k = 0; k < kHalf; ++k) {
-    const BYTE* upper = FreeImage_GetScanLine(tile, kImportTileSize - 1 - 2 * k);
-    const BYTE* lower = FreeImage_GetScanLine(tile, kImportTileSize - 2 - 2 * k);
-    uint8_t* out = pixelAt(qy * kHalf + k, qx * kHalf);
+    const BYTE* upper = FreeImage_GetScanLine(image, kImportTileSize - 1 - 2 * k);
+    const BYTE* lower = FreeImage_GetScanLine(image, kImportTileSize - 2 - 2 * k);
+    uint8_t* out = pixelAt(tile, qy * kHalf + k, qx * kHalf);
     for (int m = 0; m < kHalf; ++m, out += 4) {
       const BYTE* p[4] = {upper + 2 * m * bytes, upper + (2 * m + 1) * bytes,
                           lower + 2 * m * bytes, lower + (2 * m + 1) * bytes};
@@ -146,11 +141,25 @@ int32_t loadImportTileQuarter(int32_t zoom, int32_t column, int32_t row, int32_t
       out[3] = static_cast<uint8_t>(alphaSum >> 2);
     }
   }
-  FreeImage_Unload(tile);
+  FreeImage_Unload(image);
   return 1;
 }
 
-void fillMissingQuarters(int32_t bits) {
+int32_t loadImportTileQuarter(int32_t zoom, int32_t column, int32_t row, int32_t qx, int32_t qy) {
+  uint64_t size = 0;
+  uint8_t* blob = readMbTilesTile(mapImportTiles, size, zoom, column + qx, row - qy + 1);
+  TileImageInfo info{importImageWidth, importImageHeight, importImageBits};
+  const int32_t placed = placeTileQuarter(importTileBuffer, blob, size, qx, qy, &info);
+  std::free(blob);
+  importImageWidth = info.width;
+  importImageHeight = info.height;
+  importImageBits = info.bits;
+  return placed;
+}
+
+void fillMissingQuarters(int32_t bits) { fillMissingQuartersOf(importTileBuffer, bits); }
+
+void fillMissingQuartersOf(uint8_t* tile, int32_t bits) {
   if (bits == 0) return;
   const bool tl = bits & quarterTopLeft, tr = bits & quarterTopRight;
   const bool bl = bits & quarterBottomLeft, br = bits & quarterBottomRight;
@@ -158,14 +167,14 @@ void fillMissingQuarters(int32_t bits) {
     for (int r = 0; r < kHalf; ++r) {
       for (int c = 0; c < kHalf; ++c) {
         if (tr && bl) {
-          if (c < r) copyFilled(r, c, 256, c);
-          else copyFilled(r, c, r, 256);
+          if (c < r) copyFilled(tile, r, c, 256, c);
+          else copyFilled(tile, r, c, r, 256);
         } else if (tr) {
-          copyFilled(r, c, r, 256);
+          copyFilled(tile, r, c, r, 256);
         } else if (bl) {
-          copyFilled(r, c, 256, c);
+          copyFilled(tile, r, c, 256, c);
         } else if (br) {
-          copyFilled(r, c, 256, 256);
+          copyFilled(tile, r, c, 256, 256);
         }
       }
     }
@@ -174,14 +183,14 @@ void fillMissingQuarters(int32_t bits) {
     for (int r = 0; r < kHalf; ++r) {
       for (int c = 0; c < kHalf; ++c) {
         if (tl && br) {
-          if (c < 256 - r) copyFilled(r, 256 + c, r, 255);
-          else copyFilled(r, 256 + c, 256, 256 + c);
+          if (c < 256 - r) copyFilled(tile, r, 256 + c, r, 255);
+          else copyFilled(tile, r, 256 + c, 256, 256 + c);
         } else if (tl) {
-          copyFilled(r, 256 + c, r, 255);
+          copyFilled(tile, r, 256 + c, r, 255);
         } else if (br) {
-          copyFilled(r, 256 + c, 256, 256 + c);
+          copyFilled(tile, r, 256 + c, 256, 256 + c);
         } else if (bl) {
-          copyFilled(r, 256 + c, 256, 255);
+          copyFilled(tile, r, 256 + c, 256, 255);
         }
       }
     }
@@ -190,14 +199,14 @@ void fillMissingQuarters(int32_t bits) {
     for (int r = 0; r < kHalf; ++r) {
       for (int c = 0; c < kHalf; ++c) {
         if (br && tl) {
-          if (c < 256 - r) copyFilled(256 + r, c, 255, c);
-          else copyFilled(256 + r, c, 256 + r, 256);
+          if (c < 256 - r) copyFilled(tile, 256 + r, c, 255, c);
+          else copyFilled(tile, 256 + r, c, 256 + r, 256);
         } else if (br) {
-          copyFilled(256 + r, c, 256 + r, 256);
+          copyFilled(tile, 256 + r, c, 256 + r, 256);
         } else if (tl) {
-          copyFilled(256 + r, c, 255, c);
+          copyFilled(tile, 256 + r, c, 255, c);
         } else if (tr) {
-          copyFilled(256 + r, c, 255, 256);
+          copyFilled(tile, 256 + r, c, 255, 256);
         }
       }
     }
@@ -206,14 +215,14 @@ void fillMissingQuarters(int32_t bits) {
     for (int r = 0; r < kHalf; ++r) {
       for (int c = 0; c < kHalf; ++c) {
         if (bl && tr) {
-          if (c < r) copyFilled(256 + r, 256 + c, 256 + r, 255);
-          else copyFilled(256 + r, 256 + c, 255, 256 + c);
+          if (c < r) copyFilled(tile, 256 + r, 256 + c, 256 + r, 255);
+          else copyFilled(tile, 256 + r, 256 + c, 255, 256 + c);
         } else if (bl) {
-          copyFilled(256 + r, 256 + c, 256 + r, 255);
+          copyFilled(tile, 256 + r, 256 + c, 256 + r, 255);
         } else if (tr) {
-          copyFilled(256 + r, 256 + c, 255, 256 + c);
+          copyFilled(tile, 256 + r, 256 + c, 255, 256 + c);
         } else if (tl) {
-          copyFilled(256 + r, 256 + c, 255, 255);
+          copyFilled(tile, 256 + r, 256 + c, 255, 255);
         }
       }
     }

@@ -40,6 +40,16 @@ int32_t loadImportTileQuarter(int32_t zoom, int32_t column, int32_t row, int32_t
 // Fills every quarter whose presence bit is clear from the edges of the present quarters.
 void fillMissingQuarters(int32_t bits);
 
+// The same two steps on a tile buffer of the caller's (512 x 512 blue, green, red, alpha), for
+// tiles built on worker threads. placeTileQuarter decodes an encoded tile and averages it into
+// quarter (qx, qy); `info` (may be null) receives the decoded size and bit depth.
+struct TileImageInfo {
+  int32_t width = 0, height = 0, bits = 0;
+};
+int32_t placeTileQuarter(uint8_t* tile, const uint8_t* data, uint64_t size, int32_t qx,
+                         int32_t qy, TileImageInfo* info);
+void fillMissingQuartersOf(uint8_t* tile, int32_t bits);
+
 // Decodes an image file; null on failure, after text 31 when `report` is 1.
 FIBITMAP* loadMapImage(const std::u16string& path, int32_t report);
 void releaseImage(FIBITMAP* image);

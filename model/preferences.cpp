@@ -67,7 +67,9 @@ bool makeDefaultFolders() {
   const std::string folder = programDataFolder();
   if (folder.empty()) return false;
   bool made = true;
-  for (const char* name : {"Projects", "Videos", "Images"})
+  // Every default folder of the preferences: a first file dialog opens in each of them.
+  for (const char* name :
+       {"Projects", "Videos", "Images", "Maps", "MapCache", "Font", "LineStyles"})
     made = platform::makeFolders(folder + name) && made;
   return made;
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "platform/paths.h"
 
@@ -172,6 +173,45 @@ bool writeFileSafely(const std::string& targetPath, const void* data, std::size_
   if (!w.open(targetPath)) return false;
   if (!w.write(data, size)) return false;
   return w.commit();
+}
+
+bool writeFileInFolder(const std::string& folder, const std::string& name, const void* data,
+                       std::size_t size) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+    return false;
+  // The folder is opened once, and every later step works relative to that descriptor: a link
+  // put in the folder's place meanwhile changes nothing.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return false;
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(dir);
+    return false;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    // Six random letters and digits, the shape removeStaleTempFiles recognises.
+    static thread_local std::mt19937 random{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    temp = tempPrefix(name);
+    for (std::size_t i = 0; i < kTempRandomLength; ++i) temp += kLetters[random() % 36];
+    fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666 & ~mask);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    ::close(dir);
+    return false;
+  }
+  bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
+  if (!ok) ::unlinkat(dir, temp.c_str(), 0);
+  ::close(dir);
+  return ok;
 }
 
 int openRegularFileForReading(const std::string& path) {

@@ -50,6 +50,13 @@ int removeStaleTempFiles(const std::string& targetPath);
 // Writes a whole file safely (see SafeFileWriter). True on success.
 bool writeFileSafely(const std::string& targetPath, const void* data, std::size_t size);
 
+// Writes `name` in `folder` as writeFileSafely does, never through a symbolic link: `folder`
+// itself must be a folder and not a link, the temporary file is created exclusively in it, and
+// the finished file replaces `name` (a link of that name is replaced, not followed). False on
+// any failure, which leaves an existing file of that name as it was.
+bool writeFileInFolder(const std::string& folder, const std::string& name, const void* data,
+                       std::size_t size);
+
 // Opens `path` for reading only when it is a regular file; the descriptor, or -1 when it cannot
 // be opened or is a folder, FIFO, socket or device. Never waits: a FIFO without a writer is
 // refused at once.

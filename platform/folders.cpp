@@ -88,6 +88,32 @@ bool removeFolderTree(const std::string& path) {
   return nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
+std::string resolveLinks(const std::string& path) {
+  if (path.empty()) return "";
+  std::string rest = path;
+  while (rest.size() > 1 && rest.back() == '/') rest.pop_back();
+  std::string tail;
+  for (;;) {
+    char resolved[PATH_MAX];
+    if (::realpath(rest.c_str(), resolved)) {
+      std::string out = resolved;
+      if (!tail.empty()) out += (out == "/" ? "" : "/") + tail;
+      return out;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return "";
+    const std::size_t cut = rest.find_last_of('/');
+    if (cut == std::string::npos) {
+      // A relative path none of which exists: it starts in the current folder.
+      tail = tail.empty() ? rest : rest + "/" + tail;
+      rest = ".";
+      continue;
+    }
+    const std::string part = rest.substr(cut + 1);
+    if (!part.empty()) tail = tail.empty() ? part : part + "/" + tail;
+    rest = cut == 0 ? "/" : rest.substr(0, cut);
+  }
+}
+
 bool fileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

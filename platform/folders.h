@@ -33,4 +33,9 @@ bool folderExists(const std::string& path);
 int64_t fileSize(const std::string& path);
 bool removeFile(const std::string& path);
 
+// An absolute path with every symbolic link, "." and ".." resolved in the longest leading part
+// of `path` that exists; the parts after it are appended as written (they cannot be links, since
+// they do not exist). "" when `path` is empty or relative and the current folder is unknown.
+std::string resolveLinks(const std::string& path);
+
 }  // namespace platform

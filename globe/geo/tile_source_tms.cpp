@@ -3,6 +3,8 @@
 
 #include <tinyxml.h>
 
+#include <strings.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +15,40 @@
 #include "platform/paths.h"
 
 namespace geo {
+
+namespace {
+
+// Element names are compared without regard to case: the program's own tile folders are
+// described with lower-case names ("tilemap", "srs", ...), other tools write the usual TMS
+// capitals ("TileMap", "SRS", ...), and TinyXML itself compares exactly.
+bool isNamed(const TiXmlElement* e, const char* name) {
+  return e && e->Value() && ::strcasecmp(e->Value(), name) == 0;
+}
+
+TiXmlElement* nextNamed(TiXmlElement* e, const char* name) {
+  while (e && !isNamed(e, name)) e = e->NextSiblingElement();
+  return e;
+}
+
+TiXmlElement* childNamed(TiXmlNode* parent, const char* name) {
+  return parent ? nextNamed(parent->FirstChildElement(), name) : nullptr;
+}
+
+TiXmlElement* siblingNamed(TiXmlElement* e, const char* name) {
+  return e ? nextNamed(e->NextSiblingElement(), name) : nullptr;
+}
+
+// The element's text without the line breaks and indentation around it.
+std::string trimmedText(const TiXmlElement* e) {
+  const char* text = e->GetText();
+  std::string s = text ? text : "";
+  const std::size_t first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  const std::size_t last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
 
 TmsSource::TmsSource(const std::string& tmsXmlPath, const std::string& formatHint,
                      bool googleTiling)
@@ -29,23 +65,23 @@ bool TmsSource::open() {
     reportOnce(errorText);
     return false;
   }
-  TiXmlElement* root = doc.FirstChildElement("TileMap");
+  TiXmlElement* root = childNamed(&doc, "TileMap");
   if (!root) {
     errorText = "no TileMap in " + path;
     reportOnce(errorText);
     return false;
   }
   tileProfile = Profile::Geodetic;
-  if (TiXmlElement* srs = root->FirstChildElement("SRS")) {
+  if (TiXmlElement* srs = childNamed(root, "SRS")) {
     Profile p;
-    if (srs->GetText() && profileFromName(srs->GetText(), p)) tileProfile = p;
+    if (profileFromName(trimmedText(srs), p)) tileProfile = p;
   }
   extension = format;
-  if (TiXmlElement* tf = root->FirstChildElement("TileFormat")) {
+  if (TiXmlElement* tf = childNamed(root, "TileFormat")) {
     if (const char* ext = tf->Attribute("extension")) extension = ext;
   }
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (TiXmlElement* sets = root->FirstChildElement("TileSets")) {
+  if (TiXmlElement* sets = childNamed(root, "TileSets")) {
     if (const char* prof = sets->Attribute("profile")) {
       Profile p;
       std::string name(prof);
@@ -53,8 +89,7 @@ bool TmsSource::open() {
       else if (profileFromName(name, p)) tileProfile = p;
     }
     int lo = INT_MAX, hi = -1;
-    for (TiXmlElement* s = sets->FirstChildElement("TileSet"); s;
-         s = s->NextSiblingElement("TileSet")) {
+    for (TiXmlElement* s = childNamed(sets, "TileSet"); s; s = siblingNamed(s, "TileSet")) {
       int order = 0;
       if (s->QueryIntAttribute("order", &order) != TIXML_SUCCESS) continue;
       if (order < 0 || order > 30) continue;

@@ -88,8 +88,9 @@ TEST(NewUser, ExpertProjectHasItsFoldersAndTheOverviewMapShowsTheWorld) {
   Program program("new_user_expert");
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
-  // The export's and the image saving's first file dialogs open in folders that exist.
-  for (const char* folder : {"Projects", "Videos", "Images"})
+  // The first file dialogs of the export, the image saving, the own-map import and the font and
+  // line styles open in folders that exist.
+  for (const char* folder : {"Projects", "Videos", "Images", "Maps", "MapCache", "Font", "LineStyles"})
     EXPECT_TRUE(fileExists(program.programFolder() + "/" + folder)) << folder;
 
   // The overview map below the view, in the "Aid to navigation" box: with R = 674 and T = 421

@@ -134,6 +134,37 @@ TEST_F(HostileProject, MapRecordsOutsideTheOwnMapFoldersAreRefusedAndWriteNothin
   EXPECT_EQ(platform::u16FromArray(projectSettings.mapLayers[1].name), u".bashrc");
 }
 
+// Links inside OwnMaps that lead out of it: the records behind them get no layer, and no tms.xml
+// is written where the links lead.
+TEST_F(HostileProject, LinksInsideTheOwnMapFolderNeverLeadTheTileMapOutside) {
+  const std::string home = root + "/home/";
+  platform::makeFolders(home + "Elsewhere/0");
+  platform::makeFolders(home + "Other/0");
+  const std::string own = ownMapsFolder();
+  platform::makeFolders(own);
+  ASSERT_EQ(symlink(home.c_str(), (own + "Away").c_str()), 0);
+  ASSERT_EQ(symlink((home + "Other").c_str(), (own + "Other").c_str()), 0);
+  platform::makeFolders(own + "Good/0");
+
+  tileRecord(1, "Elsewhere", own + "Away/");
+  tileRecord(2, "Other", own);
+  tileRecord(3, "Good", own);
+  const std::string project = root + "/links.prj";
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(project)), 0);
+  resetProjectDefaults();
+  rememberAppliedMapSettings();
+
+  chosenProject = platform::utf8ToUtf16(project);
+  ASSERT_EQ(openProject(), 0);
+
+  EXPECT_FALSE(platform::fileExists(home + "Elsewhere/tms.xml"));
+  EXPECT_FALSE(platform::fileExists(home + "Other/tms.xml"));
+  EXPECT_FALSE(overlayLayers[0].valid());
+  EXPECT_FALSE(overlayLayers[1].valid());
+  ASSERT_TRUE(overlayLayers[2].valid());
+  EXPECT_TRUE(platform::fileExists(own + "Good/tms.xml"));
+}
+
 #else
 
 // ---- saving -------------------------------------------------------------------------------

@@ -300,6 +300,41 @@ TEST_F(MapDescriptionsTest, FolderTreesAreCopiedAndDeletedWithoutFollowingLinks)
   EXPECT_EQ(deleteFolderTree(""), 0);
 }
 
+// A symbolic link inside OwnMaps (in place of the cache folder or of the map's own folder) is
+// judged by where it leads: outside OwnMaps a record is refused and no tms.xml is written there.
+TEST_F(MapDescriptionsTest, LinksInsideOwnMapsNeverLeadAMapRecordOutOfIt) {
+  const std::string own = ownMapsFolder();
+  const std::string outside = temp.file("outside");
+  platform::makeFolders(outside + "/Evil/0");
+  platform::makeFolders(own + "Real/Mine/0");
+  ASSERT_EQ(symlink(outside.c_str(), (own + "Away").c_str()), 0);
+  ASSERT_EQ(symlink((outside + "/Evil").c_str(), (own + "Linked").c_str()), 0);
+  ASSERT_EQ(symlink((own + "Real").c_str(), (own + "Alias").c_str()), 0);
+  const std::u16string ownWide = platform::utf8ToUtf16(own);
+  struct Case {
+    std::u16string name, cache;
+    bool known;
+  };
+  const Case cases[] = {
+      {u"Evil", ownWide + u"Away/", false},    // the cache folder is a link out of OwnMaps
+      {u"Linked", ownWide, false},             // the map's own folder is one
+      {u"Later", ownWide + u"Away/", false},   // a map folder not made yet, behind the link
+      {u"Mine", ownWide + u"Alias/", true},    // a link that stays inside OwnMaps
+      {u"Mine", ownWide + u"Real/", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::utf16ToUtf8(c.name) + " in " + platform::utf16ToUtf8(c.cache));
+    EXPECT_EQ(isKnownOwnMapCachePath(c.name, c.cache), c.known);
+    if (!c.known) continue;
+    // What the layer builder does next for an accepted tile folder.
+    const std::string folder = fileSystemPath(c.cache + c.name);
+    scanTileFolderLevels(folder);
+    EXPECT_TRUE(writeTmsXml(folder, "png", 512, 1));
+  }
+  EXPECT_FALSE(platform::fileExists(outside + "/Evil/tms.xml"));
+  EXPECT_TRUE(platform::fileExists(own + "Real/Mine/tms.xml"));
+}
+
 TEST_F(MapDescriptionsTest, PreviewIsFoundThroughThePackageFolder) {
   std::string conf = temp.file("trelvana.conf");
   mapfix::writeFile(conf, "[SOFTWARE\\Qorvane\\Trelvana\\Globion\\World]\nMapDir=" +

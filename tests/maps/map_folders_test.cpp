@@ -2,6 +2,9 @@
 // tms.xml documents of the geographic, Mercator and compatible modes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "maps/map_folders.h"
 #include "model/preferences.h"
 #include "platform/folders.h"
@@ -191,6 +194,21 @@ TEST_F(MapFoldersTest, DocumentIsNeverWrittenOntoAFileOrIntoAMissingFolder) {
   platform::makeFolders(temp.file("Odd/tms.xml"));
   EXPECT_FALSE(writeTmsXml(temp.file("Odd"), "png", 512, 1));
   EXPECT_TRUE(platform::folderExists(temp.file("Odd/tms.xml")));
+}
+
+// A link named tms.xml is replaced by the document; the file it pointed at is not written.
+TEST_F(MapFoldersTest, DocumentReplacesALinkInItsPlaceWithoutWritingThroughIt) {
+  const std::string victim = temp.file("victim.txt");
+  mapfix::writeFile(victim, std::string("keep me"));
+  platform::makeFolders(temp.file("Map/0"));
+  ASSERT_EQ(symlink(victim.c_str(), temp.file("Map/tms.xml").c_str()), 0);
+  scanTileFolderLevels(temp.file("Map"));
+  EXPECT_TRUE(writeTmsXml(temp.file("Map"), "png", 512, 1));
+  EXPECT_EQ(mapfix::readFile(victim), "keep me");
+  struct stat st {};
+  ASSERT_EQ(lstat(temp.file("Map/tms.xml").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(mapfix::readFile(temp.file("Map/tms.xml")).find("<tileset "), std::string::npos);
 }
 
 }  // namespace

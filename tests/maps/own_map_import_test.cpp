@@ -6,6 +6,9 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -352,6 +355,78 @@ TEST_F(OwnMapImport, MercatorSourceBecomesAMercatorLayerWithoutProfileRow) {
             std::vector<std::string>{"global-geodetic"});
 }
 
+// The four numbers of a database's bounds row (west, north, east, south as the import writes them).
+std::vector<double> boundsRow(const std::string& db) {
+  const std::vector<std::string> rows =
+      mapfix::queryRows(db, "SELECT value FROM metadata WHERE name='bounds'");
+  std::vector<double> v(4, std::numeric_limits<double>::quiet_NaN());
+  if (!rows.empty()) std::sscanf(rows[0].c_str(), "%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3]);
+  return v;
+}
+
+double mercatorMetres(double latitude) {
+  return std::log(std::tan((90 + latitude) * M_PI / 360)) * 20037508.3428 / M_PI;
+}
+
+MapImportBounds boundsSeenByTheDialog;
+
+// A Mercator source is written with its bounds in degrees (the globe reads the row as degrees),
+// the clamp of the date line applying to degrees; placed by hand, its metres reach the adapt-map
+// dialog as the degrees they stand for, and the rectangle the user confirms is where the map goes.
+TEST_F(OwnMapImport, MercatorBoundsAreDegreesAlsoWhenPlacedByHand) {
+  const double half = 20037508.3428;
+  struct Case {
+    const char* name;
+    double west, east, north, south;  // degrees of the source's edges
+    int answer;                        // 1: use the file's coordinates, 0: place by hand
+    std::vector<double> bounds;        // the row: west, north, east, south
+    const char* profile;               // "" for none
+  };
+  const Case cases[] = {
+      {"Europe", -10, 30, 60, 35, 1, {-10, 60, 30, 35}, ""},
+      {"Pacific", 170, 190, 10, -10, 1, {-180, 10, 180, -10}, ""},
+      {"ByHand", -10, 30, 60, 35, 0, {-10, 60, 30, 35}, "global-geodetic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double west = c.west * half / 180, east = c.east * half / 180;
+    const double north = mercatorMetres(c.north), south = mercatorMetres(c.south);
+    const double t[6] = {west, (east - west) / 2048, 0, north, 0, (south - north) / 1536};
+    const std::string file = temp.file(std::string(c.name) + ".tif");
+    ASSERT_TRUE(writeSource(file, 2048, 1536, 3, true, t, kMercator));
+    answer = c.answer;
+    adaptCalls = 0;
+    boundsSeenByTheDialog = MapImportBounds{};
+    mapsAdaptMapDialog = [](MapImportBounds* b, int, int, int) {
+      ++adaptCalls;
+      boundsSeenByTheDialog = *b;
+      finishImportBounds(*b, importImageWidth, importImageHeight);  // OK at once
+      return 0;
+    };
+    const std::u16string name = platform::utf8ToUtf16(c.name);
+    ASSERT_EQ(runImport(file, name), 0);
+    const std::string db = database(c.name);
+    const std::vector<double> bounds = boundsRow(db);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(bounds[i], c.bounds[i], 1e-6) << i;
+    EXPECT_EQ(mapfix::queryRows(db, "SELECT value FROM metadata WHERE name='profile'"),
+              c.profile[0] ? std::vector<std::string>{c.profile} : std::vector<std::string>{});
+    if (c.answer == 0) {
+      EXPECT_EQ(adaptCalls, 1);
+      EXPECT_NEAR(boundsSeenByTheDialog.west, c.west, 1e-6);
+      EXPECT_NEAR(boundsSeenByTheDialog.east, c.east, 1e-6);
+      EXPECT_NEAR(boundsSeenByTheDialog.north, c.north, 1e-6);
+      EXPECT_NEAR(boundsSeenByTheDialog.south, c.south, 1e-6);
+      EXPECT_NE(mapfix::readFile(cache() + "/" + c.name + "/tms.xml").find("epsg:4326"),
+                std::string::npos);
+      // Level 3 of the geographic tiling (16 x 8 tiles of 22.5 degrees): the map starts in
+      // column 7 (from -22.5 degrees) and the northern row 1 (from 67.5 degrees).
+      EXPECT_EQ(mapfix::queryRows(db, "SELECT min(tile_column) || ' ' || max(tile_row) FROM tiles "
+                                      "WHERE zoom_level=3"),
+                std::vector<std::string>{"7 6"});
+    }
+  }
+}
+
 TEST_F(OwnMapImport, FourBandSourceKeepsItsTransparency) {
   ASSERT_TRUE(writeSource(temp.file("holes.tif"), 4096, 2048, 4, true, kWorld, kWgs84,
               [](int x, int) { return static_cast<uint8_t>(x < 1024 ? 0 : 255); }));
@@ -445,6 +520,70 @@ TEST_F(OwnMapImport, ImportThatStoresNoTileFails) {
   EXPECT_NE(::stat((cache() + "/Mirrored").c_str(), &st), 0);
   EXPECT_NE(::stat((cache() + "/.Mirrored.import").c_str(), &st), 0);
   EXPECT_NE(::stat((temp.file("common") + "/Qorvane/Globion/OwnMaps/Mirrored.gbn").c_str(), &st), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> progressSteps;
+int viewRenders = 0;
+
+// Every tile of a database: level, column, row and the tile's bytes in hex, in key order.
+std::vector<std::string> allTiles(const std::string& db) {
+  return mapfix::queryRows(db, "SELECT zoom_level || ' ' || tile_column || ' ' || tile_row || ' ' "
+                               "|| hex(tile_data) FROM tiles ORDER BY zoom_level, tile_column, "
+                               "tile_row");
+}
+
+// The tiles are encoded on several threads and stored by one: the map, the progress and the
+// redraws behind the progress box are those of a one-thread import, tile for tile and byte
+// for byte (a transparent 4-band source across the antimeridian, so that wrapped columns, absent
+// quarters and filled edges all take part).
+TEST_F(OwnMapImport, ThreadedImportWritesTheSameTilesAsOneThread) {
+  const double transform[6] = {150, 50.0 / 2560, 0, 30, 0, -40.0 / 2048};
+  ASSERT_TRUE(writeSource(temp.file("pacific.tif"), 2560, 2048, 4, true, transform, kWgs84,
+                          [](int x, int y) { return (x / 97 + y / 61) % 3 == 0 ? 0 : 255; }));
+  auto* const oldProgress = mapsUpdateProgress;
+  auto* const oldRender = mapsRenderView;
+  mapsUpdateProgress = [](int percent) { progressSteps.push_back(percent); };
+  mapsRenderView = [] { ++viewRenders; };
+  struct Run {
+    int threads;
+    std::vector<std::string> tiles;
+    std::vector<int> progress;
+    int renders;
+  };
+  std::vector<Run> runs;
+  for (int threads : {1, 2, 7}) {
+    SCOPED_TRACE(threads);
+    ownMapImportThreads = threads;
+    progressSteps.clear();
+    viewRenders = 0;
+    const std::u16string name = u"Pacific" + platform::utf8ToUtf16(std::to_string(threads));
+    ASSERT_EQ(runImport(temp.file("pacific.tif"), name), 0);
+    runs.push_back({threads, allTiles(database(platform::utf16ToUtf8(name))), progressSteps,
+                    viewRenders});
+  }
+  ownMapImportThreads = 0;
+  mapsUpdateProgress = oldProgress;
+  mapsRenderView = oldRender;
+  ASSERT_GT(runs[0].tiles.size(), 20u);
+  // The progress climbs twice, while the source loads and while the tiles are made, one step a
+  // tile.
+  int restarts = 0;
+  for (std::size_t i = 1; i < runs[0].progress.size(); ++i)
+    if (runs[0].progress[i] < runs[0].progress[i - 1]) ++restarts;
+  EXPECT_EQ(restarts, 1);
+  EXPECT_GT(runs[0].progress.size(), 2048u + 20u);
+  EXPECT_GT(runs[0].renders, 4);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.threads);
+    EXPECT_TRUE(run.tiles == runs[0].tiles) << run.tiles.size() << " tiles against "
+                                            << runs[0].tiles.size();
+    EXPECT_EQ(run.progress, runs[0].progress);
+    EXPECT_EQ(run.renders, runs[0].renders);
+  }
 }
 
 }  // namespace

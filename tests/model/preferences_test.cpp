@@ -51,6 +51,20 @@ TEST_F(PreferencesFile, MissingFileGivesTheDefaults) {
   EXPECT_TRUE(platform::folderExists(DataHomeEnvironment::folder() + "/Qorvane/Trelvana 15"));
 }
 
+// On a fresh account every default folder of the preferences exists once the program has made
+// its folders, so no first file dialog opens on a folder that cannot be read.
+TEST_F(PreferencesFile, EveryDefaultFolderIsMadeOnAFreshAccount) {
+  loadPreferences();
+  ASSERT_TRUE(makeDefaultFolders());
+  const Preferences& p = preferences;
+  for (const char16_t* folder : {p.videosFolder, p.lastProjectPath, p.imagesFolder,
+                                 p.mapCacheFolder, p.mapsFolder, p.fontStylesFolder,
+                                 p.lineStylesFolder}) {
+    const std::string path = platform::utf16ToUtf8(platform::u16FromArray(folder, 512));
+    EXPECT_TRUE(platform::folderExists(path)) << path;
+  }
+}
+
 TEST_F(PreferencesFile, SavedFileIsTheRecordAndReadsBack) {
   loadPreferences();
   preferences.uiLanguage = 3;

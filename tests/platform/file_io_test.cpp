@@ -159,3 +159,44 @@ TEST_F(SafeWriteTest, ReadingRefusesAFifoWithoutWaitingForAWriter) {
   EXPECT_EQ(openRegularFileForReading(fifo), -1);
   ::unlink(fifo.c_str());
 }
+
+namespace {
+
+// A file written into a folder is never written through a link: not through a link in the
+// folder's place, nor through a link of the file's name (which the new file replaces).
+TEST_F(SafeWriteTest, FileInFolderIsNeverWrittenThroughALink) {
+  const std::string outside = dir + "/outside";
+  ASSERT_TRUE(makeFolders(outside));
+  ASSERT_TRUE(makeFolders(dir + "/maps"));
+  ASSERT_EQ(symlink(outside.c_str(), (dir + "/linked").c_str()), 0);
+  EXPECT_FALSE(writeFileInFolder(dir + "/linked", "tms.xml", "x", 1));
+  EXPECT_FALSE(fileExists(outside + "/tms.xml"));
+
+  const std::string victim = outside + "/victim.txt";
+  ASSERT_TRUE(writeFileSafely(victim, "keep", 4));
+  ASSERT_EQ(symlink(victim.c_str(), (dir + "/maps/tms.xml").c_str()), 0);
+  EXPECT_TRUE(writeFileInFolder(dir + "/maps", "tms.xml", "new", 3));
+  std::vector<unsigned char> d;
+  ASSERT_TRUE(readWholeFile(victim, d, 16));
+  EXPECT_EQ(std::string(d.begin(), d.end()), "keep");
+  struct stat st {};
+  ASSERT_EQ(lstat((dir + "/maps/tms.xml").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  // Names that would leave the folder are refused; no temporary file is left behind.
+  EXPECT_FALSE(writeFileInFolder(dir + "/maps", "../escape", "x", 1));
+  EXPECT_FALSE(writeFileInFolder(dir + "/maps", "", "x", 1));
+  EXPECT_EQ(removeStaleTempFiles(dir + "/maps/tms.xml"), 0);
+}
+
+TEST_F(SafeWriteTest, LinksAreResolvedInTheExistingPartOfAPath) {
+  ASSERT_TRUE(makeFolders(dir + "/real/sub"));
+  ASSERT_EQ(symlink((dir + "/real").c_str(), (dir + "/alias").c_str()), 0);
+  const std::string real = resolveLinks(dir + "/real");
+  ASSERT_FALSE(real.empty());
+  EXPECT_EQ(resolveLinks(dir + "/alias/sub"), real + "/sub");
+  EXPECT_EQ(resolveLinks(dir + "/alias/missing/deeper/"), real + "/missing/deeper");
+  EXPECT_EQ(resolveLinks(dir + "/alias/sub/../sub"), real + "/sub");
+  EXPECT_EQ(resolveLinks(""), "");
+}
+
+}  // namespace
