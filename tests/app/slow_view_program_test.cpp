@@ -39,6 +39,18 @@ class Pointer {
     for (int i = 1; i <= steps; ++i) move(x + dx * i, y + dy * i, held);
     release(button, x + dx * steps, y + dy * steps);
   }
+  // The window manager's close request (WM_DELETE_WINDOW), in line behind the events before.
+  void requestClose() {
+    if (!display_) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window_, False, NoEventMask, &e);
+  }
   void flush() {
     if (display_) XSync(display_, False);
   }
@@ -157,10 +169,19 @@ TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
   EXPECT_LE(frames, 2) << "the dialog answered the click after " << frames << " frames";
 
   // The message box: the quit question, answered so that the program stays.
+  // The close request comes right behind a drag of the view, as the box's click did in the
+  // slow case: the question shows within two frames, and answers within two more.
   const int boxes = program.dialogCount("messagebox");
-  requestClose(window);
+  before = program.dialogCount("render");
+  pointer.drag(3, viewMiddleX, viewMiddleY, -2, 1, 60);
+  pointer.requestClose();
+  pointer.flush();
+  frames = framesUntil(program, before, "messagebox", boxes);
+  std::printf("message box shown: %d frames\n", frames);
+  ASSERT_GE(frames, 0) << "the quit question never showed";
+  EXPECT_LE(frames, 2) << "the quit question showed after " << frames << " frames";
   ReportedDialog box;
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 120000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000)) << program.output();
   ASSERT_TRUE(waitForFrames(program, 2));
   ASSERT_TRUE(box.controls.count(101));
   const int closedBoxes = program.dialogCount("dialogdone");
