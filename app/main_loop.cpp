@@ -234,7 +234,7 @@ void loopTail() {
       }
     }
     if (viewRenderMayWait()) {
-      if (!viewUpToDate && !renderDeferredSince) renderDeferredSince = platform::highResolutionTicks();
+      if (!renderDeferredSince) renderDeferredSince = platform::highResolutionTicks();
     } else {
       renderDeferredSince = 0;
       refreshView(0);
