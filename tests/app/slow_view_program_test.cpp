@@ -115,9 +115,10 @@ constexpr int frameDelayMs = 400;
 
 }  // namespace
 
-// The three kinds of loop each answer a click within two slowed frames: the main window (its
-// Program settings button opens the dialog), the dialog (its Cancel closes it) and a message box
-// (the quit question's No), each also right after a drag of the view that sent many moves.
+// The three kinds of loop each answer a click within two slowed frames, with many pointer moves
+// waiting ahead of it: the main window (its Program settings button opens the dialog, right after
+// a drag of the view), the dialog (its Cancel closes it) and a message box (the quit question,
+// asked right after a drag and answered so that the program stays).
 TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
   Program program("slow_view_clicks");
   ReportedDialog controls;
@@ -126,12 +127,10 @@ TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
   ASSERT_TRUE(controls.controls.count(461));
   const Place settingsButton = controls.controls.at(461);
   Pointer pointer(window);
-  // The view tilted toward the horizon (a right drag upward), as in the slow case.
-  pointer.drag(3, viewMiddleX, viewMiddleY + 120, 0, -6, 40);
-  pointer.flush();
+  // From here every frame of the view takes 400 ms longer.
   setDelay(frameDelayMs);
   ASSERT_TRUE(waitForFrames(program, 3)) << program.output();
-  screenshot(window, "slow_view_tilted.png");
+  screenshot(window, "slow_view_slowed.png");
 
   // The main window, right after a drag that sent 60 pointer moves.
   pointer.drag(1, viewMiddleX, viewMiddleY, 2, 1, 60);
@@ -200,6 +199,7 @@ TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
   std::printf("message box: %d frames, %lld ms\n", frames, static_cast<long long>(took.count()));
   ASSERT_GE(frames, 0) << "the message box never closed";
   EXPECT_LE(frames, 2) << "the message box answered the click after " << frames << " frames";
+  ASSERT_TRUE(waitForFrames(program, 3));
   screenshot(window, "slow_view_after.png");
   EXPECT_TRUE(program.running());
 }
