@@ -77,8 +77,10 @@ void runMainLoop();
 // One pass of the main loop for an event already fetched: loop head, dispatch, loop tail.
 void runLoopPass(const GuiEvent& event);
 
-// The Timer work: window title, crash backup countdown, the view out of date.
-void onTimerEvent();
+// The Timer work: window title, crash backup countdown, the view out of date. `ticks` is the
+// number of 25 ms timer periods the event stands for (a late loop's ticks come folded into one):
+// the countdown runs by all of them, so the backup keeps its period in time at any frame rate.
+void onTimerEvent(int32_t ticks = 1);
 
 // The close question (window close and the exit button): asks to save a modified project or
 // confirms the quit, and sets quitRequested when the program is to end.

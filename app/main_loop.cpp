@@ -205,6 +205,18 @@ void readCameraValuesFromView() {
   cameraRoll = v[5];
 }
 
+// When the view's render was first put off for the events waiting behind it (0: not put off).
+uint64_t renderDeferredSince = 0;
+
+// The render of an out-of-date view waits while further window messages wait: a burst of input
+// (the pointer moves of a drag, a click behind them) is taken in whole and shown in one frame,
+// rather than one frame per message, so a slow view never builds up a queue of renders ahead of
+// a click. A stream that never pauses still gets a frame every quarter of a second.
+bool viewRenderMayWait() {
+  if (viewUpToDate || !windowMessageWaiting()) return false;
+  return !renderDeferredSince || secondsSince(renderDeferredSince) < 0.25;
+}
+
 void loopTail() {
   const int32_t state = preferences.windowState;
   if (!(state & stateMinimised) && !(state & stateInactive)) {
@@ -221,8 +233,13 @@ void loopTail() {
         refreshCameraPanel();
       }
     }
-    refreshView(0);
-    noteCompleteFrame();
+    if (viewRenderMayWait()) {
+      if (!renderDeferredSince) renderDeferredSince = platform::highResolutionTicks();
+    } else {
+      renderDeferredSince = 0;
+      refreshView(0);
+      noteCompleteFrame();
+    }
   }
   if (secondsSince(loopState.redrawStopwatchStart) >= 0.1) {
     flushWindow(mainWindow);
@@ -351,16 +368,25 @@ void drawOtherRoutesInFull() {
 // ---------------------------------------------------------------------------------------------
 // Timer, close question
 
-void onTimerEvent() {
+void onTimerEvent(int32_t ticks) {
   updateWindowTitle();
-  // Starting from 300, the backup is written on every 302nd tick (about 7.55 s of loop time),
-  // whether or not the project changed.
-  if (loopState.autosaveCountdown < 0) {
-    loopState.autosaveCountdown = 300;
-    writeBackupProject();
-  } else {
-    --loopState.autosaveCountdown;
+  // Starting from 300, the backup is written on every 302nd tick (about 7.55 s), whether or
+  // not the project changed. A slow view makes each loop pass long and the platform folds the
+  // ticks missed meanwhile into one event: each of them counts, and the backup is written once.
+  // The countdown repeats every 302 ticks, so a long run of ticks is stepped modulo that.
+  constexpr int32_t cycle = 302;
+  const int32_t n = std::max(ticks, 1);
+  const int32_t steps = n >= cycle ? cycle + n % cycle : n;
+  bool due = false;
+  for (int32_t tick = 0; tick < steps; ++tick) {
+    if (loopState.autosaveCountdown < 0) {
+      loopState.autosaveCountdown = 300;
+      due = true;
+    } else {
+      --loopState.autosaveCountdown;
+    }
   }
+  if (due) writeBackupProject();
   invalidateView();
 }
 
@@ -437,7 +463,7 @@ void runLoopPass(const GuiEvent& event) {
       onKeyDown(event.value);
       break;
     case EventTimer:
-      onTimerEvent();
+      onTimerEvent(event.value);
       break;
     case EventChar:
       onCharacter(event.value);

@@ -22,6 +22,7 @@ int32_t cameraViewRender = 0;
 int32_t exportRenderActive = 0;
 int32_t outputRenderActive = 0;
 int32_t droneViewDragging = 0;
+void (*viewFrameRenderedHook)() = nullptr;
 
 namespace {
 
@@ -117,6 +118,7 @@ void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fie
   }
   renderFrameToBuffer(globeScene, buffer, width, height, fieldMode, parity, wait);
   if (sway) setViewpoint(v[0], v[1], v[2], v[3], v[4], v[5], true);
+  if (viewFrameRenderedHook) viewFrameRenderedHook();
 }
 
 void renderPastPause() {

@@ -92,6 +92,10 @@ void refreshView(int32_t flags);
 void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
                      int32_t parity, bool wait);
 
+// Called after each frame renderViewFrame rendered (none when null): the window tests slow the
+// view down through it and count its frames.
+extern void (*viewFrameRenderedHook)();
+
 // Renders one frame of the globe into the 3D window even while the view's renders pause: each
 // step of a drone drag shows itself this way.
 void renderPastPause();

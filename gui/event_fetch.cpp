@@ -371,6 +371,7 @@ GuiEvent& nextEvent(GuiEvent& event, GuiWindow* window, ControlList* list, int32
       case EventTimer:
         animateHover(window, controls, count);
         event.kind = EventTimer;
+        event.value = std::max(window->lastValue, 1);
         return event;
       case EventRightDown:
         event.kind = EventRightDown;

@@ -13,6 +13,8 @@
 struct GuiEvent {
   int32_t kind = EventNone;
   int32_t index = -1;
+  // The key, character or wheel step; for a Timer event the number of 25 ms periods it stands
+  // for (more than 1 when the loop came late and missed ticks were folded into it).
   int32_t value = -1;
   int32_t dragResult = 0;
   int32_t x = 0, y = 0;

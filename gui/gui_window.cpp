@@ -249,6 +249,7 @@ GuiWindow* guiWindowProc(const platform::NativeEvent& e) {
       break;
     case K::Timer:
       w->lastKind = EventTimer;
+      w->lastValue = e.timerTicks;
       break;
     case K::MouseMove:
       w->lastKind = EventMouseMove;
@@ -319,6 +320,8 @@ GuiWindow* pumpWindowMessage(int timeoutMs) {
   if (!platform::waitNativeEvent(e, timeoutMs)) return nullptr;
   return guiWindowProc(e);
 }
+
+bool windowMessageWaiting() { return platform::nativeEventPending(); }
 
 void flushWindow(GuiWindow* window) {
   if (!window) return;

@@ -118,6 +118,10 @@ GuiWindow* guiWindowProc(const platform::NativeEvent& event);
 // it paints every window whose invalid area is not yet painted, as a repaint message would.
 GuiWindow* pumpWindowMessage(int timeoutMs);
 
+// True when a window message of this thread's windows (input, a repaint, a resize …) is already
+// waiting, so that the next pumpWindowMessage returns at once; the timers do not count.
+bool windowMessageWaiting();
+
 // Paints the window's invalid area now, unless the main window is minimised or nothing has
 // been drawn yet (windowDirty 0).
 void flushWindow(GuiWindow* window);

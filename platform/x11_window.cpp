@@ -333,13 +333,17 @@ bool takeDueTimer(NativeEvent& event, int64_t now) {
     if (nw->owner != self) continue;
     for (WindowTimer& t : nw->timers) {
       if (t.due > now) continue;
-      // A late loop gets one tick, not a burst of the ticks it missed.
+      // A late loop gets one tick, not a burst of the ticks it missed; the tick tells how many
+      // periods it stands for, so that what counts ticks keeps to the clock.
+      const int64_t period = std::max<int64_t>(t.period, 1);
+      const int64_t ticks = 1 + (now - t.due) / period;
       t.due += t.period;
       if (t.due <= now) t.due = now + t.period;
       event = NativeEvent();
       event.kind = NativeEventKind::Timer;
       event.window = nw;
       event.timerId = t.id;
+      event.timerTicks = static_cast<int>(std::min<int64_t>(ticks, 1 << 20));
       return true;
     }
   }

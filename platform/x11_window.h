@@ -40,6 +40,9 @@ struct NativeEvent {
   char16_t character = 0;
   int wheelDelta = 0;
   int timerId = 0;
+  // A Timer event stands for this many periods of its timer: more than 1 when the loop came
+  // late and the missed ticks were folded into this one.
+  int timerTicks = 1;
   int active = 0;
   NativeSizeKind sizeKind = NativeSizeKind::Restored;
   uint32_t modifiers = 0;   // 0x1 Shift, 0x2 Ctrl, 0x4 Alt held when the event happened

@@ -383,7 +383,8 @@ bool TLVEarthManipulator::pointAction(const Action& action, float x, float y,
   osg::View* view = eventView.get();
   if (!view || !view->getCamera() || !view->getCamera()->getViewport()) return true;
   osg::Camera* cam = view->getCamera();
-  osg::Matrixd m = cam->getViewMatrix() * cam->getProjectionMatrix() *
+  // The manipulator's own eye: the camera takes it only at the next frame.
+  osg::Matrixd m = getInverseMatrix() * cam->getProjectionMatrix() *
                    cam->getViewport()->computeWindowMatrix();
   osg::Matrixd inv = osg::Matrixd::inverse(m);
   osg::Vec3d hit;
@@ -510,7 +511,10 @@ void TLVEarthManipulator::pan(double dx, double dy) {
   osg::View* view = eventView.get();
   if (!view || !view->getCamera() || !view->getCamera()->getViewport()) return;
   osg::Camera* cam = view->getCamera();
-  const osg::Matrixd m = cam->getViewMatrix() * cam->getProjectionMatrix() *
+  // The manipulator's own eye, not the camera's: the camera takes the eye only at the next
+  // frame, and every drag event that comes before it must see the pan of the one before, or a
+  // drag whose moves arrive between two frames turns the globe by each of them again.
+  const osg::Matrixd m = getInverseMatrix() * cam->getProjectionMatrix() *
                          cam->getViewport()->computeWindowMatrix();
   const osg::Matrixd inv = osg::Matrixd::inverse(m);
 

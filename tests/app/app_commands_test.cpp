@@ -154,6 +154,27 @@ TEST_F(AppCommands, CrashBackupIsWrittenOnEvery302ndTimerTick) {
   EXPECT_EQ(projectModified, 0) << "a backup does not touch the modified flag";
 }
 
+// A slow loop gets its missed ticks folded into one Timer event: they all count, so the backup
+// comes after 302 ticks of the clock however they were folded, and is written once per event.
+TEST_F(AppCommands, FoldedTimerTicksKeepTheBackupsPeriod) {
+  const std::string path = platform::utf16ToUtf8(backupProjectPath());
+  for (int32_t fold : {1, 2, 16, 40, 151, 301, 302, 303, 1000, 1 << 20}) {
+    deleteBackupProject();
+    loopState.autosaveCountdown = 300;
+    int32_t ticks = 0;
+    while (!platform::fileExists(path) && ticks < 4000) {
+      onTimerEvent(fold);
+      ticks += fold;
+    }
+    ASSERT_TRUE(platform::fileExists(path)) << "fold " << fold;
+    // Written by the event whose ticks reach the 302nd.
+    EXPECT_GE(ticks, 302) << "fold " << fold;
+    EXPECT_LT(ticks - fold, 302) << "fold " << fold;
+    // The countdown goes on from where 302-tick steps leave it.
+    EXPECT_EQ(loopState.autosaveCountdown, 300 - (ticks - 302) % 302) << "fold " << fold;
+  }
+}
+
 TEST_F(AppCommands, DisplayLettersNeedAWaypointAndToggleTheirOwnSwitch) {
   ProjectSettings& p = projectSettings;
   for (int i = 0; i < 4; ++i) p.displayToggles[i] = 1;

@@ -126,6 +126,9 @@ TEST(EasyAssistReset, DeletingTheOnlySectionAsksFirstAndUndoBringsTheProjectBack
   program.kill(9);
   program.waitForExit(10000);
   ASSERT_EQ(undoFolders(program).size(), 1u);
+  // The crash backup, written every 7.5 s, would make the next start ask to load it first: this
+  // run is about the undo copy alone.
+  std::remove(program.backupPath().c_str());
 
   // The project on disk was saved empty; the next run fills it once more, empties it and quits.
   const unsigned long again = startLastProject(program, "Trip");

@@ -339,6 +339,17 @@ int Program::dialogCount(const std::string& kind) {
   return n;
 }
 
+int Program::countBefore(const std::string& counted, const std::string& kind, int index) {
+  int n = 0, seen = 0;
+  for (const std::string& line : reportLines()) {
+    ReportedDialog d;
+    if (!parseDialog(line, d)) continue;
+    if (d.kind == kind && seen++ == index) return n;
+    if (d.kind == counted) ++n;
+  }
+  return -1;
+}
+
 bool Program::waitForDialog(const std::string& kind, int index, ReportedDialog& dialog,
                             int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

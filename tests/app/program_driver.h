@@ -53,6 +53,9 @@ class Program {
   // Waits until the report holds its `index`-th line (from 0) of this kind.
   bool waitForDialog(const std::string& kind, int index, ReportedDialog& dialog, int timeoutMs);
   int dialogCount(const std::string& kind);
+  // How many lines of kind `counted` the report holds before its `index`-th line (from 0) of
+  // kind `kind`; -1 when there is no such line yet.
+  int countBefore(const std::string& counted, const std::string& kind, int index);
   // Whether the camera strip's progress window is open (the program takes no clicks then).
   bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 

@@ -24,6 +24,7 @@
 #include "app/app.h"
 #include "app/preview_commands.h"
 #include "dialogs/gps_import_dialog.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/map_base_dialog.h"
 #include "dialogs/map_own_dialog.h"
@@ -32,6 +33,7 @@
 #include "edition/edition.h"
 #include "gui/control_text_observer.h"
 #include "gui/program_texts.h"
+#include "globe/editor_view.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
@@ -103,6 +105,14 @@ void reportedCloseProgress() {
   report("progressdone");
 }
 
+// Every message box and dialog of the main window closes through the dialogs' popOverlay:
+// reported as "dialogdone" when it is called, the moment the box or dialog has ended.
+void (*dialogPopOverlay)(int32_t) = nullptr;
+void reportedPopOverlay(int32_t keep) {
+  report("dialogdone");
+  if (dialogPopOverlay) dialogPopOverlay(keep);
+}
+
 void stageDone(const char* stage) {
   // Once the main window exists every service is wired: the strip's progress is wrapped.
   if (std::strcmp(stage, "main window") == 0 && !stripOpenProgress) {
@@ -110,6 +120,8 @@ void stageDone(const char* stage) {
     stripCloseProgress = cameraStripServices.closeProgress;
     cameraStripServices.openProgress = reportedOpenProgress;
     cameraStripServices.closeProgress = reportedCloseProgress;
+    dialogPopOverlay = dialogLinks.popOverlay;
+    dialogLinks.popOverlay = reportedPopOverlay;
   }
   if (stagesPath.empty()) return;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -489,6 +501,22 @@ void runLanguageWalk() {
   std::_Exit(0);
 }
 
+// "TLV_TEST_RENDER_DELAY_FILE": a file that holds a number of milliseconds. While it holds more
+// than 0, each frame of the 3D view takes that much longer and is reported ("render N"), so that
+// the tests see how the program answers behind a slow view and count the frames it drew.
+std::string renderDelayPath;
+int renderedFrames = 0;
+void slowRender() {
+  int delayMs = 0;
+  if (FILE* f = std::fopen(renderDelayPath.c_str(), "r")) {
+    if (std::fscanf(f, "%d", &delayMs) != 1) delayMs = 0;
+    std::fclose(f);
+  }
+  if (delayMs <= 0) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  report("render " + std::to_string(++renderedFrames));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -547,6 +575,10 @@ int main(int argc, char** argv) {
     if (!walkFolder.empty()) runLanguageWalk();
   };
   startupStageHook = stageDone;
+  if (const char* path = std::getenv("TLV_TEST_RENDER_DELAY_FILE")) {
+    renderDelayPath = path;
+    viewFrameRenderedHook = slowRender;
+  }
   messageBoxShownHook = [](ControlList* list) {
     // The box's text, one line per box, beside the report ("<report>.messages").
     if (!reportPath.empty())

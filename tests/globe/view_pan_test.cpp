@@ -102,6 +102,30 @@ TEST_F(ViewPan, StraightDownPanMovesThePictureWithoutTurningIt) {
   globe_test::writeBgrPng("view_pan_straight_down.png", globe_test::render(s, true), kWidth, kHeight);
 }
 
+// The point grabbed at the press ends under the pointer whether each move of the drag had a
+// frame of its own or all of them came before one frame (a slow view takes in the moves that
+// waited during its frame at once): no move may turn the globe again by the ones before it.
+TEST_F(ViewPan, TheGrabbedPointFollowsThePointerHoweverManyMovesCameBetweenFrames) {
+  for (int movesPerFrame : {1, 6, 30}) {
+    globe_test::lookAt(s.earth, 20, 10, 12000000, 0, -90);
+    globe_test::render(s, true);
+    const int x0 = kWidth / 2, y0 = kHeight / 2, dx = 90, dy = -60, moves = 30;
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(view().windowToGeo(x0, kHeight - y0, lat, lon));
+    view().mousePress(x0, y0, 1);
+    for (int i = 1; i <= moves; ++i) {
+      view().mouseMove(x0 + dx * i / moves, y0 + dy * i / moves);
+      if (i % movesPerFrame == 0) frame();
+    }
+    view().mouseRelease(x0 + dx, y0 + dy, 1);
+    frame();
+    double x = 0, y = 0;
+    ASSERT_TRUE(windowOf(lat, lon, x, y));
+    EXPECT_NEAR(x, x0 + dx, 3) << movesPerFrame << " moves a frame";
+    EXPECT_NEAR(y, y0 + dy, 3) << movesPerFrame << " moves a frame";
+  }
+}
+
 // Setting the eye to what it reads leaves a straight-down view as it is, at any heading.
 TEST_F(ViewPan, EyeReadBackKeepsAStraightDownView) {
   for (double heading : {0.0, 30.0, 135.0, -60.0}) {

@@ -5,9 +5,11 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/pixel_drawing.h"
@@ -163,6 +165,29 @@ TEST_F(ToolkitWindow, ReportsResizeCloseAndTimerTicks) {
   windowCloseSeen = 0;
 }
 
+// A loop that comes late (a slow frame of the view) gets one Timer event, not a burst, and its
+// value counts the 25 ms periods that passed: whoever counts ticks keeps to the clock.
+TEST_F(ToolkitWindow, ALateLoopGetsOneTickThatCountsThePeriodsItMissed) {
+  pumpFor(window, 100);
+  for (int lateMs : {0, 130, 400}) {
+    // Up to the next tick, then away for lateMs.
+    while (pumpWindowMessage(-1) != window || window->lastKind != EventTimer) {
+    }
+    const auto late = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+    while (pumpWindowMessage(-1) != window || window->lastKind != EventTimer) {
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - late).count();
+    // The periods that began since the last tick, give or take one for the tick's own phase.
+    EXPECT_GE(window->lastValue, std::max(1, int(ms / 25) - 1)) << lateMs << " ms late";
+    EXPECT_LE(window->lastValue, int(ms / 25) + 1) << lateMs << " ms late";
+    // The next tick is an ordinary one.
+    while (pumpWindowMessage(-1) != window || window->lastKind != EventTimer) {
+    }
+    EXPECT_EQ(window->lastValue, 1) << lateMs << " ms late";
+  }
+}
+
 TEST_F(ToolkitWindow, MouseAndKeysArriveWithPositionAndVirtualKey) {
   std::string id = std::to_string(platform::nativeWindowId(window->nativeWindow));
   ASSERT_EQ(std::system(("xdotool mousemove --window " + id + " 37 21 click 1 2>/dev/null").c_str()), 0);
@@ -259,6 +284,7 @@ class WindowProcedure : public ToolkitWindow {
     e.wheelDelta = a;
     e.active = a;
     e.button = a;
+    if (kind == platform::NativeEventKind::Timer) e.timerTicks = a;
     return guiWindowProc(e);
   }
   GuiWindow* resize(platform::NativeSizeKind kind, int w, int h) {
@@ -286,9 +312,12 @@ TEST_F(WindowProcedure, CloseIsOneEventAndFreezesTheWindowState) {
   resize(S::Minimised, 640, 400);
   resize(S::Maximised, 640, 400);
   EXPECT_EQ(state, 1);
-  send(K::Timer);
+  // A Timer's value is the number of periods it stands for (late ticks folded into one).
+  send(K::Timer, 1);
   EXPECT_EQ(window->lastKind, EventTimer);
-  EXPECT_EQ(window->lastValue, -1);
+  EXPECT_EQ(window->lastValue, 1);
+  send(K::Timer, 12);
+  EXPECT_EQ(window->lastValue, 12);
 }
 
 TEST_F(WindowProcedure, MaximiseRestoreAndMinimiseKeepTheRectangles) {
