@@ -1,0 +1,420 @@
+// The screen shows what the project holds, in the whole program under Xvfb: the Camera tab's
+// strip opens with its cells drawn in every camera mode, the Head object page's thumbnail shows
+// the chosen object, the object selection dialog shows the right favourite button, the gallery
+// of the drag-and-drop page keeps its scroll bar after a pack is chosen, and the base map
+// preview of "Select the map" shows the picture's own colours and redraws when the boundaries
+// change. Each place is compared with a fresh draw of the same state.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/text.h"
+#include "tests/app/program_driver.h"
+
+using namespace program_test;
+
+namespace {
+
+void clickTab(unsigned long window, int id) { clickAt(window, 237 + 110 * (id - 410) + 55, 14); }
+
+// The side panel of the 1024 x 720 main window starts at (674, 19).
+constexpr int panelX = 674, panelY = 19;
+// The page buttons of the Objects tab at the top of its side panel.
+// The distance from the Boundaries combo's centre to its list's third item ("Land and sea").
+constexpr int boundariesItemStep = 48;
+// The drag-and-drop page's pack combo (3700) and the step to its list's second item; the top of
+// the gallery's scroll bar.
+constexpr int packComboX = 230, packComboY = 456, packItemStep = 24, galleryBarTop = 624;
+constexpr int freePageX = 778, dragAndDropPageX = 843;
+constexpr int headPageX = 706, stopoverPageX = 742, objectPagesY = 55;
+void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
+
+// Waits until the program takes clicks again: no progress window of the camera strip is open
+// and the side panel has stopped changing.
+void settle(Program& program, unsigned long window) {
+  EXPECT_TRUE(waitUntil([&] {
+    return !program.progressOpen() && waitForStill(window, panelX, panelY, 340, 640, 60000, 1500) &&
+           !program.progressOpen();
+  }, 240000)) << "the program stays busy";
+}
+
+// Clicks a main tab until it shows as the chosen one (its colour changes); false when it never
+// does within about a minute.
+bool chooseTab(unsigned long window, int id, const std::string& shotName) {
+  const int x = 237 + 110 * (id - 410) + 55, y = 6;
+  int before[3], now[3];
+  if (!pixelOf(screenshot(window, shotName), x, y, before)) return false;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    clickTab(window, id);
+    for (int i = 0; i < 6; ++i) {
+      sleepMs(500);
+      if (pixelOf(screenshot(window, shotName), x, y, now) &&
+          (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]))
+        return true;
+    }
+  }
+  return false;
+}
+
+// How many pixels of two equally sized pixel lists differ by more than `tolerance` in a channel.
+int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+  int count = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)) > tolerance) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+// The bounding box of the pixels that differ by more than `tolerance` ("x0,y0-x1,y1" relative
+// to the rectangle of `width` pixels), for the failure message.
+std::string differenceBox(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                          int width, int tolerance) {
+  int x0 = width, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)) > tolerance) {
+        const int x = int(i) % width, y = int(i) / width;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return "none";
+  return std::to_string(x0) + "," + std::to_string(y0) + "-" + std::to_string(x1) + "," +
+         std::to_string(y1);
+}
+
+// How many different colours a rectangle holds (a blank area holds one or two).
+int colourCount(const std::vector<uint32_t>& pixels) {
+  std::vector<uint32_t> sorted = pixels;
+  std::sort(sorted.begin(), sorted.end());
+  return int(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
+// A project with route 1 from Munich to Vienna in the given camera mode, saved at `path`.
+void writeRouteProject(const std::string& path, int cameraMode) {
+  resetProjectDefaults();
+  for (int i = 0; i < 2; ++i) {
+    Waypoint* w = allocateWaypoint();
+    w->stopover = 1;
+    w->stageEnd = uint8_t(i == 1);
+    waypoints[0][i] = w;
+    for (int t = 0; t < kTrackCount; ++t) {
+      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 20000.0, 0.0, keyLinear, {}};
+      keyTracks[0].tracks[t].count = i + 1;
+    }
+    keyTracks[0].tracks[0].keys[i].value = i == 0 ? 11.58 : 16.37;
+    keyTracks[0].tracks[1].keys[i].value = i == 0 ? 48.14 : 48.21;
+  }
+  ProjectSettings& p = projectSettings;
+  p.routeExists[0] = 1;
+  p.cameraMode = uint8_t(cameraMode);
+  p.easyAssistMode = 0;  // expert mode: the tabs are shown
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+}
+
+// ---- the camera strip ---------------------------------------------------------------------
+
+// The strip's cells below the 3D view of the 1024 x 720 window (control 219 in its first 600
+// pixels, clear of the scroll bar).
+constexpr int stripX = 20, stripY = 490, stripW = 600, stripH = 104;
+
+// Opening the Camera tab draws every cell of the strip at once, in every camera mode of the
+// Expert panel: the strip equals the one drawn again by a click on the start of the time bar
+// (the same position, the same point chosen), and it shows the cells' previews, not a blank.
+TEST(ScreenShowsProject, TheCameraStripOpensWithItsCellsInEveryCameraMode) {
+  struct Mode {
+    int number;
+    const char* name;
+  };
+  Program program("screen-camera-strip");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  for (const Mode& mode : {Mode{0, "automatic"}, Mode{1, "manual"}, Mode{3, "simple"},
+                           Mode{4, "drones"}, Mode{5, "extended"}}) {
+    SCOPED_TRACE(mode.name);
+    const std::string title = std::string("Strip ") + mode.name;
+    const std::string project = program.dataFolder() + "/" + title + ".prj";
+    writeRouteProject(project, mode.number);
+    ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+    const unsigned long window = startLastProject(program, title);
+    ASSERT_NE(window, 0u) << program.output();
+    ReportedDialog controls;
+    ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, 240000)) << program.output();
+    ASSERT_TRUE(controls.controls.count(400)) << "no time bar";
+    const Place timeBar = controls.controls.at(400);
+
+    const std::string prefix = std::string("camera_strip_") + mode.name;
+    // The first opening makes the cells' previews behind its progress window.
+    ASSERT_TRUE(chooseTab(window, 413, prefix + "_first.png"));
+    settle(program, window);
+    ASSERT_TRUE(waitForStill(window, stripX, stripY, stripW, stripH, 60000, 1500));
+    const std::vector<uint32_t> first = windowPixels(window, stripX, stripY, stripW, stripH);
+    screenshot(window, prefix + "_first.png");
+    // The Texts tab and the Camera tab again: the tab opens with the previews already made.
+    ASSERT_TRUE(chooseTab(window, 412, prefix + "_texts.png"));
+    settle(program, window);
+    ASSERT_TRUE(chooseTab(window, 413, prefix + "_opened.png"));
+    settle(program, window);
+    ASSERT_TRUE(waitForStill(window, stripX, stripY, stripW, stripH, 60000, 1500));
+    const std::vector<uint32_t> opened = windowPixels(window, stripX, stripY, stripW, stripH);
+    screenshot(window, prefix + "_opened.png");
+
+    // The start of the time bar: the play position stays at 0 and the strip is drawn again.
+    clickAt(window, timeBar.x, timeBar.centreY());
+    settle(program, window);
+    ASSERT_TRUE(waitForStill(window, stripX, stripY, stripW, stripH, 60000, 1500));
+    const std::vector<uint32_t> redrawn = windowPixels(window, stripX, stripY, stripW, stripH);
+    screenshot(window, prefix + "_redrawn.png");
+
+    ASSERT_EQ(first.size(), size_t(stripW * stripH));
+    ASSERT_EQ(opened.size(), first.size());
+    ASSERT_EQ(redrawn.size(), first.size());
+    EXPECT_GT(colourCount(redrawn), 60) << "the redrawn strip shows no cells";
+    EXPECT_GT(colourCount(first), 60) << "the strip opens blank the first time";
+    EXPECT_GT(colourCount(opened), 60) << "the strip opens blank";
+    EXPECT_LE(differingPixels(opened, redrawn, 8), stripW * stripH / 100)
+        << "the strip as opened differs from the strip drawn again at "
+        << differenceBox(opened, redrawn, stripW, 8);
+    program.kill(SIGTERM);
+    program.waitForExit(10000);
+  }
+}
+
+
+// ---- the head object's thumbnail ----------------------------------------------------------
+
+// The picture of the side panel's object thumbnail cell of the head and stopover object pages
+// (96 x 71 at (17, 144) of the panel).
+constexpr int thumbX = panelX + 17, thumbY = panelY + 144, thumbW = 96, thumbH = 71;
+
+// Route 2 west of Greenwich (New York to Boston), its first waypoint with the default head
+// object (a 3D object): the program opens on the Objects tab's Head object page at waypoint 0.
+void writeHeadObjectProject(const std::string& path) {
+  resetProjectDefaults();
+  for (int i = 0; i < 2; ++i) {
+    Waypoint* w = allocateWaypoint();
+    w->stopover = 1;
+    w->stageEnd = uint8_t(i == 1);
+    if (i == 0) {
+      w->headObjectKind = 1;
+      w->headObject = defaultHeadObject;
+    }
+    waypoints[1][i] = w;
+    for (int t = 0; t < kTrackCount; ++t) {
+      keyTracks[1].tracks[t].keys[i] = TrackKey{i * 20000.0, 0.0, keyLinear, {}};
+      keyTracks[1].tracks[t].count = i + 1;
+    }
+    keyTracks[1].tracks[0].keys[i].value = i == 0 ? -74.01 : -71.06;
+    keyTracks[1].tracks[1].keys[i].value = i == 0 ? 40.71 : 42.36;
+    keyTracks[1].tracks[8].keys[i].value = 100.0;  // the head object's size
+  }
+  ProjectSettings& p = projectSettings;
+  p.routeExists[1] = 1;
+  p.currentSlot = 1;
+  p.currentPoint[1] = 0;
+  p.mainTab = 1;      // Objects
+  p.objectsPage = 0;  // Head object
+  p.easyAssistMode = 0;
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+}
+
+// The Head object page of a waypoint whose 3D object is chosen shows that object's thumbnail
+// (the object in force at the waypoint's key time), when the project opens on the page and
+// when the page is drawn again after another page.
+TEST(ScreenShowsProject, TheHeadObjectPageShowsTheThumbnailOfTheChosenObject) {
+  Program program("screen-head-object");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Head object.prj";
+  writeHeadObjectProject(project);
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Head object");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(chooseTab(window, 411, "head_object_page_opened.png"));
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::vector<uint32_t> opened = windowPixels(window, thumbX, thumbY, thumbW, thumbH);
+  screenshot(window, "head_object_page_opened.png");
+  // The Stopover object page, then the Head object page again: a fresh draw.
+  clickAt(window, stopoverPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  screenshot(window, "head_object_stopover_page.png");
+  clickAt(window, headPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::vector<uint32_t> again = windowPixels(window, thumbX, thumbY, thumbW, thumbH);
+  screenshot(window, "head_object_page_again.png");
+  ASSERT_EQ(opened.size(), size_t(thumbW * thumbH));
+  ASSERT_EQ(again.size(), opened.size());
+  EXPECT_GT(colourCount(opened), 150) << "the thumbnail cell is empty when the page opens";
+  EXPECT_GT(colourCount(again), 150) << "the thumbnail cell is empty when the page is drawn again";
+  EXPECT_LE(differingPixels(opened, again, 8), thumbW * thumbH / 100)
+      << differenceBox(opened, again, thumbW, 8);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+
+// ---- the object selection dialog ----------------------------------------------------------
+
+// At a pack's position the object selection dialog shows "Add object to favorite list" (211)
+// where it and "Remove object from favorite list" (212) share one rectangle, and the button
+// looks the same once the pointer has passed over it and gone (a fresh draw of the button).
+TEST(ScreenShowsProject, TheSelectionDialogShowsTheAddButtonAtAPack) {
+  Program program("screen-selection-buttons");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Selection.prj";
+  writeHeadObjectProject(project);
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Selection");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(chooseTab(window, 411, "selection_objects_tab.png"));
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickPanel(window, 197, 153);  // "Select object"
+  ReportedDialog dialog;
+  ASSERT_TRUE(program.waitForDialog("objectselection", 0, dialog, 60000)) << program.output();
+  ASSERT_TRUE(dialog.controls.count(211) && dialog.controls.count(212));
+  const Place button = dialog.controls.at(211);
+  ASSERT_TRUE(waitForStill(window, button.x, button.y, button.width, button.height, 30000));
+  const std::vector<uint32_t> opened = windowPixels(window, button.x, button.y, button.width, button.height);
+  screenshot(window, "selection_dialog_opened.png");
+  // The pointer over the button and away again: the shown button is drawn afresh.
+  const std::string id = std::to_string(window);
+  xdotool("mousemove --window " + id + " " + std::to_string(button.centreX()) + " " +
+          std::to_string(button.centreY()));
+  sleepMs(300);
+  xdotool("mousemove --window " + id + " " + std::to_string(button.centreX()) + " " +
+          std::to_string(button.y - 60));
+  ASSERT_TRUE(waitForStill(window, button.x, button.y, button.width, button.height, 30000));
+  const std::vector<uint32_t> passed = windowPixels(window, button.x, button.y, button.width, button.height);
+  screenshot(window, "selection_dialog_after_hover.png");
+  ASSERT_EQ(opened.size(), size_t(button.width * button.height));
+  ASSERT_EQ(passed.size(), opened.size());
+  EXPECT_LE(differingPixels(opened, passed, 8), button.width * button.height / 100)
+      << "the favourite button changes when the pointer passes: "
+      << differenceBox(opened, passed, button.width, 8);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// ---- the base map preview -----------------------------------------------------------------
+
+// The preview of "Select the map" shows the pixels of the base map's preview picture as they
+// are, and a change of the boundaries draws it again at once: the preview then equals the one
+// the dialog draws when it is opened afresh with those boundaries.
+TEST(ScreenShowsProject, TheBaseMapPreviewShowsThePicturesColoursAndTheChosenBoundaries) {
+  Program program("screen-base-map");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, 181, 14);  // "Maps"
+  ReportedDialog dialog;
+  ASSERT_TRUE(program.waitForDialog("basemap", 0, dialog, 60000)) << program.output();
+  ASSERT_TRUE(dialog.controls.count(102) && dialog.controls.count(116));
+  const int x0 = dialog.controls.at(102).x - 20, y0 = dialog.controls.at(102).y - 8;
+  const int previewX = x0 + 24, previewY = y0 + 96, previewW = 384, previewH = 192;
+  ASSERT_TRUE(waitForStill(window, previewX, previewY, previewW, previewH, 30000));
+  const std::vector<uint32_t> plain = windowPixels(window, previewX, previewY, previewW, previewH);
+  screenshot(window, "base_map_preview_opened.png");
+
+  // The picture on disk, pixel by pixel, against the screen (every fourth pixel of every
+  // fourth row).
+  const std::string picture = std::string(TLV_BINARY_DIR) + "/data/maps/BlueMarble/preview.png";
+  ASSERT_EQ(plain.size(), size_t(previewW * previewH));
+  int compared = 0, wrong = 0;
+  for (int y = 0; y < previewH; y += 4)
+    for (int x = 0; x < previewW; x += 4) {
+      int rgb[3];
+      ASSERT_TRUE(pixelOf(picture, x, y, rgb)) << picture;
+      const uint32_t shown = plain[size_t(y * previewW + x)];
+      const int on[3] = {int(shown >> 16 & 0xff), int(shown >> 8 & 0xff), int(shown & 0xff)};
+      ++compared;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(on[c] - rgb[c]) > 2) {
+          ++wrong;
+          break;
+        }
+    }
+  EXPECT_EQ(wrong, 0) << wrong << " of " << compared << " preview pixels differ from the picture";
+
+  // Boundaries: the combo's list opens over the combo; its third item, "Land and sea".
+  const Place combo = dialog.controls.at(116);
+  clickAt(window, combo.centreX(), combo.centreY());
+  sleepMs(500);
+  screenshot(window, "base_map_boundaries_list.png");
+  clickAt(window, combo.centreX(), combo.centreY() + boundariesItemStep);
+  ASSERT_TRUE(waitForStill(window, previewX, previewY, previewW, previewH, 30000));
+  const std::vector<uint32_t> edited = windowPixels(window, previewX, previewY, previewW, previewH);
+  screenshot(window, "base_map_preview_boundaries_chosen.png");
+  EXPECT_GT(differingPixels(plain, edited, 8), 500) << "the preview shows no boundaries";
+
+  // Ok, and the dialog opened again: its first draw with the boundaries on.
+  clickControl(window, dialog, 100);
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, 181, 14);
+  ReportedDialog again;
+  ASSERT_TRUE(program.waitForDialog("basemap", 1, again, 60000)) << program.output();
+  ASSERT_TRUE(waitForStill(window, previewX, previewY, previewW, previewH, 30000));
+  const std::vector<uint32_t> reopened = windowPixels(window, previewX, previewY, previewW, previewH);
+  screenshot(window, "base_map_preview_reopened.png");
+  ASSERT_EQ(reopened.size(), edited.size());
+  EXPECT_LE(differingPixels(edited, reopened, 8), previewW * previewH / 200)
+      << "the preview after the change differs from a fresh draw: "
+      << differenceBox(edited, reopened, previewW, 8);
+  clickControl(window, again, 101);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+
+// ---- the gallery of the drag-and-drop page ------------------------------------------------
+
+// The gallery's scroll bar below the 3D view (control 3702) of the 1024 x 720 window.
+constexpr int galleryBarX = 14, galleryBarY = galleryBarTop, galleryBarW = 600, galleryBarH = 10;
+
+// Choosing another pack on the drag-and-drop page keeps the gallery's scroll bar on screen: the
+// band below the view equals the one drawn afresh when the page is opened again.
+TEST(ScreenShowsProject, TheGalleryKeepsItsScrollBarWhenAPackIsChosen) {
+  Program program("screen-gallery-pack");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(chooseTab(window, 411, "gallery_objects_tab.png"));
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, dragAndDropPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  screenshot(window, "gallery_page.png");
+  // The pack list, its second pack.
+  clickAt(window, packComboX, packComboY);
+  sleepMs(500);
+  screenshot(window, "gallery_pack_list.png");
+  clickAt(window, packComboX, packComboY + packItemStep);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, galleryBarX, galleryBarY, galleryBarW, galleryBarH, 30000));
+  const std::vector<uint32_t> chosen = windowPixels(window, galleryBarX, galleryBarY, galleryBarW, galleryBarH);
+  screenshot(window, "gallery_pack_chosen.png");
+  // The Free objects page and the drag-and-drop page again: a fresh draw of the same pack.
+  clickAt(window, freePageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, dragAndDropPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, galleryBarX, galleryBarY, galleryBarW, galleryBarH, 30000));
+  const std::vector<uint32_t> fresh = windowPixels(window, galleryBarX, galleryBarY, galleryBarW, galleryBarH);
+  screenshot(window, "gallery_page_again.png");
+  ASSERT_EQ(chosen.size(), size_t(galleryBarW * galleryBarH));
+  ASSERT_EQ(fresh.size(), chosen.size());
+  EXPECT_GT(colourCount(fresh), 3) << "no scroll bar on the fresh page";
+  EXPECT_LE(differingPixels(chosen, fresh, 8), galleryBarW * galleryBarH / 100)
+      << "the scroll bar after choosing the pack differs from a fresh draw: "
+      << differenceBox(chosen, fresh, galleryBarW, 8);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+}  // namespace
