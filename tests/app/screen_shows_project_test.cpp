@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,78 @@ TEST(ScreenShowsProject, TheGalleryKeepsItsScrollBarWhenAPackIsChosen) {
       << differenceBox(chosen, fresh, galleryBarW, 8);
   program.kill(SIGTERM);
   program.waitForExit(10000);
+}
+
+
+// ---- the video safe area --------------------------------------------------------------------
+
+// The 3D view of the 1024 x 720 window.
+constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+
+// The Camera tab's view of the route project, with the program settings' safe-area frame on
+// (12 %) or off: the pixels of the view once it has stopped changing.
+std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot) {
+  Program program(std::string("screen-safe-area-") + (shown ? "on" : "off"));
+  EXPECT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  EXPECT_EQ(prefs.size(), 8352u);
+  if (prefs.size() != 8352u) return {};
+  const int16_t on = shown ? 1 : 0, percent = 12;
+  std::memcpy(prefs.data() + 0x1c40, &on, 2);
+  std::memcpy(prefs.data() + 0x1c42, &percent, 2);
+  if (FILE* f = std::fopen(program.preferencesPath().c_str(), "wb")) {
+    std::fwrite(prefs.data(), 1, prefs.size(), f);
+    std::fclose(f);
+  }
+  const std::string project = program.dataFolder() + "/Safe area.prj";
+  writeRouteProject(project, 1);
+  EXPECT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Safe area");
+  EXPECT_NE(window, 0u) << program.output();
+  if (!window) return {};
+  ReportedDialog frame;
+  EXPECT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  EXPECT_TRUE(chooseTab(window, 413, shot));
+  settle(program, window);
+  EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, shot);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+  return view;
+}
+
+double brightness(uint32_t pixel) {
+  return ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
+}
+
+// Program settings, Show area On at 12 %: the Camera tab's view is shaded at half strength in
+// a band of 12 % of its width and height along its edges and unchanged inside, against the
+// same view drawn with the frame off.
+TEST(ScreenShowsProject, TheCameraViewShowsTheVideoSafeAreaFrame) {
+  const std::vector<uint32_t> off = cameraViewWithSafeArea(false, "safe_area_off_camera_tab.png");
+  const std::vector<uint32_t> on = cameraViewWithSafeArea(true, "safe_area_on_camera_tab.png");
+  ASSERT_EQ(off.size(), size_t(viewW * viewH));
+  ASSERT_EQ(on.size(), off.size());
+  // Sums of brightness in the band (left and right, clear of the top and bottom bands) and
+  // in the middle.
+  const int bandX = viewW * 12 / 100, bandY = viewH * 12 / 100;
+  double offBand = 0, onBand = 0, offInside = 0, onInside = 0;
+  for (int y = bandY + 4; y < viewH - bandY - 4; ++y)
+    for (int x = 0; x < viewW; ++x) {
+      const size_t i = size_t(y * viewW + x);
+      if (x < bandX - 4 || x >= viewW - bandX + 4) {
+        offBand += brightness(off[i]);
+        onBand += brightness(on[i]);
+      } else if (x > bandX + 4 && x < viewW - bandX - 4) {
+        offInside += brightness(off[i]);
+        onInside += brightness(on[i]);
+      }
+    }
+  ASSERT_GT(offBand, 0.0);
+  ASSERT_GT(offInside, 0.0);
+  EXPECT_NEAR(onBand / offBand, 0.5, 0.1) << "the band along the edges is not shaded";
+  EXPECT_NEAR(onInside / offInside, 1.0, 0.05) << "the view inside the frame changed";
 }
 
 }  // namespace
