@@ -490,4 +490,72 @@ TEST(ScreenShowsProject, TheCameraViewShowsTheVideoSafeAreaFrame) {
   EXPECT_NEAR(onInside / offInside, 1.0, 0.05) << "the view inside the frame changed";
 }
 
+
+// ---- the compass rose and the navigation globe --------------------------------------------
+
+// The Camera tab's view of the route project with the compass rose (`rose`: 0 off, 1 N O S W,
+// 2 N E S W) and the navigation globe (`globe`: its style, 0 off; `mark` its pointer); the view's
+// pixels once it has stopped changing, and the program's output.
+std::vector<uint32_t> cameraViewWithGuides(int rose, int globe, int mark, const std::string& shot,
+                                           std::string& output) {
+  Program program(std::string("screen-guides-") + std::to_string(rose) + "-" + std::to_string(globe));
+  EXPECT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Guides.prj";
+  writeRouteProject(project, 1);
+  projectSettings.compassRoseMode = int16_t(rose);
+  projectSettings.navigationGlobeMode = int16_t(globe);
+  projectSettings.navigationGlobeMarker = int16_t(mark);
+  EXPECT_EQ(writeProjectFile(platform::utf8ToUtf16(project)), 0);
+  EXPECT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Guides");
+  EXPECT_NE(window, 0u) << program.output();
+  if (!window) return {};
+  ReportedDialog frame;
+  EXPECT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  EXPECT_TRUE(chooseTab(window, 413, shot));
+  settle(program, window);
+  EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, shot);
+  output = program.output();
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+  return view;
+}
+
+// Pixels of a square of the view around a guide's place (percent of the view, y from the
+// bottom) that differ between two pictures of the view.
+int changedAround(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int px, int py) {
+  const int cx = viewW * px / 100, cy = viewH * (100 - py) / 100, half = 40;
+  int changed = 0;
+  for (int y = std::max(0, cy - half); y < std::min(viewH, cy + half); ++y)
+    for (int x = std::max(0, cx - half); x < std::min(viewW, cx + half); ++x) {
+      const size_t i = size_t(y * viewW + x);
+      if (std::abs(brightness(a[i]) - brightness(b[i])) > 30) ++changed;
+    }
+  return changed;
+}
+
+// The compass rose (both letterings) and the navigation globe (its styles and pointer marks)
+// load from the data folder's pack "system" and show at their places in the Camera tab's view:
+// bottom left and bottom right by the project's defaults.
+TEST(ScreenShowsProject, TheCompassRoseAndTheNavigationGlobeShowInTheView) {
+  std::string output;
+  const std::vector<uint32_t> plain = cameraViewWithGuides(0, 0, 0, "guides_off.png", output);
+  ASSERT_EQ(plain.size(), size_t(viewW * viewH));
+  struct Guides {
+    int rose, globe, mark;
+    const char* shot;
+  };
+  for (const Guides& g : {Guides{1, 1, 0, "guides_rose_nosw_globe_style1_point.png"},
+                          Guides{2, 15, 2, "guides_rose_nesw_globe_style15_pin.png"}}) {
+    SCOPED_TRACE(g.shot);
+    const std::vector<uint32_t> shown = cameraViewWithGuides(g.rose, g.globe, g.mark, g.shot, output);
+    ASSERT_EQ(shown.size(), plain.size());
+    EXPECT_EQ(output.find("cannot be read"), std::string::npos) << output;
+    EXPECT_GT(changedAround(plain, shown, 15, 23), 400) << "no compass rose at the bottom left";
+    EXPECT_GT(changedAround(plain, shown, 85, 23), 400) << "no navigation globe at the bottom right";
+  }
+}
+
 }  // namespace
