@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "app/preview_commands.h"
+#include "dialogs/colour_requester.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/map_base_dialog.h"
 #include "dialogs/object_selection_dialog.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
   previewShownHook = [](ControlList* list) { reportControls("preview", list); };
   objectSelectionShownHook = [](ControlList* list) { reportControls("objectselection", list); };
   baseMapDialogShownHook = [](ControlList* list) { reportControls("basemap", list); };
+  colourRequesterShownHook = [](ControlList* list) { reportControls("colour", list); };
   // "previewframe N": the frame in the place of a window id, so that the driver reads it.
   previewFrameShownHook = [](int32_t frame) { report("previewframe " + std::to_string(frame)); };
   return trelvanaMain();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/line_styles.h"
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
@@ -32,7 +33,9 @@ constexpr int boundariesItemStep = 48;
 // The drag-and-drop page's pack combo (3700) and the step to its list's second item; the top of
 // the gallery's scroll bar.
 constexpr int packComboX = 230, packComboY = 456, packItemStep = 24, galleryBarTop = 624;
-constexpr int freePageX = 778, dragAndDropPageX = 843;
+// The LineSection page's Style combo (2504) and Colour 1 button (2502).
+constexpr int lineStyleComboX = 900, lineStyleComboY = 368, lineColourX = 900, lineColourY = 424;
+constexpr int freePageX = 778, dragAndDropPageX = 843, lineSectionPageX = 742;
 constexpr int headPageX = 706, stopoverPageX = 742, objectPagesY = 55;
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
 
@@ -556,6 +559,119 @@ TEST(ScreenShowsProject, TheCompassRoseAndTheNavigationGlobeShowInTheView) {
     EXPECT_GT(changedAround(plain, shown, 15, 23), 400) << "no compass rose at the bottom left";
     EXPECT_GT(changedAround(plain, shown, 85, 23), 400) << "no navigation globe at the bottom right";
   }
+}
+
+
+// ---- the line of a section ----------------------------------------------------------------
+
+// Route 1 from Lisbon over Moscow to Cairo, its first section with a line of its own (slot 0: a
+// flat blue band, no dashes); the program opens on the Route tab's LineSection page.
+void writeLineProject(const std::string& path) {
+  resetProjectDefaults();
+  const double places[3][2] = {{-9.14, 38.72}, {37.62, 55.75}, {31.24, 30.04}};
+  for (int i = 0; i < 3; ++i) {
+    Waypoint* w = allocateWaypoint();
+    w->stopover = 1;
+    w->stageEnd = uint8_t(i == 2);
+    w->lineSize = 3000;
+    if (i == 0) {
+      w->lineMode = 1;
+      w->lineStyleSlot = 0;
+    }
+    waypoints[0][i] = w;
+    for (int t = 0; t < kTrackCount; ++t) {
+      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 10000.0, 0.0, keyLinear, {}};
+      keyTracks[0].tracks[t].count = i + 1;
+    }
+    keyTracks[0].tracks[0].keys[i].value = places[i][0];
+    keyTracks[0].tracks[1].keys[i].value = places[i][1];
+  }
+  LineStyle style = readLineStyle(0);
+  style.bodyKind = 0;
+  style.body = {0, 0, 0, 0, 3000, 3000};
+  style.color1 = 0xFF2040E0;
+  style.color2 = 0xFFFFFFFF;
+  style.dash = 0;
+  style.spacing = 930;
+  writeLineStyle(0, style);
+  ProjectSettings& p = projectSettings;
+  p.lineStyleUsed[0] = 1;
+  p.routeExists[0] = 1;
+  p.currentSlot = 0;
+  p.currentPoint[0] = 0;
+  p.mainTab = 0;
+  p.routePage = 1;  // LineSection
+  p.easyAssistMode = 0;
+  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+}
+
+// The LineSection page's Style (dashes) and Colour 1 edits are drawn in the view at once: the
+// view after the edit equals the view of the saved project opened afresh.
+TEST(ScreenShowsProject, TheLineSectionsStyleAndColourAreDrawnAtOnce) {
+  Program program("screen-line-section");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Line section.prj";
+  writeLineProject(project);
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  unsigned long window = startLastProject(program, "Line section");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, lineSectionPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  const std::vector<uint32_t> before = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, "line_section_before.png");
+
+  // Style: its list opens over the combo; the second item is the first dashed one.
+  clickAt(window, lineStyleComboX, lineStyleComboY);
+  sleepMs(500);
+  screenshot(window, "line_section_style_list.png");
+  clickAt(window, lineStyleComboX, lineStyleComboY + 24);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  const std::vector<uint32_t> dashed = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, "line_section_dashed.png");
+  EXPECT_GT(differingPixels(before, dashed, 24), 100) << "the line looks as before the new style";
+
+  // Colour 1: green, chosen on the colour wheel's ring (hue 120 degrees clockwise from the
+  // top), then Ok.
+  clickAt(window, lineColourX, lineColourY);
+  ReportedDialog colour;
+  ASSERT_TRUE(program.waitForDialog("colour", 0, colour, 60000)) << program.output();
+  ASSERT_TRUE(colour.controls.count(160) && colour.controls.count(130));
+  const Place wheel = colour.controls.at(160);
+  clickAt(window, wheel.x + 70 + 48, wheel.y + 70 + 28);
+  sleepMs(300);
+  screenshot(window, "line_section_colour_chosen.png");
+  clickControl(window, colour, 130);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  const std::vector<uint32_t> green = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, "line_section_dashed_green.png");
+  EXPECT_GT(differingPixels(dashed, green, 24), 100) << "the line keeps its old colour";
+
+  // Saved, quit, opened again on the same page: the line drawn from scratch.
+  const std::vector<unsigned char> written = fileBytes(project);
+  clickAt(window, 92 + 14, 682 + 14);
+  ASSERT_GT(waitForFileChange(project, written, 120000).size(), 151936u);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+  window = startLastProject(program, "Line section");
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, lineSectionPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  const std::vector<uint32_t> reopened = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, "line_section_reopened.png");
+  ASSERT_EQ(reopened.size(), green.size());
+  EXPECT_LE(differingPixels(green, reopened, 24), 60)
+      << "the line after the edits differs from the one drawn afresh: "
+      << differenceBox(green, reopened, viewW, 24);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
 }
 
 }  // namespace
