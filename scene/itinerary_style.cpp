@@ -163,12 +163,6 @@ bool Itinerary::Style::operator<(const Style& o) const {
       if (int c = floatOrder(a[k][i], b[k][i])) return c < 0;
   if (int c = floatOrder(shininess, o.shininess)) return c < 0;
   if (int c = floatOrder(alpha, o.alpha)) return c < 0;
-  // The pattern is part of the look: a style that differs only in its colours or dashes must
-  // not find the implementation of the old ones.
-  if (patternColorA != o.patternColorA) return patternColorA < o.patternColorA;
-  if (patternColorB != o.patternColorB) return patternColorB < o.patternColorB;
-  if (patternKind != o.patternKind) return patternKind < o.patternKind;
-  if (plainWhite != o.plainWhite) return plainWhite < o.plainWhite;
   return std::tie(textures, vertexShaders, fragmentShaders, geometryShaders, modelFile) <
          std::tie(o.textures, o.vertexShaders, o.fragmentShaders, o.geometryShaders, o.modelFile);
 }
