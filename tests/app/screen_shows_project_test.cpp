@@ -424,12 +424,14 @@ TEST(ScreenShowsProject, TheGalleryKeepsItsScrollBarWhenAPackIsChosen) {
 
 // ---- the video safe area --------------------------------------------------------------------
 
-// The 3D view of the 1024 x 720 window.
+// The 3D view of the 1024 x 720 window, and the picture of the real-time preview over it.
 constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+constexpr int previewLeft = 18, previewTop = 64, previewW = 987, previewH = 555;
 
 // The Camera tab's view of the route project, with the program settings' safe-area frame on
 // (12 %) or off: the pixels of the view once it has stopped changing.
-std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot) {
+std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot,
+                                             std::vector<uint32_t>& preview) {
   Program program(std::string("screen-safe-area-") + (shown ? "on" : "off"));
   EXPECT_NO_FATAL_FAILURE(runOnceForPreferences(program));
   std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
@@ -455,6 +457,22 @@ std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot
   EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
   std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, shot);
+  // The real-time preview (key p), stopped and sought to its first frame.
+  xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+  xdotool("key p");
+  ReportedDialog panel;
+  EXPECT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();
+  if (panel.controls.count(123) && panel.controls.count(120)) {
+    clickControl(window, panel, 123);
+    sleepMs(500);
+    const int frames = program.dialogCount("previewframe");
+    clickControl(window, panel, 120);
+    ReportedDialog first;
+    EXPECT_TRUE(program.waitForDialog("previewframe", frames, first, 30000));
+    EXPECT_TRUE(waitForStill(window, previewLeft, previewTop, previewW, previewH, 90000, 1500));
+    preview = windowPixels(window, previewLeft, previewTop, previewW, previewH);
+    screenshot(window, "preview_" + shot);
+  }
   program.kill(SIGTERM);
   program.waitForExit(10000);
   return view;
@@ -464,16 +482,10 @@ double brightness(uint32_t pixel) {
   return ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
 }
 
-// Program settings, Show area On at 12 %: the Camera tab's view is shaded at half strength in
-// a band of 12 % of its width and height along its edges and unchanged inside, against the
-// same view drawn with the frame off.
-TEST(ScreenShowsProject, TheCameraViewShowsTheVideoSafeAreaFrame) {
-  const std::vector<uint32_t> off = cameraViewWithSafeArea(false, "safe_area_off_camera_tab.png");
-  const std::vector<uint32_t> on = cameraViewWithSafeArea(true, "safe_area_on_camera_tab.png");
-  ASSERT_EQ(off.size(), size_t(viewW * viewH));
-  ASSERT_EQ(on.size(), off.size());
-  // Sums of brightness in the band (left and right, clear of the top and bottom bands) and
-  // in the middle.
+// The shading of the safe-area band: the brightness of the band along the left and right edges
+// (clear of the top and bottom bands) with the frame on against off, and of the middle.
+void bandRatios(const std::vector<uint32_t>& off, const std::vector<uint32_t>& on, int viewW,
+                int viewH, double& band, double& inside) {
   const int bandX = viewW * 12 / 100, bandY = viewH * 12 / 100;
   double offBand = 0, onBand = 0, offInside = 0, onInside = 0;
   for (int y = bandY + 4; y < viewH - bandY - 4; ++y)
@@ -487,12 +499,29 @@ TEST(ScreenShowsProject, TheCameraViewShowsTheVideoSafeAreaFrame) {
         onInside += brightness(on[i]);
       }
     }
-  ASSERT_GT(offBand, 0.0);
-  ASSERT_GT(offInside, 0.0);
-  EXPECT_NEAR(onBand / offBand, 0.5, 0.1) << "the band along the edges is not shaded";
-  EXPECT_NEAR(onInside / offInside, 1.0, 0.05) << "the view inside the frame changed";
+  band = offBand > 0 ? onBand / offBand : 0.0;
+  inside = offInside > 0 ? onInside / offInside : 0.0;
 }
 
+// Program settings, Show area On at 12 %: the Camera tab's view and the real-time preview are
+// shaded at half strength in a band of 12 % of their width and height along the edges and
+// unchanged inside, against the same pictures with the frame off.
+TEST(ScreenShowsProject, TheCameraViewAndThePreviewShowTheVideoSafeAreaFrame) {
+  std::vector<uint32_t> previewOff, previewOn;
+  const std::vector<uint32_t> off = cameraViewWithSafeArea(false, "safe_area_off_camera_tab.png", previewOff);
+  const std::vector<uint32_t> on = cameraViewWithSafeArea(true, "safe_area_on_camera_tab.png", previewOn);
+  ASSERT_EQ(off.size(), size_t(viewW * viewH));
+  ASSERT_EQ(on.size(), off.size());
+  double band = 0, inside = 0;
+  bandRatios(off, on, viewW, viewH, band, inside);
+  EXPECT_NEAR(band, 0.5, 0.1) << "the band along the Camera tab view's edges is not shaded";
+  EXPECT_NEAR(inside, 1.0, 0.05) << "the Camera tab's view inside the frame changed";
+  ASSERT_EQ(previewOff.size(), size_t(previewW * previewH));
+  ASSERT_EQ(previewOn.size(), previewOff.size());
+  bandRatios(previewOff, previewOn, previewW, previewH, band, inside);
+  EXPECT_NEAR(band, 0.5, 0.1) << "the band along the preview's edges is not shaded";
+  EXPECT_NEAR(inside, 1.0, 0.05) << "the preview inside the frame changed";
+}
 
 // ---- the compass rose and the navigation globe --------------------------------------------
 
