@@ -1,9 +1,11 @@
 // The screen shows what the project holds, in the whole program under Xvfb: the Camera tab's
 // strip opens with its cells drawn in every camera mode, the Head object page's thumbnail shows
 // the chosen object, the object selection dialog shows the right favourite button, the gallery
-// of the drag-and-drop page keeps its scroll bar after a pack is chosen, and the base map
-// preview of "Select the map" shows the picture's own colours and redraws when the boundaries
-// change. Each place is compared with a fresh draw of the same state.
+// of the drag-and-drop page keeps its scroll bar after a pack is chosen, the base map preview of
+// "Select the map" shows the picture's own colours and redraws when the boundaries change, the
+// safe-area frame shows on the Camera tab and in the real-time preview, the compass rose and the
+// navigation globe show in the view, and a line section's new style and colour are drawn at
+// once. Each place is compared with a fresh draw of the same state.
 #include <gtest/gtest.h>
 #include <signal.h>
 
