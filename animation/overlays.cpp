@@ -15,6 +15,7 @@
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
 #include "globe/earth.h"
+#include "globe/editor_view.h"
 #include "model/preferences.h"
 #include "model/project_reset.h"
 #include "model/project_settings.h"
@@ -120,8 +121,12 @@ void releaseLetterbox() {
 }
 
 void updateLetterboxOverlay() {
+  // The editor's view refresh holds outputRenderActive at 1 without rendering any output: the
+  // Camera tab's view shows the frame then too, the camera-point previews, the exports and the
+  // saved pictures never.
+  const bool noOutput = outputRenderActive == 0 || editorViewRefreshActive == 1;
   const bool wanted = preferences.showVideoSafeArea == 1 &&
-                      ((ps().mainTab == 3 && outputRenderActive == 0) || previewRenderActive == 1);
+                      ((ps().mainTab == 3 && noOutput) || previewRenderActive == 1);
   if (!wanted) {
     releaseLetterbox();
     return;

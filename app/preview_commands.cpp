@@ -87,10 +87,13 @@ void showPlayerFrame(int32_t frame) {
   if (cameraViewRender != 0) return;
   shownFrame = frame;
   cameraViewRender = 1;
+  // A preview frame: the overlays that only the previews show (the safe-area frame) are built.
+  previewRenderActive = 1;
   setAnimationFrame(frame * 2, 0);
   if (frame == 0) setAnimationFrame(0, 0);
   cameraViewRender = 0;
   renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  previewRenderActive = 0;
   if (previewFrameShownHook) previewFrameShownHook(frame);
 }
 

@@ -253,7 +253,9 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
       markFullRepaint();
       refreshSidePanel();
       if (TLV::Itinerary* route = currentItinerary()) updateItinerary(route, routeTimeUnits);
+      // The line in its new colour is drawn at once.
       invalidateView();
+      refreshView(0);
       break;
     case 2603: {
       const int16_t setup = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2603), 0, 2));

@@ -454,7 +454,8 @@ void mapsProblem(const std::string& text) { reportGlobeProblem(text); }
 void mapsMessage(int textNumber) { showMessageBox(textOf(textNumber), 10, areaWidth(), areaHeight()); }
 int32_t currentViewContextKind() { return viewContextKind; }
 void blitMapPreviewRow(const uint8_t* pixels, int32_t x, int32_t y, int32_t width) {
-  if (mainWindow) blitImage(mainWindow, pixels, x, y, width, 1, BlitRgb, nullptr);
+  // The decoded picture's rows are blue, green, red in memory: copied as they are.
+  if (mainWindow) blitImage(mainWindow, pixels, x, y, width, 1, BlitBgr, nullptr);
 }
 
 // The own-map import's questions and progress box (icon 1 information, 2 warning; Yes is 1).

@@ -211,6 +211,8 @@ void showObjectCategoryPanel() {
   setControlRect(galleryLeft(), galleryTop(), page, galleryRows, 3704);
   showControl(mainControls, 3702, 1);
   showControl(mainControls, 3704, 1);
+  // The gallery's frame above covers the scroll bar: it is drawn again over the frame.
+  drawIfShown(3702);
   // 9: switches and strip.
   refreshObjectCategoryControls();
   refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, 3702));

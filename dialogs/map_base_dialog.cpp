@@ -154,6 +154,11 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
         } else if (c.id == idBoundaries) {
           work.boundariesMode = static_cast<int16_t>(chosen);
           work.result |= kMapsChanged;
+          // The preview shows the boundaries as chosen at once; the lists stay as they are.
+          if (readMapPackPreview(work.baseName) == 0) {
+            drawMapPackPreview(x0, y0, work.boundariesMode != 0, work.boundariesColour);
+            flushWindow(mainWindow);
+          }
         } else if (c.id == idDeleteList) {
           work.deleteIndex = chosen;
           rebuild = true;

@@ -23,6 +23,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/control_list.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -420,8 +421,12 @@ void drawSelectionDialog() {
   drawCaption(mainWindow, open.list, idSubLabel, textOf(486), captionFont);
   refreshSelectionOptions();
   drawControls(open.list);
-  for (int32_t id : {idOk, idCancel, idAddFavourite, idRemoveFavourite, idColour})
-    drawControlImage(mainWindow, open.list, id);
+  // The two favourite buttons share one rectangle: only the shown one is drawn, or the hidden
+  // one, drawn last, would cover it.
+  for (int32_t id : {idOk, idCancel, idAddFavourite, idRemoveFavourite, idColour}) {
+    const Control* c = controlById(open.list, id);
+    if (c && c->shown) drawControlImage(mainWindow, open.list, id);
+  }
   drawPackStrip();
 }
 

@@ -21,6 +21,7 @@ int32_t shownFrame = 0;
 int32_t cameraViewRender = 0;
 int32_t exportRenderActive = 0;
 int32_t outputRenderActive = 0;
+int32_t editorViewRefreshActive = 0;
 int32_t droneViewDragging = 0;
 void (*viewFrameRenderedHook)() = nullptr;
 
@@ -92,14 +93,16 @@ void refreshView(int32_t) {
   const bool cameraView = cameraViewShown();
   if (cameraView) editorViewLinks.showRouteMarkers(false);
   else editorViewLinks.showRouteMarkers(true);
-  const int32_t savedOutput = outputRenderActive;
+  const int32_t savedOutput = outputRenderActive, savedRefresh = editorViewRefreshActive;
   outputRenderActive = 1;
+  editorViewRefreshActive = 1;
   if (projectSettings.mainTab != 3) editorViewLinks.updateScene();
   editorViewLinks.setAnimationFrame(frame * 2, 0);
   renderViewFrame(nullptr, 0, 0, 0, 0, false);
   // The markers follow the new range: scale them after the render as well.
   if (!cameraView) editorViewLinks.showRouteMarkers(true);
   outputRenderActive = savedOutput;
+  editorViewRefreshActive = savedRefresh;
 }
 
 void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,

@@ -26,6 +26,9 @@ extern int32_t cameraViewRender;
 extern int32_t exportRenderActive;
 // 1 while a render shows the output (refreshView raises it around its render).
 extern int32_t outputRenderActive;
+// 1 while refreshView evaluates and renders the editor's own view (outputRenderActive is 1 then
+// too, though no output is rendered).
+extern int32_t editorViewRefreshActive;
 // 1 while the right mouse button steers a Drones camera in the view: the view's own renders
 // (refresh, copy into the main window) pause, and the drag renders each of its steps itself.
 // Exports render all the same.

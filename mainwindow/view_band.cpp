@@ -316,11 +316,13 @@ void cameraTabLayout() {
   const int32_t xs[7] = {l + 10, l + 80, l + 122, l + 150, l + 192, l + 220, l + 290};
   const int32_t ids[7] = {390, 392, 393, 394, 395, 396, 391};
   for (int i = 0; i < 7; ++i) moveControl(xs[i], t + 24, ids[i]);
-  scrollCameraStrip();
-  drawCameraStrip(mainWindowLinks.cameraPointEndingAt(playPosition) == -1 ? 33 : 1);
   timeBarUnclamped();
   show({200, 201, 202, 203}, 0);
   show({204, 206, 207, 209, 220, 233, 234, 218, 219, 390, 391, 392, 393, 394, 395, 396}, 1);
+  // The strip draws only while its control is shown: shown first, so that the tab opens with
+  // every cell drawn.
+  scrollCameraStrip();
+  drawCameraStrip(mainWindowLinks.cameraPointEndingAt(playPosition) == -1 ? 33 : 1);
   drawById(218);
   drawImages({204, 206, 207, 209, 390, 391, 392, 393, 394, 395, 396, 220, 233, 234});
 }

@@ -53,11 +53,20 @@ void applyTexture(Style& s, int16_t texture) {
   s.textures = {base + "_d.png", base + "_s.png", base + "_n.png"};
 }
 
-// Replaces one table entry with the implementation of `style` under `key`.
+void dropDrawnCurves();
+
+// Replaces one table entry with the implementation of `style` under `key`. Styles that differ
+// only in their pattern (colours, dashes) are equal in the style cache, so the old
+// implementation is given up first, after the route curves that drew with it: otherwise the
+// new look would find the old one and the edit would show only after the project is opened
+// again.
 void store(Body*& entry, const Style& style, int32_t key) {
-  Body* fresh = TLV::getStyleImplementation(style, key);
-  if (entry && entry != fresh) TLV::releaseStyleImplementation(entry);
-  entry = fresh;
+  if (entry) {
+    dropDrawnCurves();
+    TLV::releaseStyleImplementation(entry);
+    entry = nullptr;
+  }
+  entry = TLV::getStyleImplementation(style, key);
 }
 
 void release(Body*& entry) {

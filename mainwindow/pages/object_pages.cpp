@@ -93,7 +93,8 @@ void buildHeadObjectPage() {
   {
     const int32_t saved = outputRenderActive;
     outputRenderActive = 1;
-    const int32_t active = activeHeadObjectAt(keyValue(slot, 0, index));
+    // The object in force is asked at the waypoint's key time (track 0), not at its value.
+    const int32_t active = activeHeadObjectAt(keyTracks[slot].tracks[0].keys[index].time);
     outputRenderActive = saved;
     const TLV::Object* node = nullptr;
     const Waypoint* owner = nullptr;

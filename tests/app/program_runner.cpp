@@ -23,8 +23,11 @@
 
 #include "app/app.h"
 #include "app/preview_commands.h"
+#include "dialogs/colour_requester.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/map_base_dialog.h"
+#include "dialogs/object_selection_dialog.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/map_base_dialog.h"
 #include "dialogs/map_own_dialog.h"
@@ -604,6 +607,9 @@ int main(int argc, char** argv) {
   placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
   gpsImportDialogShownHook = [](ControlList* list) { reportControls("gpsimport", list); };
   previewShownHook = [](ControlList* list) { reportControls("preview", list); };
+  objectSelectionShownHook = [](ControlList* list) { reportControls("objectselection", list); };
+  baseMapDialogShownHook = [](ControlList* list) { reportControls("basemap", list); };
+  colourRequesterShownHook = [](ControlList* list) { reportControls("colour", list); };
   // "previewframe N": the frame in the place of a window id, so that the driver reads it.
   previewFrameShownHook = [](int32_t frame) { report("previewframe " + std::to_string(frame)); };
   return trelvanaMain();

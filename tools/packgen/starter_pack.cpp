@@ -15,6 +15,7 @@
 #include "tools/packgen/clw_writer.h"
 #include "tools/packgen/pack_writer.h"
 #include "tools/packgen/starter_models.h"
+#include "tools/packgen/system_overlays.h"
 
 namespace {
 
@@ -194,6 +195,31 @@ bool writePack(const std::string& data, const std::string& generated, PackConten
   return true;
 }
 
+// Writes the overlay models of pack folder "system" (compass roses, navigation globe with its
+// pointer marks and style textures); false with a message on the first failure.
+bool writeSystemOverlays(const std::string& data) {
+  const std::string system = data + "/3vozer/objects/system/";
+  const SystemOverlays overlays = buildSystemOverlays();
+  auto folderOf = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
+  auto fail = [](const std::string& path) {
+    std::fprintf(stderr, "packgen_starter: cannot write %s\n", path.c_str());
+    return false;
+  };
+  for (const OverlayModelFile& f : overlays.models)
+    if (!platform::makeFolders(folderOf(system + f.path)) || !writeClwModel(system + f.path, f.model))
+      return fail(system + f.path);
+  for (const OverlayPicture& p : overlays.pictures)
+    if (!platform::makeFolders(folderOf(system + p.path)) ||
+        !writePng(system + p.path, p.rgba, p.width, p.height))
+      return fail(system + p.path);
+  for (const OverlayText& t : overlays.texts)
+    if (!platform::makeFolders(folderOf(system + t.path)) || !writePlainUtf16(system + t.path, t.text))
+      return fail(system + t.path);
+  std::printf("packgen_starter: %zu overlay models written to %s\n", overlays.models.size(),
+              system.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,7 +241,8 @@ int main(int argc, char** argv) {
                      {u"Standardobjekte", u"Autos", u"Schiffe", u"Z\u00FCge", u"Flugzeuge",
                       u"Fahrr\u00E4der", u"Wanderer", u"Fahnen", u"Geb\u00E4ude", u"Stecknadeln"},
                      buildSystemObjects()};
-  return writePack(data, generated, std::move(travel)) && writePack(data, generated, std::move(system))
+  return writePack(data, generated, std::move(travel)) &&
+                 writePack(data, generated, std::move(system)) && writeSystemOverlays(data)
              ? 0
              : 1;
 }

@@ -1,0 +1,44 @@
+// The overlay models of pack folder "system" that the view draws over the film: the compass
+// rose in its two letterings and the navigation globe with its pointer marks and style textures.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/packgen/clw_writer.h"
+
+namespace packtools {
+
+// A file of the overlays, by its path under the pack folder "system".
+struct OverlayModelFile {
+  std::string path;
+  ClwWriteModel model;
+};
+struct OverlayPicture {
+  std::string path;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+struct OverlayText {
+  std::string path;
+  std::u16string text;
+};
+
+struct SystemOverlays {
+  std::vector<OverlayModelFile> models;
+  std::vector<OverlayPicture> pictures;
+  std::vector<OverlayText> texts;
+};
+
+// The number of style folders of the navigation globe (its styles 1 .. 15) and of its pointer
+// marks (0 point, 1 arrow, 2 pin).
+constexpr int navigationGlobeStyles = 15, navigationGlobeMarks = 3;
+
+// Every file of the compass roses ("kompassrose": N O S W, "kompassrose_eng": N E S W, each
+// with its style folder "style1") and of the navigation globe ("naviearthball": the textured
+// ball, "naviearthball_pointer0..2", style folders "style1" .. "style15" with the ball's
+// texture "naviearthball.png"). The view's overlay camera shows the models as seen from above:
+// a rose lies flat facing the viewer with north up the screen, the ball shows its north pole.
+SystemOverlays buildSystemOverlays();
+
+}  // namespace packtools
