@@ -305,3 +305,71 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }
+
+// The Rovi Zidizo panel: left of its group boxes lies the panel's background, not a block of the
+// boxes' colour behind each row caption.
+TEST(ScreenState, TheRoviZidizoPanelShowsNoBlocksLeftOfItsGroupBoxes) {
+  Program program("rovi-zidizo-panel");
+  const unsigned long window = startNewProject(program, 104);
+  ASSERT_NE(window, 0u) << program.output();
+  park(window);
+  ASSERT_TRUE(waitForStillPanel(window));
+  screenshot(window, "rovi_zidizo_panel.png");
+  // The background beside a row without caption, and beside every caption row (the boxes start
+  // 8 pixels in).
+  const std::vector<uint32_t> background = windowPixels(window, panelX, panelY + 100, 7, 1);
+  ASSERT_EQ(background.size(), 7u);
+  for (int row : {41, 69, 181, 209, 349, 377, 573, 601}) {
+    SCOPED_TRACE("caption row at " + std::to_string(row));
+    for (int y = row + 4; y < row + 20; y += 5)
+      EXPECT_EQ(windowPixels(window, panelX, panelY + y, 7, 1), background) << "y " << y;
+  }
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// The switch of the GPS import's "Stopping times" group is the side panel's 23 x 20 group
+// switch, whole inside the group's title strip (21 pixels from the box's top at dialog y 237,
+// the Ok button being at dialog y 353), not a white square in a 28 x 24 button that reaches
+// over the strip's bottom line.
+TEST(ScreenState, TheStoppingTimesSwitchFitsItsGroupsTitleStrip) {
+  Program program("stop-times-toggle");
+  const unsigned long window = startNewProject(program, 104);
+  ASSERT_NE(window, 0u) << program.output();
+  park(window);
+  ASSERT_TRUE(waitForStillPanel(window));
+  const int files = program.dialogCount("filedialog"), boxes = program.dialogCount("messagebox");
+  clickAt(window, panelX + 14 + 14, panelY + 39 + 12);  // import a GPS track (5011)
+  ASSERT_TRUE(waitUntil([&] {
+    return program.dialogCount("filedialog") > files || program.dialogCount("messagebox") > boxes;
+  }, 20000));
+  ReportedDialog dialog;
+  if (program.dialogCount("messagebox") > boxes) {
+    ASSERT_TRUE(program.waitForDialog("messagebox", boxes, dialog, 1000));
+    clickControl(window, dialog, 100);
+  }
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, dialog, 20000));
+  const int imports = program.dialogCount("gpsimport");
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(
+      dialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx"));
+  ReportedDialog options;
+  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  ASSERT_TRUE(options.controls.count(115));
+  park(window);
+  const Place toggle = options.controls.at(115);
+  ASSERT_TRUE(waitForStill(window, toggle.x, toggle.y, toggle.width, toggle.height, 20000));
+  const std::string shot = screenshot(window, "gps_import_stop_times.png");
+  std::system(("convert '" + shot + "' -crop 120x60+" + std::to_string(toggle.x - 10) + "+" +
+               std::to_string(toggle.y - 10) + " +repage -scale 400% '" + std::string(TLV_TEST_OUTPUT_DIR) +
+               "/app/gps_import_stop_times_toggle.png'").c_str());
+  EXPECT_EQ(toggle.width, 23);
+  EXPECT_EQ(toggle.height, 20);
+  ASSERT_TRUE(options.controls.count(100));
+  const int boxTop = options.controls.at(100).y - 353 + 237;
+  EXPECT_GT(toggle.y, boxTop) << "the switch starts above its group box";
+  EXPECT_LE(toggle.y + toggle.height, boxTop + 21) << "the switch reaches over the title strip's line";
+  // The switch is a picture of the skin, not a plain square: more than a handful of colours.
+  EXPECT_GT(colourCount(windowPixels(window, toggle.x, toggle.y, toggle.width, toggle.height)), 8u);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
