@@ -247,15 +247,25 @@ void rebuildMapLayers() {
         globe_hooks::writeTmsXml(tiles, format, 512, base.tmsFlags);
         baseMapLayer = tmsLayer(name, tiles, format, base.tmsFlags);
       }
-      flatMapBlackFilter = nullptr;
-      flatMapTintFilter = nullptr;
+      if (p.flatMapMode == 1) {
+        flatMapBlackFilter = new geo::ColorFilter;
+        flatMapTintFilter = new geo::ColorFilter;
+        flatMapBlackFilter->offset.set(-1, -1, -1);
+        uint32_t c = p.ownMapBackgroundColor;
+        flatMapTintFilter->offset.set(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
+                                      (c & 0xFF) / 255.0f);
+        baseMapLayer->addColorFilter(flatMapBlackFilter.get());
+        baseMapLayer->addColorFilter(flatMapTintFilter.get());
+      } else {
+        flatMapBlackFilter = nullptr;
+        flatMapTintFilter = nullptr;
+      }
       addMapLayer(baseMapLayer.get());
       n = 1;
     }
   }
 
   // Additional maps: the user's own maps, found again by name when their folder moved.
-  int ownMapsShown = 0;
   for (int i = 1; i <= 3; ++i) {
     MapLayerConfig& r = p.mapLayers[i];
     if (!r.name[0]) continue;
@@ -296,7 +306,6 @@ void rebuildMapLayers() {
     }
     overlayLayers[i - 1] = layer;
     addMapLayer(layer.get());
-    if (layer.valid()) ++ownMapsShown;
     for (auto& idx : p.extraMapLayerIndex) {
       if (idx == -1) {
         idx = static_cast<int16_t>(n);
@@ -304,20 +313,6 @@ void rebuildMapLayers() {
       }
     }
     ++n;
-  }
-
-  // A flat map paints the base map in the own map's background colour, so that only the own map
-  // shows, in that colour's surroundings. Without an own map to show, the base map itself lies on
-  // the plane: painted over it would leave the view a plain black (the default colour).
-  if (p.flatMapMode == 1 && baseMapLayer.valid() && ownMapsShown > 0) {
-    flatMapBlackFilter = new geo::ColorFilter;
-    flatMapTintFilter = new geo::ColorFilter;
-    flatMapBlackFilter->offset.set(-1, -1, -1);
-    uint32_t c = p.ownMapBackgroundColor;
-    flatMapTintFilter->offset.set(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
-                                  (c & 0xFF) / 255.0f);
-    baseMapLayer->addColorFilter(flatMapBlackFilter.get());
-    baseMapLayer->addColorFilter(flatMapTintFilter.get());
   }
 
   if (p.mapBoundaries != 0) e.boundariesLayerUniform->set(n);

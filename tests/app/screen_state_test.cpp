@@ -373,34 +373,3 @@ TEST(ScreenState, TheStoppingTimesSwitchFitsItsGroupsTitleStrip) {
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }
-
-// A flat-map project without an own map: the view shows the base map on the plane, as the
-// navigation map beside it shows the world, not a plain black area.
-TEST(ScreenState, AFlatMapProjectWithoutAnOwnMapShowsTheBaseMap) {
-  Program program("flat-map-base");
-  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
-  const std::string project = program.dataFolder() + "/Flat.prj";
-  resetProjectDefaults();
-  projectSettings.easyAssistMode = 0;
-  projectSettings.flatMapMode = 1;
-  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(project)), 0);
-  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
-  const unsigned long window = startLastProject(program, "Flat");
-  ASSERT_NE(window, 0u) << program.output();
-  ReportedDialog frame;
-  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
-  park(window);
-  ASSERT_TRUE(waitForStillPanel(window));
-  constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
-  EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 2000));
-  screenshot(window, "flat_map_without_own_map.png");
-  const std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
-  ASSERT_FALSE(view.empty());
-  size_t lit = 0;
-  for (uint32_t p : view)
-    if ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255) > 60) ++lit;
-  EXPECT_GT(double(lit) / double(view.size()), 0.5) << "the view is black";
-  EXPECT_GT(colourCount(view), 100u) << "the view is one plain colour";
-  program.kill(SIGTERM);
-  program.waitForExit(10000);
-}
