@@ -1,7 +1,8 @@
 // What the window shows after a dialog or a command, in the whole program under Xvfb: a
 // cancelled new project leaves the open project's tab bar and panel, the template list opens on
-// its first items, a search without result clears the alternative names, and the picture saved
-// from the bottom bar is the camera's view at the play position on every tab.
+// its first items, a search without result clears the alternative names, the picture saved from
+// the bottom bar is the camera's view at the play position on every tab, the Rovi Zidizo panel
+// has no blocks beside its captions, and the GPS import's stopping-times switch fits its strip.
 #include <gtest/gtest.h>
 #include <signal.h>
 
