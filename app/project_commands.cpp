@@ -218,7 +218,17 @@ namespace {
 
 void newProjectCommand() {
   if (!confirmed(kAskNewProject, 413)) return;
-  if (chooseNewProjectSettings(areaWidth(), areaHeight()) != 1) return;
+  if (chooseNewProjectSettings(areaWidth(), areaHeight()) != 1) {
+    // The dialogs drew the window behind them with the mode being chosen; the open project
+    // keeps its own mode, so its tab bar and panel are laid out and drawn again.
+    computeLayout(areaWidth(), areaHeight());
+    placeView(viewX, viewY, viewWidth, viewHeight, 0);
+    layoutControls();
+    showModeTabs();
+    repaintMainWindow();
+    mainWindow->fullRepaint = 1;
+    return;
+  }
   ProjectSettings& p = projectSettings;
   resetToNewProject(areaWidth(), areaHeight());
   rebuildMapLayers();

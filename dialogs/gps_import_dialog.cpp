@@ -60,7 +60,6 @@ int32_t& option(int32_t index) { return preferences.gpsImportOptions[index]; }
 
 ControlList* openList = nullptr;
 char16_t optimiseText[6];
-uint8_t* checkImages[6] = {};
 
 // One second in frames: the frame rate rounded, .5 up.
 int32_t oneSecondOfFrames() {
@@ -185,21 +184,10 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     // The field's last text is what the import thins to.
     gpsOptimiseText = optimiseText;
     closeDialog(list, savedModal);
-    for (uint8_t*& image : checkImages) {
-      delete[] image;
-      image = nullptr;
-    }
     openList = nullptr;
     return result;
   };
   if (!list) return close(-1);
-  for (uint8_t*& image : checkImages) {
-    image = new (std::nothrow) uint8_t[28 * 24 * 3];
-    if (!image) {
-      showButtonInitError();
-      return close(-1);
-    }
-  }
   openList = list;
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addLabel(list, x + 20, y + 45, 240, 20, TextLeft, idPointCaption);
@@ -225,9 +213,12 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   addLabel(list, x, y + 207, 160, 23, TextRight, idStagePointsLabel);
   addCaptionToggle(list, x + 165, y + 206, 215, idStagePointsRound,
                    option(optStagePointsRound) == 1 ? 1 : 0, textOf(80), textOf(81));
-  addToggle(list, x + 12, y + 236, 28, 24, Fade, idStopTimesOn,
-            option(optStopTimesOn) == 1 ? 1 : 0, checkImages, nullptr);
-  buildIconToggleImages(list, idStopTimesOn, checkBoxPictures(), 8);
+  // The switch of the group's title row, as the side panel's group switches: the skin's check
+  // switch fits inside the 21-pixel title strip of the box below.
+  uint8_t* switchImages[6] = {checkSwitch[0], checkSwitch[1], checkSwitch[2],
+                              checkSwitch[3], checkSwitch[4], checkSwitch[5]};
+  addToggle(list, x + 14, y + 238, 23, 20, Fade, idStopTimesOn,
+            option(optStopTimesOn) == 1 ? 1 : 0, switchImages, nullptr);
   addLabel(list, x + 44, y + 241, 240, 20, TextLeft, idStopTimesCaption);
   struct StopRow {
     int32_t label, option, y, text;

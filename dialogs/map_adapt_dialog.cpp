@@ -17,7 +17,6 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
-#include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -568,18 +567,15 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   a.w = areaWidth - 36;
   a.h = areaHeight - 220;
   const int32_t wd = areaWidth, hd = areaHeight, h = a.h;
-  uint8_t* toggleImages[3][6] = {};
+  // The switches are the skin's check switch, as the side panel's: shared, never freed here.
+  uint8_t* switchImages[6] = {checkSwitch[0], checkSwitch[1], checkSwitch[2],
+                              checkSwitch[3], checkSwitch[4], checkSwitch[5]};
   ControlList* list = nullptr;
   auto close = [&](int32_t result) {
     if (list) {
       for (int32_t id : {idZoomIn, idZoomOut}) freeButtonImages(list, id);
       freeDialogList(list);
     }
-    for (auto& images : toggleImages)
-      for (uint8_t*& image : images) {
-        delete[] image;
-        image = nullptr;
-      }
     links.showPreviewWindow();
     *links.modalDialogOpen = savedModal;
     if (mainWindow) mainWindow->fullRepaint = 1;
@@ -601,14 +597,6 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
     showButtonInitError();
     return close(1);
   }
-  for (auto& images : toggleImages)
-    for (uint8_t*& image : images) {
-      image = new (std::nothrow) uint8_t[28 * 24 * 3];
-      if (!image) {
-        showButtonInitError();
-        return close(1);
-      }
-    }
   a.list = list;
   const int32_t x = a.x0, y = a.y0;
   addLabel(list, x + 20, y + 5, 262, 24, TextLeft, idTitle);
@@ -619,11 +607,11 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
               0, 100, a.transparency, onTransparencyKnob);
   addLabel(list, x + 260, y + h + 63, 50, 20, TextRight, idTransparencyValue);
   addLabel(list, x + 20, y + h + 91, 110, 24, TextLeft, idCityNamesLabel);
-  addToggle(list, x + 140, y + h + 91, 28, 24, Fade, idCityNames, cityNamesOn, toggleImages[0],
+  addToggle(list, x + 142, y + h + 93, 23, 20, Fade, idCityNames, cityNamesOn, switchImages,
             nullptr);
   addLabel(list, x + 20, y + h + 119, 110, 24, TextLeft, idBoundariesLabel);
-  addToggle(list, x + 140, y + h + 119, 28, 24, Fade, idBoundaries, boundariesOn,
-            toggleImages[1], nullptr);
+  addToggle(list, x + 142, y + h + 121, 23, 20, Fade, idBoundaries, boundariesOn, switchImages,
+            nullptr);
   const uint8_t* pieces[8];
   box8.clockwise(pieces);
   const uint32_t fieldColour = uint32_t(listFillColour[0]) << 16 |
@@ -649,16 +637,14 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   buildCaptionButtonImages(list, idZoomIn, u"+");
   addLabel(list, x + wd - 130, y + h + 63, 100, 24, TextRight, idLevel);
   addLabel(list, x + wd - 320, y + h + 91, 110, 24, TextLeft, idAlphaEdgeLabel);
-  addToggle(list, x + wd - 200, y + h + 91, 28, 24, Fade, idAlphaEdge, alphaEdge,
-            toggleImages[2], nullptr);
+  addToggle(list, x + wd - 198, y + h + 93, 23, 20, Fade, idAlphaEdge, alphaEdge, switchImages,
+            nullptr);
   addLabel(list, x + wd - 320, y + h + 119, 110, 24, TextLeft, idAlphaAreaLabel);
   addStepKnob(list, x + wd - 200, y + h + 119, idAlphaArea, idAlphaAreaMinus, idAlphaAreaPlus, 0,
               100, alphaArea, onAlphaAreaKnob);
   addLabel(list, x + wd - 80, y + h + 119, 50, 24, TextRight, idAlphaAreaValue);
   addCaptionButton(list, x + wd - 208, y + hd - 48, idOk, textOf(64));
   addCaptionButton(list, x + wd - 114, y + hd - 48, idCancel, textOf(65));
-  for (int32_t id : {idCityNames, idBoundaries, idAlphaEdge})
-    buildIconToggleImages(list, id, checkBoxPictures(), 8);
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
 
   drawDialogPanel(x, y, wd, hd);

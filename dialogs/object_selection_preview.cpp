@@ -1,6 +1,7 @@
 // The selection dialog's preview stage.
 #include "dialogs/object_selection_preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -130,7 +131,15 @@ void posePreview(int32_t still) {
   TLV::Object3D* object = previewObject;
   if (!object) return;
   object->setRoll(still ? stillRoll : previewAngle);
-  object->setAltitude(objectAltitude);
+  // The model is centred on its bound and scaled to a common size far larger than the stage's
+  // height above the ground: at the stage's altitude its lower half would lie under the plate
+  // (and the ground), leaving a ship without its hull or an aeroplane without all but its tail.
+  // It is lifted by the depth of its model below the centre, so that it stands on the plate.
+  const osg::BoundingBox& modelBox = object->modelBox;
+  const double depth = modelBox.valid() && object->modelBound.valid()
+                           ? std::max(0.0, double(object->modelBound.center().z() - modelBox.zMin()))
+                           : 0.0;
+  object->setAltitude(objectAltitude + depth * object->getScale());
   bool visible = true;
   if (currentPackIndex == objectPackCount) visible = favoriteCount > 0;
   else if (currentPackIndex == objectPackCount + 1) visible = lastUsedCount > 0;

@@ -303,8 +303,14 @@ void drawResultList() {
              darker(f[1]), darker(f[2]));
     fillRect(mainWindow, x + 18 + 2 * columnWidth + 8, y + 135, third, h, f[0], f[1], f[2]);
     invalidateWindowRect(mainWindow, x + 18, y + 135, listWidth, h);
-    if (placeSearchResultCount == 0) altNameRowCount = 0;
     const int32_t position = scrollPositionOf(open.list, idResultScroll);
+    // Without a chosen place the alternative names of the place chosen before go with the
+    // results: the list below is emptied and drawn empty.
+    if (placeSearchResultCount == 0 || position >= placeSearchResultCount) {
+      altNameRowCount = 0;
+      setScrollRange(open.list, idAltScroll, 11, 0, 10);
+      drawAltNameList();
+    }
     for (int32_t j = 0; j <= 10; ++j) {
       const int32_t i = position - 5 + j;
       if (i < 0) continue;

@@ -38,6 +38,13 @@ OpenDialog open;
 
 int32_t itemCount() { return open.combo ? std::max(open.combo->rows, 0) : 0; }
 
+// The item on the list's top row while item `selected` is chosen: the chosen item stays in the
+// middle row where the list allows, but the rows are filled from the first item down and up to
+// the last, so that no empty row shows above the first item or below the last one of a long list.
+int32_t firstShownItem(int32_t selected) {
+  return std::clamp(selected - 5, 0, std::max(itemCount() - visibleRows, 0));
+}
+
 // Copies cell j of a vertical strip of cells opaque to (x, y) of the main window.
 void drawStripCell(const uint8_t* strip, int32_t j, int32_t x, int32_t y) {
   if (!strip || !mainWindow) return;
@@ -70,12 +77,10 @@ void drawSelectionRows() {
   fillRect(mainWindow, rowsX, rowsY, open.cellWidth, visibleRows * open.cellHeight, fill[0],
            fill[1], fill[2]);
   const int32_t p = scrollPositionOf(open.list, idScroll);
-  int32_t j = p > 5 ? p - 5 : 0;
-  int32_t k = p > 5 ? 0 : 5 - p;
-  for (; k < visibleRows && j < itemCount(); ++k, ++j) {
-    drawStripCell(k == 5 ? open.combo->pressedOn : open.combo->normalOn, j, rowsX,
+  const int32_t first = firstShownItem(p);
+  for (int32_t k = 0, j = first; k < visibleRows && j < itemCount(); ++k, ++j)
+    drawStripCell(j == p ? open.combo->pressedOn : open.combo->normalOn, j, rowsX,
                   rowsY + k * open.cellHeight);
-  }
 }
 
 void scrollSelectionToClick(int32_t mx, int32_t my) {
@@ -86,7 +91,7 @@ void scrollSelectionToClick(int32_t mx, int32_t my) {
     return;
   const int32_t r = (my - rowsY) / open.cellHeight;
   const int32_t total = scrollTotalOf(open.list, idScroll);
-  int32_t position = std::max(scrollPositionOf(open.list, idScroll) + r - 5, 0);
+  int32_t position = std::max(firstShownItem(scrollPositionOf(open.list, idScroll)) + r, 0);
   if (position + 10 >= total) position = total - 11;
   setScrollPosition(open.list, idScroll, position);
   drawSelectionRows();

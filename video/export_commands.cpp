@@ -76,6 +76,8 @@ void saveImageCommand() {
   }
   platform::u16ToArray(preferences.imagesFolder, name);
   saveViewImage(name.c_str(), format);
+  // The picture was taken from the camera: the view goes back to what the open tab shows.
+  exportCommandHooks.returnToEditor();
 }
 
 }  // namespace video

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "animation/camera_evaluation.h"
 #include "animation/route_timing.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -106,6 +107,10 @@ int32_t saveViewImage(const char16_t* fileName, int32_t format) {
   int16_t savedTab = 0;
   beginSingleRender(&savedTab);
   beginExportRender();
+  // The picture is the camera's view at the play position whatever tab is open: the editor's
+  // view on the other tabs has nothing to do with the camera track. The camera is set after the
+  // output quality, whose change puts back the viewpoint the view last drew.
+  evaluateCameraNow();
   const int32_t width = projectSettings.frameWidth, height = projectSettings.frameHeight;
   const bool sizeOk = width > 0 && height > 0 && width <= 16384 && height <= 16384;
   uint8_t* buffer = sizeOk ? static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 3)) : nullptr;

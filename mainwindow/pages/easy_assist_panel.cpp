@@ -41,10 +41,10 @@ void title(int textNumber, int32_t x, int32_t y) {
   drawText(mainWindow, textOf(textNumber), captionFont, panelX + x, panelY + y);
 }
 
-// A caption label of the panel in the value font: erased to the panel colour, then written.
+// A caption label of the panel in the value font, written over the saved background: the label
+// reaches left of its group box, and a fill in the panel colour would show there as a block.
 void caption(ControlId id, int textNumber) {
-  const uint8_t* c = panelColour();
-  drawLabel(mainControls, id, textOf(textNumber), valueFont, c[0], c[1], c[2]);
+  drawCaption(mainWindow, mainControls, id, textOf(textNumber), valueFont);
 }
 
 void percentLabel(ControlId id, int32_t value) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/animation.h"
 #include "animation/camera_points.h"
 #include "app/app.h"
 #include "app/easy_assist_commands.h"
@@ -580,4 +581,40 @@ TEST_F(EasyAssistCommands, AStageCountFromAFileNeverAddressesMoreThanFiftyRows) 
     release(5001);  // never grows past the list
     EXPECT_EQ(table().easyStageCount, stored);
   }
+}
+
+// An eight-section GPS import (no stop at the section boundaries) with Transportation switched
+// on for the last section: in every frame of that section the film has the vehicle active.
+TEST_F(EasyAssistCommands, TheVehicleOfTheLastImportedSectionIsInEveryFrameOfIt) {
+  projectSettings.easyAssistStopSeconds = 0;
+  // No object pack here: the vehicle's model is not read, and the selection dialog is not asked.
+  easyAssistDialogs.selectObject = [](PoolObjectRef*, double, double) { return int32_t(-1); };
+  std::vector<std::vector<std::pair<double, double>>> segments;
+  for (int s = 0; s < 8; ++s) segments.push_back(line(3, 45.0 + 0.05 * s, 10.0 + 0.05 * s));
+  chosenFile = writeGpx(segments);
+  release(5011);
+  ASSERT_EQ(table().easyStageCount, 8);
+  ASSERT_EQ(table().easyStageCurrent, 7);
+  toggle(5200, 1);
+  const int16_t start = table().easyStageFirstPoint[7];
+  ASSERT_EQ(table().easyStageTransportOn[7], 1);
+  ASSERT_EQ(waypoints[0][start]->headObjectKind, 1);
+
+  computeAllSlotTiming();
+  const int32_t length = animationLength();
+  ASSERT_GT(length, 0);
+  // The last section's frames: from its start (seven sections of equal time) to the end.
+  const int32_t first = length * 7 / 8 + 2, last = length - 2;
+  outputRenderActive = 1;
+  int missing = 0, firstMissing = -1;
+  for (int32_t frame = first; frame <= last; frame += 5) {
+    setAnimationFrame(2 * frame, 0);
+    if (activeHeadObjectIndex != start) {
+      if (firstMissing < 0) firstMissing = frame;
+      ++missing;
+    }
+  }
+  outputRenderActive = 0;
+  EXPECT_EQ(missing, 0) << "no vehicle from frame " << firstMissing << " of " << length
+                        << " (the section starts at point " << start << ")";
 }

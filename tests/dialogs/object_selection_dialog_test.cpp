@@ -228,3 +228,64 @@ TEST(ObjectSelectionLists, LongComboListsOpenTheSelectionDialogBesideTheCombo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The still picture of the favourites and last-used lists for one object of the travel pack:
+// the stage built as the dialog builds it, posed still and keyed; its pixels that are not the key
+// grey. -1 when the object is not in the pack.
+int stillPicturePixels(int32_t pack, const std::u16string& folder, const std::string& shot) {
+  int32_t index = -1;
+  for (int32_t k = 0; k < packObjectCapacity; ++k)
+    if (platform::u16FromArray(packObjects[pack][k].folderName) == folder) {
+      index = k;
+      break;
+    }
+  if (index < 0) return -1;
+  static PoolObjectRef ref;
+  ref = PoolObjectRef{};
+  ref.itemIndex = index;
+  ref.flags = packObjects[pack][index].flags;
+  platform::u16ToArray(ref.packName, objectPacks[pack].path);
+  platform::u16ToArray(ref.objectName, folder);
+  selectedObjectRef = &ref;
+  currentPackIndex = pack;
+  previewLongitude = 11.5;
+  previewLatitude = 48.1;
+  if (buildPackObjectPreview(1, previewLongitude, previewLatitude) != 0) return -1;
+  createPreviewBackdrop();
+  fillBackdropFlat();
+  std::vector<uint8_t> picture(size_t(listPictureWidth) * listPictureHeight * 3, 0);
+  posePreview(1);
+  snapshotPreview(picture.data());
+  fillBackdropGradient();
+  removePreviewBackdrop();
+  selection_test::writePng(shot, picture, listPictureWidth, listPictureHeight);
+  int pixels = 0;
+  for (size_t i = 0; i < picture.size(); i += 3)
+    if (picture[i] != 58 || picture[i + 1] != 58 || picture[i + 2] != 58) ++pixels;
+  return pixels;
+}
+
+}  // namespace
+
+// An aeroplane and a ship show whole in their list pictures: not a tail or a deck above a plate
+// that hides the rest. The car, a compact model, is the measure of a whole object's picture.
+TEST_F(ObjectSelection, ListPicturesShowTheWholeObject) {
+  renderObjectSnapshot = snapshotFromView;
+  const int car = stillPicturePixels(travelPack(), u"car", "list_picture_car.png");
+  ASSERT_GT(car, 0) << "no car in the travel pack";
+  // The share of the car's picture each shows at the least: the aeroplane, seen from above, is
+  // mostly thin wings (about a quarter of the car when whole, a few tail pixels when cut); the
+  // ship's hull is most of its picture.
+  const struct {
+    const char16_t* name;
+    int divisor;
+  } objects[] = {{u"plane", 6}, {u"ship", 3}};
+  for (const auto& o : objects) {
+    const std::string shot = "list_picture_" + platform::utf16ToUtf8(o.name) + ".png";
+    const int pixels = stillPicturePixels(travelPack(), o.name, shot);
+    ASSERT_GE(pixels, 0) << shot;
+    EXPECT_GT(pixels, car / o.divisor) << shot << ": " << pixels << " object pixels, the car has " << car;
+  }
+}

@@ -341,10 +341,9 @@ TEST_F(SelectionDialog, DialogIsPlacedInsideTheArea) {
 
 TEST_F(SelectionDialog, OkWithoutMovingReturnsTheSelection) {
   EXPECT_EQ(run(0, {"at 240 345", "click 1"}), 0);
-  // Rows 0-4 empty, row 5 item 0 pressed, rows 6-10 items 1-5.
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(rowRed(k), -1) << k;
-  EXPECT_EQ(rowRed(5), 1);
-  for (int k = 6; k <= 10; ++k) EXPECT_EQ(rowRed(k), (k - 5) * 8) << k;
+  // The rows are filled from the first item: row 0 item 0 pressed, rows 1-10 items 1-10.
+  EXPECT_EQ(rowRed(0), 1);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(rowRed(k), k * 8) << k;
   saveBgrxPng(guiOutputFolder() + "/controls/selection_dialog.png", test->window->pixels, 640, 420, 640);
 }
 
@@ -352,17 +351,19 @@ TEST_F(SelectionDialog, CancelReturnsMinusOne) {
   EXPECT_EQ(run(4, {"at 330 345", "click 1"}), -1);
 }
 
-TEST_F(SelectionDialog, ClickedRowMovesToTheMiddle) {
-  // Item 3 in the middle; row 10 holds item 8.
-  EXPECT_EQ(run(3, {"at 300 306", "click 1", "sleep 100", "at 240 345", "click 1"}), 8);
+TEST_F(SelectionDialog, AClickedRowChoosesItsItem) {
+  // Item 3 chosen: the rows show items 0-10; row 10 holds item 10, row 0 item 0.
+  EXPECT_EQ(run(3, {"at 300 306", "click 1", "sleep 100", "at 240 345", "click 1"}), 10);
   EXPECT_EQ(run(2, {"at 300 106", "click 1", "sleep 100", "at 240 345", "click 1"}), 0);
+  // Item 15 chosen: rows 0-10 show items 10-20, the chosen one in the middle.
+  EXPECT_EQ(run(15, {"at 300 106", "click 1", "sleep 100", "at 240 345", "click 1"}), 10);
 }
 
 TEST_F(SelectionDialog, DownDoesNothingAtTheLastItem) {
   EXPECT_EQ(run(29, {"at 374 310", "click 1", "sleep 50", "at 240 345", "click 1"}), 29);
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(rowRed(k), (24 + k) * 8) << k;
-  EXPECT_EQ(rowRed(5), 29 * 8 + 1);
-  EXPECT_EQ(rowRed(6), -1);
+  // The rows end with the last item: items 19-29, the last one pressed on row 10.
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(rowRed(k), (19 + k) * 8) << k;
+  EXPECT_EQ(rowRed(10), 29 * 8 + 1);
 }
 
 TEST_F(SelectionDialog, UpMovesOneItemBack) {
