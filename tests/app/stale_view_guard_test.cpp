@@ -45,7 +45,6 @@ struct PageCase {
   std::vector<std::pair<int, int>> points;  // then clicks at these window places (x, y)
   bool cameraStrip;         // the band shows the camera strip (a cell per camera point)
   Area thumbnail;           // the chosen object's thumbnail cell in the window (width 0: none)
-  const char* dependsOn;    // a fault this case meets that another branch mends ("" none)
 };
 
 void park(unsigned long window) { xdotool("mousemove --window " + std::to_string(window) + " 20 40"); }
@@ -240,34 +239,29 @@ class StaleViewGuard : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(StaleViewGuard, TheScreenAfterAnEditIsTheScreenDrawnFromScratch) {
   const PageCase& c = GetParam();
-  if (*c.dependsOn) GTEST_SKIP() << c.dependsOn;
   runPageCase(c);
 }
 
 // Route tab: 420 the waypoint page, 419 the line of the section; Objects tab: 422 the head object,
 // 423 the stopover object, 424 the free objects; Texts tab: 426 the stopover text; Camera tab:
 // 442 the camera, 443 the sun; Optical FX tab: 432 the object sizes, 437 the clouds.
-const char* const headThumbnail =
-    "the head object's thumbnail stays empty (issue 46 item 2, mended on branch h46a)";
-const char* const cameraStrip =
-    "the camera strip draws no cells when the Camera tab opens (issue 46 item 1, mended on branch h46a)";
 const Area noCell{0, 0, 0, 0}, headCell{690, 162, 96, 71};
 const PageCase pageCases[] = {
-    {"route_waypoint", 410, {420}, {{7005, 0}}, {}, false, noCell, ""},
+    {"route_waypoint", 410, {420}, {{7005, 0}}, {}, false, noCell},
     // A line of its own for the section: item 1 of combo 2500.
-    {"route_line", 410, {419}, {{2500, 0}, {2500, 1}}, {}, false, noCell, ""},
+    {"route_line", 410, {419}, {{2500, 0}, {2500, 1}}, {}, false, noCell},
     // Head object "3D object" (item 1 of combo 615) with the default vehicle.
-    {"objects_head", 411, {422}, {{615, 0}, {615, 1}}, {}, false, noCell, ""},
-    {"objects_head_thumbnail", 411, {422}, {{615, 0}, {615, 1}}, {}, false, headCell, headThumbnail},
+    {"objects_head", 411, {422}, {{615, 0}, {615, 1}}, {}, false, noCell},
+    {"objects_head_thumbnail", 411, {422}, {{615, 0}, {615, 1}}, {}, false, headCell},
     // Stopover object "3D object" (item 1 of combo 520) with the default object.
-    {"objects_stopover", 411, {423}, {{520, 0}, {520, 1}}, {}, false, noCell, ""},
-    {"objects_free", 411, {424}, {}, {}, false, noCell, ""},
-    {"texts_stopover", 412, {426}, {{550, 0}}, {}, false, noCell, ""},
+    {"objects_stopover", 411, {423}, {{520, 0}, {520, 1}}, {}, false, noCell},
+    {"objects_free", 411, {424}, {}, {}, false, noCell},
+    {"texts_stopover", 412, {426}, {{550, 0}}, {}, false, noCell},
     // The View section's heading step of the camera point the Camera tab makes.
-    {"camera_view", 413, {442, 320}, {{331, 0}}, {}, false, noCell, ""},
-    {"camera_strip_cells", 413, {442, 320}, {{331, 0}}, {}, true, noCell, cameraStrip},
-    {"opticalfx_sizes", 414, {432}, {{252, 0}}, {}, false, noCell, ""},
-    {"opticalfx_clouds", 414, {437}, {{698, 0}}, {}, false, noCell, ""},
+    {"camera_view", 413, {442, 320}, {{331, 0}}, {}, false, noCell},
+    {"camera_strip_cells", 413, {442, 320}, {{331, 0}}, {}, true, noCell},
+    {"opticalfx_sizes", 414, {432}, {{252, 0}}, {}, false, noCell},
+    {"opticalfx_clouds", 414, {437}, {{698, 0}}, {}, false, noCell},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, StaleViewGuard, ::testing::ValuesIn(pageCases),
