@@ -65,9 +65,8 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
 
   // A folder of each runner's own: the plain and the sanitized twin may run at the same time.
-  const std::string runner = TLV_PROGRAM_RUNNER;
-  const std::string folder = std::string(TLV_TEST_OUTPUT_DIR) + "/app/language-walk" +
-                             (runner.find("_asan") != std::string::npos ? "-asan" : "");
+  const std::string folder = testOutputFolder() + "/app/language-walk" +
+                             (programRunner().find("_asan") != std::string::npos ? "-asan" : "");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string log = folder + "/walk.txt";

@@ -29,8 +29,6 @@ extern char** environ;
 
 namespace program_test {
 
-namespace {
-
 // The program under test: the plain runner, or the AddressSanitizer one that the `_asan` entry
 // of the same test program names in TLV_PROGRAM_RUNNER.
 std::string programRunner() {
@@ -38,15 +36,17 @@ std::string programRunner() {
   return runner && *runner ? runner : "tlv_program_runner";
 }
 
+// Screenshots go where the entry that runs the test writes its output.
+std::string testOutputFolder() {
+  const char* env = std::getenv("TLV_TEST_OUTPUT_DIR");
+  return env && *env ? env : TLV_TEST_OUTPUT_DIR;
+}
+
+namespace {
+
 // Each runner (plain, AddressSanitizer) gets scratch folders of its own.
 std::string scratchRoot() {
   return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program/" + programRunner();
-}
-
-// Screenshots go where the entry that runs the test writes its output.
-std::string outputRoot() {
-  const char* env = std::getenv("TLV_TEST_OUTPUT_DIR");
-  return env && *env ? env : TLV_TEST_OUTPUT_DIR;
 }
 
 std::string run(const std::string& command) {
@@ -448,7 +448,7 @@ std::vector<unsigned long> childWindows(unsigned long window) {
 }
 
 std::string screenshot(unsigned long window, const std::string& fileName) {
-  const std::string folder = outputRoot() + "/app";
+  const std::string folder = testOutputFolder() + "/app";
   std::system(("mkdir -p " + shellQuoted(folder)).c_str());
   const std::string path = folder + "/" + fileName;
   run("import -window " + std::to_string(window) + " " + shellQuoted(path) + " 2>/dev/null");

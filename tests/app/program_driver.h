@@ -34,6 +34,11 @@ struct ReportedDialog {
   unsigned long window = 0;  // the window id of start screens, error boxes and file dialogs
 };
 
+// The runner this test entry drives ("tlv_program_runner" or its AddressSanitizer twin, as the
+// entry's TLV_PROGRAM_RUNNER says) and the entry's output folder (TLV_TEST_OUTPUT_DIR).
+std::string programRunner();
+std::string testOutputFolder();
+
 class Program {
  public:
   // A fresh data folder (XDG_DATA_HOME) under the scratch folder named `name`.

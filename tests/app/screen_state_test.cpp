@@ -296,7 +296,7 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   int w1, h1, w2, h2;
   const std::vector<uint32_t> route = pngPixels(routePicture, w1, h1);
   const std::vector<uint32_t> camera = pngPixels(cameraPicture, w2, h2);
-  const std::string output = std::string(TLV_TEST_OUTPUT_DIR) + "/app/";
+  const std::string output = testOutputFolder() + "/app/";
   std::system(("convert '" + routePicture + "' '" + output + "saved_picture_route_tab.png'").c_str());
   std::system(("convert '" + cameraPicture + "' '" + output + "saved_picture_camera_tab.png'").c_str());
   ASSERT_GT(w1, 0);
@@ -361,7 +361,7 @@ TEST(ScreenState, TheStoppingTimesSwitchFitsItsGroupsTitleStrip) {
   ASSERT_TRUE(waitForStill(window, toggle.x, toggle.y, toggle.width, toggle.height, 20000));
   const std::string shot = screenshot(window, "gps_import_stop_times.png");
   std::system(("convert '" + shot + "' -crop 120x60+" + std::to_string(toggle.x - 10) + "+" +
-               std::to_string(toggle.y - 10) + " +repage -scale 400% '" + std::string(TLV_TEST_OUTPUT_DIR) +
+               std::to_string(toggle.y - 10) + " +repage -scale 400% '" + testOutputFolder() +
                "/app/gps_import_stop_times_toggle.png'").c_str());
   EXPECT_EQ(toggle.width, 23);
   EXPECT_EQ(toggle.height, 20);
