@@ -189,6 +189,8 @@ TEST(ScreenShowsProject, TheCameraStripOpensWithItsCellsInEveryCameraMode) {
         << differenceBox(opened, redrawn, stripW, 8);
     program.kill(SIGTERM);
     program.waitForExit(10000);
+    // A killed program leaves its crash backup, which the next start would offer first.
+    std::remove(program.backupPath().c_str());
   }
 }
 
