@@ -1,9 +1,11 @@
 // Renders one view of the globe with the default map packages into a PNG file:
 //   render_view --data <data folder> --lat 20 --lon 10 --range 20000000 [--heading 0]
 //               [--pitch -90] [--size 512x512] [--relief 1] [--level 0] [--nowait]
-//               [--clouds 0|1|2] [--water 0|1|2] [--sun LAT,LON] --out f.png
+//               [--clouds 0|1|2] [--water 0|1|2] [--sun LAT,LON] [--time FRAMES] --out f.png
 // --clouds shows the cloud picture of that weather, --water sets the water reflection level and
-// --sun places the sun overhead at that point (degrees).
+// --sun places the sun overhead at that point (degrees); --time renders that many more frames
+// of the loaded view and prints their mean time.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   bool wait = true;
   int clouds = -1, water = -1;
   double sunLat = 1000, sunLon = 0;
-  int holdSeconds = 0;
+  int holdSeconds = 0, timedFrames = 0;
   std::string out = "view.png";
   dataFolder = std::string(TLV_BINARY_DIR) + "/data";
   for (int i = 1; i < argc; ++i) {
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     else if (a == "--relief") relief = std::atoi(next().c_str());
     else if (a == "--level") level = std::atoi(next().c_str());
     else if (a == "--nowait") wait = false;
+    else if (a == "--time") timedFrames = std::atoi(next().c_str());
     else if (a == "--hold") holdSeconds = std::atoi(next().c_str());
     else if (a == "--data") dataFolder = next();
     else if (a == "--clouds") clouds = std::atoi(next().c_str());
@@ -125,6 +128,12 @@ int main(int argc, char** argv) {
   }
   std::cout << out << " (" << s.earth->framesLastRender << " frames, " << s.earth->terrain->tilesBuilt()
             << " tiles)" << std::endl;
+  if (timedFrames > 0) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < timedFrames; ++i) renderFrameToBuffer(s.earth, frame.data(), width, height, 0, 0, false);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "mean frame " << ms / timedFrames << " ms over " << timedFrames << " frames" << std::endl;
+  }
   if (holdSeconds > 0) {
     // Keeps the window on screen (redrawn) so a screenshot can show what the window holds.
     for (int i = 0; i < holdSeconds * 10; ++i) {
