@@ -2,43 +2,14 @@
 // effect would vanish.
 #include "globe/postprocess.h"
 
+#include <string>
+
 namespace TLV {
 
-double dofFocalLength(int16_t dofFocus, double eyeToFocusDistance) {
-  return static_cast<double>(dofFocus) / 50.0 * eyeToFocusDistance;
-}
+namespace {
 
-double dofBlurStrength(int16_t dofStrength) { return static_cast<double>(dofStrength) / 200.0; }
-
-osg::ref_ptr<osg::Program> depthOfFieldProgram() {
-  static const char* vertex = R"(#version 130
-out vec2 uv;
-void main() {
-  uv = gl_MultiTexCoord0.st;
-  gl_Position = ftransform();
-}
-)";
-  // A gather blur over a disc whose radius grows with the distance from the focus, up to 6
-  // pixels. Neighbours nearer than the focus are not pulled into sharp pixels behind them
-  // (each sample weighs by its own blur), which keeps outlines of sharp objects clean.
-  static const char* fragment = R"(#version 130
-uniform sampler2D colorTex;
-uniform sampler2D depthTex;
-uniform vec2 nearfar;
-uniform float focalLength;
-uniform float depthOfField;
-uniform float dofOn;
-in vec2 uv;
-out vec4 fragColor;
-float distanceAt(vec2 t) {
-  float z = 2.0 * texture(depthTex, t).r - 1.0;
-  float n = nearfar.x, f = nearfar.y;
-  return 2.0 * n * f / (f + n - z * (f - n));
-}
-float blurRadius(vec2 t) {
-  float d = distanceAt(t);
-  return clamp(abs(d - focalLength) / max(focalLength, 1.0) * depthOfField * 12.0, 0.0, 6.0);
-}
+const std::string& outlineSource() {
+  static const std::string text = R"(
 // The outline of the globe and of everything else against the sky is smoothed here: without
 // multisampling its pixel stairs would show the horizon and the limb as a stepped line. The sky
 // is where the depth is the far plane's. A pixel beside the outline finds the run of outline it
@@ -98,6 +69,50 @@ vec4 smoothOutline(vec4 colour) {
   }
   return best > 0.0 ? mix(colour, texelFetch(colorTex, from, 0), best) : colour;
 }
+)";
+  return text;
+}
+
+const char* kScreenQuadVertex = R"(#version 130
+out vec2 uv;
+void main() {
+  uv = gl_MultiTexCoord0.st;
+  gl_Position = ftransform();
+}
+)";
+
+}  // namespace
+
+double dofFocalLength(int16_t dofFocus, double eyeToFocusDistance) {
+  return static_cast<double>(dofFocus) / 50.0 * eyeToFocusDistance;
+}
+
+double dofBlurStrength(int16_t dofStrength) { return static_cast<double>(dofStrength) / 200.0; }
+
+osg::ref_ptr<osg::Program> depthOfFieldProgram() {
+  const char* vertex = kScreenQuadVertex;
+  // A gather blur over a disc whose radius grows with the distance from the focus, up to 6
+  // pixels. Neighbours nearer than the focus are not pulled into sharp pixels behind them
+  // (each sample weighs by its own blur), which keeps outlines of sharp objects clean.
+  static const std::string fragment = std::string(R"(#version 130
+uniform sampler2D colorTex;
+uniform sampler2D depthTex;
+uniform vec2 nearfar;
+uniform float focalLength;
+uniform float depthOfField;
+uniform float dofOn;
+in vec2 uv;
+out vec4 fragColor;
+float distanceAt(vec2 t) {
+  float z = 2.0 * texture(depthTex, t).r - 1.0;
+  float n = nearfar.x, f = nearfar.y;
+  return 2.0 * n * f / (f + n - z * (f - n));
+}
+float blurRadius(vec2 t) {
+  float d = distanceAt(t);
+  return clamp(abs(d - focalLength) / max(focalLength, 1.0) * depthOfField * 12.0, 0.0, 6.0);
+}
+)") + outlineSource() + R"(
 void main() {
   vec4 sharp = smoothOutline(texture(colorTex, uv));
   if (dofOn < 0.5) {
@@ -128,6 +143,26 @@ void main() {
   osg::ref_ptr<osg::Program> program = new osg::Program;
   program->setName("DepthOfField");
   program->addShader(new osg::Shader(osg::Shader::VERTEX, vertex));
+  program->addShader(new osg::Shader(osg::Shader::FRAGMENT, fragment));
+  return program;
+}
+
+osg::ref_ptr<osg::Program> outlineProgram() {
+  static const std::string fragment = std::string(R"(#version 130
+uniform sampler2D colorTex;
+uniform sampler2D depthTex;
+uniform bool smoothOutlineOn;
+in vec2 uv;
+out vec4 fragColor;
+)") + outlineSource() + R"(
+void main() {
+  vec4 colour = texture(colorTex, uv);
+  fragColor = smoothOutlineOn ? smoothOutline(colour) : colour;
+}
+)";
+  osg::ref_ptr<osg::Program> program = new osg::Program;
+  program->setName("Outline");
+  program->addShader(new osg::Shader(osg::Shader::VERTEX, kScreenQuadVertex));
   program->addShader(new osg::Shader(osg::Shader::FRAGMENT, fragment));
   return program;
 }
