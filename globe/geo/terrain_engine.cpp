@@ -105,21 +105,25 @@ thread_local TileCullView tileCullView;
 // Decides a tile's split for the view being culled (TerrainEngine::tileSplits) and lets the
 // PagedLOD follow that decision: its range check sees distance 0 (split: the children are
 // drawn, or asked for and the tile drawn meanwhile) or twice its cut-off (the tile itself).
+// It keeps the engine's options of the tile's build by value, no pointer to the engine: tiles
+// are released on the pager's threads, and the engine may be gone by then (a rebuild builds
+// every tile anew, with the new options).
 class TileSplitCallback : public osg::NodeCallback {
  public:
-  TileSplitCallback(TerrainEngine* e, int tileLevel) : engine(e), level(tileLevel) {}
+  TileSplitCallback(int tileLevel, int finest, int tileSize, float rangeFactor)
+      : level(tileLevel), finestLevel(finest), size(tileSize), factor(rangeFactor) {}
   void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
     auto* cv = nv ? nv->asCullVisitor() : nullptr;
     auto* lod = dynamic_cast<osg::PagedLOD*>(node);
-    osg::ref_ptr<TerrainEngine> owner;
-    if (!cv || !lod || !engine.lock(owner)) {
+    if (!cv || !lod) {
       traverse(node, nv);
       return;
     }
     const float scale = tileCullView.set ? tileCullView.rangeScale : cv->getLODScale();
     const double focal = tileCullView.set ? tileCullView.focalPixels : 0.0;
-    const bool split = owner->tileSplits(osg::Vec3d(cv->getViewPointLocal()), osg::Vec3d(lod->getCenter()),
-                                         lod->getRadius(), level, scale, focal);
+    const bool split =
+        TerrainEngine::tileSplits(osg::Vec3d(cv->getViewPointLocal()), osg::Vec3d(lod->getCenter()), lod->getRadius(),
+                                  level, finestLevel, size, factor, scale, focal);
     const float previous = cv->getLODScale();
     const float cutoff = lod->getNumRanges() > 1 ? lod->getMaxRange(1) : 0.0f;
     const float distance = std::max((cv->getViewPointLocal() - lod->getCenter()).length(), 1e-3f);
@@ -129,8 +133,8 @@ class TileSplitCallback : public osg::NodeCallback {
   }
 
  private:
-  osg::observer_ptr<TerrainEngine> engine;
-  int level;
+  int level, finestLevel, size;
+  float factor;
 };
 
 }  // namespace
@@ -156,10 +160,11 @@ void TerrainEngine::traverse(osg::NodeVisitor& nv) {
 }
 
 bool TerrainEngine::tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius, int level,
-                               float rangeScale, double focalPixels) const {
+                               int finestLevel, int tileSize, float rangeFactor, float rangeScale,
+                               double focalPixels) {
   const double distance = (centre - eye).length();
-  const float cutoff = static_cast<float>(radius * terrainOptions.minTileRangeFactor);
-  if (level < finestLevel.load() && distance * rangeScale < cutoff) return true;
+  const float cutoff = static_cast<float>(radius * rangeFactor);
+  if (level < finestLevel && distance * rangeScale < cutoff) return true;
   if (focalPixels <= 0.0 || level >= kMaxSilhouetteLevel || rangeScale <= 0.0f) return false;
   // The outline lies where the eye's rays touch the globe: on the horizon ring, the points of
   // the surface whose distance from the eye is sqrt(e^2 - r^2). A tile takes part when it holds
@@ -175,7 +180,7 @@ bool TerrainEngine::tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, 
   if (std::fabs(toCentre - horizon) > spread) return false;
   const double horizonDistance = std::sqrt(eyeDistance * eyeDistance - surface * surface) * rangeScale;
   // Sag of one facet (the longest cell of the tile) against the sphere.
-  const double cell = osg::PI / double(1 << level) / std::max(terrainOptions.tileSize - 1, 1);
+  const double cell = osg::PI / double(1 << level) / std::max(tileSize - 1, 1);
   const double sag = surface * (1.0 - std::cos(cell / 2.0));
   return sag * focalPixels / std::max(horizonDistance, 1.0) > kSilhouettePixels;
 }
@@ -321,7 +326,8 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   lod->setFileName(1, childFileName(key));
   lod->setRange(1, 0.0f, cutoff);
   lod->setDatabaseOptions(tileReadOptions());
-  lod->setCullCallback(new TileSplitCallback(this, key.level));
+  lod->setCullCallback(new TileSplitCallback(key.level, finestLevel.load(), terrainOptions.tileSize,
+                                             terrainOptions.minTileRangeFactor));
   return lod;
 }
 
