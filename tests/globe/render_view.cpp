@@ -109,13 +109,6 @@ int main(int argc, char** argv) {
     setCloudUndersideVisible(true);
     setCloudScale(cloudScaleOfHeight(100));
   }
-  if (const char* k = std::getenv("RV_SPEC")) {
-    float a = 1, b = 1, c = 50;
-    std::sscanf(k, "%f,%f,%f", &a, &b, &c);
-    setWaterSpecular(a, a, a);
-    setOceanSpecularStrength(b);
-    setWaterShininess(c);
-  }
   if (sunLat < 999) setSunPosition(sunLat * 3.14159265358979 / 180.0, sunLon * 3.14159265358979 / 180.0);
   globe_test::lookAt(s.earth, lat, lon, range, heading, pitch);
   std::vector<uint8_t> frame = globe_test::render(s, wait);
