@@ -165,7 +165,7 @@ bool TerrainEngine::tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, 
   const double distance = (centre - eye).length();
   const float cutoff = static_cast<float>(radius * rangeFactor);
   if (level < finestLevel && distance * rangeScale < cutoff) return true;
-  if (focalPixels <= 0.0 || level >= kMaxSilhouetteLevel || rangeScale <= 0.0f) return false;
+  if (focalPixels <= 0.0 || level >= finestLevel || rangeScale <= 0.0f) return false;
   // The outline lies where the eye's rays touch the globe: on the horizon ring, the points of
   // the surface whose distance from the eye is sqrt(e^2 - r^2). A tile takes part when it holds
   // some of that ring; its facets' sag is seen edge-on there, from that distance. The globe is
@@ -316,8 +316,7 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   osg::Vec3d centre;
   osg::ref_ptr<osg::Node> mesh = buildMesh(key, radius, centre);
   ++tileCount;
-  // Beyond the map's finest level tiles split only where they form the globe's outline.
-  if (key.level >= kMaxSilhouetteLevel) return mesh;
+  if (key.level >= finestLevel.load()) return mesh;
   osg::ref_ptr<osg::PagedLOD> lod = new osg::PagedLOD;
   lod->setCenter(centre);
   lod->setRadius(radius);

@@ -68,16 +68,16 @@ class TerrainEngine : public osg::Group {
   void traverse(osg::NodeVisitor& nv) override;
 
   // Whether a tile splits into its children for this view: the eye nearer than the tile's
-  // cut-off distance, radius x rangeFactor (below finestLevel, the levels the map has data
-  // for), or, at any level up to
-  // kMaxSilhouetteLevel, its facets would show more than kSilhouettePixels on the screen where
+  // cut-off distance, radius x rangeFactor, or its facets would show more than
+  // kSilhouettePixels on the screen where
   // it forms the globe's outline (the horizon, the limb): a tile's flat facets cut the sphere's
-  // curve by their sag, which is seen fully where the surface is seen edge-on.
+  // curve by their sag, which is seen fully where the surface is seen edge-on. Tiles split
+  // only below finestLevel, the finest level the map has data for (at least 4): the tiles of
+  // that level are built without children.
   //   eye, centre: world positions; radius: the tile's bounding radius (m); level: its level;
   //   tileSize: vertices along a tile edge; rangeScale: the view's range scale; focalPixels:
   //   the view's focal length in pixels (0 for an orthographic view: no silhouette detail).
   static constexpr float kSilhouettePixels = 0.5f;
-  static constexpr int kMaxSilhouetteLevel = 16;
   static bool tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius, int level,
                          int finestLevel, int tileSize, float rangeFactor, float rangeScale,
                          double focalPixels);

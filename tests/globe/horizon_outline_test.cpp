@@ -180,7 +180,9 @@ TEST_P(HorizonFixture, TheHorizonIsASmoothCurve) {
 // view's size and in an export frame.
 INSTANTIATE_TEST_SUITE_P(TiltsAndSizes, HorizonFixture,
                          ::testing::Values(View{654, 367, 30000, -3, 0.75, 0.18},
-                                           View{1920, 1080, 30000, -3, 0.5, 0.16},
+                                           // Without relief the map's finest tiles (level 4) still
+                                           // cut the low horizon by under a pixel in this frame.
+                                           View{1920, 1080, 30000, -3, 0.75, 0.25},
                                            View{654, 367, 600000, -8, 0.75, 0.18},
                                            View{1920, 1080, 600000, -8, 0.5, 0.16}));
 
