@@ -1,7 +1,9 @@
 // The globe scene: construction, map rebuild, the scene-object registry and destruction.
 #include "globe/earth.h"
+
 #include "globe/ocean.h"
 #include "globe/sky/atmosphere.h"
+#include "globe/sky/sky_layers.h"
 
 #include <osg/Depth>
 #include <osgDB/Registry>
@@ -147,6 +149,8 @@ void Earth::setMap(const geo::MapNodeOptions& options, bool replace) {
   createAtmosphere();
   installTerrainShaders();
   mapNode->addChild(atmosphereNode.get());
+  // The cloud shells see the air through the atmosphere's uniforms: the new ones.
+  sky::refreshCloudShellAtmosphere(this);
   manipulator = new TLVEarthManipulator;
   manipulator->settings()->throwingEnabled = false;
   manipulator->setNode(mapNode.get());

@@ -267,6 +267,8 @@ bool Earth::renderFrame(bool wait) {
     captureCamera->setNodeMask(capturePass ? 0xFFFFFFFF : 0);
     displayQuadState->setTextureAttributeAndModes(
         0, capturePass ? captureColorTexture.get() : sceneColorTexture.get(), osg::StateAttribute::ON);
+    // The composite pass smooths the outline against the sky; without it the window does.
+    if (osg::Uniform* smooth = displayQuadState->getUniform("smoothOutlineOn")) smooth->set(!capturePass);
   }
 
   framesLastRender = 0;

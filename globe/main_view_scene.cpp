@@ -248,6 +248,11 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
   setOrthoScreen(displayCamera.get());
   osg::ref_ptr<osg::Geode> displayQuad = screenQuad(captureColorTexture.get());
   displayQuadState = displayQuad->getStateSet();
+  displayQuadState->setTextureAttributeAndModes(1, sceneDepthTexture.get(), osg::StateAttribute::ON);
+  displayQuadState->setAttributeAndModes(outlineProgram().get(), osg::StateAttribute::ON);
+  displayQuadState->addUniform(new osg::Uniform("colorTex", 0));
+  displayQuadState->addUniform(new osg::Uniform("depthTex", 1));
+  displayQuadState->addUniform(new osg::Uniform("smoothOutlineOn", false));
   displayCamera->addChild(displayQuad.get());
   captureView->addSlave(displayCamera.get(), false);
 

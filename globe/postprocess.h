@@ -22,6 +22,12 @@ double staticShadowOffset(int32_t previewWidth, double staticShadowDistance);
 // The composite pass's program: the scene colour ("colorTex", unit 0) passed through
 // unchanged while "dofOn" is 0, else blurred by its distance from "focalLength" read from the
 // scene depth ("depthTex", unit 1, against "nearfar"), with "depthOfField" as the strength.
+// Both passes smooth the outline against the sky (where "depthTex" holds the far plane) first.
 osg::ref_ptr<osg::Program> depthOfFieldProgram();
+
+// The window's program: the picture on unit 0 ("colorTex") as it is, or, while
+// "smoothOutlineOn" is set (the window shows the scene's own target, no composite pass ran),
+// with the outline against the sky smoothed as the composite pass does it.
+osg::ref_ptr<osg::Program> outlineProgram();
 
 }  // namespace TLV

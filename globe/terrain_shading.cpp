@@ -172,8 +172,12 @@ vec3 groundColor(vec4 color) {
   vec3 vp_Normal = normalize(tlv_normalView);
   vec3 L = normalize(gl_LightSource[0].position.xyz);
   vec3 V = normalize(-atmo_viewPos);
-  // Water: the sea is where the map is bluer than it is bright; the highlight is the uniform's.
-  float water = clamp((color.b - max(color.r, color.g)) * 4.0, 0.0, 1.0);
+  // Water: the sea is where blue dominates the map's colour. Measured against the blue itself,
+  // so the deep sea, drawn dark by the map's relief of the sea floor, is water as fully as the
+  // shallows: measured in absolute terms it came out half water in the deep, and the sea's own
+  // surface and sun glint showed in blotches along the map's depth shading and its tile edges.
+  // Ice and snow (white with a blue cast) and coasts' turquoise stay mostly land.
+  float water = smoothstep(0.12, 0.3, (color.b - max(color.r, color.g)) / max(color.b, 0.02));
   vec4 water_specular = vec4(WaterSpecular * water, WaterShininess);
 
   color = vec4(color.rgb, 1.0);

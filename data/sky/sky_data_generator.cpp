@@ -364,28 +364,82 @@ bool writeMilkyWay(const std::string& path) {
   return writeImage(im.get(), path);
 }
 
-// Clouds: fractal noise shaped by latitude (the tropical band, the storm tracks of the middle
-// latitudes, clear subtropics), thresholded by the weather's coverage.
+// Value noise in space: the cloud pictures sample it at each pixel's point on the unit
+// sphere, so that they have no seam at the date line and no pinch at the poles when they are
+// wrapped onto the globe (flat noise would stretch along the meridians into a star there).
+uint32_t hash3(int32_t x, int32_t y, int32_t z, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(z) * 2654435761u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+double noise3(double x, double y, double z, uint32_t seed) {
+  const double fx0 = std::floor(x), fy0 = std::floor(y), fz0 = std::floor(z);
+  const int32_t x0 = static_cast<int32_t>(fx0), y0 = static_cast<int32_t>(fy0), z0 = static_cast<int32_t>(fz0);
+  auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+  const double fx = smooth(x - fx0), fy = smooth(y - fy0), fz = smooth(z - fz0);
+  auto at = [&](int dx, int dy, int dz) {
+    return (hash3(x0 + dx, y0 + dy, z0 + dz, seed) & 0xFFFFFF) / 16777215.0;
+  };
+  auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
+  const double a = lerp(lerp(at(0, 0, 0), at(1, 0, 0), fx), lerp(at(0, 1, 0), at(1, 1, 0), fx), fy);
+  const double b = lerp(lerp(at(0, 0, 1), at(1, 0, 1), fx), lerp(at(0, 1, 1), at(1, 1, 1), fx), fy);
+  return lerp(a, b, fz);
+}
+
+// Fractal sum of `octaves` octaves from `frequency` cells per unit length, 0 ... 1.
+double fbm3(const V3& p, double frequency, int octaves, uint32_t seed) {
+  double sum = 0, amp = 0.5, norm = 0, f = frequency;
+  for (int o = 0; o < octaves; ++o) {
+    sum += amp * noise3(p.x * f, p.y * f, p.z * f, seed + o);
+    norm += amp;
+    amp *= 0.5;
+    f *= 2.0;
+  }
+  return sum / norm;
+}
+
+// The cover (0 ... 1) at the point p of the unit sphere at latitude `lat` (degrees): fractal
+// noise shaped by latitude (the tropical band, the storm tracks of the middle latitudes, clear
+// subtropics), thresholded by the weather's coverage.
+double cloudCover(const V3& p, double lat, double coverage, uint32_t seed) {
+  const double a = std::fabs(lat);
+  const double climate = 0.55 * std::exp(-std::pow(lat / 8.0, 2.0)) + 0.6 * std::exp(-std::pow((a - 55.0) / 14.0, 2.0)) -
+                         0.25 * std::exp(-std::pow((a - 25.0) / 8.0, 2.0));
+  // Warp the point so the cloud fields swirl rather than blob.
+  const double warp = 0.12;
+  const V3 w{p.x + warp * (fbm3(p, 1.3, 3, seed + 100) - 0.5), p.y + warp * (fbm3(p, 1.3, 3, seed + 200) - 0.5),
+             p.z + warp * (fbm3(p, 1.3, 3, seed + 300) - 0.5)};
+  // About twenty cells around the equator at the coarsest octave. Noise interpolated in three
+  // dimensions keeps closer to its mean than flat noise: widened back to the same contrast.
+  const double n = 0.47 + 1.7 * (fbm3(w, 3.2, 7, seed) - 0.5);
+  const double c = std::clamp((n + 0.35 * climate - (1.0 - coverage)) * 3.2, 0.0, 1.0);
+  return std::pow(c, 0.8);
+}
+
+// A cloud picture: 2048 x 1024 pixels of grey cover, longitude -180 ... 180 from left to right
+// and latitude 90 ... -90 from top to bottom (pixel centres), as the cloud shells drape it.
 bool writeClouds(const std::string& path, double coverage, uint32_t seed) {
   const int W = 2048, H = 1024;
   osg::ref_ptr<osg::Image> im = new osg::Image;
   im->allocateImage(W, H, 1, GL_RGB, GL_UNSIGNED_BYTE);
-  for (int y = 0; y < H; ++y) {
-    double lat = (0.5 - (y + 0.5) / H) * 180.0;
-    double a = std::fabs(lat);
-    double climate = 0.55 * std::exp(-std::pow(lat / 8.0, 2.0)) + 0.6 * std::exp(-std::pow((a - 55.0) / 14.0, 2.0)) -
-                     0.25 * std::exp(-std::pow((a - 25.0) / 8.0, 2.0));
-    for (int x = 0; x < W; ++x) {
-      double u = (x + 0.5) / W, v = (y + 0.5) / H;
-      // Warp the coordinates so the cloud fields swirl rather than blob.
-      double wu = u + 0.02 * (fbm(u, v, 8, 3, seed + 100) - 0.5);
-      double wv = v + 0.02 * (fbm(u, v, 8, 3, seed + 200) - 0.5);
-      double n = fbm(wu, wv, 12, 7, seed);
-      double c = std::clamp((n + 0.35 * climate - (1.0 - coverage)) * 3.2, 0.0, 1.0);
-      c = std::pow(c, 0.8);
-      put(im.get(), x, y, c, c, c);
+  auto rows = [&](int first, int step) {
+    for (int y = first; y < H; y += step) {
+      const double lat = (0.5 - (y + 0.5) / H) * 180.0;
+      const double phi = lat * M_PI / 180.0;
+      for (int x = 0; x < W; ++x) {
+        const double lambda = ((x + 0.5) / W - 0.5) * 2.0 * M_PI;
+        const V3 p{std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+        const double c = cloudCover(p, lat, coverage, seed);
+        put(im.get(), x, y, c, c, c);
+      }
     }
-  }
+  };
+  std::vector<std::thread> threads;
+  const int workers = 3;
+  for (int w = 0; w < workers; ++w) threads.emplace_back(rows, w, workers);
+  for (auto& t : threads) t.join();
   return writeImage(im.get(), path);
 }
 

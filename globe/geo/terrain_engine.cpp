@@ -12,6 +12,7 @@
 #include <osgDB/Options>
 #include <osgDB/ReaderWriter>
 #include <osgDB/Registry>
+#include <osgUtil/CullVisitor>
 
 #include <algorithm>
 #include <cfloat>
@@ -91,7 +92,98 @@ int geodeticLevelOf(TileSource* s) {
   return level;
 }
 
+// The range scale and focal length of the view whose cull walks the tiles now (one cull at a
+// time per thread). A tile sets the cull visitor's range scale for its own decision only; its
+// children decide from the view's own scale, kept here.
+struct TileCullView {
+  float rangeScale = 1.0f;
+  double focalPixels = 0.0;
+  bool set = false;
+};
+thread_local TileCullView tileCullView;
+
+// Decides a tile's split for the view being culled (TerrainEngine::tileSplits) and lets the
+// PagedLOD follow that decision: its range check sees distance 0 (split: the children are
+// drawn, or asked for and the tile drawn meanwhile) or twice its cut-off (the tile itself).
+// It keeps the engine's options of the tile's build by value, no pointer to the engine: tiles
+// are released on the pager's threads, and the engine may be gone by then (a rebuild builds
+// every tile anew, with the new options).
+class TileSplitCallback : public osg::NodeCallback {
+ public:
+  TileSplitCallback(int tileLevel, int finest, int tileSize, float rangeFactor)
+      : level(tileLevel), finestLevel(finest), size(tileSize), factor(rangeFactor) {}
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    auto* cv = nv ? nv->asCullVisitor() : nullptr;
+    auto* lod = dynamic_cast<osg::PagedLOD*>(node);
+    if (!cv || !lod) {
+      traverse(node, nv);
+      return;
+    }
+    const float scale = tileCullView.set ? tileCullView.rangeScale : cv->getLODScale();
+    const double focal = tileCullView.set ? tileCullView.focalPixels : 0.0;
+    const bool split =
+        TerrainEngine::tileSplits(osg::Vec3d(cv->getViewPointLocal()), osg::Vec3d(lod->getCenter()), lod->getRadius(),
+                                  level, finestLevel, size, factor, scale, focal);
+    const float previous = cv->getLODScale();
+    const float cutoff = lod->getNumRanges() > 1 ? lod->getMaxRange(1) : 0.0f;
+    const float distance = std::max((cv->getViewPointLocal() - lod->getCenter()).length(), 1e-3f);
+    cv->setLODScale(split ? 0.0f : (2.0f * cutoff + 1.0f) / distance);
+    traverse(node, nv);
+    cv->setLODScale(previous);
+  }
+
+ private:
+  int level, finestLevel, size;
+  float factor;
+};
+
 }  // namespace
+
+void TerrainEngine::traverse(osg::NodeVisitor& nv) {
+  osgUtil::CullVisitor* cv = nv.asCullVisitor();
+  if (!cv) {
+    osg::Group::traverse(nv);
+    return;
+  }
+  const TileCullView outer = tileCullView;
+  tileCullView.rangeScale = cv->getLODScale();
+  tileCullView.focalPixels = 0.0;
+  const osg::RefMatrix* projection = cv->getProjectionMatrix();
+  const osg::Viewport* viewport = cv->getViewport();
+  // A perspective projection (no constant w) has a focal length: the pixels per unit of the
+  // image plane at distance 1.
+  if (projection && viewport && (*projection)(3, 3) == 0.0 && (*projection)(2, 3) != 0.0)
+    tileCullView.focalPixels = (*projection)(1, 1) * viewport->height() / 2.0;
+  tileCullView.set = true;
+  osg::Group::traverse(nv);
+  tileCullView = outer;
+}
+
+bool TerrainEngine::tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius, int level,
+                               int finestLevel, int tileSize, float rangeFactor, float rangeScale,
+                               double focalPixels) {
+  const double distance = (centre - eye).length();
+  const float cutoff = static_cast<float>(radius * rangeFactor);
+  if (level < finestLevel && distance * rangeScale < cutoff) return true;
+  if (focalPixels <= 0.0 || level >= finestLevel || rangeScale <= 0.0f) return false;
+  // The outline lies where the eye's rays touch the globe: on the horizon ring, the points of
+  // the surface whose distance from the eye is sqrt(e^2 - r^2). A tile takes part when it holds
+  // some of that ring; its facets' sag is seen edge-on there, from that distance. The globe is
+  // taken as a sphere of the surface's radius at the tile (whose centre lies on the ellipsoid).
+  const double eyeDistance = eye.length(), centreDistance = centre.length();
+  if (centreDistance <= 0.0) return false;
+  const double surface = std::min(centreDistance, eyeDistance - 1.0);
+  if (surface <= 0.0) return false;
+  const double spread = std::min(radius / surface, osg::PI);  // the tile's angular radius
+  const double toCentre = std::acos(std::clamp((eye * centre) / (eyeDistance * centreDistance), -1.0, 1.0));
+  const double horizon = std::acos(surface / eyeDistance);
+  if (std::fabs(toCentre - horizon) > spread) return false;
+  const double horizonDistance = std::sqrt(eyeDistance * eyeDistance - surface * surface) * rangeScale;
+  // Sag of one facet (the longest cell of the tile) against the sphere.
+  const double cell = osg::PI / double(1 << level) / std::max(tileSize - 1, 1);
+  const double sag = surface * (1.0 - std::cos(cell / 2.0));
+  return sag * focalPixels / std::max(horizonDistance, 1.0) > kSilhouettePixels;
+}
 
 TerrainEngine::TerrainEngine(Map* m, const TerrainOptions& options)
     : map(m ? m : new Map), terrainOptions(options), composer(new ShaderComposer) {
@@ -233,6 +325,8 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   lod->setFileName(1, childFileName(key));
   lod->setRange(1, 0.0f, cutoff);
   lod->setDatabaseOptions(tileReadOptions());
+  lod->setCullCallback(new TileSplitCallback(key.level, finestLevel.load(), terrainOptions.tileSize,
+                                             terrainOptions.minTileRangeFactor));
   return lod;
 }
 

@@ -64,6 +64,24 @@ class TerrainEngine : public osg::Group {
   // Gives the shader every drawn layer's current opacity (called before each frame).
   void refreshOpacities();
 
+  // Culls the tiles with the view's scale and focal length at hand for their split decisions.
+  void traverse(osg::NodeVisitor& nv) override;
+
+  // Whether a tile splits into its children for this view: the eye nearer than the tile's
+  // cut-off distance, radius x rangeFactor, or its facets would show more than
+  // kSilhouettePixels on the screen where
+  // it forms the globe's outline (the horizon, the limb): a tile's flat facets cut the sphere's
+  // curve by their sag, which is seen fully where the surface is seen edge-on. Tiles split
+  // only below finestLevel, the finest level the map has data for (at least 4): the tiles of
+  // that level are built without children.
+  //   eye, centre: world positions; radius: the tile's bounding radius (m); level: its level;
+  //   tileSize: vertices along a tile edge; rangeScale: the view's range scale; focalPixels:
+  //   the view's focal length in pixels (0 for an orthographic view: no silhouette detail).
+  static constexpr float kSilhouettePixels = 0.5f;
+  static bool tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius, int level,
+                         int finestLevel, int tileSize, float rangeFactor, float rangeScale,
+                         double focalPixels);
+
   // Tiles built so far by this engine (for tests and the benchmark).
   int tilesBuilt() const { return tileCount.load(); }
 

@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "globe/earth.h"
+#include "globe/sky/atmosphere.h"
 #include "globe/sky/sky_resources.h"
 #include "globe/sorted_object_bin.h"
 
@@ -59,6 +60,20 @@ void main() {
   gl_FragColor = vec4(vec3(1.0), (trans ? c.a : dot(c.rgb, vec3(0.3333))) * alpha);
 }
 )";
+
+// The cloud fragment text with the atmosphere's header and scattering functions put in front
+// (after its version line), so that the shells are lit and seen through the same air as the
+// ground. The shells name the inscatter table's sampler "skyinscatterSampler".
+std::string withAtmosphere(const std::string& source) {
+  size_t at = 0;
+  const size_t version = source.find("#version");
+  if (version != std::string::npos) {
+    const size_t end = source.find('\n', version);
+    at = end == std::string::npos ? source.size() : end + 1;
+  }
+  return source.substr(0, at) + "#define inscatterSampler skyinscatterSampler\n" + atmosphere::headerSource() +
+         atmosphere::scatteringSource() + "#line 1\n" + source.substr(at);
+}
 
 osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image* image, bool inner) {
   osg::ref_ptr<osg::MatrixTransform> transform = new osg::MatrixTransform(osg::Matrixd::scale(1.01, 1.01, 1.01));
@@ -110,6 +125,8 @@ osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image
     reportMissingOnce("Cloud shaders under \"" + sceneFile("clouds/") + "\" are missing; plain clouds are drawn.");
     vs = kFallbackCloudVertex;
     fs = kFallbackCloudFragment;
+  } else {
+    fs = withAtmosphere(fs);
   }
   program->addShader(new osg::Shader(osg::Shader::VERTEX, vs));
   program->addShader(new osg::Shader(osg::Shader::FRAGMENT, fs));
@@ -130,16 +147,42 @@ osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image
       ss->setTextureAttributeAndModes(earth->transmittanceUnit, earth->transmittanceTexture.get(), osg::StateAttribute::ON);
     if (earth->inscatterTexture.valid())
       ss->setTextureAttributeAndModes(earth->inscatterUnit, earth->inscatterTexture.get(), osg::StateAttribute::ON);
-    for (osg::Uniform* u : {earth->cameraToWorldUniform.get(), earth->worldCameraPosUniform.get(),
-                            earth->worldSunDirUniform.get(), earth->groundAtmoStrengthUniform.get(),
-                            earth->RgUniform.get(), earth->RtUniform.get(), earth->originUniform.get()})
-      if (u) ss->addUniform(u);
+    giveCloudShellAtmosphere(earth, ss);
   }
   transform->addChild(tile.get());
   return transform;
 }
 
 }  // namespace
+
+void giveCloudShellAtmosphere(TLV::Earth* earth, osg::StateSet* ss) {
+  if (!earth || !ss) return;
+  // The model's constants as the atmosphere has them (table sizes, scale heights, scattering
+  // coefficients), for the scattering functions of the cloud programs.
+  if (earth->atmosphereNode.valid() && earth->atmosphereNode->getStateSet()) {
+    for (const auto& entry : earth->atmosphereNode->getStateSet()->getUniformList()) {
+      const std::string& name = entry.first;
+      if (name == "transmittanceSampler" || name == "inscatterSampler" || name == "glareSampler" ||
+          name == "oceanSampler" || name == "hdrExposure" || name.rfind("fOuter", 0) == 0 || name == "fInnerRadius")
+        continue;
+      ss->addUniform(entry.second.first.get());
+    }
+  }
+  for (osg::Uniform* u : {earth->cameraToWorldUniform.get(), earth->worldCameraPosUniform.get(),
+                          earth->worldSunDirUniform.get(), earth->groundAtmoStrengthUniform.get(),
+                          earth->RgUniform.get(), earth->RtUniform.get(), earth->RLUniform.get(),
+                          earth->originUniform.get()})
+    if (u) ss->addUniform(u);
+}
+
+void refreshCloudShellAtmosphere(TLV::Earth* earth) {
+  if (!earth) return;
+  for (osg::Node* layer : {earth->outerCloudLayer.get(), earth->innerCloudLayer.get()}) {
+    osg::Group* g = layer ? layer->asGroup() : nullptr;
+    for (unsigned k = 0; g && k < g->getNumChildren(); ++k)
+      if (osg::StateSet* ss = g->getChild(k)->getStateSet()) giveCloudShellAtmosphere(earth, ss);
+  }
+}
 
 osg::ref_ptr<osg::MatrixTransform> buildInnerCloudLayer(TLV::Earth* earth, osg::Image* image) {
   return buildCloudLayer(earth, image, true);

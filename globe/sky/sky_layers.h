@@ -17,6 +17,12 @@ class Earth;
 namespace sky {
 
 osg::ref_ptr<osg::MatrixTransform> buildInnerCloudLayer(TLV::Earth* earth, osg::Image* image);
+// Gives a cloud shell's state the atmosphere's current uniforms (eye, sun, radii, planet-centre
+// offset and the model's constants) for its scattering functions.
+void giveCloudShellAtmosphere(TLV::Earth* earth, osg::StateSet* ss);
+// The same for both shells of the globe, after a map change has rebuilt the atmosphere (whose
+// radius and offset uniforms are then new objects: only those are updated every frame).
+void refreshCloudShellAtmosphere(TLV::Earth* earth);
 osg::ref_ptr<osg::MatrixTransform> buildOuterCloudLayer(TLV::Earth* earth, osg::Image* image);
 // Whether a picture has pixels that are neither fully opaque nor fully transparent.
 bool hasTranslucentPixels(const osg::Image* image);

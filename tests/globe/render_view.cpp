@@ -1,6 +1,11 @@
 // Renders one view of the globe with the default map packages into a PNG file:
 //   render_view --data <data folder> --lat 20 --lon 10 --range 20000000 [--heading 0]
-//               [--pitch -90] [--size 512x512] [--relief 1] [--level 0] [--nowait] --out f.png
+//               [--pitch -90] [--size 512x512] [--relief 1] [--level 0] [--nowait]
+//               [--clouds 0|1|2] [--water 0|1|2] [--sun LAT,LON] [--time FRAMES] --out f.png
+// --clouds shows the cloud picture of that weather, --water sets the water reflection level and
+// --sun places the sun overhead at that point (degrees); --time renders that many more frames
+// of the loaded view and prints their mean time.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +15,9 @@
 #include "globe/geo/layer_sampler.h"
 #include "globe/frame_render.h"
 #include "globe/map_layers.h"
+#include "globe/scene_settings.h"
+#include "globe/sky/sky_settings.h"
+#include "globe/visual_settings.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -29,7 +37,9 @@ int main(int argc, char** argv) {
   double lat = 20, lon = 10, range = 20000000, heading = 0, pitch = -90;
   int width = 512, height = 512, relief = 1, level = 0;
   bool wait = true;
-  int holdSeconds = 0;
+  int clouds = -1, water = -1;
+  double sunLat = 1000, sunLon = 0;
+  int holdSeconds = 0, timedFrames = 0;
   std::string out = "view.png";
   dataFolder = std::string(TLV_BINARY_DIR) + "/data";
   for (int i = 1; i < argc; ++i) {
@@ -44,8 +54,12 @@ int main(int argc, char** argv) {
     else if (a == "--relief") relief = std::atoi(next().c_str());
     else if (a == "--level") level = std::atoi(next().c_str());
     else if (a == "--nowait") wait = false;
+    else if (a == "--time") timedFrames = std::atoi(next().c_str());
     else if (a == "--hold") holdSeconds = std::atoi(next().c_str());
     else if (a == "--data") dataFolder = next();
+    else if (a == "--clouds") clouds = std::atoi(next().c_str());
+    else if (a == "--water") water = std::atoi(next().c_str());
+    else if (a == "--sun") std::sscanf(next().c_str(), "%lf,%lf", &sunLat, &sunLon);
     else if (a == "--out") out = next();
     else {
       std::cerr << "unknown argument " << a << std::endl;
@@ -53,6 +67,8 @@ int main(int argc, char** argv) {
     }
   }
   globe_hooks::mapPackageFolder = packageFolder;
+  // The sky's shaders and tables as the build generates them beside the program.
+  sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   globe_test::RenderedScene s;
   globe_test::makeScene(s, width, height, level);
   if (!s.earth || !s.viewClass) {
@@ -83,6 +99,17 @@ int main(int argc, char** argv) {
     if (globeScene && globeScene->mapNode.valid()) geo::heightAt(*globeScene->mapNode->getMap(), lo, la, h);
     return h;
   };
+  if (water >= 0) projectSettings.waterReflections = static_cast<int16_t>(water);
+  if (clouds >= 0 || water >= 0) rebuildMapLayers();
+  if (clouds >= 0) {
+    static const char16_t* pictures[] = {u"clouds/clouds_fair.jpg", u"clouds/clouds_normal.jpg",
+                                         u"clouds/clouds_storm.jpg"};
+    applyCloudImage(std::u16string(u"gfx/") + pictures[clouds % 3]);
+    setCloudsVisible(true);
+    setCloudUndersideVisible(true);
+    setCloudScale(cloudScaleOfHeight(100));
+  }
+  if (sunLat < 999) setSunPosition(sunLat * 3.14159265358979 / 180.0, sunLon * 3.14159265358979 / 180.0);
   globe_test::lookAt(s.earth, lat, lon, range, heading, pitch);
   std::vector<uint8_t> frame = globe_test::render(s, wait);
   FILE* f = std::fopen(out.c_str(), "wb");
@@ -94,6 +121,12 @@ int main(int argc, char** argv) {
   }
   std::cout << out << " (" << s.earth->framesLastRender << " frames, " << s.earth->terrain->tilesBuilt()
             << " tiles)" << std::endl;
+  if (timedFrames > 0) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < timedFrames; ++i) renderFrameToBuffer(s.earth, frame.data(), width, height, 0, 0, false);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "mean frame " << ms / timedFrames << " ms over " << timedFrames << " frames" << std::endl;
+  }
   if (holdSeconds > 0) {
     // Keeps the window on screen (redrawn) so a screenshot can show what the window holds.
     for (int i = 0; i < holdSeconds * 10; ++i) {

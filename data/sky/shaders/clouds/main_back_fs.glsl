@@ -1,12 +1,11 @@
 // Cloud undersides seen from below: grey, darker where the cloud is thick, with a faint
-// fade into the distance (fog).
-#version 120
+// fade into the distance (fog). The program puts the atmosphere's header (the sun and eye
+// uniforms) and scattering functions in front of this text, after the version line.
+#version 130
 uniform sampler2D rgb_texture;
 uniform bool trans;
 uniform bool fog;
 uniform float alpha;
-uniform vec3 worldSunDir;
-uniform vec3 worldCameraPos;
 varying vec2 cloudUv;
 varying vec3 worldNormal;
 varying vec3 worldPos;

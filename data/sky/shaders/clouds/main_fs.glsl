@@ -1,11 +1,14 @@
-// Cloud tops seen from above: white in sunlight, warm near the terminator, dark at night,
-// thinning towards the limb so the atmosphere's edge stays soft.
-#version 120
+// Cloud tops seen from above: white in sunlight, dark at night, thinning towards the limb so
+// the atmosphere's edge stays soft. The program puts the atmosphere's header and scattering
+// functions in front of this text (after the version line): the cloud is lit by the sunlight
+// that reaches it through the air and seen through the same air as the ground below it, so at
+// the limb and at dusk it takes the ground's haze instead of standing out as a dark band.
+#version 130
 uniform sampler2D rgb_texture;
 uniform bool trans;
 uniform float alpha;
-uniform vec3 worldSunDir;
-uniform vec3 worldCameraPos;
+uniform vec3 origin;
+uniform float u_groundAtmoStrength;
 varying vec2 cloudUv;
 varying vec3 worldNormal;
 varying vec3 worldPos;
@@ -13,10 +16,21 @@ void main() {
   vec4 c = texture2D(rgb_texture, cloudUv);
   float cover = trans ? c.a : dot(c.rgb, vec3(0.3333));
   vec3 n = normalize(worldNormal);
-  float sunCos = dot(n, normalize(worldSunDir));
+  vec3 s = normalize(worldSunDir);
+  float sunCos = dot(n, s);
   float light = smoothstep(-0.12, 0.22, sunCos);
-  vec3 tint = mix(vec3(1.0, 0.7, 0.5), vec3(1.0), smoothstep(0.0, 0.15, sunCos));
-  vec3 colour = (trans ? c.rgb : vec3(1.0)) * tint * (0.03 + 0.97 * light);
+  vec3 albedo = trans ? c.rgb : vec3(1.0);
+  // Without the air (strength 0): the plain lit cloud.
+  vec3 plain = albedo * mix(vec3(1.0, 0.7, 0.5), vec3(1.0), smoothstep(0.0, 0.15, sunCos)) * (0.03 + 0.97 * light);
+  // Through the air: sunlight reddened on its way to the cloud, the extinction and the light
+  // scattered in between the eye and the cloud, tone-mapped like the ground.
+  vec3 x0 = worldPos + origin;
+  vec3 sunLight = SUN_INTENSITY * transmittance(length(x0), max(dot(normalize(x0), s), 0.0));
+  vec3 extinction;
+  vec3 inscatter = inScattering(worldCameraPos + origin, x0, s, extinction);
+  vec3 radiance = albedo * 0.25 * (sunLight * light + vec3(0.01));
+  vec3 seen = hdr(radiance * extinction + inscatter);
+  vec3 colour = mix(plain, seen, clamp(u_groundAtmoStrength, 0.0, 1.0));
   float facing = abs(dot(n, normalize(worldCameraPos - worldPos)));
   gl_FragColor = vec4(colour, cover * alpha * smoothstep(0.0, 0.25, facing));
 }
