@@ -48,12 +48,11 @@ bool chooseTab(unsigned long window, int id, const std::string& shotName) {
   if (!pixelOf(screenshot(window, shotName), x, y, before)) return false;
   for (int attempt = 0; attempt < 20; ++attempt) {
     clickTab(window, id);
-    for (int i = 0; i < 6; ++i) {
-      sleepMs(500);
-      if (pixelOf(screenshot(window, shotName), x, y, now) &&
-          (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]))
-        return true;
-    }
+    if (waitUntil([&] {
+          return pixelOf(screenshot(window, shotName), x, y, now) &&
+                 (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]);
+        }, 3000, 500))
+      return true;
   }
   return false;
 }
@@ -154,9 +153,12 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
   settle(program, window);  // the strip's previews are made and the save button takes clicks
   const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
+  // The save replaces the file once the program is done with what came before (on a loaded
+  // machine a sanitized program can take well over half a minute).
+  const std::vector<unsigned char> written = fileBytes(project);
   clickAt(window, 92 + 14, 682 + 14);  // save
-  for (int i = 0; i < 300 && valueAt<int16_t>(fileBytes(project), 0x94) != 3; ++i) sleepMs(100);
-  ASSERT_EQ(valueAt<int16_t>(fileBytes(project), 0x94), 3) << "saved on the Camera tab";
+  const std::vector<unsigned char> saved = waitForFileChange(project, written, 240000);
+  ASSERT_EQ(valueAt<int16_t>(saved, 0x94), 3) << "saved on the Camera tab";
   // Quit as the user does: the saved project asks only whether to quit.
   ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
 

@@ -339,6 +339,15 @@ int Program::dialogCount(const std::string& kind) {
   return n;
 }
 
+std::vector<ReportedDialog> Program::reported(const std::string& kind) {
+  std::vector<ReportedDialog> dialogs;
+  for (const std::string& line : reportLines()) {
+    ReportedDialog d;
+    if (parseDialog(line, d) && d.kind == kind) dialogs.push_back(d);
+  }
+  return dialogs;
+}
+
 bool Program::waitForDialog(const std::string& kind, int index, ReportedDialog& dialog,
                             int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -617,6 +626,26 @@ void setLastProject(Program& program, const std::string& project) {
   ASSERT_NE(f, nullptr);
   std::fwrite(prefs.data(), 1, prefs.size(), f);
   std::fclose(f);
+}
+
+bool waitForChange(unsigned long window, int x, int y, int width, int height,
+                   const std::vector<uint32_t>& before, int timeoutMs) {
+  return waitUntil([&] {
+    const std::vector<uint32_t> now = windowPixels(window, x, y, width, height);
+    return !now.empty() && now != before;
+  }, timeoutMs);
+}
+
+bool clickAndWaitForStill(unsigned long window, int x, int y, int rx, int ry, int rw, int rh,
+                          int timeoutMs, int stableMs) {
+  const std::vector<uint32_t> before = windowPixels(window, rx, ry, rw, rh);
+  clickAt(window, x, y);
+  return waitForChange(window, rx, ry, rw, rh, before, timeoutMs) &&
+         waitForStill(window, rx, ry, rw, rh, timeoutMs, stableMs);
+}
+
+bool waitForDialogCount(Program& program, const std::string& kind, int count, int timeoutMs) {
+  return waitUntil([&] { return program.dialogCount(kind) >= count; }, timeoutMs, 50);
 }
 
 }  // namespace program_test

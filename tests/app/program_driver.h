@@ -53,6 +53,8 @@ class Program {
   // Waits until the report holds its `index`-th line (from 0) of this kind.
   bool waitForDialog(const std::string& kind, int index, ReportedDialog& dialog, int timeoutMs);
   int dialogCount(const std::string& kind);
+  // Every line of this kind the report holds so far, in order (no wait).
+  std::vector<ReportedDialog> reported(const std::string& kind);
   // Whether the camera strip's progress window is open (the program takes no clicks then).
   bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 
@@ -161,6 +163,18 @@ void quitSavedProject(Program& program, unsigned long window);
 void runOnceForPreferences(Program& program);
 // Names `project` as the last project in the preferences the program wrote.
 void setLastProject(Program& program, const std::string& project);
+
+// Waits until the rectangle of the window shows other pixels than `before` (as windowPixels
+// read them); false on time-out.
+bool waitForChange(unsigned long window, int x, int y, int width, int height,
+                   const std::vector<uint32_t>& before, int timeoutMs);
+// Clicks (x, y) and waits until the rectangle has changed and then stopped changing for
+// `stableMs`: the click was handled and what it started (a camera flight) has ended. False
+// when the rectangle never changes or never comes to rest.
+bool clickAndWaitForStill(unsigned long window, int x, int y, int rx, int ry, int rw, int rh,
+                          int timeoutMs = 120000, int stableMs = 1500);
+// Waits until the report holds at least `count` lines of this kind; false on time-out.
+bool waitForDialogCount(Program& program, const std::string& kind, int count, int timeoutMs);
 
 // A private X server for one test (its own screen size and depth); stops with the object.
 class PrivateDisplay {
