@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -628,7 +629,7 @@ void setLastProject(Program& program, const std::string& project) {
   std::fclose(f);
 }
 
-bool waitForChange(unsigned long window, int x, int y, int width, int height,
+bool waitForRegionChange(unsigned long window, int x, int y, int width, int height,
                    const std::vector<uint32_t>& before, int timeoutMs) {
   return waitUntil([&] {
     const std::vector<uint32_t> now = windowPixels(window, x, y, width, height);
@@ -640,8 +641,21 @@ bool clickAndWaitForStill(unsigned long window, int x, int y, int rx, int ry, in
                           int timeoutMs, int stableMs) {
   const std::vector<uint32_t> before = windowPixels(window, rx, ry, rw, rh);
   clickAt(window, x, y);
-  return waitForChange(window, rx, ry, rw, rh, before, timeoutMs) &&
+  return waitForRegionChange(window, rx, ry, rw, rh, before, timeoutMs) &&
          waitForStill(window, rx, ry, rw, rh, timeoutMs, stableMs);
+}
+
+Place controlBounds(const ReportedDialog& dialog) {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = 0, y1 = 0;
+  for (const auto& entry : dialog.controls) {
+    const Place& p = entry.second;
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x + p.width), y1 = std::max(y1, p.y + p.height);
+  }
+  Place box;
+  if (dialog.controls.empty()) x0 = y0 = x1 = y1 = 0;
+  box.x = x0, box.y = y0, box.width = std::max(x1 - x0, 1), box.height = std::max(y1 - y0, 1);
+  return box;
 }
 
 bool waitForDialogCount(Program& program, const std::string& kind, int count, int timeoutMs) {

@@ -166,13 +166,15 @@ void setLastProject(Program& program, const std::string& project);
 
 // Waits until the rectangle of the window shows other pixels than `before` (as windowPixels
 // read them); false on time-out.
-bool waitForChange(unsigned long window, int x, int y, int width, int height,
+bool waitForRegionChange(unsigned long window, int x, int y, int width, int height,
                    const std::vector<uint32_t>& before, int timeoutMs);
 // Clicks (x, y) and waits until the rectangle has changed and then stopped changing for
 // `stableMs`: the click was handled and what it started (a camera flight) has ended. False
 // when the rectangle never changes or never comes to rest.
 bool clickAndWaitForStill(unsigned long window, int x, int y, int rx, int ry, int rw, int rh,
                           int timeoutMs = 120000, int stableMs = 1500);
+// The rectangle around a reported dialog's controls (1 x 1 at 0, 0 when it has none).
+Place controlBounds(const ReportedDialog& dialog);
 // Waits until the report holds at least `count` lines of this kind; false on time-out.
 bool waitForDialogCount(Program& program, const std::string& kind, int count, int timeoutMs);
 
