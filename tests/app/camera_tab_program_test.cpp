@@ -191,8 +191,10 @@ struct RouteCase {
 
 void clickRoute(Program&, unsigned long window) {
   const int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
+  // Each click lands on a view at rest and is handled (its marker shows) before the next.
   for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
-    clickAt(window, cx + p.first, cy + p.second);
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + p.first, cy + p.second, viewLeft, viewTop, viewW,
+                                     viewH, 240000));
     ASSERT_TRUE(waitForStillPanel(window));
   }
 }
@@ -250,7 +252,14 @@ TEST(CameraTab, RouteMarkersStayOutOfTheCameraViewBeforeSavingAndAfterReopening)
     ASSERT_NE(window, 0u) << program.output();
     ReportedDialog frame;
     ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
-    const int reopened = markerPixelsInView(stillView(window, shot + "reopened.png"));
+    // A sanitized program on a loaded machine may rest between the reopened project's frames
+    // before its markers are fitted to the view: the view is looked at again until it shows
+    // what it showed before saving, or the time is up and the check below fails.
+    int reopened = 0;
+    waitUntil([&] {
+      reopened = markerPixelsInView(stillView(window, shot + "reopened.png"));
+      return std::abs(reopened - onRoute) <= 15;
+    }, 120000, 1000);
     EXPECT_NEAR(reopened, onRoute, 15) << "the editor view's markers after reopening";
     ASSERT_TRUE(chooseTab(window, 413, shot + "camera_after.png"));
     settle(program, window);

@@ -127,7 +127,12 @@ std::vector<GuiEvent> pumpEvents(GuiWindow* window, ControlList* list, UiDriver&
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto settleEnd = Clock::time_point::max();
   Watchdog watchdog(timeoutMs + 2000);
-  while (Clock::now() < end && Clock::now() < settleEnd) {
+  // After the last command the pump goes on until every event it caused has been taken (a
+  // round trip to the server brings them all in: xdotool ends only once the server has done
+  // its requests) and `settleMs` have passed, however slowly this thread runs.
+  while (Clock::now() < end &&
+         (Clock::now() < settleEnd || (settleEnd != Clock::time_point::max() &&
+                                       platform::nativeEventPending()))) {
     GuiEvent e;
     nextEvent(e, window, list, 0);
     if (toolkitQuitRequested()) break;
@@ -135,8 +140,10 @@ std::vector<GuiEvent> pumpEvents(GuiWindow* window, ControlList* list, UiDriver&
       events.push_back(e);
       if (stop && stop(e)) break;
     }
-    if (driver.done() && settleEnd == Clock::time_point::max())
+    if (driver.done() && settleEnd == Clock::time_point::max()) {
+      platform::syncWindowSystem();
       settleEnd = Clock::now() + std::chrono::milliseconds(settleMs);
+    }
   }
   driver.join();
   return events;
