@@ -150,6 +150,10 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
 
   unsigned long window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
+  // The opened project is drawn whole before the first click: a tab bar looked at earlier may
+  // still change with the first drawing, and a click during the loading is not the tab's.
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
   settle(program, window);  // the strip's previews are made and the save button takes clicks
   const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
@@ -164,6 +168,7 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
 
   window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_after_reopening.png"));
   settle(program, window);
   const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));

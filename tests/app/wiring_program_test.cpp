@@ -123,7 +123,9 @@ void addPlace(Program& program, unsigned long window, const std::string& keys) {
   clickPanel(window, 14, 123);
   ReportedDialog search;
   ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 20000));
-  const Place box = controlBounds(search);
+  // The list of the places found (203); the rest of the dialog may hold a moving picture.
+  ASSERT_EQ(search.controls.count(203), 1u);
+  const Place box = search.controls.at(203);
   ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 60000));  // drawn whole
   const std::vector<uint32_t> empty = windowPixels(window, box.x, box.y, box.width, box.height);
   xdotool("key --window " + std::to_string(window) + " " + keys + " Return");
