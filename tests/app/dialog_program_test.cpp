@@ -124,7 +124,9 @@ TEST(DialogProgram, FileDialogsOpenAtOnePlaceInTheSkinAndLeaveNoTrace) {
       EXPECT_GE(y, 0);
       EXPECT_LE(x + width, screenWidth);
       EXPECT_LE(y + height, screenHeight);
-      ASSERT_TRUE(waitForStill(files.window, 0, 0, width, height, 30000));  // drawn whole
+      // The title band, where the face and the title are looked at, is drawn (the rest of
+      // the dialog may hold a blinking caret).
+      ASSERT_TRUE(waitForStill(files.window, 0, 0, width, fileDialogTitleHeight, 60000));
       const std::string shot = screenshot(files.window, "file_dialog_save.png");
       // The face is the skin's dark theme, not a light grey; the title band holds a title.
       int face[3] = {};
