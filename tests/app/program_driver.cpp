@@ -630,7 +630,7 @@ void setLastProject(Program& program, const std::string& project) {
 }
 
 bool waitForRegionChange(unsigned long window, int x, int y, int width, int height,
-                   const std::vector<uint32_t>& before, int timeoutMs) {
+                         const std::vector<uint32_t>& before, int timeoutMs) {
   return waitUntil([&] {
     const std::vector<uint32_t> now = windowPixels(window, x, y, width, height);
     return !now.empty() && now != before;

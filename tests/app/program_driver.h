@@ -167,7 +167,7 @@ void setLastProject(Program& program, const std::string& project);
 // Waits until the rectangle of the window shows other pixels than `before` (as windowPixels
 // read them); false on time-out.
 bool waitForRegionChange(unsigned long window, int x, int y, int width, int height,
-                   const std::vector<uint32_t>& before, int timeoutMs);
+                         const std::vector<uint32_t>& before, int timeoutMs);
 // Clicks (x, y) and waits until the rectangle has changed and then stopped changing for
 // `stableMs`: the click was handled and what it started (a camera flight) has ended. False
 // when the rectangle never changes or never comes to rest.
