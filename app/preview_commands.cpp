@@ -40,6 +40,7 @@
 std::atomic<int32_t> playerActive{0};
 void (*previewShownHook)(ControlList* list) = nullptr;
 void (*previewFrameShownHook)(int32_t frame) = nullptr;
+void (*previewPlaybackStoppedHook)() = nullptr;
 
 namespace {
 
@@ -194,6 +195,7 @@ void startPlayback(int32_t marked) {
   }
   p.playback.stop();
   repaint();
+  if (previewPlaybackStoppedHook) previewPlaybackStoppedHook();
 }
 
 void setInMark() {

@@ -14,6 +14,8 @@ extern std::atomic<int32_t> playerActive;
 extern void (*previewShownHook)(ControlList* list);
 // Called with each frame the panel shows (by a seek or by the playback thread); null by default.
 extern void (*previewFrameShownHook)(int32_t frame);
+// Called once a playback has stopped and its thread shows no more frames; null by default.
+extern void (*previewPlaybackStoppedHook)();
 
 // The preview button: with camera points, sets the scene for the animation camera, opens the
 // panel, and puts the editor's view back when it closes; true when the control was the button.

@@ -48,12 +48,11 @@ bool chooseTab(unsigned long window, int id, const std::string& shotName) {
   if (!pixelOf(screenshot(window, shotName), x, y, before)) return false;
   for (int attempt = 0; attempt < 20; ++attempt) {
     clickTab(window, id);
-    for (int i = 0; i < 6; ++i) {
-      sleepMs(500);
-      if (pixelOf(screenshot(window, shotName), x, y, now) &&
-          (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]))
-        return true;
-    }
+    if (waitUntil([&] {
+          return pixelOf(screenshot(window, shotName), x, y, now) &&
+                 (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]);
+        }, 3000, 500))
+      return true;
   }
   return false;
 }
@@ -151,17 +150,25 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
 
   unsigned long window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
+  // The opened project is drawn whole before the first click: a tab bar looked at earlier may
+  // still change with the first drawing, and a click during the loading is not the tab's.
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_before_saving.png"));
   settle(program, window);  // the strip's previews are made and the save button takes clicks
   const int before = markerPixelsInView(screenshot(window, "camera_tab_before_saving.png"));
+  // The save replaces the file once the program is done with what came before (on a loaded
+  // machine a sanitized program can take well over half a minute).
+  const std::vector<unsigned char> written = fileBytes(project);
   clickAt(window, 92 + 14, 682 + 14);  // save
-  for (int i = 0; i < 300 && valueAt<int16_t>(fileBytes(project), 0x94) != 3; ++i) sleepMs(100);
-  ASSERT_EQ(valueAt<int16_t>(fileBytes(project), 0x94), 3) << "saved on the Camera tab";
+  const std::vector<unsigned char> saved = waitForFileChange(project, written, 240000);
+  ASSERT_EQ(valueAt<int16_t>(saved, 0x94), 3) << "saved on the Camera tab";
   // Quit as the user does: the saved project asks only whether to quit.
   ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
 
   window = startLastProject(program, "Reopened");
   ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
   ASSERT_TRUE(chooseTab(window, 413, "camera_tab_after_reopening.png"));
   settle(program, window);
   const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
@@ -189,8 +196,10 @@ struct RouteCase {
 
 void clickRoute(Program&, unsigned long window) {
   const int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
+  // Each click lands on a view at rest and is handled (its marker shows) before the next.
   for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
-    clickAt(window, cx + p.first, cy + p.second);
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + p.first, cy + p.second, viewLeft, viewTop, viewW,
+                                     viewH, 240000));
     ASSERT_TRUE(waitForStillPanel(window));
   }
 }
@@ -248,7 +257,14 @@ TEST(CameraTab, RouteMarkersStayOutOfTheCameraViewBeforeSavingAndAfterReopening)
     ASSERT_NE(window, 0u) << program.output();
     ReportedDialog frame;
     ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
-    const int reopened = markerPixelsInView(stillView(window, shot + "reopened.png"));
+    // A sanitized program on a loaded machine may rest between the reopened project's frames
+    // before its markers are fitted to the view: the view is looked at again until it shows
+    // what it showed before saving, or the time is up and the check below fails.
+    int reopened = 0;
+    waitUntil([&] {
+      reopened = markerPixelsInView(stillView(window, shot + "reopened.png"));
+      return std::abs(reopened - onRoute) <= 15;
+    }, 120000, 1000);
     EXPECT_NEAR(reopened, onRoute, 15) << "the editor view's markers after reopening";
     ASSERT_TRUE(chooseTab(window, 413, shot + "camera_after.png"));
     settle(program, window);

@@ -75,6 +75,12 @@ void expectLaidOut(const std::string& shot, int sectionTimeBrightest, int newBut
   EXPECT_GE(brightest, newButtonBrightest) << "the tool bar's New project button is missing";
 }
 
+// Waits until the side panel and the bottom tool bar, where expectLaidOut looks, have stopped
+// changing; false on time-out.
+bool waitForLaidOut(unsigned long window) {
+  return waitForStillPanel(window) && waitForStill(window, 0, 676, 400, 40, 60000);
+}
+
 // Waits until a window no longer exists.
 bool waitForWindowGone(unsigned long window, int timeoutMs) {
   int x, y, width, height;
@@ -91,7 +97,7 @@ TEST(DialogProgram, FileDialogsOpenAtOnePlaceInTheSkinAndLeaveNoTrace) {
   Program program("file_dialog_place");
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(2000);
+  ASSERT_TRUE(waitForStillPanel(window));
   // The side panel's column where a dialog's list scroll bar once was drawn into the main window.
   const std::string before = screenshot(window, "file_dialogs_main_before.png");
   const std::vector<int> columnBefore = pixelsOf(before, 676, 20, 40, 640);
@@ -118,7 +124,9 @@ TEST(DialogProgram, FileDialogsOpenAtOnePlaceInTheSkinAndLeaveNoTrace) {
       EXPECT_GE(y, 0);
       EXPECT_LE(x + width, screenWidth);
       EXPECT_LE(y + height, screenHeight);
-      sleepMs(300);
+      // The title band, where the face and the title are looked at, is drawn (the rest of
+      // the dialog may hold a blinking caret).
+      ASSERT_TRUE(waitForStill(files.window, 0, 0, width, fileDialogTitleHeight, 60000));
       const std::string shot = screenshot(files.window, "file_dialog_save.png");
       // The face is the skin's dark theme, not a light grey; the title band holds a title.
       int face[3] = {};
@@ -140,7 +148,8 @@ TEST(DialogProgram, FileDialogsOpenAtOnePlaceInTheSkinAndLeaveNoTrace) {
     clickAt(files.window, cancelX, cancelY);
     ASSERT_TRUE(waitForWindowGone(files.window, 10000)) << "round " << round;
   }
-  sleepMs(1500);
+  // What the dialogs covered is drawn again.
+  ASSERT_TRUE(waitForStillPanel(window));
   const std::string after = screenshot(window, "file_dialogs_main_after.png");
   const std::vector<int> columnAfter = pixelsOf(after, 676, 20, 40, 640);
   ASSERT_EQ(columnAfter.size(), columnBefore.size());
@@ -219,7 +228,7 @@ TEST(DialogProgram, ACancelledOpenAtTheStartLeavesAnEmptySidePanel) {
   const unsigned long window = waitForWindow("Trelvana 15", 10000);
   clickAt(files.window, cancelX, cancelY);
   ASSERT_TRUE(waitForWindowName(window, "no open project", startTimeoutMs)) << windowName(window);
-  sleepMs(2000);
+  ASSERT_TRUE(waitForLaidOut(window));
   const std::string shot = screenshot(window, "no_project_after_cancelled_open.png");
   expectLaidOut(shot, 100, 150);
 }
@@ -234,7 +243,7 @@ TEST(DialogProgram, TheCrashBackupQuestionShowsNoHalfBuiltWindow) {
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
   const unsigned long window = waitForWindow("Trelvana 15", 10000);
-  sleepMs(1500);
+  ASSERT_TRUE(waitForLaidOut(window));
   const std::string shot = screenshot(window, "backup_question.png");
   // Behind the question the window is dimmed, but laid out as it will be used.
   expectLaidOut(shot, 60, 80);

@@ -25,17 +25,29 @@ constexpr int panelX = 674, panelY = 19;
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x + 14, panelY + y + 12); }
 
 
+// The 3D view of the default 1024 x 720 window.
+constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
+
 // Adds the first place the search finds for `name` through button 5007.
 void addPlace(Program& program, unsigned long window, const std::string& keys) {
   const int searches = program.dialogCount("placesearch");
   clickPanel(window, 14, 123);
   ReportedDialog search;
   ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 20000));
-  sleepMs(300);
+  // The list of the places found (203); the rest of the dialog may hold a moving picture.
+  ASSERT_EQ(search.controls.count(203), 1u);
+  const Place box = search.controls.at(203);
+  ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 60000));  // drawn whole
+  const std::vector<uint32_t> empty = windowPixels(window, box.x, box.y, box.width, box.height);
   xdotool("key --window " + std::to_string(window) + " " + keys + " Return");
-  sleepMs(1500);
+  // The name and the places found show, and the list has come to rest.
+  ASSERT_TRUE(waitForRegionChange(window, box.x, box.y, box.width, box.height, empty, 60000));
+  ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 60000, 1500));
+  const std::vector<uint32_t> found = windowPixels(window, box.x, box.y, box.width, box.height);
   clickControl(window, search, 100);
-  sleepMs(2000);
+  // The dialog goes and the panel shows the new place.
+  ASSERT_TRUE(waitForRegionChange(window, box.x, box.y, box.width, box.height, found, 60000));
+  ASSERT_TRUE(waitForStillPanel(window));
 }
 
 // Types an absolute path into a file dialog's name field and confirms it.
@@ -58,13 +70,13 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   Program program("easyassist_trip");
   const unsigned long window = startNewProject(program, 104);
   ASSERT_NE(window, 0u) << program.output();
-  sleepMs(1500);
+  ASSERT_TRUE(waitForStillPanel(window));
 
   // Section 1: two places; section 2: one more place.
   addPlace(program, window, "P a r i s");
   addPlace(program, window, "L y o n");
   clickPanel(window, 279, 39);  // add a section
-  sleepMs(800);
+  ASSERT_TRUE(waitForStillPanel(window));
   addPlace(program, window, "M a r s e i l l e");
   settledScreenshot(window, "easyassist_trip_places.png");
 
@@ -111,14 +123,15 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   // The saved project opened again ("Open last project") plays: three points of its film.
   const unsigned long reopened = startLastProject(program, "trip");
   ASSERT_NE(reopened, 0u) << program.output();
-  sleepMs(3000);
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(waitForStill(reopened, viewLeft, viewTop, viewW, viewH, 120000, 1500));
   // The camera view shows the film as it will be rendered (switch 232 of the navigation box).
-  clickAt(reopened, 28, 617);
-  sleepMs(2000);
+  ASSERT_TRUE(clickAndWaitForStill(reopened, 28, 617, viewLeft, viewTop, viewW, viewH));
   // The time bar lies below the 3D view, from x 10 to 594 at y 423.
   for (int percent : {15, 50, 95}) {
-    clickAt(reopened, 10 + 584 * percent / 100, 423);
-    sleepMs(2500);
+    ASSERT_TRUE(clickAndWaitForStill(reopened, 10 + 584 * percent / 100, 423, viewLeft, viewTop,
+                                     viewW, viewH)) << percent;
     screenshot(reopened, "easyassist_trip_field_" + std::to_string(percent) + ".png");
   }
   program.kill(15);

@@ -35,9 +35,9 @@ int32_t waitForSavedPoints(unsigned long window, const std::string& project, int
   for (int attempt = 0; attempt < 40 && saved != points; ++attempt) {
     std::remove(project.c_str());
     clickAt(window, 92 + 14, 682 + 14);
-    for (int i = 0; i < 50 && !fileExists(project); ++i) sleepMs(100);
+    // The save writes a hidden file and renames it: the file is whole once it shows.
+    waitUntil([&] { return fileExists(project); }, 120000);
     saved = valueAt<int32_t>(fileBytes(project), slot0);
-    if (saved != points) sleepMs(250);
   }
   return saved;
 }
@@ -62,11 +62,11 @@ std::vector<std::string> undoFolders(const Program& program, int* holding = null
 // Waits until the globe fills the middle of the view: its tiles are drawn and a click there
 // lands on the ground.
 void waitForGlobe(unsigned long window) {
-  int centre[3] = {0, 0, 0};
-  for (int attempt = 0; attempt < 120 && centre[0] + centre[1] + centre[2] <= 60; ++attempt) {
-    sleepMs(500);
-    ASSERT_TRUE(pixelOf(screenshot(window, "easyassist_reset_start.png"), cx, cy, centre));
-  }
+  ASSERT_TRUE(waitUntil([&] {
+    int centre[3] = {0, 0, 0};
+    return pixelOf(screenshot(window, "easyassist_reset_start.png"), cx, cy, centre) &&
+           centre[0] + centre[1] + centre[2] > 60;
+  }, 60000, 500)) << "no globe in the view";
 }
 
 // Clicks "Delete the stage" and answers its question with Yes (control 100).

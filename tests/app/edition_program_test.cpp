@@ -71,8 +71,8 @@ TEST(EditionProgram, BasinorNewUserGetsARoviZidizoProjectWithoutExpertMode) {
 
   // The project as the program keeps it: its crash backup comes after 302 timer ticks (or later
   // on a busy machine).
-  for (int i = 0; i < 1800 && !fileExists(program.backupPath()); ++i) sleepMs(100);
-  sleepMs(500);
+  // The backup is written beside its place and renamed: whole once it shows.
+  waitUntil([&] { return fileExists(program.backupPath()); }, 300000);
   const std::vector<unsigned char> backup = fileBytes(program.backupPath());
   ASSERT_GE(backup.size(), 0xe61u);
   EXPECT_EQ(backup[0xe26], 1) << "a Rovi Zidizo project";

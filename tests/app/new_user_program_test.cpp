@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,19 +53,21 @@ void meanColour(const std::string& png, int x, int y, int rgb[3]) {
 // The frames the preview reported showing, from the `first`-th report on.
 std::vector<int> framesFrom(Program& program, int first) {
   std::vector<int> frames;
-  ReportedDialog line;
-  for (int i = first; i < program.dialogCount("previewframe"); ++i)
-    if (program.waitForDialog("previewframe", i, line, 1000)) frames.push_back(int(line.window));
+  const std::vector<ReportedDialog> lines = program.reported("previewframe");
+  for (size_t i = size_t(std::max(first, 0)); i < lines.size(); ++i)
+    frames.push_back(int(lines[i].window));
   return frames;
 }
 
-// Waits until the preview has reported no frame for half a second (playback has stopped).
-void waitForStill(Program& program) {
-  int count = -1;
-  for (int i = 0; i < 100 && count != program.dialogCount("previewframe"); ++i) {
-    count = program.dialogCount("previewframe");
-    sleepMs(500);
-  }
+// Waits (up to two minutes) until a frame reported from the `first`-th report on passes `seen`:
+// a playback has come that far, however slowly its frames are drawn. The checks after the
+// playback's stop say whether it did.
+void waitForFrame(Program& program, int first, const std::function<bool(int)>& seen) {
+  waitUntil([&] {
+    for (int frame : framesFrom(program, first))
+      if (seen(frame)) return true;
+    return false;
+  }, 120000, 200);
 }
 
 // Pixels of the default airliner (its white body and blue livery: bright or coloured pixels)
@@ -135,20 +138,22 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
   waitForGlobe(window, "new_user_preview_globe.png");
-  // Two clicks on the globe make a route of two waypoints: enough to play.
-  for (int dx : {-80, 80}) {
-    clickAt(window, cx + dx, cy);
-    sleepMs(1500);
-  }
+  // Two clicks on the globe make a route of two waypoints: enough to play. Each lands on a view
+  // at rest: a click during the start's or the last point's camera flight would put its point
+  // elsewhere, and the route would be shorter.
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
+  for (int dx : {-80, 80})
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + dx, cy, viewLeft, viewTop, viewW, viewH)) << dx;
   // The key p opens the preview playing the whole animation; the play button stops it.
   moveTo(window, cx, cy);
   xdotool("key p");
   ReportedDialog panel;
   ASSERT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();
   for (int id = 120; id <= 129; ++id) ASSERT_EQ(panel.controls.count(id), 1u) << id;
-  sleepMs(1000);
+  // The opening frame, then the playback's first two.
+  ASSERT_TRUE(waitForDialogCount(program, "previewframe", 3, 60000));
   clickControl(window, panel, 123);
-  waitForStill(program);
+  ASSERT_TRUE(waitForDialogCount(program, "previewstopped", 1, 60000)) << "the playback goes on";
 
   // Each seek button shows one frame; the last frame is the animation's length.
   auto press = [&](int id) {
@@ -169,17 +174,18 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   for (const Step& s : steps) EXPECT_EQ(press(s.button), s.frame) << "button " << s.button;
 
   // The in mark at 11 and the out mark after 21: the marked range plays 11 ... 22 only.
+  // The clicks are handled in order: the press after a mark waits for its own frame.
   clickControl(window, panel, 127);
-  sleepMs(500);
   EXPECT_EQ(press(125), 21);
   clickControl(window, panel, 129);
-  sleepMs(500);
   int first = program.dialogCount("previewframe");
+  // The range plays until it has come near the out mark (however slowly the frames are drawn).
   clickControl(window, panel, 128);
-  sleepMs(2500);
+  waitForFrame(program, first, [](int frame) { return frame >= 17; });
   screenshot(window, "new_user_preview_transport.png");
+  int stops = program.dialogCount("previewstopped");
   clickControl(window, panel, 128);
-  waitForStill(program);
+  ASSERT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000));
   std::vector<int> frames = framesFrom(program, first);
   ASSERT_GT(frames.size(), 5u);
   // Playback starts at the in mark and never passes the out mark; a slow render may skip the
@@ -192,9 +198,10 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   // The play button plays the whole animation from its start.
   first = program.dialogCount("previewframe");
   clickControl(window, panel, 123);
-  sleepMs(2000);
+  waitForFrame(program, first, [](int frame) { return frame > 22; });
+  stops = program.dialogCount("previewstopped");
   clickControl(window, panel, 123);
-  waitForStill(program);
+  ASSERT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000));
   frames = framesFrom(program, first);
   ASSERT_GT(frames.size(), 5u);
   EXPECT_EQ(frames.front(), 0);
@@ -209,10 +216,9 @@ TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
   const unsigned long window = startNewProject(program, 104);
   ASSERT_NE(window, 0u) << program.output();
   waitForGlobe(window, "new_user_transport_globe.png");
-  for (int dx : {-80, 80}) {
-    clickAt(window, cx + dx, cy);
-    sleepMs(1500);
-  }
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
+  for (int dx : {-80, 80})
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + dx, cy, viewLeft, viewTop, viewW, viewH)) << dx;
   // "Transportation for stage" (toggle 5200) at (14, 240) of the panel at (674, 19).
   const int boxes = program.dialogCount("messagebox");
   const std::string before = screenshot(window, "new_user_transport_off.png");

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -350,6 +351,15 @@ int Program::countBefore(const std::string& counted, const std::string& kind, in
   return -1;
 }
 
+std::vector<ReportedDialog> Program::reported(const std::string& kind) {
+  std::vector<ReportedDialog> dialogs;
+  for (const std::string& line : reportLines()) {
+    ReportedDialog d;
+    if (parseDialog(line, d) && d.kind == kind) dialogs.push_back(d);
+  }
+  return dialogs;
+}
+
 bool Program::waitForDialog(const std::string& kind, int index, ReportedDialog& dialog,
                             int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -629,6 +639,39 @@ void setLastProject(Program& program, const std::string& project) {
   ASSERT_NE(f, nullptr);
   std::fwrite(prefs.data(), 1, prefs.size(), f);
   std::fclose(f);
+}
+
+bool waitForRegionChange(unsigned long window, int x, int y, int width, int height,
+                         const std::vector<uint32_t>& before, int timeoutMs) {
+  return waitUntil([&] {
+    const std::vector<uint32_t> now = windowPixels(window, x, y, width, height);
+    return !now.empty() && now != before;
+  }, timeoutMs);
+}
+
+bool clickAndWaitForStill(unsigned long window, int x, int y, int rx, int ry, int rw, int rh,
+                          int timeoutMs, int stableMs) {
+  const std::vector<uint32_t> before = windowPixels(window, rx, ry, rw, rh);
+  clickAt(window, x, y);
+  return waitForRegionChange(window, rx, ry, rw, rh, before, timeoutMs) &&
+         waitForStill(window, rx, ry, rw, rh, timeoutMs, stableMs);
+}
+
+Place controlBounds(const ReportedDialog& dialog) {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = 0, y1 = 0;
+  for (const auto& entry : dialog.controls) {
+    const Place& p = entry.second;
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x + p.width), y1 = std::max(y1, p.y + p.height);
+  }
+  Place box;
+  if (dialog.controls.empty()) x0 = y0 = x1 = y1 = 0;
+  box.x = x0, box.y = y0, box.width = std::max(x1 - x0, 1), box.height = std::max(y1 - y0, 1);
+  return box;
+}
+
+bool waitForDialogCount(Program& program, const std::string& kind, int count, int timeoutMs) {
+  return waitUntil([&] { return program.dialogCount(kind) >= count; }, timeoutMs, 50);
 }
 
 }  // namespace program_test

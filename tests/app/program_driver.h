@@ -61,6 +61,8 @@ class Program {
   // How many lines of kind `counted` the report holds before its `index`-th line (from 0) of
   // kind `kind`; -1 when there is no such line yet.
   int countBefore(const std::string& counted, const std::string& kind, int index);
+  // Every line of this kind the report holds so far, in order (no wait).
+  std::vector<ReportedDialog> reported(const std::string& kind);
   // Whether the camera strip's progress window is open (the program takes no clicks then).
   bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 
@@ -171,6 +173,20 @@ void quitSavedProject(Program& program, unsigned long window);
 void runOnceForPreferences(Program& program);
 // Names `project` as the last project in the preferences the program wrote.
 void setLastProject(Program& program, const std::string& project);
+
+// Waits until the rectangle of the window shows other pixels than `before` (as windowPixels
+// read them); false on time-out.
+bool waitForRegionChange(unsigned long window, int x, int y, int width, int height,
+                         const std::vector<uint32_t>& before, int timeoutMs);
+// Clicks (x, y) and waits until the rectangle has changed and then stopped changing for
+// `stableMs`: the click was handled and what it started (a camera flight) has ended. False
+// when the rectangle never changes or never comes to rest.
+bool clickAndWaitForStill(unsigned long window, int x, int y, int rx, int ry, int rw, int rh,
+                          int timeoutMs = 120000, int stableMs = 1500);
+// The rectangle around a reported dialog's controls (1 x 1 at 0, 0 when it has none).
+Place controlBounds(const ReportedDialog& dialog);
+// Waits until the report holds at least `count` lines of this kind; false on time-out.
+bool waitForDialogCount(Program& program, const std::string& kind, int count, int timeoutMs);
 
 // A private X server for one test (its own screen size and depth); stops with the object.
 class PrivateDisplay {

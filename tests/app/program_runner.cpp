@@ -612,5 +612,7 @@ int main(int argc, char** argv) {
   colourRequesterShownHook = [](ControlList* list) { reportControls("colour", list); };
   // "previewframe N": the frame in the place of a window id, so that the driver reads it.
   previewFrameShownHook = [](int32_t frame) { report("previewframe " + std::to_string(frame)); };
+  // "previewstopped": a playback has ended; no frame of it follows.
+  previewPlaybackStoppedHook = [] { report("previewstopped"); };
   return trelvanaMain();
 }

@@ -106,21 +106,22 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
 
   // Quit, start again with "Open last project": the Route tab shows the same stages.
   clickAt(window, 237 + 55, 14);
-  sleepMs(300);
-  requestClose(window);
-  ReportedDialog box;
+  ASSERT_TRUE(waitForStillPanel(window));  // the Route tab shows
   const int boxes = program.dialogCount("messagebox");
-  if (program.waitForDialog("messagebox", boxes, box, 5000)) clickControl(window, box, 100);
+  requestClose(window);
+  // The quit question, when it comes, comes once the program is done with the tab.
+  ReportedDialog box;
+  if (program.waitForDialog("messagebox", boxes, box, 60000)) clickControl(window, box, 100);
   ASSERT_EQ(program.waitForExit(30000), 0) << program.output();
   window = startLastProject(program, "trip");
   ASSERT_NE(window, 0u) << program.output();
   // The pages are built once the project has loaded behind its progress window.
   ASSERT_FALSE(before.empty());
   std::vector<int> after;
-  for (int attempt = 0; attempt < 40 && after != before; ++attempt) {
-    sleepMs(500);
+  waitUntil([&] {
     after = travelSectionPixels(screenshot(window, "route_tools_reopened.png"));
-  }
+    return after == before;
+  }, 120000, 500);
   EXPECT_TRUE(after == before) << "the stage list, name and time of the reopened project";
   program.kill(SIGTERM);
   program.waitForExit(10000);

@@ -34,17 +34,15 @@ TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
   clickAt(window, 512, 14);
   clickAt(window, 741, 55);
   clickAt(window, 707, 144);
-  sleepMs(500);
-  screenshot(window, "texts_free_new_text.png");
+  // The new text's page shows (its first line's field among it) once the panel is at rest.
+  settledScreenshot(window, "texts_free_new_text.png");
   // Type 45 characters into the first line; the field takes 39.
   const std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs";
   clickAt(window, 848, 254);
   xdotool("type --delay 30 " + typed);
   xdotool("key Return");
-  sleepMs(400);
   clickAt(window, 900, 690);  // somewhere neutral: the field's edit ends
-  sleepMs(500);
-  screenshot(window, "texts_free_typed_line.png");
+  settledScreenshot(window, "texts_free_typed_line.png");
 
   // The crash backup holds the project as it is now (written every 302nd tick of the loop,
   // which a software-rendered view on a loaded machine can stretch well beyond 8 s: more than
@@ -52,11 +50,11 @@ TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
   const std::string backup = program.backupPath();
   std::vector<unsigned char> bytes;
   size_t at = std::string::npos;
-  for (int i = 0; i < 3000 && at == std::string::npos; ++i) {
-    sleepMs(100);
+  waitUntil([&] {
     bytes = fileBytes(backup);
     at = findUtf16(bytes, typed.substr(0, 39));
-  }
+    return at != std::string::npos;
+  }, 300000);
   ASSERT_NE(at, std::string::npos) << "the typed line is not in the backup";
   EXPECT_EQ(valueAt<uint16_t>(bytes, at + 2 * 39), 0) << "a 40th character was taken";
   EXPECT_EQ(valueAt<int16_t>(bytes, 0xb0), 1) << "free text count";

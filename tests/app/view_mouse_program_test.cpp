@@ -51,12 +51,14 @@ void dragFromTo(unsigned long window, int x0, int y0, int x1, int y1) {
   sleepMs(500);
 }
 
-// Saves the open project with the bottom bar's save button and returns the file's bytes.
+// Saves the open project with the bottom bar's save button and returns the file's bytes. The
+// program handles the click once it is done with the input before (a drag's renders can take
+// many seconds on a loaded machine); the save writes a hidden file and renames it, so the file
+// is whole once it shows.
 std::vector<unsigned char> saved(unsigned long window, const std::string& project) {
   std::remove(project.c_str());
   clickAt(window, 92 + 14, 682 + 14);
-  for (int i = 0; i < 100 && !fileExists(project); ++i) sleepMs(100);
-  sleepMs(300);
+  EXPECT_TRUE(waitUntil([&] { return fileExists(project); }, 120000)) << "no save";
   return fileBytes(project);
 }
 
@@ -65,22 +67,19 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   const std::string project = program.dataFolder() + "/Route.prj";
   const unsigned long window = startOnDefaultProject(program, project, "Route", 0);
   ASSERT_NE(window, 0u) << program.output();
-  // Wait for the globe to fill the middle of the view.
-  int centre[3] = {0, 0, 0};
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    sleepMs(1000);
+  // Wait for the globe to fill the middle of the view, and for the view to be at rest.
+  ASSERT_TRUE(waitUntil([&] {
+    int centre[3] = {0, 0, 0};
     const std::string shot = screenshot(window, "view_mouse_start.png");
-    ASSERT_TRUE(pixelOf(shot, cx, cy, centre));
-    if (centre[0] + centre[1] + centre[2] > 60) break;
-  }
+    return pixelOf(shot, cx, cy, centre) && centre[0] + centre[1] + centre[2] > 60;
+  }, 60000, 500)) << "no globe in the view";
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
 
-  // Three clicks on the globe: a new route, then two appended points.
+  // Three clicks on the globe: a new route, then two appended points. Each waits until its
+  // marker shows and the view is at rest again (a new point may let the camera fly to it).
   const int px[3] = {cx - 70, cx, cx + 70}, py[3] = {cy + 10, cy - 50, cy + 10};
-  for (int i = 0; i < 3; ++i) {
-    clickAt(window, px[i], py[i]);
-    // A new point lets the camera fly to it for a second.
-    sleepMs(1500);
-  }
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(clickAndWaitForStill(window, px[i], py[i], viewLeft, viewTop, viewW, viewH)) << i;
   std::vector<unsigned char> b = saved(window, project);
   ASSERT_EQ(pointCount(b), 3) << program.output();
   const double lon2 = keyValue(b, 3, 0, 2), lat2 = keyValue(b, 3, 1, 2);
@@ -102,8 +101,7 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   // One Ctrl+Z undoes the whole drag.
   moveTo(window, cx, cy);
   xdotool("key ctrl+z");
-  sleepMs(400);
-  b = saved(window, project);
+  b = saved(window, project);  // the program takes the key before the click
   ASSERT_EQ(pointCount(b), 3);
   EXPECT_NEAR(keyValue(b, 3, 0, 2), lon2, 1e-9);
   EXPECT_NEAR(keyValue(b, 3, 1, 2), lat2, 1e-9);
@@ -145,7 +143,8 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   EXPECT_TRUE(placed);
   EXPECT_EQ(w, 987);
   EXPECT_EQ(h, 555);
-  sleepMs(2000);
+  // Let it play a few frames (the opening frame, then the playback's).
+  ASSERT_TRUE(waitForDialogCount(program, "previewframe", 4, 120000)) << "the preview does not play";
   // What the player shows is the film: none of the editor's waypoint markers (their green start
   // and red end discs) in the video area.
   const std::string playing = screenshot(window, "view_mouse_preview_playing.png");

@@ -123,11 +123,21 @@ void addPlace(Program& program, unsigned long window, const std::string& keys) {
   clickPanel(window, 14, 123);
   ReportedDialog search;
   ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 20000));
+  // The list of the places found (203); the rest of the dialog may hold a moving picture.
+  ASSERT_EQ(search.controls.count(203), 1u);
+  const Place box = search.controls.at(203);
+  ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 60000));  // drawn whole
+  const std::vector<uint32_t> empty = windowPixels(window, box.x, box.y, box.width, box.height);
   xdotool("key --window " + std::to_string(window) + " " + keys + " Return");
-  // The search fills its list on its own thread; nothing reports when it is done.
-  sleepMs(1500);
+  // The search fills its list on its own thread; nothing reports when it is done, but the
+  // dialog shows it: the name and the places found show, and the list comes to rest.
+  ASSERT_TRUE(waitForRegionChange(window, box.x, box.y, box.width, box.height, empty, 60000));
+  ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 60000, 1500));
+  const std::vector<uint32_t> found = windowPixels(window, box.x, box.y, box.width, box.height);
   clickControl(window, search, 100);
-  sleepMs(1500);
+  // The dialog goes and the panel shows the new place.
+  ASSERT_TRUE(waitForRegionChange(window, box.x, box.y, box.width, box.height, found, 60000));
+  ASSERT_TRUE(waitForStillPanel(window));
 }
 
 }  // namespace
@@ -172,11 +182,8 @@ TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndImportsNothing) {
   clickAt(save.window, 70 + 200, fileDialogTitleHeight + 388 + 11);
   xdotool("type --window " + std::to_string(save.window) + " '" + project + "'");
   xdotool("key --window " + std::to_string(save.window) + " Return");
-  std::vector<unsigned char> saved;
-  for (int i = 0; i < 100 && saved.size() <= 151936u; ++i) {
-    sleepMs(200);
-    saved = fileBytes(project);
-  }
+  // The new file appears whole (written beside it and renamed) once the save is done.
+  const std::vector<unsigned char> saved = waitForFileChange(project, {}, 120000);
   ASSERT_GT(saved.size(), 151936u) << program.output();
   EXPECT_EQ(valueAt<int16_t>(saved, 0xc58), 2) << "the section appended after Yes stays";
   EXPECT_EQ(valueAt<int32_t>(saved, 151936), 2);

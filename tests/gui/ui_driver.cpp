@@ -1,6 +1,8 @@
 // Test driving of toolkit windows.
 #include "tests/gui/ui_driver.h"
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -34,9 +36,50 @@ std::string TestWindow::id() const {
   return std::to_string(platform::nativeWindowId(window ? window->nativeWindow : nullptr));
 }
 
+void mapTypedCharacters(const std::string& text) {
+  const std::u16string wide = platform::utf8ToUtf16(text);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  int low = 0, high = 0;
+  XDisplayKeycodes(d, &low, &high);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(d, KeyCode(low), high - low + 1, &perCode);
+  if (!map) {
+    XCloseDisplay(d);
+    return;
+  }
+  auto mapped = [&](KeySym wanted) {
+    for (int i = 0; i < (high - low + 1) * perCode; ++i)
+      if (map[i] == wanted) return true;
+    return false;
+  };
+  int spare = high;  // spare key codes are taken from the top down
+  for (char16_t c : wide) {
+    if (c < 0x80) continue;
+    // Latin-1 letters have their code as key symbol, the others the Unicode range.
+    const KeySym symbol = c < 0x100 ? KeySym(c) : KeySym(0x01000000 | c);
+    if (mapped(symbol)) continue;
+    for (; spare >= low; --spare) {
+      bool empty = true;
+      for (int k = 0; k < perCode; ++k) empty = empty && map[(spare - low) * perCode + k] == NoSymbol;
+      if (empty) break;
+    }
+    if (spare < low) break;
+    KeySym both[2] = {symbol, symbol};
+    XChangeKeyboardMapping(d, spare, 2, both, 1);
+    for (int k = 0; k < perCode; ++k) map[(spare - low) * perCode + k] = k < 2 ? symbol : NoSymbol;
+    --spare;
+  }
+  XFree(map);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
 UiDriver::UiDriver(std::vector<std::string> commands, int pauseMs) {
   thread_ = std::thread([this, commands, pauseMs] {
     for (const std::string& c : commands) {
+      // Letters the layout lacks get key codes of their own before they are typed.
+      if (c.rfind("type ", 0) == 0) mapTypedCharacters(c);
       if (c.rfind("sleep ", 0) == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(c.c_str() + 6)));
         continue;
@@ -84,7 +127,12 @@ std::vector<GuiEvent> pumpEvents(GuiWindow* window, ControlList* list, UiDriver&
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto settleEnd = Clock::time_point::max();
   Watchdog watchdog(timeoutMs + 2000);
-  while (Clock::now() < end && Clock::now() < settleEnd) {
+  // After the last command the pump goes on until every event it caused has been taken (a
+  // round trip to the server brings them all in: xdotool ends only once the server has done
+  // its requests) and `settleMs` have passed, however slowly this thread runs.
+  while (Clock::now() < end &&
+         (Clock::now() < settleEnd || (settleEnd != Clock::time_point::max() &&
+                                       platform::nativeEventPending()))) {
     GuiEvent e;
     nextEvent(e, window, list, 0);
     if (toolkitQuitRequested()) break;
@@ -92,8 +140,10 @@ std::vector<GuiEvent> pumpEvents(GuiWindow* window, ControlList* list, UiDriver&
       events.push_back(e);
       if (stop && stop(e)) break;
     }
-    if (driver.done() && settleEnd == Clock::time_point::max())
+    if (driver.done() && settleEnd == Clock::time_point::max()) {
+      platform::syncWindowSystem();
       settleEnd = Clock::now() + std::chrono::milliseconds(settleMs);
+    }
   }
   driver.join();
   return events;

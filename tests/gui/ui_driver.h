@@ -25,8 +25,15 @@ struct TestWindow {
   std::string id() const;   // the X window id for xdotool
 };
 
+// Gives every letter of `text` that the keyboard map lacks (umlauts, ß) a spare key code of its
+// own. xdotool would otherwise change the map for each such letter while it types and put it
+// back at once: a window that reads the key press after the map went back finds no letter on
+// that key, so under load typed letters went missing.
+void mapTypedCharacters(const std::string& text);
+
 // Runs xdotool command lines ("mousemove --window ID 10 10", ...) in order on a thread, with
-// `pauseMs` between them; "sleep N" waits N milliseconds.
+// `pauseMs` between them; "sleep N" waits N milliseconds. The letters of a "type" command that
+// the keyboard map lacks are mapped first (mapTypedCharacters).
 class UiDriver {
  public:
   explicit UiDriver(std::vector<std::string> commands, int pauseMs = 40);
