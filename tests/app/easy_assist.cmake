@@ -23,4 +23,4 @@ endif()
 
 # Deleting the only section in the whole program under Xvfb: the question, No, Yes and undo.
 tlv_add_program_test(NAME app_easy_assist_reset_program TIMEOUT 300
-  SOURCES easy_assist_reset_program_test.cpp program_project_file.cpp)
+  SOURCES easy_assist_reset_program_test.cpp)

@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -24,20 +25,8 @@ namespace {
 // A project with route 1 of two stopovers, in Expert mode: the stopover pages show their rows.
 void writeWalkProject(const std::string& path) {
   resetProjectDefaults();
-  for (int i = 0; i < 2; ++i) {
-    Waypoint* w = allocateWaypoint();
-    w->stopover = 1;
-    w->stageEnd = uint8_t(i == 1);
-    waypoints[0][i] = w;
-    for (int t = 0; t < kTrackCount; ++t) {
-      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 20000.0, 0.0, keyLinear, {}};
-      keyTracks[0].tracks[t].count = i + 1;
-    }
-    keyTracks[0].tracks[0].keys[i].value = i == 0 ? 2.35 : 12.49;
-    keyTracks[0].tracks[1].keys[i].value = i == 0 ? 48.86 : 41.89;
-  }
+  makeStopoverRoute(0, {{2.35, 48.86}, {12.49, 41.89}}, 20000.0);
   ProjectSettings& p = projectSettings;
-  p.routeExists[0] = 1;
   p.currentSlot = 0;
   p.currentPoint[0] = 1;
   p.easyAssistMode = 0;

@@ -25,4 +25,22 @@ unsigned long startOnDefaultProject(Program& program, const std::string& project
   return startLastProject(program, name);
 }
 
+void makeStopoverRoute(int slot, const std::vector<std::pair<double, double>>& places,
+                       double stepMs) {
+  const int count = int(places.size());
+  for (int i = 0; i < count; ++i) {
+    Waypoint* w = allocateWaypoint();
+    w->stopover = 1;
+    w->stageEnd = uint8_t(i == count - 1);
+    waypoints[slot][i] = w;
+    for (int t = 0; t < kTrackCount; ++t) {
+      keyTracks[slot].tracks[t].keys[i] = TrackKey{i * stepMs, 0.0, keyLinear, {}};
+      keyTracks[slot].tracks[t].count = i + 1;
+    }
+    keyTracks[slot].tracks[0].keys[i].value = places[i].first;
+    keyTracks[slot].tracks[1].keys[i].value = places[i].second;
+  }
+  projectSettings.routeExists[slot] = 1;
+}
+
 }  // namespace program_test

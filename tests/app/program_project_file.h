@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/app/program_driver.h"
 
@@ -14,5 +16,11 @@ namespace program_test {
 // main window showing "Project: <name>", or 0 on failure.
 unsigned long startOnDefaultProject(Program& program, const std::string& project,
                                     const std::string& name, uint8_t easyAssistMode);
+
+// Fills route `slot` of the project in memory with one stopover at each (longitude, latitude),
+// the last one ending the stage, their keys `stepMs` apart in every track, and marks the route
+// as existing; the waypoints' other fields keep their defaults.
+void makeStopoverRoute(int slot, const std::vector<std::pair<double, double>>& places,
+                       double stepMs);
 
 }  // namespace program_test

@@ -16,6 +16,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -199,20 +200,8 @@ namespace {
 // A project with route 1 from Munich to Vienna, the Manual camera and the view on the Route tab.
 void writeRouteProject(const std::string& path) {
   resetProjectDefaults();
-  for (int i = 0; i < 2; ++i) {
-    Waypoint* w = allocateWaypoint();
-    w->stopover = 1;
-    w->stageEnd = uint8_t(i == 1);
-    waypoints[0][i] = w;
-    for (int t = 0; t < kTrackCount; ++t) {
-      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 20000.0, 0.0, keyLinear, {}};
-      keyTracks[0].tracks[t].count = i + 1;
-    }
-    keyTracks[0].tracks[0].keys[i].value = i == 0 ? 11.58 : 16.37;
-    keyTracks[0].tracks[1].keys[i].value = i == 0 ? 48.14 : 48.21;
-  }
+  makeStopoverRoute(0, {{11.58, 48.14}, {16.37, 48.21}}, 20000.0);
   ProjectSettings& p = projectSettings;
-  p.routeExists[0] = 1;
   p.cameraMode = 1;
   p.easyAssistMode = 0;
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);

@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -128,21 +129,8 @@ size_t colourCount(const std::vector<uint32_t>& pixels) {
 // camera and the Expert panel.
 void writeRouteProject(const std::string& path) {
   resetProjectDefaults();
-  const double lon[3] = {2.35, 12.50, 23.73}, lat[3] = {48.86, 41.90, 37.98};
-  for (int i = 0; i < 3; ++i) {
-    Waypoint* w = allocateWaypoint();
-    w->stopover = 1;
-    w->stageEnd = uint8_t(i == 2);
-    waypoints[0][i] = w;
-    for (int t = 0; t < kTrackCount; ++t) {
-      keyTracks[0].tracks[t].keys[i] = TrackKey{i * 10000.0, 0.0, keyLinear, {}};
-      keyTracks[0].tracks[t].count = i + 1;
-    }
-    keyTracks[0].tracks[0].keys[i].value = lon[i];
-    keyTracks[0].tracks[1].keys[i].value = lat[i];
-  }
+  makeStopoverRoute(0, {{2.35, 48.86}, {12.50, 41.90}, {23.73, 37.98}}, 10000.0);
   ProjectSettings& p = projectSettings;
-  p.routeExists[0] = 1;
   p.cameraMode = 1;
   p.easyAssistMode = 0;
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
