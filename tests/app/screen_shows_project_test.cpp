@@ -191,14 +191,15 @@ TEST(ScreenShowsProject, TheCameraStripOpensWithItsCellsInEveryCameraMode) {
 constexpr int thumbX = panelX + 17, thumbY = panelY + 144, thumbW = 96, thumbH = 71;
 
 // Route 2 west of Greenwich (New York to Boston), its first waypoint with the default head
-// object (a 3D object): the program opens on the Objects tab's Head object page at waypoint 0.
-void writeHeadObjectProject(const std::string& path) {
+// object (a 3D object), or with none when `withObject` is false: the program opens on the
+// Objects tab's Head object page at waypoint 0.
+void writeHeadObjectProject(const std::string& path, bool withObject = true) {
   resetProjectDefaults();
   for (int i = 0; i < 2; ++i) {
     Waypoint* w = allocateWaypoint();
     w->stopover = 1;
     w->stageEnd = uint8_t(i == 1);
-    if (i == 0) {
+    if (i == 0 && withObject) {
       w->headObjectKind = 1;
       w->headObject = defaultHeadObject;
     }
@@ -256,6 +257,69 @@ TEST(ScreenShowsProject, TheHeadObjectPageShowsTheThumbnailOfTheChosenObject) {
   program.waitForExit(10000);
 }
 
+
+// The user's way on the same route: "3D object" in the Head object list, "Select object", the
+// gallery's first object "Car", Ok. The thumbnail shows the car at once, as the page drawn
+// afresh after another page shows it.
+TEST(ScreenShowsProject, TheHeadObjectPageShowsTheCarJustChosen) {
+  Program program("screen-head-object-chosen");
+  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  const std::string project = program.dataFolder() + "/Head chosen.prj";
+  writeHeadObjectProject(project, false);
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Head chosen");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog frame, controls;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, 240000)) << program.output();
+  ASSERT_TRUE(controls.controls.count(615) && controls.controls.count(616));
+  ASSERT_TRUE(chooseTab(window, 411, "head_chosen_page.png"));
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::vector<uint32_t> empty = windowPixels(window, thumbX, thumbY, thumbW, thumbH);
+  screenshot(window, "head_chosen_page.png");
+  const Place kinds = controls.controls.at(615);
+  clickAt(window, kinds.centreX(), kinds.centreY());
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, kinds.centreX(), kinds.centreY() + kinds.height);  // "3D object"
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickControl(window, controls, 616);  // "Select object"
+  ReportedDialog dialog;
+  ASSERT_TRUE(program.waitForDialog("objectselection", 0, dialog, 120000)) << program.output();
+  ASSERT_TRUE(dialog.controls.count(206) && dialog.controls.count(100));
+  const Place strip = dialog.controls.at(206);
+  ASSERT_TRUE(waitForStill(window, strip.x, strip.y, strip.width, strip.height, 60000, 1500));
+  clickAt(window, strip.x + 116 / 2, strip.centreY());  // "Car", the first of the gallery
+  ASSERT_TRUE(waitForStill(window, strip.x, strip.y, strip.width, strip.height, 60000, 1500));
+  screenshot(window, "head_chosen_dialog.png");
+  clickControl(window, dialog, 100);  // Ok
+  settle(program, window);
+  const std::vector<uint32_t> chosen = windowPixels(window, thumbX, thumbY, thumbW, thumbH);
+  screenshot(window, "head_chosen_after_ok.png");
+  // The Stopover object page, then the Head object page again: a fresh draw.
+  clickAt(window, stopoverPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, headPageX, objectPagesY);
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::vector<uint32_t> again = windowPixels(window, thumbX, thumbY, thumbW, thumbH);
+  screenshot(window, "head_chosen_page_again.png");
+  ASSERT_EQ(chosen.size(), size_t(thumbW * thumbH));
+  ASSERT_EQ(again.size(), chosen.size());
+  ASSERT_EQ(empty.size(), chosen.size());
+  EXPECT_GT(differingPixels(empty, chosen, 8), thumbW * thumbH / 10) << "the thumbnail stays empty after Ok";
+  EXPECT_GT(colourCount(chosen), 150) << "the thumbnail cell shows no object after Ok";
+  EXPECT_LE(differingPixels(chosen, again, 8), thumbW * thumbH / 100) << differenceBox(chosen, again, thumbW, 8);
+  // Saved: the waypoint holds the car.
+  const std::vector<unsigned char> written = fileBytes(project);
+  clickAt(window, 92 + 14, 682 + 14);
+  ASSERT_NE(waitForFileChange(project, written, 120000), written) << "not saved";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+  std::remove(program.backupPath().c_str());
+  ASSERT_EQ(loadProject(platform::utf8ToUtf16(project), 0), 0);
+  ASSERT_NE(waypoints[1][0], nullptr);
+  EXPECT_EQ(waypoints[1][0]->headObjectKind, 1);
+  EXPECT_EQ(platform::u16FromArray(waypoints[1][0]->headObject.objectName), u"car");
+}
 
 // ---- the object selection dialog ----------------------------------------------------------
 

@@ -46,6 +46,7 @@ struct PageCase {
   std::vector<std::pair<int, int>> points;  // then clicks at these window places (x, y)
   bool cameraStrip;         // the band shows the camera strip (a cell per camera point)
   Area thumbnail;           // the chosen object's thumbnail cell in the window (width 0: none)
+  bool selectCar = false;   // then "Select object", "Car" in the gallery and Ok
 };
 
 void park(unsigned long window) { xdotool("mousemove --window " + std::to_string(window) + " 20 40"); }
@@ -121,6 +122,21 @@ double changedShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
   return double(changed) / double(a.size());
 }
 
+// "Select object" (616) on the Head object page, the gallery's first object, "Car", and Ok.
+void selectCar(Program& program, unsigned long window, const ReportedDialog& controls) {
+  clickControl(window, controls, 616);
+  ReportedDialog dialog;
+  ASSERT_TRUE(program.waitForDialog("objectselection", 0, dialog, 120000)) << program.output();
+  ASSERT_TRUE(dialog.controls.count(206) && dialog.controls.count(100)) << "no gallery or Ok";
+  const Place strip = dialog.controls.at(206);
+  EXPECT_TRUE(waitForStill(window, strip.x, strip.y, strip.width, strip.height, 60000, 1500));
+  clickAt(window, strip.x + 116 / 2, strip.centreY());
+  EXPECT_TRUE(waitForStill(window, strip.x, strip.y, strip.width, strip.height, 60000, 1500));
+  screenshot(window, "stale_view_select_car.png");
+  clickControl(window, dialog, 100);
+  settle(program, window);
+}
+
 size_t colourCount(const std::vector<uint32_t>& pixels) {
   return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
 }
@@ -172,6 +188,7 @@ void runPageCase(const PageCase& c) {
     clickAt(window, place.centreX(), place.centreY() + rows * place.height);
     settle(program, window);
   }
+  if (c.selectCar) ASSERT_NO_FATAL_FAILURE(selectCar(program, window, controls));
   for (const auto& [x, y] : c.points) {
     clickAt(window, x, y);
     settle(program, window);
@@ -219,6 +236,13 @@ void runPageCase(const PageCase& c) {
   }
   program.kill(SIGTERM);
   program.waitForExit(10000);
+  if (c.selectCar) {
+    // The saved project holds the chosen car as the waypoint's head object.
+    ASSERT_EQ(loadProject(platform::utf8ToUtf16(project), 0), 0);
+    ASSERT_NE(waypoints[0][0], nullptr);
+    EXPECT_EQ(waypoints[0][0]->headObjectKind, 1);
+    EXPECT_EQ(platform::u16FromArray(waypoints[0][0]->headObject.objectName), u"car");
+  }
 }
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
@@ -238,9 +262,10 @@ const PageCase pageCases[] = {
     {"route_waypoint", 410, {420}, {{7005, 0}}, {}, false, noCell},
     // A line of its own for the section: item 1 of combo 2500.
     {"route_line", 410, {419}, {{2500, 0}, {2500, 1}}, {}, false, noCell},
-    // Head object "3D object" (item 1 of combo 615) with the default vehicle.
+    // Head object "3D object" (item 1 of combo 615): no object is built until one is chosen.
     {"objects_head", 411, {422}, {{615, 0}, {615, 1}}, {}, false, noCell},
-    {"objects_head_thumbnail", 411, {422}, {{615, 0}, {615, 1}}, {}, false, headCell},
+    // "3D object", then "Select object", "Car", Ok: the thumbnail shows the car.
+    {"objects_head_thumbnail", 411, {422}, {{615, 0}, {615, 1}}, {}, false, headCell, true},
     // Stopover object "3D object" (item 1 of combo 520) with the default object.
     {"objects_stopover", 411, {423}, {{520, 0}, {520, 1}}, {}, false, noCell},
     {"objects_free", 411, {424}, {}, {}, false, noCell},
