@@ -18,9 +18,9 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Window tests share the processors with the program each of them drives: at most a quarter of
+# Window tests share the processors with the program each of them drives: at most a third of
 # the jobs (and at least two) run a window test at once; the other jobs run the rest beside them.
-WINDOW_SLOTS ?= $(shell n=$$(( $(JOBS) / 4 )); [ $$n -lt 2 ] && n=2; echo $$n)
+WINDOW_SLOTS ?= $(shell n=$$(( $(JOBS) / 3 )); [ $$n -lt 2 ] && n=2; echo $$n)
 
 test: build
 	@printf '{"version":{"major":1,"minor":0},"local":[{"windows":[{"id":"0","slots":%s}]}]}\n' \
