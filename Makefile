@@ -18,15 +18,8 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Window tests share the processors with the program each of them drives: at most a third of
-# the jobs (and at least two) run a window test at once; the other jobs run the rest beside them.
-WINDOW_SLOTS ?= $(shell n=$$(( $(JOBS) / 3 )); [ $$n -lt 2 ] && n=2; echo $$n)
-
 test: build
-	@printf '{"version":{"major":1,"minor":0},"local":[{"windows":[{"id":"0","slots":%s}]}]}\n' \
-	  $(WINDOW_SLOTS) > $(BUILD)/window-slots.json
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --resource-spec-file window-slots.json \
-	  $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # `make run EDITION=altoma|veroda|basinor` starts that edition's program; Zenara's is tlv.
 EDITION ?= zenara

@@ -21,6 +21,19 @@ set(TLV_ASAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-san
 set(TLV_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 set(TLV_XVFB_WRAPPER ${CMAKE_SOURCE_DIR}/tools/with-xvfb.sh)
 
+# The processors this build may use (nproc follows the affinity `make test` runs under): a window
+# test and the program it drives count as a fifth of them, so about five run at once on a large
+# machine and two on a machine of two.
+execute_process(COMMAND nproc OUTPUT_VARIABLE TLV_TEST_PROCESSORS OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE nproc_failed)
+if(nproc_failed OR NOT TLV_TEST_PROCESSORS MATCHES "^[0-9]+$")
+  set(TLV_TEST_PROCESSORS 2)
+endif()
+math(EXPR TLV_WINDOW_TEST_PROCESSORS "${TLV_TEST_PROCESSORS} / 5")
+if(TLV_WINDOW_TEST_PROCESSORS LESS 1)
+  set(TLV_WINDOW_TEST_PROCESSORS 1)
+endif()
+
 # The sanitizer copies and the test programs are compiled at -O1 in the optimised build types:
 # UndefinedBehaviorSanitizer at -O2 takes about twice as long to compile as at -O1, and neither
 # the sanitizers' reports nor the tests' own code gain from -O2 (the plain libraries keep it).
@@ -192,11 +205,12 @@ function(tlv_register_test)
     ENVIRONMENT "TLV_TEST_OUTPUT_DIR=${output_dir};ASAN_OPTIONS=detect_leaks=0;${tsan_options};${A_ENV}")
   # Window tests run beside the others: each has an X server of its own (tools/with-xvfb.sh),
   # so focus and input are never shared, and they wait for the program's state, not for time.
-  # They take one of the "windows" slots of the resource file that `make test` writes, so only a
-  # few drive a program at once, and they start before the short tests (their time-out stands
-  # for their length) so that the longest never runs last alone.
+  # Each counts as several of CTest's jobs (a fifth of the processors, at least one), so only a
+  # few drive a program at once beside the other tests, and they start before the short tests
+  # (their time-out stands for their length) so that the longest never runs last alone.
   if(A_LABEL STREQUAL "ui")
-    set_tests_properties(${A_NAME} PROPERTIES RESOURCE_GROUPS "windows:1" COST ${A_TIMEOUT})
+    set_tests_properties(${A_NAME} PROPERTIES PROCESSORS ${TLV_WINDOW_TEST_PROCESSORS}
+                         COST ${A_TIMEOUT})
   endif()
 endfunction()
 
