@@ -82,6 +82,16 @@ void runLoopPass(const GuiEvent& event);
 // the countdown runs by all of them, so the backup keeps its period in time at any frame rate.
 void onTimerEvent(int32_t ticks = 1);
 
+// How many timer periods pass between the view frames that only the timer asks for: 1 renders
+// the view at the timer rate, as the program does. A test runner that only waits for the screen
+// to settle may render an unchanged view less often: every edit, pointer move and flight still
+// asks for its own frame, and while map tiles are loading the view renders at the timer rate.
+extern int32_t timerPeriodsPerViewFrame;
+
+// Whether the timer's own frame of the view is due now (each call is one timer period): the main
+// loop's Timer work and the modal dialogs' timer renders ask it.
+bool timerViewFrameDue(int32_t periods = 1);
+
 // The close question (window close and the exit button): asks to save a modified project or
 // confirms the quit, and sets quitRequested when the program is to end.
 void askToQuit();

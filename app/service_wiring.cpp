@@ -590,7 +590,10 @@ bool modifiedProject() { return projectModified != 0; }
 void setTitle(const char16_t* title) {
   if (mainWindow) setGuiWindowTitle(mainWindow, title);
 }
-void renderViewForDialog() { renderViewFrame(nullptr, 0, 0, 0, 0, false); }
+// Modal dialogs render the view behind them on their timer events.
+void renderViewForDialog() {
+  if (timerViewFrameDue()) renderViewFrame(nullptr, 0, 0, 0, 0, false);
+}
 
 void wireToolkit() {
   windowHostLinks.windowState = &preferences.windowState;

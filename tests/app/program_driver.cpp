@@ -202,6 +202,11 @@ std::vector<unsigned char> waitForFileChange(const std::string& path,
   return now;
 }
 
+int testTimerPeriodsPerViewFrame() {
+  const char* value = std::getenv("TLV_TEST_TIMER_FRAMES");
+  return value && std::atoi(value) > 0 ? std::atoi(value) : 20;
+}
+
 Program::Program(const std::string& name) {
   folder_ = scratchRoot() + "/" + name;
   std::system(("rm -rf " + shellQuoted(folder_) + " && mkdir -p " + shellQuoted(folder_ + "/data"))
@@ -260,6 +265,13 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
   if (!product) {
     args.push_back("--report");
     args.push_back(report_);
+    // An unchanged view is rendered a few times a second rather than at the timer rate: the
+    // tests wait for the screen's state, and every change still asks for its own frame. A test
+    // that counts frames passes its own "--timer-frames".
+    if (std::find(arguments.begin(), arguments.end(), "--timer-frames") == arguments.end()) {
+      args.push_back("--timer-frames");
+      args.push_back(std::to_string(testTimerPeriodsPerViewFrame()));
+    }
   }
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env;

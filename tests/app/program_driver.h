@@ -39,6 +39,11 @@ struct ReportedDialog {
 std::string programRunner();
 std::string testOutputFolder();
 
+// The timer periods between the view frames that only the timer asks for, passed to the runner
+// as "--timer-frames" unless a test gives its own: 20 (two frames a second while nothing
+// changes), or TLV_TEST_TIMER_FRAMES.
+int testTimerPeriodsPerViewFrame();
+
 class Program {
  public:
   // A fresh data folder (XDG_DATA_HOME) under the scratch folder named `name`.

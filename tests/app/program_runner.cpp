@@ -2,7 +2,8 @@
 // options the product does not have: "--settings FILE" replaces the machine settings file and
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
 // so that the tests can click the right places; "--edition NAME" makes it that edition's program;
-// "--gps-point-limit N" lowers the point limit of a GPS import.
+// "--gps-point-limit N" lowers the point limit of a GPS import; "--timer-frames N" paces the
+// view frames that only the timer asks for.
 // "--language-walk FOLDER" shows every page and dialog in each language once the main window's
 // first frame is complete, reports what no user of that language should see, and ends.
 #include <fcntl.h>
@@ -537,6 +538,11 @@ int main(int argc, char** argv) {
     // "--gps-point-limit N": a GPS import may hold at most N points, so that a test shows the
     // too-large file's message with a small file.
     if (std::strcmp(argv[i], "--gps-point-limit") == 0) gpsPointLimit = std::atoi(argv[i + 1]);
+    // "--timer-frames N": the view frames only the timer asks for come every N timer periods
+    // (the program: every period). Window tests that wait for the screen to settle use it so
+    // that an unchanged view is not rendered forty times a second in software.
+    if (std::strcmp(argv[i], "--timer-frames") == 0)
+      timerPeriodsPerViewFrame = std::max(1, std::atoi(argv[i + 1]));
     // Answers the start screen itself as soon as it may be answered (measurements).
     if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
     // "--edition NAME": runs as that edition's program (Zenara when not given), as its main does.

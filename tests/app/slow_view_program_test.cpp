@@ -81,7 +81,10 @@ class SlowView : public ::testing::Test {
     delayFile_ = program.dataFolder() + "/../render-delay";
     setDelay(0);
     setenv("TLV_TEST_RENDER_DELAY_FILE", delayFile_.c_str(), 1);
+    // The view renders at the timer rate, as in the product: these tests count its frames.
+    setenv("TLV_TEST_TIMER_FRAMES", "1", 1);
     const unsigned long window = startNewProject(program);
+    unsetenv("TLV_TEST_TIMER_FRAMES");
     unsetenv("TLV_TEST_RENDER_DELAY_FILE");
     if (window && !program.waitForDialog("maincontrols", 0, controls, 240000)) return 0;
     return window;
