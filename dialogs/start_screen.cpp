@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "dialogs/dialog_frame.h"
+#include "gui/dialog_wait.h"
 #include "dialogs/dialog_pictures.h"
 #include "dialogs/promotion.h"
 #include "gui/control_access.h"
@@ -104,12 +105,17 @@ int32_t runWindow(GuiWindow* w) {
   bool buttonsShown = false;
   int32_t answer = 0;
   GuiEvent event;
+  // The screen's own window, before any view exists; every event comes back, timer ticks
+  // included, so that what the start-up thread reports is shown without waiting for input.
+  DialogWait wait;
+  wait.window = w;
+  wait.quitRequested = dialogQuitRequested;
+  wait.everyEvent = true;
   while (answer == 0) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       answer = StartFailure;
       break;
     }
-    nextEvent(event, w, list, 0);
     if (!buttonsShown && startScreenReady.load() == 1) {
       buttonsShown = true;
       for (int32_t id : {idNew, idOpen, idLast}) showControl(list, id, 1);
