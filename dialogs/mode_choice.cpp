@@ -128,7 +128,7 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
 
   int32_t result = 0;
   GuiEvent event;
-  // No view is drawn behind this dialog; the ticks only flush the hover fades.
+  // This dialog draws no frames of the view; the ticks only flush the hover fades.
   DialogWait wait = dialogWaitOverView();
   wait.onTimer = nullptr;
   while (result == 0) {

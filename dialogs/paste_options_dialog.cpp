@@ -120,7 +120,7 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
 
   int32_t result = -2;
   GuiEvent event;
-  // The view behind stays as it is; the ticks only flush the hover fades.
+  // This dialog draws no frames of the view; the ticks only flush the hover fades.
   DialogWait wait = dialogWaitOverView();
   wait.onTimer = nullptr;
   while (result == -2) {

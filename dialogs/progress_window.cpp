@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "dialogs/dialog_frame.h"
-#include "gui/dialog_wait.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"

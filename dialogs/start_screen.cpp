@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "dialogs/dialog_frame.h"
-#include "gui/dialog_wait.h"
 #include "dialogs/dialog_pictures.h"
 #include "dialogs/promotion.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_wait.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"

@@ -1,6 +1,6 @@
 // The wait of a modal loop for its next event: the quit check before each wait, the work of the
 // window's timer ticks (drawing the 3D view behind a dialog, flushing), and which events come
-// back to the loop. Every modal dialog of the program waits through it.
+// back to the loop. The modal dialogs of the toolkit and of the program wait through it.
 #pragma once
 
 #include "gui/control_list.h"
