@@ -7,6 +7,7 @@
 #include <new>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/event_fetch.h"
@@ -369,17 +370,11 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0 || event.index >= list->count) continue;
+    if (event.kind != EventLeftUp) continue;
     const Control& c = list->items[event.index];
     const int32_t id = c.id;
     if (c.kind == RotaryKnob && id >= idKnobs && id < idKnobs + rows()) {

@@ -42,18 +42,20 @@ void showDialog(ControlList* list, void (*shownHook)(ControlList* list)) {
   if (shownHook) shownHook(list);
 }
 
+void renderViewBehindDialog() {
+  if (dialogLinks.renderViewFrame) dialogLinks.renderViewFrame();
+}
+
+DialogWait dialogWaitOverView() {
+  DialogWait wait;
+  wait.quitRequested = dialogQuitRequested;
+  wait.onTimer = renderViewBehindDialog;
+  wait.flushOnTimer = true;
+  return wait;
+}
+
 bool waitForDialogEvent(ControlList* list, GuiEvent& event) {
-  DialogLinks& links = dialogLinks;
-  for (;;) {
-    if (dialogQuitRequested()) return false;
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      if (links.renderViewFrame) links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index >= 0 && event.index < list->count) return true;
-  }
+  return waitForDialogEvent(list, event, dialogWaitOverView());
 }
 
 void closeDialog(ControlList* list, int32_t savedModal) {

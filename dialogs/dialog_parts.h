@@ -7,6 +7,7 @@
 
 #include "gui/control_access.h"
 #include "gui/control_list.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 
 // A knob with its minus and plus step buttons and the label that shows its value.
@@ -39,8 +40,14 @@ ControlList* newDialogList(int32_t capacity);
 // Draws the built dialog's controls, marks a modal dialog open and calls the shown hook when
 // there is one.
 void showDialog(ControlList* list, void (*shownHook)(ControlList* list));
-// Waits for the next event on one of the list's controls, drawing the 3D view on timer ticks
-// meanwhile; false when the program is to quit.
+// Draws a frame of the 3D view behind the dialogs (when the application has set the link).
+void renderViewBehindDialog();
+// The wait of a dialog over the main window: the program's quit request ends it, and each
+// timer tick draws a frame of the 3D view behind the dialog and flushes the window. Dialogs
+// that differ change the fields they need.
+DialogWait dialogWaitOverView();
+// Waits for the next event on one of the list's controls as dialogWaitOverView says; false
+// when the program is to quit.
 bool waitForDialogEvent(ControlList* list, GuiEvent& event);
 // Closes a dialog opened over a hidden preview window: the list freed, the modal flag as it was,
 // a full repaint of the main window, the preview window back and the overlay popped.

@@ -10,6 +10,7 @@
 
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -299,17 +300,14 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   if (fontRequesterShownHook) fontRequesterShownHook(list);
 
   GuiEvent event;
+  DialogWait wait = dialogWaitOverView();
+  wait.flushOnTimer = false;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0 || event.index >= list->count) continue;
+    if (event.kind != EventLeftUp) continue;
     const Control& c = list->items[event.index];
     const int32_t position = scrollPositionOf(list, idScroll);
     const int32_t total = scrollTotalOf(list, idScroll);

@@ -17,6 +17,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -671,17 +672,10 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   int32_t result = -2;
   GuiEvent event;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = 1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      if (links.renderViewFrame) links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == RotaryKnob) {
       const int32_t value = knobValueOf(list, c.id);

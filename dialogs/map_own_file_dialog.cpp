@@ -173,14 +173,16 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
 
     bool again = false;
     GuiEvent event;
+    // Only Ok and Cancel end this dialog; a quit request of the toolkit itself ends it as
+    // Cancel, or a closed display would leave it waiting for ever.
+    DialogWait wait = dialogWaitOverView();
+    wait.quitRequested = toolkitQuitRequested;
     while (!again && result == -2) {
-      nextEvent(event, mainWindow, list, 0);
-      if (event.kind == EventTimer) {
-        if (links.renderViewFrame) links.renderViewFrame();
-        flushWindow(mainWindow);
-        continue;
+      if (!waitForDialogEvent(list, event, wait)) {
+        result = 1;
+        break;
       }
-      if (event.kind != EventLeftUp || event.index < 0 || event.index >= list->count) continue;
+      if (event.kind != EventLeftUp) continue;
       const Control& c = list->items[event.index];
       if (c.kind == TextField) {
         if (c.id == 103) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -133,17 +134,11 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
   int32_t result = 0;
   GuiEvent event;
   while (result == 0) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event)) {
       result = MessageFailed;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0) continue;
+    if (event.kind != EventLeftUp) continue;
     const Control& c = list->items[event.index];
     if (c.kind != Button) continue;
     if (c.id == idFirst)

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -127,17 +128,15 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
 
   int32_t result = 0;
   GuiEvent event;
+  // This dialog draws no frames of the view; the ticks only flush the hover fades.
+  DialogWait wait = dialogWaitOverView();
+  wait.onTimer = nullptr;
   while (result == 0) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0) continue;
+    if (event.kind != EventLeftUp) continue;
     switch (list->items[event.index].id) {
       case idGuided: mode = 1; break;
       case idExpert: mode = 0; break;

@@ -16,6 +16,7 @@
 #include "catalogues/pack_objects.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/object_selection_preview.h"
 #include "globe/distance_mapping.h"
 #include "globe/editor_view.h"
@@ -557,14 +558,10 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
 
     int32_t endCode = -1;
     GuiEvent event;
-    while (endCode == -1 && !dialogQuitRequested()) {
-      nextEvent(event, mainWindow, list, 0);
-      if (event.kind == EventTimer) {
-        posePreview(0);
-        flushWindow(mainWindow);
-        continue;
-      }
-      if (event.index < 0 || event.index >= list->count) continue;
+    // The ticks pose the object's preview in the dialog's own view.
+    DialogWait wait = dialogWaitOverView();
+    wait.onTimer = [] { posePreview(0); };
+    while (endCode == -1 && waitForDialogEvent(list, event, wait)) {
       const Control& c = list->items[event.index];
       if (event.kind == EventLeftDown && c.kind == Combo) {
         if (c.id == idPacks) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/toolkit.h"
 #include "model/preferences.h"
@@ -119,17 +120,15 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
 
   int32_t result = -2;
   GuiEvent event;
+  // This dialog draws no frames of the view; the ticks only flush the hover fades.
+  DialogWait wait = dialogWaitOverView();
+  wait.onTimer = nullptr;
   while (result == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0 || event.index >= list->count) continue;
+    if (event.kind != EventLeftUp) continue;
     const Control& c = list->items[event.index];
     if (c.id >= idFirstBox && c.id < idFirstBox + 3 * groups) {
       const uint32_t bit = 1u << (c.id - idFirstBox);

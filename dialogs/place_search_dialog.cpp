@@ -8,6 +8,7 @@
 #include "catalogues/place_database.h"
 #include "catalogues/place_search.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -519,17 +520,13 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
 
   int32_t chosen = -2;
   GuiEvent event;
+  DialogWait wait = dialogWaitOverView();
+  wait.flushOnTimer = false;
   while (chosen == -2) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       chosen = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == Combo) {
       if (c.id == idCountry) {

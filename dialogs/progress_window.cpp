@@ -10,6 +10,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -107,16 +108,20 @@ int32_t updateProgress(float percent) {
   drawCaption(mainWindow, state.list, idPercent, wide, captionFont);
   flushWindow(mainWindow);
 
+  // Only the messages already waiting are taken: the caller's work goes on at once.
+  DialogWait wait;
+  wait.quitRequested = dialogQuitRequested;
+  wait.everyEvent = true;
+  wait.poll = true;
   GuiEvent event;
-  for (;;) {
-    if (dialogQuitRequested()) return 0;
-    nextEvent(event, mainWindow, state.list, 1);
+  while (waitForDialogEvent(state.list, event, wait)) {
     if (event.kind == EventNone) return 0;
     if (event.kind == EventLeftUp && event.index >= 0 && state.withCancel) {
       const Control& c = state.list->items[event.index];
       if (c.kind == Button && c.id == idCancel) return 1;
     }
   }
+  return 0;
 }
 
 void closeProgress(int32_t keep) {

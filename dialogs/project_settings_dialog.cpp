@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/frame_rate_rescale.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -192,20 +193,19 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
 
   int32_t result = -2;
   GuiEvent event;
+  // Only Ok and Cancel end this dialog; a quit request of the toolkit itself still must, or a
+  // closed display would leave it waiting for ever. The view behind it is drawn only while the
+  // main loop runs: the dialog also opens during the start-up, before the view exists.
+  DialogWait wait = dialogWaitOverView();
+  wait.quitRequested = toolkitQuitRequested;
+  wait.onTimer = [] {
+    if (dialogLinks.mainLoopRunning && *dialogLinks.mainLoopRunning) renderViewBehindDialog();
+  };
   while (result == -2) {
-    // Only Ok and Cancel end this dialog; a quit request of the toolkit itself still must,
-    // or a closed display would leave it waiting for ever.
-    if (toolkitQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       result = 1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventTimer) {
-      if (links.mainLoopRunning && *links.mainLoopRunning) links.renderViewFrame();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.index < 0 || event.index >= list->count) continue;
     const Control& c = list->items[event.index];
     if (event.kind == EventLeftDown && c.kind == Combo) {
       const int32_t chosen = selectedValueOf(list, idTemplate);

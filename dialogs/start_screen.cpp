@@ -15,6 +15,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_wait.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
@@ -104,12 +105,17 @@ int32_t runWindow(GuiWindow* w) {
   bool buttonsShown = false;
   int32_t answer = 0;
   GuiEvent event;
+  // The screen's own window, before any view exists; every event comes back, timer ticks
+  // included, so that what the start-up thread reports is shown without waiting for input.
+  DialogWait wait;
+  wait.window = w;
+  wait.quitRequested = dialogQuitRequested;
+  wait.everyEvent = true;
   while (answer == 0) {
-    if (dialogQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       answer = StartFailure;
       break;
     }
-    nextEvent(event, w, list, 0);
     if (!buttonsShown && startScreenReady.load() == 1) {
       buttonsShown = true;
       for (int32_t id : {idNew, idOpen, idLast}) showControl(list, id, 1);

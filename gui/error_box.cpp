@@ -7,6 +7,7 @@
 
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
 #include "gui/plain_dialog_parts.h"
@@ -86,9 +87,11 @@ void showErrorBox(GuiWindow*, const char16_t* first, const char16_t* second, con
   paintWindow(box);
   if (errorBoxShownHook) errorBoxShownHook(box);
   GuiEvent event;
-  for (;;) {
-    nextEvent(event, box, list, 0);
-    if (event.kind == EventNone && toolkitQuitRequested()) break;
+  // The box's own window (there may be no main window yet); keys and a close request count.
+  DialogWait wait;
+  wait.window = box;
+  wait.everyEvent = true;
+  while (waitForDialogEvent(list, event, wait)) {
     if (event.kind == EventClose) break;
     if (event.kind == EventKeyDown &&
         (event.value == platform::VkReturn || event.value == platform::VkEscape ||

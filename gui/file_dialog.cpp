@@ -13,6 +13,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
 #include "gui/plain_dialog_parts.h"
@@ -587,13 +588,19 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
   Outcome outcome = Outcome::Stay;
   bool cancelled = false;
   GuiEvent event;
+  // The dialog's own window; keys, the wheel and a close request come back as well.
+  DialogWait wait;
+  wait.window = d.window;
+  wait.everyEvent = true;
   while (outcome == Outcome::Stay && !cancelled) {
-    nextEvent(event, d.window, d.list, 0);
+    if (!waitForDialogEvent(d.list, event, wait)) {
+      cancelled = true;
+      break;
+    }
     const int32_t id = event.index >= 0 ? d.list->items[event.index].id : -1;
     bool redraw = true;
     switch (event.kind) {
       case EventNone:
-        cancelled = toolkitQuitRequested();
         redraw = false;
         break;
       case EventClose:

@@ -7,6 +7,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_wait.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
@@ -167,21 +168,18 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
 
   int32_t result = -2;
   GuiEvent event;
+  // The program's quit or the toolkit's ends the list; the ticks draw the view behind it.
+  DialogWait wait;
+  wait.quitRequested = [] {
+    return *selectionDialogLinks.quitRequested == 1 || toolkitQuitRequested();
+  };
+  wait.onTimer = [] { selectionDialogLinks.renderViewFrame(); };
   while (result == -2) {
-    if (*links.quitRequested == 1 || toolkitQuitRequested()) {
+    if (!waitForDialogEvent(list, event, wait)) {
       result = -1;
       break;
     }
-    nextEvent(event, mainWindow, list, 0);
-    if (event.kind == EventNone && toolkitQuitRequested()) {
-      result = -1;
-      break;
-    }
-    if (event.kind == EventTimer) {
-      links.renderViewFrame();
-      continue;
-    }
-    if (event.kind != EventLeftUp || event.index < 0) continue;
+    if (event.kind != EventLeftUp) continue;
     const int32_t id = list->items[event.index].id;
     const int32_t position = scrollPositionOf(list, idScroll);
     if (id == idOk) {

@@ -15,6 +15,7 @@
 #include "dialogs/map_adapt_dialog.h"
 #include "dialogs/map_own_file_dialog.h"
 #include "gui/control_access.h"
+#include "gui/event_fetch.h"
 #include "gui/file_dialog.h"
 #include "gui/gui_window.h"
 #include "maps/maps.h"
@@ -176,6 +177,14 @@ TEST_F(MapDialogs, CancelledOwnMapDialogKeepsTheImageFolder) {
   platform::u16ToArray(preferences.mapsFolder, platform::utf8ToUtf16(folder + "/old/picture.png"));
   EXPECT_EQ(run({{"click 101"}}, [] { return selectOwnMapDialog(0, 1024, 720); }), 1);
   EXPECT_EQ(std::u16string(preferences.mapsFolder), platform::utf8ToUtf16(folder + "/old/"));
+}
+
+// A quit request of the toolkit (a closed display) ends the dialog as Cancel instead of leaving
+// its loop spinning on events that never come.
+TEST_F(MapDialogs, ToolkitQuitEndsTheOwnMapDialogAsCancel) {
+  selectOwnMapShownHook = [](ControlList*) { requestToolkitQuit(); };
+  EXPECT_EQ(run({}, [] { return selectOwnMapDialog(0, 1024, 720); }), 1);
+  clearToolkitQuit();
 }
 
 // A typed image path names the map; Ok adds the separator to the cache folder and imports; the

@@ -20,6 +20,10 @@ tlv_add_test(NAME gui_dialogs LABEL ui ASAN TIMEOUT 300
   SOURCES ${controls_dir}/controls_dialogs_test.cpp ${controls_dir}/ui_driver.cpp ${controls_output}
   DEPS gui LIBS ${TLV_FREEIMAGE_LIBRARY})
 add_dependencies(test_gui_dialogs skin_sheet)
+# The modal loops' wait: quit checks, timer ticks and which events come back.
+tlv_add_test(NAME gui_dialog_wait LABEL ui ASAN TIMEOUT 120
+  SOURCES ${controls_dir}/dialog_wait_test.cpp ${controls_dir}/ui_driver.cpp ${controls_output}
+  DEPS gui LIBS ${TLV_FREEIMAGE_LIBRARY})
 # The toolkit's threads under ThreadSanitizer: the view lock, and the event fetch with its
 # callbacks, timers, drags and clipboard in a real window.
 tlv_add_test(NAME gui_view_lock_tsan LABEL unit TSAN
