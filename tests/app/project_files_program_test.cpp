@@ -131,7 +131,9 @@ TEST(ProjectFilesProgram, UnreadableLastProjectIsReportedOnceAndTheDefaultsOpen)
     SCOPED_TRACE(c.name);
     Program program(std::string("unreadable-last-project-") + c.name);
     const std::string project = program.dataFolder() + "/Last.prj";
-    if (c.written) ASSERT_NO_FATAL_FAILURE(writeDefaultProject(project, 2816 + 256));
+    if (c.written) {
+      ASSERT_NO_FATAL_FAILURE(writeDefaultProject(project, 2816 + 256));
+    }
     ASSERT_NO_FATAL_FAILURE(nameLastProject(program, project));
     program.start();
     ReportedDialog start, box, frame;

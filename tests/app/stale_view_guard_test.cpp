@@ -188,7 +188,9 @@ void runPageCase(const PageCase& c) {
     clickAt(window, place.centreX(), place.centreY() + rows * place.height);
     settle(program, window);
   }
-  if (c.selectCar) ASSERT_NO_FATAL_FAILURE(selectCar(program, window, controls));
+  if (c.selectCar) {
+    ASSERT_NO_FATAL_FAILURE(selectCar(program, window, controls));
+  }
   for (const auto& [x, y] : c.points) {
     clickAt(window, x, y);
     settle(program, window);
@@ -197,9 +199,10 @@ void runPageCase(const PageCase& c) {
   settle(program, window);
   stillView(window);
   const Screen edited = takeScreen(window, "stale_view_" + name + "_edited.png");
-  if (!c.edit.empty() || !c.points.empty())
+  if (!c.edit.empty() || !c.points.empty()) {
     EXPECT_GT(changedShare(page.panel, edited.panel) + changedShare(page.view, edited.view), 0.0)
         << "the edit changed nothing on the screen";
+  }
 
   // Saved, quit, opened again, the same tab and page.
   const std::vector<unsigned char> written = fileBytes(project);

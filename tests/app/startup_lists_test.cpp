@@ -21,7 +21,9 @@ class StartupLists : public MainWindowFixture {
     auto keep = [&](const std::string& name) {
       for (int32_t i = 0; i < mainControls->count; ++i) {
         const Control& c = mainControls->items[i];
-        if (c.kind == Combo && c.shown) EXPECT_NE(c.normalOff, nullptr) << name << ": list " << c.id;
+        if (c.kind == Combo && c.shown) {
+          EXPECT_NE(c.normalOff, nullptr) << name << ": list " << c.id;
+        }
       }
       pictures.emplace_back(record.pixels, record.pixels + size_t(record.stride) * size_t(record.clientHeight));
     };
