@@ -2,6 +2,9 @@
 # machine: missing packages, CMake configure with Ninja, build, default data.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Tests run one and a half jobs a processor: window tests wait much of their time for the program
+# they drive (cmake/TlvHelpers.cmake counts a window test as a fifth of these jobs).
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 3 / 2 )))
 CTEST_ARGS ?=
 
 .PHONY: all setup configure build run test bench clean
@@ -19,7 +22,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
 # `make run EDITION=altoma|veroda|basinor` starts that edition's program; Zenara's is tlv.
 EDITION ?= zenara

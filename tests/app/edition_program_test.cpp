@@ -93,7 +93,7 @@ TEST(EditionProgram, BasinorNewUserGetsARoviZidizoProjectWithoutExpertMode) {
   ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
   ASSERT_EQ(box.controls.count(102), 1u) << "Save project before exit?";
   clickControl(window, box, 101);
-  EXPECT_EQ(program.waitForExit(30000), 0) << program.output();
+  EXPECT_EQ(program.waitForExit(120000), 0) << program.output();
   const std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
   ASSERT_EQ(prefs.size(), 8352u);
   EXPECT_EQ(valueAt<int32_t>(prefs, 0x2068), 1) << "the next new project is Rovi Zidizo too";

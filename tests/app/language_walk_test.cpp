@@ -68,7 +68,7 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
       if (startsWith(line, "walkdone")) return true;
     return !program.running();
   }, 400000, 500)) << "the walk never ended";
-  EXPECT_EQ(program.waitForExit(30000), 0) << program.output();
+  EXPECT_EQ(program.waitForExit(120000), 0) << program.output();
   EXPECT_EQ(program.sanitizerReport(), "");
 
   int views = 0;

@@ -594,7 +594,7 @@ unsigned long startNewProject(Program& program, int modeId) {
   if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
   ReportedDialog mode;
   if (!chooseNewProject(program, start, "modechoice", mode)) return 0;
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", 60000);
   clickControl(window, mode, modeId);
   clickControl(window, mode, 100);
   ReportedDialog settings;
@@ -608,9 +608,9 @@ void quitSavedProject(Program& program, unsigned long window) {
   const int quitBoxes = program.dialogCount("messagebox");
   requestClose(window);
   ReportedDialog quit;
-  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 20000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", quitBoxes, quit, 60000));
   clickControl(window, quit, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0);
+  ASSERT_EQ(program.waitForExit(120000), 0);
 }
 
 unsigned long startLastProject(Program& program, const std::string& name,
@@ -632,13 +632,13 @@ void runOnceForPreferences(Program& program) {
   ReportedDialog start, mode, box;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
-  unsigned long window = waitForWindow("Trelvana 15", 10000);
+  unsigned long window = waitForWindow("Trelvana 15", 60000);
   clickControl(window, mode, 101);
   ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
   requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 60000));
   clickControl(window, box, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0);
+  ASSERT_EQ(program.waitForExit(120000), 0);
 }
 
 void setLastProject(Program& program, const std::string& project) {

@@ -217,7 +217,7 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   requestClose(window);
   ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
   clickControl(window, box, 101);
-  EXPECT_EQ(program.waitForExit(30000), 0) << program.output();
+  EXPECT_EQ(program.waitForExit(120000), 0) << program.output();
   EXPECT_FALSE(fileExists(program.backupPath()));
   const std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
   ASSERT_EQ(prefs.size(), 8352u);
@@ -247,7 +247,7 @@ TEST(Program, UnchangedProjectAsksOnlyWhetherToQuit) {
   requestClose(window);
   ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, 10000));
   clickControl(window, box, 100);
-  EXPECT_EQ(program.waitForExit(30000), 0);
+  EXPECT_EQ(program.waitForExit(120000), 0);
   EXPECT_EQ(fileBytes(program.preferencesPath()).size(), 8352u);
 }
 
@@ -276,7 +276,7 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, 10000));
   EXPECT_EQ(messageBoxButtonCount(box), 3) << "the restored project counts as modified";
   clickControl(restored, box, 101);
-  EXPECT_EQ(program.waitForExit(30000), 0);
+  EXPECT_EQ(program.waitForExit(120000), 0);
   EXPECT_FALSE(fileExists(program.backupPath()));
 }
 
@@ -287,7 +287,7 @@ TEST(Program, QuitOnTheStartScreenWritesNothing) {
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(waitUntil([&] { return windowViewable(start.window); }, 10000));
   sendClick(start.window, 644 + 10, 6 + 8);
-  EXPECT_EQ(program.waitForExit(30000), 0);
+  EXPECT_EQ(program.waitForExit(120000), 0);
   EXPECT_FALSE(fileExists(program.preferencesPath()));
   EXPECT_FALSE(fileExists(program.backupPath()));
 }
@@ -301,7 +301,7 @@ TEST(Program, MissingDataFolderShowsTheErrorBoxAndFails) {
   ASSERT_TRUE(program.waitForDialog("errorbox", 0, box, startTimeoutMs)) << program.output();
   EXPECT_EQ(windowName(box.window), "Request:");
   pressKey(box.window, "Return");
-  EXPECT_EQ(program.waitForExit(30000), 1) << "a failed start says so in its exit code";
+  EXPECT_EQ(program.waitForExit(120000), 1) << "a failed start says so in its exit code";
   EXPECT_FALSE(fileExists(program.preferencesPath()));
 }
 
@@ -338,7 +338,7 @@ TEST(Program, LostDisplayEndsTheProgramWithThePreferencesSaved) {
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode, display.name()));
   sleepMs(500);
   display.stop();
-  const int code = program.waitForExit(30000);
+  const int code = program.waitForExit(120000);
   EXPECT_NE(code, 0);
   EXPECT_NE(code, -1) << "the program ended";
   EXPECT_EQ(fileBytes(program.preferencesPath()).size(), 8352u) << program.output();

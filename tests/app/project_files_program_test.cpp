@@ -115,7 +115,7 @@ TEST(ProjectFilesProgram, DataFolderThatDoesNotExistEndsWithTheErrorBox) {
   EXPECT_EQ(program.dialogCount("startscreen"), 0) << "the start ends before the start screen";
   xdotool("mousemove --window " + std::to_string(box.window) + " 40 40");
   xdotool("key Return");
-  EXPECT_EQ(program.waitForExit(30000), 1) << "a failed start says so in its exit code";
+  EXPECT_EQ(program.waitForExit(120000), 1) << "a failed start says so in its exit code";
   EXPECT_FALSE(fileExists(program.preferencesPath()));
 }
 
@@ -212,7 +212,7 @@ TEST(ProjectFilesProgram, AProjectThatIsOnlyOpenedIsUnchanged) {
   EXPECT_EQ(box.controls.count(102), 0u) << "Save project before exit? was asked";
   EXPECT_EQ(program.messageTexts().back(), "Do you really want to quit?");
   clickControl(window, box, 100);
-  EXPECT_EQ(program.waitForExit(30000), 0) << program.output();
+  EXPECT_EQ(program.waitForExit(120000), 0) << program.output();
 }
 
 TEST(ProjectFilesProgram, DamagedCrashBackupIsReportedOnceAndTheStartGoesOn) {

@@ -112,7 +112,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   // The quit question, when it comes, comes once the program is done with the tab.
   ReportedDialog box;
   if (program.waitForDialog("messagebox", boxes, box, 60000)) clickControl(window, box, 100);
-  ASSERT_EQ(program.waitForExit(30000), 0) << program.output();
+  ASSERT_EQ(program.waitForExit(120000), 0) << program.output();
   window = startLastProject(program, "trip");
   ASSERT_NE(window, 0u) << program.output();
   // The pages are built once the project has loaded behind its progress window.
