@@ -86,7 +86,7 @@ class TerrainEngine : public osg::Group {
   static bool outlineShowsFacets(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius,
                                  double cellAngle, float rangeScale, double focalPixels);
   // Tiles of the finest level cannot split, but from low over the ground their facets can still
-  // show in the outline (the finest level without relief is 4, of cells about 77 km wide). Such
+  // show in the outline (the finest level without relief is 4, of cells about 78 km wide). Such
   // tiles carry a second, denser mesh of the same surface, `outlineDetailFactor` times finer
   // along each edge, drawn instead of the tile's own mesh where the tile forms the outline:
   // geometry only, over the tile's own heights and pictures, so nothing more is read or paged.
