@@ -19,6 +19,7 @@
 #include "gui/gui_window.h"
 #include "model/change_count.h"
 #include "model/project_settings.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -137,6 +138,28 @@ void placeObject(int32_t x, int32_t y, int32_t viewLeft, int32_t viewTop, int32_
   galleryLinks.invalidateView();
 }
 
+// Whether the render of a drag step may be left to a later step: while further window messages
+// wait (the rest of a burst of pointer moves, the release), each step still moves the object,
+// but only the last of the burst is shown, so a slow view never queues one frame per move ahead
+// of the release. A stream of moves that never pauses is still shown every quarter of a second.
+bool dragRenderMayWait() {
+  static uint32_t waitingSince = 0;
+  static bool waiting = false;
+  if (!windowMessageWaiting()) {
+    waiting = false;
+    return false;
+  }
+  const uint32_t now = platform::millisecondClock();
+  if (!waiting) {
+    waiting = true;
+    waitingSince = now;
+    return true;
+  }
+  if (now - waitingSince < 250) return true;
+  waiting = false;
+  return false;
+}
+
 void pointerMoved(int32_t x, int32_t y) {
   int32_t left = 0, top = 0, width = 0, height = 0;
   galleryLinks.viewRect(left, top, width, height);
@@ -145,8 +168,16 @@ void pointerMoved(int32_t x, int32_t y) {
     galleryDrag.stepX = x - galleryDrag.pointerX;
     galleryDrag.pointerX = x;
     galleryDrag.pointerY = y;
+    // A step that scrolled the view (the pointer at its edge) is shown at once: the next step
+    // picks the globe under the pointer through the view as drawn.
+    double before[6] = {}, after[6] = {};
+    getViewpoint(before[0], before[1], before[2], before[3], before[4], before[5]);
     galleryLinks.dragCurrentObject(x - left, top + height - 1 - y, galleryDrag.stepX);
+    getViewpoint(after[0], after[1], after[2], after[3], after[4], after[5]);
     galleryLinks.invalidateView();
+    // The view stays out of date meanwhile: the step that shows it, or the main loop after the
+    // release, draws it.
+    if (std::equal(before, before + 6, after) && dragRenderMayWait()) return;
     galleryLinks.refreshView(0);
     return;
   }

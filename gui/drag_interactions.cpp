@@ -6,6 +6,7 @@
 
 #include "gui/control_access.h"
 #include "gui/event_fetch.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/x11_window.h"
 
@@ -190,32 +191,52 @@ void turnKnobByDrag(GuiWindow* w, Control* controls, int32_t index) {
   w->pointerY = ay;
   {
     HiddenPointer hidden(w);
+    // The pointer moves that wait behind one another are taken as one step: the hidden pointer
+    // is parked again only after a step, so the last move of a burst lies as far from the centre
+    // as all its moves together, and the knob ends where one step per move would have put it.
+    // The knob's owner usually renders the view at each step: one step per burst keeps a slow
+    // view from building up a queue of renders ahead of the release (and the moves that came
+    // before a park would otherwise be counted from the centre once more). A stream of moves
+    // that never pauses still takes a step every quarter of a second.
+    bool pending = false;
+    int32_t pendingX = 0, pendingY = 0;
+    uint32_t burstStart = 0;
+    auto step = [&](int32_t px, int32_t py) {
+      pending = false;
+      int32_t cx, cy;
+      centreOf(w, cx, cy);
+      ax += px - cx;
+      ay += py - cy;
+      int32_t candidate = knobCandidate(c, ax, ay, current);
+      w->pointerX = ax;
+      w->pointerY = ay;
+      if (candidate == c.page) return;
+      c.page = candidate;
+      hidden.park();
+      callKnob(controls, index, candidate);
+      current = c.page;
+      ax = ay = current;
+      w->pointerX = ax;
+      w->pointerY = ay;
+      drawControl(w, controls, index);
+      flushWindow(w);
+    };
     while (takeWindowMessage(w)) {
       if (w->lastKind == EventMouseMove) {
-        int32_t cx, cy;
-        centreOf(w, cx, cy);
-        ax += w->pointerX16 - cx;
-        ay += w->pointerY16 - cy;
-        int32_t candidate = knobCandidate(c, ax, ay, current);
-        w->pointerX = ax;
-        w->pointerY = ay;
-        if (candidate == c.page) continue;
-        c.page = candidate;
-        hidden.park();
-        callKnob(controls, index, candidate);
-        current = c.page;
-        ax = ay = current;
-        w->pointerX = ax;
-        w->pointerY = ay;
-        drawControl(w, controls, index);
-        flushWindow(w);
+        if (!pending) burstStart = platform::millisecondClock();
+        pending = true;
+        pendingX = w->pointerX16;
+        pendingY = w->pointerY16;
       } else if (w->lastKind == EventLeftUp) {
+        if (pending) step(pendingX, pendingY);
         showAtPage(w, controls, index, current);
         break;
       } else if (w->lastKind == EventRightDown) {
         cancelKnobTurn(w, controls, index, k0);
         break;
       }
+      if (pending && (!windowMessageWaiting() || platform::millisecondClock() - burstStart >= 250))
+        step(pendingX, pendingY);
     }
     c.value = 0;
     drawControl(w, controls, index);

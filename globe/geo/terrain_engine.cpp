@@ -137,6 +137,35 @@ class TileSplitCallback : public osg::NodeCallback {
   float factor;
 };
 
+// On a tile of the finest level that has a denser outline mesh (its second child): draws that
+// mesh instead of the tile's own where the tile forms the globe's outline in the view being
+// culled, the own mesh elsewhere. Every other visitor (the compile of a paged tile, picking)
+// sees both. The decision is the cull's alone: the tile itself is never changed, so views
+// culled on several threads and the pager merging tiles meanwhile do not meet.
+class OutlineDetailCallback : public osg::NodeCallback {
+ public:
+  OutlineDetailCallback(const osg::Vec3d& tileCentre, double tileRadius, double coarseCell)
+      : centre(tileCentre), radius(tileRadius), cell(coarseCell) {}
+  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
+    auto* cv = nv ? nv->asCullVisitor() : nullptr;
+    auto* group = node ? node->asGroup() : nullptr;
+    if (!cv || !group || group->getNumChildren() < 2) {
+      traverse(node, nv);
+      return;
+    }
+    // The cull is inside the tile's own transform (a translation to its centre) here.
+    const osg::Vec3d eye = osg::Vec3d(cv->getViewPointLocal()) + centre;
+    const float scale = tileCullView.set ? tileCullView.rangeScale : cv->getLODScale();
+    const double focal = tileCullView.set ? tileCullView.focalPixels : 0.0;
+    const bool fine = TerrainEngine::outlineShowsFacets(eye, centre, radius, cell, scale, focal);
+    group->getChild(fine ? 1 : 0)->accept(*nv);
+  }
+
+ private:
+  osg::Vec3d centre;
+  double radius, cell;
+};
+
 }  // namespace
 
 void TerrainEngine::traverse(osg::NodeVisitor& nv) {
@@ -165,7 +194,15 @@ bool TerrainEngine::tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, 
   const double distance = (centre - eye).length();
   const float cutoff = static_cast<float>(radius * rangeFactor);
   if (level < finestLevel && distance * rangeScale < cutoff) return true;
-  if (focalPixels <= 0.0 || level >= finestLevel || rangeScale <= 0.0f) return false;
+  if (level >= finestLevel) return false;
+  // The longest cell of the tile.
+  const double cell = osg::PI / double(1 << level) / std::max(tileSize - 1, 1);
+  return outlineShowsFacets(eye, centre, radius, cell, rangeScale, focalPixels);
+}
+
+bool TerrainEngine::outlineShowsFacets(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius,
+                                       double cellAngle, float rangeScale, double focalPixels) {
+  if (focalPixels <= 0.0 || rangeScale <= 0.0f) return false;
   // The outline lies where the eye's rays touch the globe: on the horizon ring, the points of
   // the surface whose distance from the eye is sqrt(e^2 - r^2). A tile takes part when it holds
   // some of that ring; its facets' sag is seen edge-on there, from that distance. The globe is
@@ -179,10 +216,20 @@ bool TerrainEngine::tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, 
   const double horizon = std::acos(surface / eyeDistance);
   if (std::fabs(toCentre - horizon) > spread) return false;
   const double horizonDistance = std::sqrt(eyeDistance * eyeDistance - surface * surface) * rangeScale;
-  // Sag of one facet (the longest cell of the tile) against the sphere.
-  const double cell = osg::PI / double(1 << level) / std::max(tileSize - 1, 1);
-  const double sag = surface * (1.0 - std::cos(cell / 2.0));
+  // Sag of one facet against the sphere.
+  const double sag = surface * (1.0 - std::cos(cellAngle / 2.0));
   return sag * focalPixels / std::max(horizonDistance, 1.0) > kSilhouettePixels;
+}
+
+int TerrainEngine::outlineDetailFactor(int level, int tileSize) {
+  const double cell = osg::PI / double(1 << std::clamp(level, 0, 30)) / std::max(tileSize - 1, 1);
+  const double sag = wgs84().getRadiusEquator() * (1.0 - std::cos(cell / 2.0));
+  // Facets sagging by 5 m bend the outline by a quarter pixel only when the horizon is nearer
+  // than 20 km in a frame 2000 px across, about the lowest the eye goes; halving the cells
+  // quarters the sag, so two (level 4: 120 m down to 30 m) is enough but for very coarse
+  // tiles of a chosen finest level below 4.
+  if (sag <= 5.0) return 1;
+  return sag / 4.0 > 40.0 ? 4 : 2;
 }
 
 TerrainEngine::TerrainEngine(Map* m, const TerrainOptions& options)
@@ -314,9 +361,18 @@ osg::ref_ptr<osg::Group> TerrainEngine::buildChildren(const TileKey& key) {
 osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   double radius = 0;
   osg::Vec3d centre;
-  osg::ref_ptr<osg::Node> mesh = buildMesh(key, radius, centre);
+  const int finest = finestLevel.load();
+  const int detail =
+      key.level >= finest ? outlineDetailFactor(key.level, terrainOptions.tileSize) : 1;
+  osg::ref_ptr<osg::Node> mesh = buildMesh(key, radius, centre, detail);
   ++tileCount;
-  if (key.level >= finestLevel.load()) return mesh;
+  if (key.level >= finest) {
+    if (detail > 1) {
+      const double cell = osg::PI / double(1 << key.level) / (terrainOptions.tileSize - 1);
+      mesh->setCullCallback(new OutlineDetailCallback(centre, radius, cell));
+    }
+    return mesh;
+  }
   osg::ref_ptr<osg::PagedLOD> lod = new osg::PagedLOD;
   lod->setCenter(centre);
   lod->setRadius(radius);
@@ -325,7 +381,7 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildTile(const TileKey& key) {
   lod->setFileName(1, childFileName(key));
   lod->setRange(1, 0.0f, cutoff);
   lod->setDatabaseOptions(tileReadOptions());
-  lod->setCullCallback(new TileSplitCallback(key.level, finestLevel.load(), terrainOptions.tileSize,
+  lod->setCullCallback(new TileSplitCallback(key.level, finest, terrainOptions.tileSize,
                                              terrainOptions.minTileRangeFactor));
   return lod;
 }
@@ -342,24 +398,31 @@ osgDB::Options* TerrainEngine::tileReadOptions() {
   return options.get();
 }
 
-osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& radius,
-                                                osg::Vec3d& centre) {
-  const GeoExtent e = tileExtent(Profile::Geodetic, key);
-  const int n = terrainOptions.tileSize;
-  // Heights on a grid one cell wider on each side, so that normals on the tile edges match
-  // those of the neighbours (no seams in the shading).
-  double cellW = e.width() / (n - 1), cellH = e.height() / (n - 1);
-  GeoExtent wide{e.west - cellW, e.south - cellH, e.east + cellW, e.north + cellH};
-  std::vector<float> h = map->elevationLayers().empty()
-                             ? std::vector<float>(static_cast<size_t>(n + 2) * (n + 2), 0.0f)
-                             : sampleHeights(*map, wide, n + 2);
-  auto heightAtGrid = [&](int i, int j) { return h[static_cast<size_t>(j + 1) * (n + 2) + i + 1]; };
+namespace {
 
-  centre = geoToWorld((e.south + e.north) / 2, (e.west + e.east) / 2, 0);
+// The surface of a tile as one geometry: the grid of `n` vertices along each edge, `factor`
+// times finer (the outline mesh), with skirts. `heights` are those of the n+2 grid one cell
+// wider on each side; a finer grid's heights are interpolated from them.
+osg::ref_ptr<osg::Geometry> tileGeometry(const GeoExtent& e, int n, int factor,
+                                         const std::vector<float>& heights, const osg::Vec3d& centre,
+                                         float skirtRatio, double& radius, double& skirt) {
+  const int wide = n + 2;
+  const int m = (n - 1) * factor + 1;
+  const double cellW = e.width() / (m - 1), cellH = e.height() / (m - 1);
+  // Height at a fine grid index (may be one fine cell outside the tile).
+  auto heightAt = [&](int i, int j) {
+    const double u = std::clamp(double(i) / factor + 1.0, 0.0, double(wide - 1));
+    const double v = std::clamp(double(j) / factor + 1.0, 0.0, double(wide - 1));
+    const int i0 = std::min(static_cast<int>(u), wide - 2), j0 = std::min(static_cast<int>(v), wide - 2);
+    const double fu = u - i0, fv = v - j0;
+    auto at = [&](int a, int b) { return double(heights[static_cast<size_t>(b) * wide + a]); };
+    return (at(i0, j0) * (1 - fu) + at(i0 + 1, j0) * fu) * (1 - fv) +
+           (at(i0, j0 + 1) * (1 - fu) + at(i0 + 1, j0 + 1) * fu) * fv;
+  };
   auto world = [&](int i, int j) {
     double lat = std::clamp(e.south + cellH * j, -90.0, 90.0);
     double lon = e.west + cellW * i;
-    return geoToWorld(lat, lon, heightAtGrid(i, j));
+    return geoToWorld(lat, lon, heightAt(i, j));
   };
 
   osg::ref_ptr<osg::Vec3Array> verts = new osg::Vec3Array;
@@ -368,8 +431,8 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
   osg::ref_ptr<osg::Vec3Array> ups = new osg::Vec3Array;
   osg::ref_ptr<osg::FloatArray> elevations = new osg::FloatArray;
   radius = 0;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
+  for (int j = 0; j < m; ++j) {
+    for (int i = 0; i < m; ++i) {
       double lat = std::clamp(e.south + cellH * j, -90.0, 90.0);
       double lon = e.west + cellW * i;
       osg::Vec3d p = world(i, j);
@@ -382,28 +445,28 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
       normal.normalize();
       verts->push_back(p - centre);
       normals->push_back(normal);
-      uvs->push_back(osg::Vec2(static_cast<float>(i) / (n - 1), static_cast<float>(j) / (n - 1)));
+      uvs->push_back(osg::Vec2(static_cast<float>(i) / (m - 1), static_cast<float>(j) / (m - 1)));
       ups->push_back(up);
-      elevations->push_back(heightAtGrid(i, j));
+      elevations->push_back(static_cast<float>(heightAt(i, j)));
       radius = std::max(radius, (p - centre).length());
     }
   }
   osg::ref_ptr<osg::DrawElementsUInt> tris = new osg::DrawElementsUInt(GL_TRIANGLES);
-  for (int j = 0; j + 1 < n; ++j) {
-    for (int i = 0; i + 1 < n; ++i) {
-      unsigned a = j * n + i, b = a + 1, c = a + n, d = c + 1;
+  for (int j = 0; j + 1 < m; ++j) {
+    for (int i = 0; i + 1 < m; ++i) {
+      unsigned a = j * m + i, b = a + 1, c = a + m, d = c + 1;
       tris->push_back(a); tris->push_back(b); tris->push_back(d);
       tris->push_back(a); tris->push_back(d); tris->push_back(c);
     }
   }
   // Skirts: a curtain hanging from every edge hides the gaps between tiles of different
   // levels. Its height grows with the tile, never below a fixed share of it.
-  double skirt = std::max(static_cast<double>(terrainOptions.skirtRatio), 0.02) * radius;
+  skirt = std::max(static_cast<double>(skirtRatio), 0.02) * radius;
   std::vector<unsigned> edge;
-  for (int i = 0; i < n; ++i) edge.push_back(i);                    // south, west to east
-  for (int j = 1; j < n; ++j) edge.push_back(j * n + n - 1);        // east, south to north
-  for (int i = n - 2; i >= 0; --i) edge.push_back((n - 1) * n + i); // north, east to west
-  for (int j = n - 2; j >= 0; --j) edge.push_back(j * n);           // west, north to south
+  for (int i = 0; i < m; ++i) edge.push_back(i);                    // south, west to east
+  for (int j = 1; j < m; ++j) edge.push_back(j * m + m - 1);        // east, south to north
+  for (int i = m - 2; i >= 0; --i) edge.push_back((m - 1) * m + i); // north, east to west
+  for (int j = m - 2; j >= 0; --j) edge.push_back(j * m);           // west, north to south
   unsigned firstSkirt = static_cast<unsigned>(verts->size());
   for (unsigned idx : edge) {
     verts->push_back((*verts)[idx] - (*ups)[idx] * static_cast<float>(skirt));
@@ -428,6 +491,26 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
   geom->setVertexAttribArray(6, ups.get(), osg::Array::BIND_PER_VERTEX);
   geom->setVertexAttribArray(7, elevations.get(), osg::Array::BIND_PER_VERTEX);
   geom->addPrimitiveSet(tris.get());
+  return geom;
+}
+
+}  // namespace
+
+osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& radius,
+                                                osg::Vec3d& centre, int detailFactor) {
+  const GeoExtent e = tileExtent(Profile::Geodetic, key);
+  const int n = terrainOptions.tileSize;
+  // Heights on a grid one cell wider on each side, so that normals on the tile edges match
+  // those of the neighbours (no seams in the shading).
+  double cellW = e.width() / (n - 1), cellH = e.height() / (n - 1);
+  GeoExtent wide{e.west - cellW, e.south - cellH, e.east + cellW, e.north + cellH};
+  std::vector<float> h = map->elevationLayers().empty()
+                             ? std::vector<float>(static_cast<size_t>(n + 2) * (n + 2), 0.0f)
+                             : sampleHeights(*map, wide, n + 2);
+  centre = geoToWorld((e.south + e.north) / 2, (e.west + e.east) / 2, 0);
+  double skirt = 0;
+  osg::ref_ptr<osg::Geometry> geom =
+      tileGeometry(e, n, 1, h, centre, terrainOptions.skirtRatio, radius, skirt);
 
   // One texture per drawn image layer, in map order; the shader lays them over the
   // background colour with each layer's current opacity, so opacity changes need no rebuild.
@@ -480,6 +563,17 @@ osg::ref_ptr<osg::Node> TerrainEngine::buildMesh(const TileKey& key, double& rad
   xform->setName(name);
   xform->setNodeMask(kTerrainSurfaceMask);
   xform->addChild(geode.get());
+  if (detailFactor > 1) {
+    // The outline mesh: the same heights, pictures and state, only denser.
+    double fineRadius = 0, fineSkirt = 0;
+    osg::ref_ptr<osg::Geode> fine = new osg::Geode;
+    fine->addDrawable(tileGeometry(e, n, detailFactor, h, centre, terrainOptions.skirtRatio,
+                                   fineRadius, fineSkirt).get());
+    fine->setStateSet(ss);
+    xform->addChild(fine.get());
+    radius = std::max(radius, fineRadius);
+    skirt = std::max(skirt, fineSkirt);
+  }
   radius += skirt;
   return xform;
 }

@@ -81,6 +81,17 @@ class TerrainEngine : public osg::Group {
   static bool tileSplits(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius, int level,
                          int finestLevel, int tileSize, float rangeFactor, float rangeScale,
                          double focalPixels);
+  // Whether facets spanning `cellAngle` (radians of arc) of a tile would bend the globe's
+  // outline by more than kSilhouettePixels in this view (false when the tile holds none of it).
+  static bool outlineShowsFacets(const osg::Vec3d& eye, const osg::Vec3d& centre, double radius,
+                                 double cellAngle, float rangeScale, double focalPixels);
+  // Tiles of the finest level cannot split, but from low over the ground their facets can still
+  // show in the outline (the finest level without relief is 4, of cells about 78 km wide). Such
+  // tiles carry a second, denser mesh of the same surface, `outlineDetailFactor` times finer
+  // along each edge, drawn instead of the tile's own mesh where the tile forms the outline:
+  // geometry only, over the tile's own heights and pictures, so nothing more is read or paged.
+  // 1 where the level's facets are too small ever to show.
+  static int outlineDetailFactor(int level, int tileSize);
 
   // Tiles built so far by this engine (for tests and the benchmark).
   int tilesBuilt() const { return tileCount.load(); }
@@ -96,7 +107,8 @@ class TerrainEngine : public osg::Group {
   static osg::ref_ptr<TerrainEngine> findEngine(int id);
 
  private:
-  osg::ref_ptr<osg::Node> buildMesh(const TileKey& key, double& radius, osg::Vec3d& centre);
+  osg::ref_ptr<osg::Node> buildMesh(const TileKey& key, double& radius, osg::Vec3d& centre,
+                                    int detailFactor);
   int computeMaxLevel() const;
 
   // Held shared while a thread builds tiles from this engine or rebuilds it, and exclusively

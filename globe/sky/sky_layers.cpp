@@ -83,14 +83,18 @@ osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image
   osg::ref_ptr<osgTerrain::Locator> locator = new osgTerrain::Locator;
   locator->setCoordinateSystemType(osgTerrain::Locator::GEOCENTRIC);
   locator->setTransformAsExtents(-osg::PI, -osg::PI_2, osg::PI, osg::PI_2);
+  // Seen from above, both shells end against the sky, where their outline would show the
+  // mesh's facets: the cells are about 2.9 degrees square, and the shaders fade the shells out
+  // before their outline, which lies within that much of the smooth curve.
+  const unsigned columns = 128, rows = 64;
   osg::ref_ptr<osg::HeightField> field = new osg::HeightField;
-  field->allocate(64, 64);
+  field->allocate(columns, rows);
   field->setOrigin(osg::Vec3(-180, -90, 0));
-  field->setXInterval(360.f / 63.f);
-  field->setYInterval(180.f / 63.f);
+  field->setXInterval(360.f / float(columns - 1));
+  field->setYInterval(180.f / float(rows - 1));
   field->setBorderWidth(0);
-  for (unsigned r = 0; r < 64; ++r)
-    for (unsigned c = 0; c < 64; ++c) field->setHeight(c, r, 0.f);
+  for (unsigned r = 0; r < rows; ++r)
+    for (unsigned c = 0; c < columns; ++c) field->setHeight(c, r, 0.f);
   osg::ref_ptr<osgTerrain::HeightFieldLayer> elevation = new osgTerrain::HeightFieldLayer(field.get());
   elevation->setLocator(locator.get());
   osg::ref_ptr<osgTerrain::ImageLayer> colour = new osgTerrain::ImageLayer(image);

@@ -207,6 +207,46 @@ TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
   EXPECT_TRUE(program.running());
 }
 
+// A thumbnail dragged from the object gallery into the view moves the free object it placed
+// with every pointer move; behind a slow view the moves waiting behind one another are shown
+// together, so a click right after the drop is answered within a few frames, not after a frame
+// per move.
+TEST_F(SlowView, AGalleryDragKeepsNoQueueOfFramesAheadOfAClick) {
+  Program program("slow_view_gallery");
+  ReportedDialog controls;
+  const unsigned long window = start(program, controls);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(controls.controls.count(461));
+  const Place settingsButton = controls.controls.at(461);
+  // The Objects tab, then its drag-and-drop page, at normal speed.
+  clickAt(window, 237 + 110 + 55, 14);
+  clickAt(window, 843, 55);
+  settledScreenshot(window, "slow_view_gallery_page.png");
+  setDelay(frameDelayMs);
+  ASSERT_TRUE(waitForFrames(program, 3)) << program.output();
+
+  // From the first thumbnail below the view up into the globe, 60 moves of (4, -5) px.
+  Pointer pointer(window);
+  pointer.move(66, 549);
+  pointer.drag(1, 66, 549, 4, -5, 60);
+  const int shownSettings = program.dialogCount("programsettings");
+  const int before = program.dialogCount("render");
+  const auto sent = std::chrono::steady_clock::now();
+  pointer.move(settingsButton.centreX(), settingsButton.centreY());
+  pointer.press(1, settingsButton.centreX(), settingsButton.centreY());
+  pointer.release(1, settingsButton.centreX(), settingsButton.centreY());
+  pointer.flush();
+  const int frames = framesUntil(program, before, "programsettings", shownSettings);
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  std::printf("gallery drag, then a click: %d frames, %lld ms\n", frames, static_cast<long long>(took.count()));
+  screenshot(window, "slow_view_gallery_dropped.png");
+  ASSERT_GE(frames, 0) << "the program settings never opened";
+  // The moves themselves take some time: a stream of them still shows a frame every quarter of a
+  // second, so a frame or two may come ahead of the release.
+  EXPECT_LE(frames, 5) << "the click was answered after " << frames << " frames";
+}
+
 // The crash backup comes every 302 ticks of 25 ms of the clock, also when each frame of the view
 // takes 400 ms (302 loop passes would take two minutes): a waypoint added by a click is in the
 // backup within 10 s.

@@ -16,7 +16,9 @@
 
 #include "globe/frame_render.h"
 #include "globe/map_layers.h"
+#include "globe/scene_settings.h"
 #include "globe/sky/sky_settings.h"
+#include "globe/visual_settings.h"
 #include "model/project_settings.h"
 #include "platform/folders.h"
 #include "tests/globe/globe_test_support.h"
@@ -124,10 +126,12 @@ struct View {
   int width, height;
   double range, pitch;
   double largest, mean;  // the most the outline may stray
+  bool clouds = false;   // the fair-weather cloud shells at their usual height
 };
 
 void PrintTo(const View& v, std::ostream* os) {
-  *os << v.width << "x" << v.height << " at " << v.range / 1000 << " km, pitch " << v.pitch;
+  *os << v.width << "x" << v.height << " at " << v.range / 1000 << " km, pitch " << v.pitch
+      << (v.clouds ? ", clouds" : "");
 }
 
 class HorizonFixture : public ::testing::TestWithParam<View> {
@@ -148,9 +152,20 @@ class HorizonFixture : public ::testing::TestWithParam<View> {
     projectSettings.mountainsOn = 0;
     rebuildMapLayers();
     setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
+    if (GetParam().clouds) {
+      if (!platform::fileExists(sceneDataPath + "clouds/clouds_storm.jpg")) GTEST_SKIP() << "no cloud pictures";
+      applyCloudImage(u"gfx/clouds/clouds_storm.jpg");
+      setCloudScale(cloudScaleOfHeight(100));
+    }
+    setCloudsVisible(GetParam().clouds);
+    setCloudUndersideVisible(GetParam().clouds);
   }
   void TearDown() override {
-    if (scene.viewClass) detachMapLayers();
+    if (scene.viewClass) {
+      setCloudsVisible(false);
+      setCloudUndersideVisible(false);
+      detachMapLayers();
+    }
     globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
   }
   static std::string maps;
@@ -165,7 +180,8 @@ TEST_P(HorizonFixture, TheHorizonIsASmoothCurve) {
   setSunPosition(20.0 * kDeg, 10.0 * kDeg);
   std::vector<uint8_t> frame = globe_test::render(scene, true);
   char name[80];
-  std::snprintf(name, sizeof name, "horizon_%.0fkm_%dx%d.png", v.range / 1000, v.width, v.height);
+  std::snprintf(name, sizeof name, "horizon_%.0fkm_%dx%d%s.png", v.range / 1000, v.width, v.height,
+                v.clouds ? "_clouds" : "");
   globe_test::writeBgrPng(name, frame, v.width, v.height);
   const Deviation d = deviation(outline(frame, v.width, v.height));
   std::printf("%s: outline over %d columns strays at most %.2f px (column %d), %.2f px on average\n", name,
@@ -176,14 +192,72 @@ TEST_P(HorizonFixture, TheHorizonIsASmoothCurve) {
   EXPECT_LE(d.mean, v.mean);
 }
 
+// The outer cloud shell from space: where it thins out towards its limb, high in the air's glow,
+// it must fade into the sky without an edge. Its mesh is far coarser than the screen: an edge
+// there would be the mesh's outline, stepped by the pixels and bent at every facet. Measured on
+// the clouds' share of each pixel (the frame with clouds less the one without), from the top of
+// the frame down to just above the ground's outline: from one row to the next it may change by
+// two or three levels only.
+TEST_P(HorizonFixture, TheCloudShellFadesIntoTheSkyWithoutAnEdge) {
+  const View& v = GetParam();
+  if (!v.clouds || v.range < 100000) GTEST_SKIP() << "a view from space with clouds";
+  globe_test::lookAt(scene.earth, 23.0, 10.0, v.range, 0, v.pitch);
+  setSunPosition(20.0 * kDeg, 10.0 * kDeg);
+  const std::vector<uint8_t> clouded = globe_test::render(scene, true);
+  char name[80];
+  std::snprintf(name, sizeof name, "cloud_limb_%.0fkm_%dx%d.png", v.range / 1000, v.width, v.height);
+  globe_test::writeBgrPng(name, clouded, v.width, v.height);
+  setCloudsVisible(false);
+  setCloudUndersideVisible(false);
+  const std::vector<uint8_t> bare = globe_test::render(scene, true);
+  const std::vector<double> ground = outline(bare, v.width, v.height);
+  auto level = [&](const std::vector<uint8_t>& f, int x, int y) {
+    const uint8_t* p = &f[(static_cast<size_t>(y) * v.width + x) * 3];
+    return (p[0] + p[1] + p[2]) / 3.0;
+  };
+  // Averaged over 9 columns: a star dimmed behind the clouds is no edge, the shell's outline
+  // runs on for many columns.
+  auto share = [&](int x, int y) {
+    double sum = 0;
+    for (int k = x - 4; k <= x + 4; ++k) sum += level(clouded, k, y) - level(bare, k, y);
+    return sum / 9;
+  };
+  double jump = 0, shown = 0;
+  int jumpX = -1, jumpY = -1, columns = 0;
+  for (int x = 4; x < v.width - 4; ++x) {
+    if (std::isnan(ground[x])) continue;
+    ++columns;
+    const int last = static_cast<int>(ground[x]) - 4;
+    for (int y = 1; y < last; ++y) {
+      const double here = share(x, y), above = share(x, y - 1);
+      shown = std::max(shown, here);
+      if (std::fabs(here - above) > jump) {
+        jump = std::fabs(here - above);
+        jumpX = x;
+        jumpY = y;
+      }
+    }
+  }
+  std::printf("cloud shell over the sky: up to %.1f levels, largest step between rows %.1f (column %d, row %d)\n",
+              shown, jump, jumpX, jumpY);
+  ASSERT_GT(columns, v.width * 3 / 4) << "the horizon is not in view";
+  EXPECT_GT(shown, 2.0) << "no clouds over the sky near the limb";
+  EXPECT_LE(jump, 2.5) << "the cloud shell ends in an edge at column " << jumpX << ", row " << jumpY;
+}
+
 // Low (30 km range, 3 degrees down) and from space (600 km, 8 degrees down), each at the editor
 // view's size and in an export frame.
 INSTANTIATE_TEST_SUITE_P(TiltsAndSizes, HorizonFixture,
                          ::testing::Values(View{654, 367, 30000, -3, 0.75, 0.18},
-                                           // Without relief the map's finest tiles (level 4) still
-                                           // cut the low horizon by under a pixel in this frame.
-                                           View{1920, 1080, 30000, -3, 0.75, 0.25},
+                                           // Without relief the map's finest tiles are of level 4:
+                                           // their own facets cut this horizon by 0.7 px.
+                                           View{1920, 1080, 30000, -3, 0.5, 0.18},
                                            View{654, 367, 600000, -8, 0.75, 0.18},
-                                           View{1920, 1080, 600000, -8, 0.5, 0.16}));
+                                           View{1920, 1080, 600000, -8, 0.5, 0.16},
+                                           // The outer cloud shell covers the sky beside the
+                                           // ground's outline.
+                                           View{654, 367, 30000, -3, 0.75, 0.18, true},
+                                           View{654, 367, 600000, -8, 0.75, 0.18, true},
+                                           View{1920, 1080, 600000, -8, 0.5, 0.16, true}));
 
 }  // namespace

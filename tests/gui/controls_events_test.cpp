@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "gui/gui_font.h"
 #include "gui/pickers.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
@@ -281,6 +283,34 @@ TEST_F(ControlEvents, KnobTurnsByDragAndARightPressCancels) {
   ASSERT_FALSE(seen.knobValues.empty());
   EXPECT_EQ(seen.knobValues.front(), 65);
   EXPECT_EQ(seen.knobValues.back(), 95);
+}
+
+// A knob whose owner is slow (it renders a slow view at every value): the pointer moves that
+// queue up behind one value are taken together, so the knob lands where one unit per pixel of
+// all the moves puts it (no move counted twice across the parks of the hidden pointer), and
+// far fewer values reach the owner than moves came.
+std::vector<int> slowKnobValues;
+void onSlowKnob(Control*, int32_t, int32_t value) {
+  slowKnobValues.push_back(value);
+  platform::sleepMilliseconds(250);
+}
+
+TEST_F(ControlEvents, KnobBehindASlowOwnerTakesQueuedMovesTogether) {
+  slowKnobValues.clear();
+  addKnob(list, 100, 100, 40, 20, 0, 41, 0, 1000, 500, 8, 0, images.plain(40, 160, 100, 100, 100),
+          nullptr, images.plain(40, 160, 200, 100, 100), nullptr, onSlowKnob);
+  show({41});
+  std::vector<std::string> commands = {at(110, 110), "mousedown 1", "sleep 60"};
+  for (int i = 0; i < 20; ++i) commands.push_back("mousemove_relative -- 2 0");
+  commands.push_back("sleep 300");
+  commands.push_back("mouseup 1");
+  UiDriver driver(commands, 0);
+  pumpEvents(test->window, list, driver, 20000);
+  std::printf("20 moves reached the slow owner as %zu values\n", slowKnobValues.size());
+  EXPECT_EQ(byId(41).page, 540);
+  ASSERT_FALSE(slowKnobValues.empty());
+  EXPECT_EQ(slowKnobValues.back(), 540);
+  EXPECT_LE(slowKnobValues.size(), 8u) << "the owner was called once per move";
 }
 
 TEST_F(ControlEvents, KnobTurnsByWheelInClickMode) {

@@ -31,6 +31,9 @@ void main() {
   vec3 radiance = albedo * 0.25 * (sunLight * light + vec3(0.01));
   vec3 seen = hdr(radiance * extinction + inscatter);
   vec3 colour = mix(plain, seen, clamp(u_groundAtmoStrength, 0.0, 1.0));
+  // The shell thins out towards its limb and is gone before the outline of its mesh: there the
+  // view grazes the facets, whose corners lie up to a cell (about 2.9 degrees, a facing of 0.05)
+  // inside the curve. Faded by the smooth normals instead, the limb is a smooth soft curve.
   float facing = abs(dot(n, normalize(worldCameraPos - worldPos)));
-  gl_FragColor = vec4(colour, cover * alpha * smoothstep(0.0, 0.25, facing));
+  gl_FragColor = vec4(colour, cover * alpha * smoothstep(0.06, 0.3, facing));
 }
