@@ -56,6 +56,10 @@ void fillNewPoint(Waypoint& w, int32_t timed) {
   w.lineStylePreset = 0;
   w.lineSize = 1000;
   w.stopoverObjectSize = 100;
+  // The Rovi Zidizo panel has no size switches: a vehicle or stop object there keeps its size
+  // on the screen, so that a short section's close camera does not end up inside an object
+  // of the size it has at the whole globe's distance.
+  w.headSizeStatic = w.stopoverSizeStatic = ps().easyAssistMode == 1 ? 1 : 0;
   w.pointId = ps().nextPointId++;
   w.headAutoDirection = 1;
   w.stopoverTextAlign = 1;

@@ -200,6 +200,8 @@ TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stag
   w->stopover = 1;
   w->headAutoDirection = 1;
   w->stopoverObjectSize = 100;
+  // As every new point (fillNewPoint): sizes kept on the screen in the Rovi Zidizo.
+  w->headSizeStatic = w->stopoverSizeStatic = ps().easyAssistMode == 1 ? 1 : 0;
   w->textFadeInTime = 25;
   w->textStopTime = 50;
   w->textFadeOutTime = 25;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -133,6 +135,182 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
     ASSERT_TRUE(clickAndWaitForStill(reopened, 10 + 584 * percent / 100, 423, viewLeft, viewTop,
                                      viewW, viewH)) << percent;
     screenshot(reopened, "easyassist_trip_field_" + std::to_string(percent) + ".png");
+  }
+  program.kill(15);
+  program.waitForExit(10000);
+}
+
+namespace {
+
+// The pixels (0xRRGGBB) of a picture file, through ImageMagick; empty when it cannot be read.
+std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> pixels;
+  width = height = 0;
+  FILE* pipe = popen(("convert '" + path + "' -depth 8 ppm:- 2>/dev/null").c_str(), "r");
+  if (!pipe) return pixels;
+  std::string data;
+  char chunk[65536];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) data.append(chunk, n);
+  pclose(pipe);
+  int maxValue = 0, consumed = 0;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3 ||
+      data.size() < size_t(consumed) + 1 + size_t(width) * height * 3) {
+    width = height = 0;
+    return pixels;
+  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
+  pixels.resize(size_t(width) * height);
+  for (size_t i = 0; i < pixels.size(); ++i, p += 3) pixels[i] = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+  return pixels;
+}
+
+// How many pixels of two pictures of one size differ by more than 40 in a channel.
+int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a[i] >> shift & 255) - int(b[i] >> shift & 255)) > 40) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+// Saves the view as a picture through the bottom bar's button (458) and its file dialog; the
+// picture is the camera's view at the play position, as the film renders it.
+void saveViewPicture(Program& program, unsigned long window, const ReportedDialog& controls,
+                     const std::string& path) {
+  const int files = program.dialogCount("filedialog");
+  clickControl(window, controls, 458);
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, path));
+  ASSERT_GT(waitForFileChange(path, {}, 120000).size(), 1000u) << program.output();
+  size_t size = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    const size_t now = fileBytes(path).size();
+    const bool still = now == size;
+    size = now;
+    return still;
+  }, 20000, 500));
+}
+
+// The real-time preview (key p) stopped and sought through its bar to 75 of the film's 80 s;
+// the preview's picture once it has come to rest. The preview is closed again.
+std::vector<uint32_t> previewAt75(Program& program, unsigned long window, const std::string& shot) {
+  xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+  const int panels = program.dialogCount("preview");
+  xdotool("key --window " + std::to_string(window) + " p");
+  ReportedDialog panel;
+  EXPECT_TRUE(program.waitForDialog("preview", panels, panel, 30000)) << program.output();
+  if (!panel.controls.count(123) || !panel.controls.count(102) || !panel.controls.count(101)) return {};
+  clickControl(window, panel, 123);  // stops the playback the key started
+  sleepMs(500);
+  // The picture lies 14 pixels right of and 45 below the panel's corner (its title is at 20, 8);
+  // the bar lies 78 to 88 pixels below the picture's top plus its height.
+  const int gx = panel.controls.at(102).x - 20, gy = panel.controls.at(102).y - 8;
+  const int videoW = 987, videoH = 555;
+  const int frames = program.dialogCount("previewframe");
+  clickAt(window, gx + 14 + videoW * 75 / 80 + 1, gy + videoH + 83);
+  ReportedDialog shown;
+  EXPECT_TRUE(program.waitForDialog("previewframe", frames, shown, 30000));
+  EXPECT_TRUE(waitForStill(window, gx + 14, gy + 45, videoW, videoH, 90000, 1500));
+  std::vector<uint32_t> picture = windowPixels(window, gx + 14, gy + 45, videoW, videoH);
+  screenshot(window, shot);
+  clickControl(window, panel, 101);
+  EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
+  return picture;
+}
+
+}  // namespace
+
+// A GPS track of eight short sections (under 3 km each) imported, Transportation switched on for
+// the last section (70 to 80 s of the film): at 75 s the vehicle is in the camera view, in the
+// saved picture of the camera and in the real-time preview, against the same moment without it.
+TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
+  Program program("easyassist_vehicle");
+  const unsigned long window = startNewProject(program, 104);
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog controls;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+
+  const std::string gpx = program.dataFolder() + "/eight.gpx";
+  {
+    std::ofstream out(gpx);
+    out << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk>";
+    for (int s = 0; s < 8; ++s) {
+      out << "<trkseg>";
+      for (int i = 0; i < 50; ++i)
+        out << "<trkpt lat=\"" << 45.0 + 0.012 * s + 0.0002 * i << "\" lon=\"" << 8.0 + 0.024 * s + 0.0004 * i
+            << "\"/>";
+      out << "</trkseg>";
+    }
+    out << "</trk></gpx>\n";
+  }
+  const int boxes = program.dialogCount("messagebox"), files = program.dialogCount("filedialog");
+  clickPanel(window, 14, 39);  // import a GPS track (5011)
+  ASSERT_TRUE(waitUntil([&] {
+    return program.dialogCount("filedialog") > files || program.dialogCount("messagebox") > boxes;
+  }, 20000));
+  ReportedDialog dialog;
+  if (program.dialogCount("messagebox") > boxes) {
+    ASSERT_TRUE(program.waitForDialog("messagebox", boxes, dialog, 1000));
+    clickControl(window, dialog, 100);
+  }
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, dialog, 20000));
+  const int imports = program.dialogCount("gpsimport");
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(dialog.window, gpx));
+  ReportedDialog options;
+  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  clickControl(window, options, 100);  // Ok
+  ASSERT_TRUE(waitForStillPanel(window));
+
+  // The camera view (switch 232), the time bar at 75 of the film's 80 s.
+  ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewLeft, viewTop, viewW, viewH));
+  ASSERT_TRUE(clickAndWaitForStill(window, 10 + 584 * 75 / 80, 423, viewLeft, viewTop, viewW, viewH));
+  const std::vector<uint32_t> viewWithout = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, "easyassist_vehicle_off.png");
+  const std::vector<uint32_t> previewWithout = previewAt75(program, window, "easyassist_vehicle_preview_off.png");
+  const std::string without = program.dataFolder() + "/without.bmp";
+  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, without));
+
+  // Transportation on for the last section (the current one after the import).
+  clickPanel(window, 14, 240);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
+  settledScreenshot(window, "easyassist_vehicle_on.png");
+  const std::vector<uint32_t> viewWith = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  const std::vector<uint32_t> previewWith = previewAt75(program, window, "easyassist_vehicle_preview_on.png");
+  const std::string with = program.dataFolder() + "/with.bmp";
+  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, with));
+
+  int w1, h1, w2, h2;
+  const std::vector<uint32_t> pictureWithout = picturePixels(without, w1, h1);
+  const std::vector<uint32_t> pictureWith = picturePixels(with, w2, h2);
+  const std::string output = testOutputFolder() + "/app/";
+  std::system(("convert '" + without + "' '" + output + "easyassist_vehicle_film_off.png'").c_str());
+  std::system(("convert '" + with + "' '" + output + "easyassist_vehicle_film_on.png'").c_str());
+  ASSERT_GT(w1, 0);
+  ASSERT_EQ(w1, w2);
+  ASSERT_EQ(h1, h2);
+  // The vehicle is seen whole: it keeps its size on the screen, a few dozen pixels at least and
+  // less than a third of the picture (at its size in the world it would enclose the close
+  // camera of this short section and show nowhere).
+  const struct {
+    const char* what;
+    const std::vector<uint32_t>& without;
+    const std::vector<uint32_t>& with;
+  } pictures[] = {{"camera view", viewWithout, viewWith},
+                  {"film picture", pictureWithout, pictureWith},
+                  {"preview", previewWithout, previewWith}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.what);
+    ASSERT_FALSE(p.with.empty());
+    const int changed = differingPixels(p.without, p.with);
+    EXPECT_GT(changed, 20) << "no vehicle";
+    EXPECT_LT(changed, int(p.with.size() / 3)) << "the vehicle fills the picture";
   }
   program.kill(15);
   program.waitForExit(10000);

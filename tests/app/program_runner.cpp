@@ -615,6 +615,8 @@ int main(int argc, char** argv) {
   previewShownHook = [](ControlList* list) { reportControls("preview", list); };
   objectSelectionShownHook = [](ControlList* list) { reportControls("objectselection", list); };
   baseMapDialogShownHook = [](ControlList* list) { reportControls("basemap", list); };
+  if (!ownMapsDialogShownHook)
+    ownMapsDialogShownHook = [](ControlList* list) { reportControls("ownmaps", list); };
   colourRequesterShownHook = [](ControlList* list) { reportControls("colour", list); };
   // "previewframe N": the frame in the place of a window id, so that the driver reads it.
   previewFrameShownHook = [](int32_t frame) { report("previewframe " + std::to_string(frame)); };

@@ -118,6 +118,56 @@ TEST(ScreenState, ACancelledNewProjectLeavesTheOpenProjectsTabBarAndPanel) {
   program.waitForExit(10000);
 }
 
+// A globe project is open; New, Expert and flat map in the mode choice, Ok, and Ok in the map
+// choice that follows: the 3D view shows the flat map's world map, not a black plane.
+// Disabled: the default data holds no world map made for flat-map mode ("QDR_WorldMap"), so the
+// choice opens on "Off" and the plane shows only the background colour (black by default); the
+// test is meant to run once that map is installed with the default data.
+TEST(ScreenState, DISABLED_ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
+  Program program("flat-map-after-globe");
+  const unsigned long window = startNewProject(program, 105);
+  ASSERT_NE(window, 0u) << program.output();
+  const ReportedDialog controls = mainControls(program);
+  park(window);
+  ASSERT_TRUE(waitForStillPanel(window));
+  const int boxes = program.dialogCount("messagebox"), modes = program.dialogCount("modechoice");
+  clickControl(window, controls, 450);  // New
+  ASSERT_TRUE(waitUntil([&] {
+    return program.dialogCount("messagebox") > boxes || program.dialogCount("modechoice") > modes;
+  }, 20000));
+  ReportedDialog dialog;
+  if (program.dialogCount("messagebox") > boxes) {
+    ASSERT_TRUE(program.waitForDialog("messagebox", boxes, dialog, 1000));
+    clickControl(window, dialog, 100);
+  }
+  ASSERT_TRUE(program.waitForDialog("modechoice", modes, dialog, 20000));
+  clickControl(window, dialog, 105);  // Expert
+  clickControl(window, dialog, 107);  // flat map
+  sleepMs(300);
+  const int settings = program.dialogCount("projectsettings");
+  clickControl(window, dialog, 100);
+  ASSERT_TRUE(program.waitForDialog("projectsettings", settings, dialog, 20000));
+  const int ownMaps = program.dialogCount("ownmaps");
+  clickControl(window, dialog, 100);  // Ok
+  // A flat map asks for its map: Ok with none chosen (the default "Off").
+  ASSERT_TRUE(program.waitForDialog("ownmaps", ownMaps, dialog, 20000)) << program.output();
+  park(window);
+  ASSERT_TRUE(waitForStill(window, 0, 0, 1024, 720, 20000));
+  screenshot(window, "flat_map_after_globe_map_choice.png");
+  clickControl(window, dialog, 100);
+  park(window);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, 10, 42, 654, 367, 60000, 1500));
+  screenshot(window, "flat_map_after_globe.png");
+  const std::vector<uint32_t> view = windowPixels(window, 10, 42, 654, 367);
+  size_t dark = 0;
+  for (uint32_t v : view)
+    if (((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 30) ++dark;
+  EXPECT_LT(dark, view.size() / 2) << "the 3D view is black";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
 // The project settings' template list (more items than fit under the dialog) opens with its
 // rows filled from the top: the first row shows an item, not the list's empty field.
 TEST(ScreenState, TheTemplateListOpensWithItsFirstRowFilled) {
