@@ -45,6 +45,7 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
+#include "mainwindow/pages/pages.h"
 #include "maps/map_descriptions.h"
 #include "maps/maps.h"
 #include "model/model.h"
@@ -309,10 +310,11 @@ void holdViewLock(bool take) {
   else unlockView();
 }
 
-// The route editor's calls into the main window and the camera. The stage list keeps its
-// do-nothing hooks: the Route page and the Rovi Zidizo panel refill it on every rebuild, which
-// follows each of these edits.
+// The route editor's calls into the main window and the camera: a stage added, deleted or
+// chosen shows in the stage list at once, before the side panel's next rebuild.
 void wireRouteEditing() {
+  routeEditingHooks.refillStageList = refillStageList;
+  routeEditingHooks.selectStageListEntry = selectStageListEntry;
   routeEditingHooks.refreshSidePanel = refreshSidePanel;
   routeEditingHooks.refreshView = [] {
     invalidateView();

@@ -125,15 +125,6 @@ const Kept keptHooks[] = {
      "points at the edition's own flag, which the edition's program selects before wiring"},
     {"video::exportCommandHooks", offsetof(video::ExportCommandHooks, cameraPointCount),
      "reads the camera track's keys itself"},
-    // No service by design.
-    {"video::exportHooks", offsetof(video::ExportHooks, sceneTimeOffset),
-     "the animation engine keeps no scene-time offset: it is always 0"},
-    {"video::exportHooks", offsetof(video::ExportHooks, resetReportedStop),
-     "the animation engine reports no stops, so there is nothing to forget"},
-    {"routeEditingHooks", offsetof(RouteEditingHooks, refillStageList),
-     "the Route page and the Rovi Zidizo panel refill the stage list on the rebuild that "
-     "follows every route edit"},
-    {"routeEditingHooks", offsetof(RouteEditingHooks, selectStageListEntry), "as refillStageList"},
     {"catalogueNoticeHook", 0,
      "notes for the developer (a pack library or object list skipped) go to stderr"},
 };
