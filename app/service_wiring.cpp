@@ -15,11 +15,11 @@
 #include "animation/object_updates.h"
 #include "animation/overlays.h"
 #include "animation/route_timing.h"
-#include "animation/undo_services.h"
 #include "app/app.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
 #include "app/view_mouse.h"
+#include "app/wiring/layer_wiring.h"
 #include "catalogues/catalogues.h"
 #include "catalogues/object_page.h"
 #include "catalogues/object_page_panel.h"
@@ -60,7 +60,6 @@
 #include "routes/view_picking.h"
 #include "scene/itinerary.h"
 #include "scene/object3d.h"
-#include "scene/scene_hooks.h"
 #include "video/export_commands.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"
@@ -137,15 +136,8 @@ void selectCurrentFreeItem(int32_t kind) {
   selectOnlyInView(classifyPick(node, 0) == kind ? node : nullptr);
 }
 
-void releaseSceneObject(TLV::Object* object) {
-  if (!object) return;
-  if (globeScene) globeScene->removeObject(object);
-  globe_hooks::deleteSceneObject(object);
-}
-
 int32_t modelMapConfigChanged() { return mapConfigChanged(); }
 
-void modelRebuildLineStyleSlot(int32_t slot) { rebuildLineStyleSlot(slot); }
 
 void relinkReference(PoolObjectRef& ref) { relinkPoolObjectRef(&ref); }
 
@@ -181,24 +173,19 @@ void wireModel() {
   modelHooks.applySavedView = applySavedView;
   modelHooks.clearViewInteraction = clearViewInteraction;
   modelHooks.applyCloudImage = applyCloudImage;
-  modelHooks.releaseSceneObject = releaseSceneObject;
   modelHooks.mapConfigChanged = modelMapConfigChanged;
   modelHooks.detachMapLayers = detachMapLayers;
   modelHooks.rebuildMapLayers = rebuildMapLayers;
   modelHooks.resetWaypointDefaults = resetWaypointDefaults;
-  modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
-  modelHooks.rebuildLineStyleSlot = modelRebuildLineStyleSlot;
-  modelHooks.rebuildWaypointMarkers = rebuildMarkersForMode;
   modelHooks.relinkPoolObjectRef = relinkReference;
   modelHooks.afterProjectOpened = afterProjectOpened;
-  // Re-timing, camera-track regeneration, the play-position clamp and the camera start state.
+  // Re-timing, camera-track regeneration, the play-position clamp, the camera start state and
+  // the camera engine's services of the undo history (app/wiring/animation_wiring.cpp); the
+  // scene objects behind the globe's, the project code's and the animation's hooks; the route
+  // editor's services of the undo history, the project code and the scene objects. Each hook
+  // has one of them as its only writer.
   registerAnimationHooks();
-  // The scene objects behind the globe's, the project code's and the animation's hooks, and the
-  // camera engine's services of the undo history.
   TLV::registerSceneHooks();
-  registerUndoServices();
-  // Route editing takes over the route services of the undo history, the project code and the
-  // scene objects, so it registers after them.
   registerRouteEditingServices();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation/animation.h"
 #include "model/model.h"
 #include "platform/folders.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
 #include "scene/itinerary.h"
 #include "scene/scene_object.h"

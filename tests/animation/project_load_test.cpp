@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
