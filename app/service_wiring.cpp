@@ -557,7 +557,6 @@ void wireVideo() {
   video::exportHooks.showPreviewWindow = setPreviewWindowShown;
   video::exportHooks.clearHighlights = clearHighlights;
   video::exportHooks.highlightCurrentRoute = highlightCurrentRoute;
-  video::exportHooks.restartObjectAnimations = restartObjectAnimations;
   video::exportHooks.openProgress = exportOpenProgress;
   video::exportHooks.updateProgress = updateProgress;
   video::exportHooks.closeProgress = closeProgress;
@@ -619,7 +618,6 @@ void restoreEditorViewpoint() {
   if (projectSettings.mainTab == 3) evaluateCameraNow();
   else applySavedView();
 }
-void highlightRoutesForWindow(int32_t on) { highlightAllRoutes(on != 0); }
 void resizeMainNativeWindow(int32_t outerWidth, int32_t outerHeight) {
   if (mainWindow)
     platform::resizeNativeWindow(mainWindow->nativeWindow, outerWidth - frameExtraWidth,
@@ -709,15 +707,11 @@ void wireMainWindow() {
   mainWindowLinks.placeView = placeViewForWindow;
   mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
   mainWindowLinks.showViewWindow = showViewWindow;
-  mainWindowLinks.blitView = blitView;
   mainWindowLinks.refreshView = refreshViewForWindow;
   mainWindowLinks.invalidateView = invalidateView;
   mainWindowLinks.restoreEditorViewpoint = restoreEditorViewpoint;
-  mainWindowLinks.evaluateCameraNow = evaluateCameraNow;
-  mainWindowLinks.highlightAllRoutes = highlightRoutesForWindow;
   mainWindowLinks.resizeNativeWindow = resizeMainNativeWindow;
   mainWindowLinks.redrawOtherRoutes = drawOtherRoutesInFull;
-  mainWindowLinks.cameraPointEndingAt = cameraPointEndingAt;
   mainWindowLinks.cameraPointCount = countCameraPoints;
   mainWindowLinks.generateCameraTrack = generateCameraTrack;
   mainWindowLinks.cameraValues = cameraValuesNow;

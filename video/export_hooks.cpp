@@ -56,7 +56,7 @@ void resetExportHooks() {
   exportHooks = ExportHooks{filmLength,       noAnimation,    setGlobeSceneTime, renderGlobe,
                             setGlobeEye,      setGlobePixelAspect, noFlags,      noLevel,
                             noPlacement,      nothing,        noShow,            nothing,
-                            nothing,          nothing,        noProgressWindow,  neverCancelled,
+                            nothing,          noProgressWindow, neverCancelled,
                             noClose,          globeStarPointSize, setGlobeStarPointSize,
                             globeSettlingRenderRepeats};
 }

@@ -35,7 +35,6 @@ struct ExportHooks {
   // hovered objects; and gives the current route its highlight back.
   void (*clearHighlights)();
   void (*highlightCurrentRoute)();
-  void (*restartObjectAnimations)();
   // The progress window: open (0 when it opened), update (1 when Cancel was clicked), close.
   int32_t (*openProgress)(int32_t titleText, const char* englishTitle, int32_t flags);
   int32_t (*updateProgress)(float percent);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "animation/field_evaluation.h"
+#include "animation/scene_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "video/dv_writers.h"
@@ -172,7 +173,7 @@ void endExportRender() {
   exportHooks.placeEditorView();
   exportHooks.setPixelAspect(1.0f);
   exportHooks.highlightCurrentRoute();
-  exportHooks.restartObjectAnimations();
+  restartObjectAnimations();
   exportHooks.showPreviewWindow(true);
 }
 

@@ -91,7 +91,7 @@ TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack)
   EXPECT_EQ(hookLog.events,
             (std::vector<std::string>{"openProgress", "outputQuality", "placeExport", "hide",
                                       "clearHighlights", "previewQuality", "placeEditor", "highlightCurrent",
-                                      "restartAnimations", "show", "closeProgress"}));
+                                      "show", "closeProgress"}));
   EXPECT_EQ(hookLog.renderFlags, 0);
   EXPECT_EQ(projectSettings.mainTab, 1);
   EXPECT_TRUE(hookLog.messages.empty());

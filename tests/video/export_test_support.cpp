@@ -73,7 +73,6 @@ void placeEditor() { event("placeEditor"); }
 void showWindow(bool shown) { event(shown ? "show" : "hide"); }
 void clearHighlights() { event("clearHighlights"); }
 void highlightCurrent() { event("highlightCurrent"); }
-void restartAnimations() { event("restartAnimations"); }
 int32_t openProgress(int32_t, const char*, int32_t) {
   event("openProgress");
   return hookLog.progressResult;
@@ -110,7 +109,7 @@ void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t
   video::exportHooks = video::ExportHooks{frameCount,   setField,        setTime,         render,
                                           eye,          aspect,          flags,           quality,
                                           placeExport,  placeEditor,     showWindow,      clearHighlights,
-                                          highlightCurrent, restartAnimations, openProgress, updateProgress,
+                                          highlightCurrent, openProgress, updateProgress,
                                           closeProgress, starSize,       setStarSize};
   video::showExportMessage = message;
   video::showExportErrorBox = message;
