@@ -1,7 +1,9 @@
-// The one place where the program connects every subsystem's hooks to the real services: a
-// reader finds here which service stands behind each hook of the project data model, the
-// globe, the maps, the animation engine, the catalogues, the video writers and the toolkit.
-// tests/app/wiring_guard_test.cpp fails when a hook is left at its stand-in.
+// Where the program connects every subsystem's hooks to the real services: a reader finds here
+// which service stands behind each hook of the project data model, the globe, the maps, the
+// animation engine, the catalogues, the video writers and the toolkit. Only the services of the
+// scene objects, the animation engine and the route editor are set in app/wiring/ (small
+// libraries, so that the tests of those layers wire them the same way), called from here. The
+// start-up check of app/wiring_check.cpp reports a hook that is left at its stand-in.
 #include "app/service_wiring.h"
 
 #include <algorithm>
@@ -137,7 +139,6 @@ void selectCurrentFreeItem(int32_t kind) {
 }
 
 int32_t modelMapConfigChanged() { return mapConfigChanged(); }
-
 
 void relinkReference(PoolObjectRef& ref) { relinkPoolObjectRef(&ref); }
 
