@@ -215,6 +215,7 @@ void damage(std::mt19937& rng) {
 
 TEST(AnimationFuzz, DamagedProjectsAnimateWithoutCrashOrNaN) {
   registerAnimationHooks();
+  TLV::registerSceneHooks();
   resetFieldHooks();
   for (auto& r : routesForTest) r = new TLV::Itinerary(nullptr);
   buildProject();

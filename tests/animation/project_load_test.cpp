@@ -22,6 +22,7 @@ class ProjectLoadTiming : public AnimationTest {
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     resetModelHooks();
     registerAnimationHooks();
+    TLV::registerSceneHooks();
     modelHooks.fileDialog = chooseFile;
   }
   void TearDown() override {
