@@ -298,7 +298,7 @@ void holdViewLock(bool take) {
   else unlockView();
 }
 
-// The route editor's calls into the main window and the camera: a stage added, deleted or
+// The route editor's calls into the main window: a stage added, deleted or
 // chosen shows in the stage list at once, before the side panel's next rebuild.
 void wireRouteEditing() {
   routeEditingHooks.refillStageList = refillStageList;
@@ -309,8 +309,6 @@ void wireRouteEditing() {
     refreshView(0);
   };
   routeEditingHooks.redrawTimeBar = redrawTimeBar;
-  routeEditingHooks.generateCameraTrack = generateCameraTrack;
-  routeEditingHooks.startFlyTo = [] { startFlyTo(0, 0, 0); };
 }
 
 // The size of the picture being rendered: the editor's view or the export's frame.

@@ -30,15 +30,13 @@ TEST(ProgramWiring, TheCheckNamesAHookTheWiringForgets) {
   routeEditingHooks.selectStageListEntry = wired.selectStageListEntry;
   routeEditingHooks.refreshSidePanel = wired.refreshSidePanel;
   routeEditingHooks.refreshView = wired.refreshView;
-  routeEditingHooks.redrawTimeBar = wired.redrawTimeBar;
-  routeEditingHooks.generateCameraTrack = wired.generateCameraTrack;
   // Only this table was at its stand-ins before the wiring (the others were wired by the test
   // before), so only its entries tell.
   std::vector<std::string> unset;
   for (const std::string& hook : hooksLeftUnset(before))
     if (hook.rfind("routeEditingHooks ", 0) == 0) unset.push_back(hook);
   ASSERT_EQ(unset.size(), 1u);
-  EXPECT_EQ(unset[0], "routeEditingHooks +" + std::to_string(offsetof(RouteEditingHooks, startFlyTo)));
+  EXPECT_EQ(unset[0], "routeEditingHooks +" + std::to_string(offsetof(RouteEditingHooks, redrawTimeBar)));
   routeEditingHooks = wired;
 }
 
