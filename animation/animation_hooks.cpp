@@ -1,4 +1,4 @@
-// Stand-ins for the view and scene services, and the registration with the project code.
+// Stand-ins for the view and scene services that the program wires at start-up.
 #include "animation/animation_hooks.h"
 
 #include <algorithm>
@@ -54,13 +54,3 @@ struct InitialHooks {
   InitialHooks() { resetAnimationHooks(); }
 } initialHooks;
 }  // namespace
-
-void registerAnimationHooks() {
-  modelHooks.createAllSceneObjects = createAllSceneObjects;
-  modelHooks.releaseSceneObject = removeSceneObject;
-  registerUndoServices();
-  modelHooks.takeCameraStartState = takeCameraStartState;
-  modelHooks.generateCameraTrack = generateCameraTrack;
-  modelHooks.recomputeAllTiming = computeAllSlotTiming;
-  modelHooks.clampPlayPosition = clampPlayPosition;
-}

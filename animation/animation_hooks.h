@@ -34,7 +34,3 @@ extern AnimationHooks animationHooks;
 // Puts every hook back to its stand-in.
 void resetAnimationHooks();
 
-// Registers the animation engine with the project code: re-timing, camera-track regeneration,
-// the play-position clamp, the camera start state and the scene objects after a project load,
-// and the camera and scene-object services of the undo history.
-void registerAnimationHooks();

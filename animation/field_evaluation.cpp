@@ -38,6 +38,8 @@ int32_t fieldInProgress = 0;
 // first defines it, so this definition gives way to another one.
 __attribute__((weak)) int32_t outputRenderActive = 0;
 int32_t previewRenderActive = 0;
+double sceneTimeOffset = 0.0;
+int32_t reportedStopWaypoint = -1;
 
 namespace {
 void globeSceneTime(double seconds) {
@@ -363,10 +365,11 @@ void setAnimationFrame(int32_t field, int32_t exact) {
   if (field <= 0) {
     field = 0;
     restartObjectAnimations();
+    sceneTimeOffset = 0.0;
     fieldHooks.setSceneTime(0.0);
     restartObjectAnimations();
   } else {
-    fieldHooks.setSceneTime(field / (2.0 * fps));
+    fieldHooks.setSceneTime(field / (2.0 * fps) + sceneTimeOffset);
   }
   updateLetterboxOverlay();
   updateNavigationGlobeOverlay();

@@ -43,6 +43,12 @@ extern int32_t fieldInProgress;
 extern int32_t outputRenderActive;
 // 1 while a preview frame is rendered.
 extern int32_t previewRenderActive;
+// Added to the globe's scene time of every field after field 0 and of every exported frame;
+// setAnimationFrame puts it back to 0 at field 0.
+extern double sceneTimeOffset;
+// The waypoint whose stop was last reported while the film is set, -1 none; every export
+// forgets it before its first frame.
+extern int32_t reportedStopWaypoint;
 
 // Sets the whole film to field `field` (two fields per frame). `exact` is handed to the camera
 // evaluation. Never fails; a field beyond a slot's length shows the slot's last field.

@@ -108,6 +108,10 @@ void restoreCameraViewOfPoint(const UndoStep& step) {
   playPosition = currentCameraPointFrame();
 }
 
+}  // namespace
+
+namespace undo_services {
+
 void restoreCameraStep(const UndoStep& step) {
   const bool easy = ps().easyAssistMode == 1;
   switch (step.action) {
@@ -181,23 +185,4 @@ void setTextFontStyle(TLV::Object* object, int32_t style) {
 void redrawCurrentRoute(double time) {
   updateItinerary(routeObjectOf(currentSlotIndex()), time);
 }
-}  // namespace
-
-void registerUndoServices() {
-  UndoHooks& h = undoHooks;
-  h.recordCameraExtras = recordCameraExtras;
-  h.restoreCameraStep = restoreCameraStep;
-  h.freeCameraPreviews = freeCameraPreviews;
-  h.recomputeTiming = recomputeTiming;
-  h.resetRouteSamplesBuilt = resetRouteSamplesBuilt;
-  h.clearCurrentRouteSamples = clearCurrentRouteSamples;
-  h.updateCurrentItinerary = redrawCurrentRoute;
-  h.applyCompassRosePreset = applyCompassRosePreset;
-  h.applyNavigationGlobePreset = applyNavigationGlobePreset;
-  h.releaseNavigationGlobe = releaseNavigationGlobe;
-  h.loadModelObject = loadModelObject;
-  h.createPictureObject = createPictureObject;
-  h.createTextObject = createTextObject;
-  h.setTextLines = setTextLines;
-  h.setTextFontStyle = setTextFontStyle;
-}
+}  // namespace undo_services

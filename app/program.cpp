@@ -19,6 +19,7 @@
 #include "app/new_project.h"
 #include "app/program_icon.h"
 #include "app/service_wiring.h"
+#include "app/wiring_check.h"
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
 #include "dialogs/file_enumeration.h"
@@ -467,7 +468,9 @@ int trelvanaMain() {
   // The adapter probe runs first of all; the start-up then sets the detail level itself
   // before the globe is built.
   detectIntelGraphics();
+  const WiringSnapshot defaults = takeWiringSnapshot();
   wireServices();
+  checkWiring(defaults);
   // Every window from the start screen on carries the edition's icon.
   installProgramIcon();
   // The Milky Way panorama and the moon maps take long to make and are needed only when the

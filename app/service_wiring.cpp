@@ -1,7 +1,9 @@
-// The one place where the program connects every subsystem's hooks to the real services: a
-// reader finds here which service stands behind each hook of the project data model, the
-// globe, the maps, the animation engine, the catalogues, the video writers and the toolkit.
-// tests/app/wiring_guard_test.cpp fails when a hook is left at its stand-in.
+// Where the program connects every subsystem's hooks to the real services: a reader finds here
+// which service stands behind each hook of the project data model, the globe, the maps, the
+// animation engine, the catalogues, the video writers and the toolkit. Only the services of the
+// scene objects, the animation engine and the route editor are set in app/wiring/ (small
+// libraries, so that the tests of those layers wire them the same way), called from here. The
+// start-up check of app/wiring_check.cpp reports a hook that is left at its stand-in.
 #include "app/service_wiring.h"
 
 #include <algorithm>
@@ -15,11 +17,11 @@
 #include "animation/object_updates.h"
 #include "animation/overlays.h"
 #include "animation/route_timing.h"
-#include "animation/undo_services.h"
 #include "app/app.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
 #include "app/view_mouse.h"
+#include "app/wiring/layer_wiring.h"
 #include "catalogues/catalogues.h"
 #include "catalogues/object_page.h"
 #include "catalogues/object_page_panel.h"
@@ -45,6 +47,7 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
+#include "mainwindow/pages/pages.h"
 #include "maps/map_descriptions.h"
 #include "maps/maps.h"
 #include "model/model.h"
@@ -59,7 +62,6 @@
 #include "routes/view_picking.h"
 #include "scene/itinerary.h"
 #include "scene/object3d.h"
-#include "scene/scene_hooks.h"
 #include "video/export_commands.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"
@@ -136,15 +138,7 @@ void selectCurrentFreeItem(int32_t kind) {
   selectOnlyInView(classifyPick(node, 0) == kind ? node : nullptr);
 }
 
-void releaseSceneObject(TLV::Object* object) {
-  if (!object) return;
-  if (globeScene) globeScene->removeObject(object);
-  globe_hooks::deleteSceneObject(object);
-}
-
 int32_t modelMapConfigChanged() { return mapConfigChanged(); }
-
-void modelRebuildLineStyleSlot(int32_t slot) { rebuildLineStyleSlot(slot); }
 
 void relinkReference(PoolObjectRef& ref) { relinkPoolObjectRef(&ref); }
 
@@ -180,24 +174,19 @@ void wireModel() {
   modelHooks.applySavedView = applySavedView;
   modelHooks.clearViewInteraction = clearViewInteraction;
   modelHooks.applyCloudImage = applyCloudImage;
-  modelHooks.releaseSceneObject = releaseSceneObject;
   modelHooks.mapConfigChanged = modelMapConfigChanged;
   modelHooks.detachMapLayers = detachMapLayers;
   modelHooks.rebuildMapLayers = rebuildMapLayers;
   modelHooks.resetWaypointDefaults = resetWaypointDefaults;
-  modelHooks.rebuildAllLineBodies = rebuildAllLineBodies;
-  modelHooks.rebuildLineStyleSlot = modelRebuildLineStyleSlot;
-  modelHooks.rebuildWaypointMarkers = rebuildMarkersForMode;
   modelHooks.relinkPoolObjectRef = relinkReference;
   modelHooks.afterProjectOpened = afterProjectOpened;
-  // Re-timing, camera-track regeneration, the play-position clamp and the camera start state.
+  // Re-timing, camera-track regeneration, the play-position clamp, the camera start state and
+  // the camera engine's services of the undo history (app/wiring/animation_wiring.cpp); the
+  // scene objects behind the globe's, the project code's and the animation's hooks; the route
+  // editor's services of the undo history, the project code and the scene objects. Each hook
+  // has one of them as its only writer.
   registerAnimationHooks();
-  // The scene objects behind the globe's, the project code's and the animation's hooks, and the
-  // camera engine's services of the undo history.
   TLV::registerSceneHooks();
-  registerUndoServices();
-  // Route editing takes over the route services of the undo history, the project code and the
-  // scene objects, so it registers after them.
   registerRouteEditingServices();
 }
 
@@ -309,18 +298,17 @@ void holdViewLock(bool take) {
   else unlockView();
 }
 
-// The route editor's calls into the main window and the camera. The stage list keeps its
-// do-nothing hooks: the Route page and the Rovi Zidizo panel refill it on every rebuild, which
-// follows each of these edits.
+// The route editor's calls into the main window: a stage added, deleted or
+// chosen shows in the stage list at once, before the side panel's next rebuild.
 void wireRouteEditing() {
+  routeEditingHooks.refillStageList = refillStageList;
+  routeEditingHooks.selectStageListEntry = selectStageListEntry;
   routeEditingHooks.refreshSidePanel = refreshSidePanel;
   routeEditingHooks.refreshView = [] {
     invalidateView();
     refreshView(0);
   };
   routeEditingHooks.redrawTimeBar = redrawTimeBar;
-  routeEditingHooks.generateCameraTrack = generateCameraTrack;
-  routeEditingHooks.startFlyTo = [] { startFlyTo(0, 0, 0); };
 }
 
 // The size of the picture being rendered: the editor's view or the export's frame.
@@ -568,7 +556,6 @@ void wireVideo() {
   video::exportHooks.showPreviewWindow = setPreviewWindowShown;
   video::exportHooks.clearHighlights = clearHighlights;
   video::exportHooks.highlightCurrentRoute = highlightCurrentRoute;
-  video::exportHooks.restartObjectAnimations = restartObjectAnimations;
   video::exportHooks.openProgress = exportOpenProgress;
   video::exportHooks.updateProgress = updateProgress;
   video::exportHooks.closeProgress = closeProgress;
@@ -633,7 +620,6 @@ void restoreEditorViewpoint() {
   if (projectSettings.mainTab == 3) evaluateCameraNow();
   else applySavedView();
 }
-void highlightRoutesForWindow(int32_t on) { highlightAllRoutes(on != 0); }
 void resizeMainNativeWindow(int32_t outerWidth, int32_t outerHeight) {
   if (mainWindow)
     platform::resizeNativeWindow(mainWindow->nativeWindow, outerWidth - frameExtraWidth,
@@ -723,15 +709,11 @@ void wireMainWindow() {
   mainWindowLinks.placeView = placeViewForWindow;
   mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
   mainWindowLinks.showViewWindow = showViewWindow;
-  mainWindowLinks.blitView = blitView;
   mainWindowLinks.refreshView = refreshViewForWindow;
   mainWindowLinks.invalidateView = invalidateView;
   mainWindowLinks.restoreEditorViewpoint = restoreEditorViewpoint;
-  mainWindowLinks.evaluateCameraNow = evaluateCameraNow;
-  mainWindowLinks.highlightAllRoutes = highlightRoutesForWindow;
   mainWindowLinks.resizeNativeWindow = resizeMainNativeWindow;
   mainWindowLinks.redrawOtherRoutes = drawOtherRoutesInFull;
-  mainWindowLinks.cameraPointEndingAt = cameraPointEndingAt;
   mainWindowLinks.cameraPointCount = countCameraPoints;
   mainWindowLinks.generateCameraTrack = generateCameraTrack;
   mainWindowLinks.cameraValues = cameraValuesNow;

@@ -265,8 +265,6 @@ struct MainWindowLinks {
   void (*placeView)(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
   void (*forgetViewPlacement)();
   void (*showViewWindow)(bool shown);
-  // Renders the view and copies it into the window at (viewX, viewY).
-  void (*blitView)();
   // Renders the view when it is out of date; inCameraView sets renderingCameraView for the call.
   void (*refreshView)(int32_t inCameraView);
   // viewUpToDate := 0.
@@ -274,14 +272,11 @@ struct MainWindowLinks {
   // The project's saved editor viewpoint back into the view (clamped); on the Camera tab the
   // camera's own evaluation instead.
   void (*restoreEditorViewpoint)();
-  void (*evaluateCameraNow)();
-  void (*highlightAllRoutes)(int32_t on);
   // Resizes the native main window to an outer size.
   void (*resizeNativeWindow)(int32_t outerWidth, int32_t outerHeight);
   // Re-draws every route but the current one after the buffers were re-created.
   void (*redrawOtherRoutes)();
   // Camera points of the animation engine.
-  int32_t (*cameraPointEndingAt)(int32_t frame);
   int32_t (*cameraPointCount)();
   // Clears cameraPointSelected of every camera point and sets it for one.
   void (*selectOnlyCameraPoint)(int32_t point);

@@ -13,7 +13,6 @@ void noShow(bool) {}
 void noRefresh(int32_t) {}
 void noResize(int32_t, int32_t) {}
 void noFlags(int32_t) {}
-int32_t noCameraPoint(int32_t) { return -1; }
 int32_t zero() { return 0; }
 int32_t stopoverByDefault() { return 1; }
 void exitWith(int32_t code) { std::exit(code); }
@@ -25,7 +24,7 @@ void noCameraValues(double& distance, double& azimuth, double& pitch, double& ho
 }  // namespace
 
 MainWindowLinks mainWindowLinks = {
-    noPlaceView,   noAction,       noShow,   noAction,          noRefresh, noAction,
-    noAction,      noAction,       noFlags,  noResize,          noAction,  noCameraPoint,
-    zero,          noFlags,        noAction,       noCameraValues, noAction,    noFlags,   zero,
-    zero,          stopoverByDefault, noFlags, noAction,        exitWith};
+    noPlaceView, noAction,     noShow,           noRefresh, noAction,       noAction,
+    noResize,    noAction,     zero,             noFlags,   noAction,       noCameraValues,
+    noAction,    noFlags,      zero,             zero,      stopoverByDefault, noFlags,
+    noAction,    exitWith};

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "animation/camera_evaluation.h"
 #include "animation/route_timing.h"
+#include "globe/editor_view.h"
 #include "globe/map_layers.h"
 #include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
+#include "routes/route_objects.h"
 
 int32_t overlayLevel = 0;
 uint32_t* overlaySaves[overlaySaveSlots] = {};
@@ -41,7 +44,7 @@ void areaInWindow(int32_t& width, int32_t& height) {
 
 void restoreViewpoint() {
   if (mainTab == TabCamera)
-    mainWindowLinks.evaluateCameraNow();
+    evaluateCameraNow();
   else
     mainWindowLinks.restoreEditorViewpoint();
 }
@@ -114,8 +117,8 @@ void pushOverlay() {
   }
   if (overlayLevel == 0) {
     if (mainTab == TabCamera || projectSettings.cameraViewOn == 1)
-      mainWindowLinks.highlightAllRoutes(0);
-    mainWindowLinks.blitView();
+      highlightAllRoutes(0);
+    blitView();
   } else {
     // Ten slots: a deeper level is a caller error; it counts but saves and darkens nothing,
     // so its pop pairs up and restores nothing instead of writing past the table.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/camera_points.h"
 #include "animation/route_timing.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/panel_frames.h"
@@ -322,7 +323,7 @@ void cameraTabLayout() {
   // The strip draws only while its control is shown: shown first, so that the tab opens with
   // every cell drawn.
   scrollCameraStrip();
-  drawCameraStrip(mainWindowLinks.cameraPointEndingAt(playPosition) == -1 ? 33 : 1);
+  drawCameraStrip(cameraPointEndingAt(playPosition) == -1 ? 33 : 1);
   drawById(218);
   drawImages({204, 206, 207, 209, 390, 391, 392, 393, 394, 395, 396, 220, 233, 234});
 }
@@ -440,7 +441,7 @@ void onTimeBarDrag(Control*, int32_t, int32_t, intptr_t x, int32_t, int32_t cont
   if (!windowMinimised() && windowDirty) flushWindow(mainWindow);
   mainWindowLinks.invalidateView();
   if (mainTab == TabCamera) {
-    const int32_t point = mainWindowLinks.cameraPointEndingAt(playPosition);
+    const int32_t point = cameraPointEndingAt(playPosition);
     if (point != -1) {
       projectSettings.currentPoint[cameraTrackSlot] = point;
       mainWindowLinks.selectOnlyCameraPoint(point);

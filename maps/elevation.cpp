@@ -13,7 +13,6 @@
 
 #include "edition/edition.h"
 #include "maps/map_folders.h"
-#include "model/model_hooks.h"
 #include "model/project_settings.h"
 
 ElevationDataSet editionElevationDataSet() {
@@ -125,7 +124,6 @@ void openElevationDatabaseAt(const std::u16string& databasePath, int32_t level,
   elevationTileGrid.assign(static_cast<std::size_t>(gridColumns()) * gridRows(), nullptr);
   elevationDatabase = new MbTiles;
   openMbTiles(elevationDatabase, databasePath, u"", 0, 0, 0.0, 0.0, 0.0, 0.0);
-  modelHooks.dropElevationCache = emptyElevationCache;
 }
 
 void openElevationDatabase() {

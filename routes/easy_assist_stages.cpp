@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/camera_evaluation.h"
+#include "animation/camera_track.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "globe/earth.h"
@@ -202,8 +204,8 @@ void addEasyAssistStage() {
     }
   }
   applyEasyAssistStages();
-  routeEditingHooks.generateCameraTrack();
-  routeEditingHooks.startFlyTo();
+  generateCameraTrack();
+  startFlyTo(0, 0, 0);
   projectModified = 1;
 }
 
@@ -255,10 +257,10 @@ void deleteLastEasyAssistStage() {
     routeEditingHooks.redrawTimeBar();
   }
   applyEasyAssistStages();
-  if (ps().cameraMode == 0) routeEditingHooks.generateCameraTrack();
+  if (ps().cameraMode == 0) generateCameraTrack();
   clampPlayPosition();
   recomputeTiming();
-  routeEditingHooks.generateCameraTrack();
+  generateCameraTrack();
   routeEditingHooks.refreshView();
   routeEditingHooks.refreshSidePanel();
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "animation/camera_evaluation.h"
+#include "animation/camera_track.h"
 #include "animation/route_timing.h"
 #include "globe/earth.h"
 #include "globe/viewpoint.h"
@@ -241,10 +243,10 @@ void moveViewToImport(double longitude, double latitude) {
 // The closing steps of an import: timing of every slot, camera track, the imported route as
 // the one that shows its markers, and the view over the first point of the last list imported.
 void closeRouteImport(const GpsTrackPoint* first) {
-  if (ps().cameraMode == 0) routeEditingHooks.generateCameraTrack();
+  if (ps().cameraMode == 0) generateCameraTrack();
   clampPlayPosition();
   computeAllSlotTiming();
-  routeEditingHooks.generateCameraTrack();
+  generateCameraTrack();
   highlightRoute(ps().currentSlot);
   if (first) moveViewToImport(first->longitude, first->latitude);
   routeEditingHooks.refreshView();
@@ -407,7 +409,7 @@ int32_t runGpsImport() {
       rebuildWaypointMarkers();
     }
     recomputeTiming();
-    routeEditingHooks.generateCameraTrack();
+    generateCameraTrack();
   }
   return stopped;
 }

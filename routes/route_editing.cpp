@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "animation/camera_evaluation.h"
+#include "animation/camera_track.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "globe/earth.h"
@@ -104,8 +106,6 @@ void resetRouteEditingHooks() {
   routeEditingHooks.refreshSidePanel = nothing;
   routeEditingHooks.refreshView = nothing;
   routeEditingHooks.redrawTimeBar = nothing;
-  routeEditingHooks.generateCameraTrack = nothing;
-  routeEditingHooks.startFlyTo = nothing;
 }
 
 namespace {
@@ -392,8 +392,8 @@ void addRouteStage() {
   if (routeItineraries[slot]) TLV::selectControlPoint(routeItineraries[slot], pickedWaypoint);
   stages().stageDuration[slot][n] = stages().stageDuration[slot][n - 1];
   rebuildWaypointMarkers();
-  routeEditingHooks.generateCameraTrack();
-  routeEditingHooks.startFlyTo();
+  generateCameraTrack();
+  startFlyTo(0, 0, 0);
   projectModified = 1;
 }
 
@@ -421,10 +421,10 @@ void deleteLastRouteStage() {
   playPosition = currentWaypointFrame();
   routeEditingHooks.redrawTimeBar();
   rebuildWaypointMarkers();
-  if (ps().cameraMode == 0) routeEditingHooks.generateCameraTrack();
+  if (ps().cameraMode == 0) generateCameraTrack();
   clampPlayPosition();
   recomputeTiming();
-  routeEditingHooks.generateCameraTrack();
+  generateCameraTrack();
   routeEditingHooks.refreshView();
   routeEditingHooks.refreshSidePanel();
 }

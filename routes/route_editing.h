@@ -12,7 +12,7 @@ namespace TLV {
 class Itinerary;
 }
 
-// Services of the main window and the camera engine that the editing commands call. Each
+// Services of the main window that the editing commands call. Each
 // defaults to a harmless stand-in; the program sets the real ones at start-up.
 struct RouteEditingHooks {
   // Refills the stage list (control 7000) with `count` names and selects `selected`.
@@ -25,9 +25,6 @@ struct RouteEditingHooks {
   void (*refreshView)();
   // Repaints the time bar and the play timecode for the current play position.
   void (*redrawTimeBar)();
-  // Regenerates the camera track (Automatic mode); lets the camera fly to the current point.
-  void (*generateCameraTrack)();
-  void (*startFlyTo)();
 };
 extern RouteEditingHooks routeEditingHooks;
 void resetRouteEditingHooks();

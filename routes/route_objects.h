@@ -34,6 +34,3 @@ TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stag
 void rebuildRouteObject(int32_t slot);
 // Builds the route objects of every used slot after a project load.
 void rebuildAllRouteObjects();
-
-// Points the undo history's and the project code's route services at this subsystem.
-void registerRouteEditingServices();

@@ -1,4 +1,5 @@
-// Gives the globe the scene objects' nodes, their deletion and the cache clearing.
+// The scene objects' services behind the hooks of the globe, the project code and the animation
+// engine: an object's nodes, its deletion and release, the cache clearing, the route objects.
 #include "scene/scene_hooks.h"
 
 #include "animation/animation_hooks.h"
@@ -12,8 +13,7 @@
 #include "scene/object3d.h"
 
 namespace TLV {
-
-namespace {
+namespace scene_services {
 
 SceneObjectNodes nodesOf(Object* object) {
   SceneObjectNodes n;
@@ -80,22 +80,5 @@ bool controlPointOf(Object* object, uint32_t index, double& latitude, double& lo
          route->getControlPoint(index, latitude, longitude);
 }
 
-}  // namespace
-
-void registerSceneHooks() {
-  viewPickHooks.objectOfNode = objectOfNode;
-  viewPickHooks.setHighlight = setHighlight;
-  viewPickHooks.isPickable = pickable;
-  viewPickHooks.isRoute = isRoute;
-  viewPickHooks.position = positionOf;
-  viewPickHooks.routeControlPoint = controlPointOf;
-  globe_hooks::sceneObjectNodes = nodesOf;
-  globe_hooks::deleteSceneObject = deleteObject;
-  globe_hooks::clearObjectCaches = clearCaches;
-  modelHooks.releaseSceneObject = releaseObject;
-  modelHooks.forgetRouteObjects = forgetRoutes;
-  animationHooks.routeObjectExists = routeExists;
-  animationHooks.setControlPointKind = setMarkerKind;
-}
-
+}  // namespace scene_services
 }  // namespace TLV

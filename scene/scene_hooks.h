@@ -1,12 +1,34 @@
-// Wiring of the scene objects into the globe: how the globe reaches an object's nodes, deletes
-// it and empties the object caches.
+// The scene objects' services behind the hooks of the globe (an object's nodes, its deletion,
+// the cache clearing, what the view picks), of the project code (releasing a scene object,
+// forgetting the route objects) and of the animation engine (whether a route object exists, a
+// control point's marker kind). The program's wiring sets the hooks to them.
 #pragma once
 
-namespace TLV {
+#include <cstdint>
 
-// Sets the scene-object hooks of the globe (object nodes, deletion, cache clearing), of the
-// project code (releasing a scene object, forgetting the route objects) and of the animation
-// engine (whether a route object exists, a control point's marker kind).
-void registerSceneHooks();
+#include "globe/globe_hooks.h"
+
+namespace osg {
+class Node;
+}
+
+namespace TLV {
+class Object;
+
+namespace scene_services {
+SceneObjectNodes nodesOf(Object* object);
+void deleteObject(Object* object);
+void clearCaches();
+void releaseObject(Object* object);
+void forgetRoutes();
+bool routeExists(int32_t slot);
+void setMarkerKind(int32_t slot, int32_t index, int32_t kind);
+Object* objectOfNode(osg::Node* node);
+void setHighlight(Object* object, int state);
+bool pickable(Object* object);
+bool isRoute(Object* object);
+void positionOf(Object* object, double& latitude, double& longitude, double& altitude);
+bool controlPointOf(Object* object, uint32_t index, double& latitude, double& longitude);
+}  // namespace scene_services
 
 }  // namespace TLV

@@ -15,7 +15,6 @@ namespace {
 
 int32_t filmLength() { return animationLength(); }
 void noAnimation(int32_t, int32_t) {}
-double noOffset() { return 0.0; }
 void setGlobeSceneTime(double seconds) {
   if (globeScene) globeScene->sceneTime = seconds;
 }
@@ -54,12 +53,12 @@ void setGlobeStarPointSize(float size) {
 ExportHooks exportHooks;
 
 void resetExportHooks() {
-  exportHooks = ExportHooks{filmLength,    noAnimation,       noOffset,          setGlobeSceneTime,
-                            renderGlobe,   setGlobeEye,       setGlobePixelAspect, noFlags,
-                            nothing,       noLevel,           noPlacement,       nothing,
-                            noShow,        nothing,           nothing,           nothing,
-                            noProgressWindow, neverCancelled, noClose,           globeStarPointSize,
-                            setGlobeStarPointSize, globeSettlingRenderRepeats};
+  exportHooks = ExportHooks{filmLength,       noAnimation,    setGlobeSceneTime, renderGlobe,
+                            setGlobeEye,      setGlobePixelAspect, noFlags,      noLevel,
+                            noPlacement,      nothing,        noShow,            nothing,
+                            nothing,          noProgressWindow, neverCancelled,
+                            noClose,          globeStarPointSize, setGlobeStarPointSize,
+                            globeSettlingRenderRepeats};
 }
 
 namespace {

@@ -12,8 +12,6 @@ struct ExportHooks {
   int32_t (*animationLength)();
   // Sets every route, object, text and the camera to a field (flags 0 export, 1 preview).
   void (*setAnimationFrame)(int32_t field, int32_t flags);
-  // The offset added to the scene time of a field, read after the field's animation was set.
-  double (*sceneTimeOffset)();
   // Sets the globe's scene clock (seconds).
   void (*setSceneTime)(double seconds);
   // Renders the view into `buffer` (width x height x 3, blue-green-red, top row first) with a
@@ -26,8 +24,6 @@ struct ExportHooks {
   void (*setPixelAspect)(float factor);
   // The render-state flags outputRenderActive, forceCameraView and exportRenderActive.
   void (*setRenderFlags)(int32_t outputRender, int32_t forceCamera, int32_t exportRender);
-  // Forgets the waypoint whose stop was last reported (reportedStopWaypoint = -1).
-  void (*resetReportedStop)();
   // Graphics quality level of the view (0..2), keeping the viewpoint.
   void (*setManipulatorMode)(int32_t level);
   // Places the 3D child window at 0, 0 with the output size, or back at its editor place.
@@ -39,7 +35,6 @@ struct ExportHooks {
   // hovered objects; and gives the current route its highlight back.
   void (*clearHighlights)();
   void (*highlightCurrentRoute)();
-  void (*restartObjectAnimations)();
   // The progress window: open (0 when it opened), update (1 when Cancel was clicked), close.
   int32_t (*openProgress)(int32_t titleText, const char* englishTitle, int32_t flags);
   int32_t (*updateProgress)(float percent);

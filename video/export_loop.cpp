@@ -11,6 +11,8 @@
 #include <new>
 #include <system_error>
 
+#include "animation/field_evaluation.h"
+#include "animation/scene_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "video/dv_writers.h"
@@ -171,7 +173,7 @@ void endExportRender() {
   exportHooks.placeEditorView();
   exportHooks.setPixelAspect(1.0f);
   exportHooks.highlightCurrentRoute();
-  exportHooks.restartObjectAnimations();
+  restartObjectAnimations();
   exportHooks.showPreviewWindow(true);
 }
 
@@ -208,7 +210,7 @@ void renderFrameFields(uint8_t* buffer, int32_t width, int32_t height, int32_t f
   const double fps = projectSettings.frameRate;
   auto setField = [&](int32_t f) {
     exportHooks.setAnimationFrame(f, 0);
-    exportHooks.setSceneTime(f / (fps * 2.0) + exportHooks.sceneTimeOffset());
+    exportHooks.setSceneTime(f / (fps * 2.0) + sceneTimeOffset);
   };
   const int32_t order = projectSettings.fieldOrder;
   setField(field);
@@ -254,7 +256,7 @@ void packEye(const uint8_t* render, uint8_t* stereo, int32_t width, int32_t heig
 
 int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, const ExportLoopOptions& options) {
   const int16_t savedTab = projectSettings.mainTab;
-  exportHooks.resetReportedStop();
+  reportedStopWaypoint = -1;
   if (options.dvStereo) preferences.stereoMode = dvStereoMode(preferences.stereoMode);
   const int16_t stereo = preferences.stereoMode;
   const bool sideBySide = stereo == SideBySideHalf || stereo == SideBySideFull;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "animation/camera_evaluation.h"
+#include "animation/field_evaluation.h"
 #include "animation/route_timing.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -150,7 +151,7 @@ void renderCameraPointPreview(uint8_t* preview, int32_t mode) {
     const double fps = projectSettings.frameRate > 0 ? projectSettings.frameRate : 25.0;
     const bool wait = mode != 4;
     for (int k = 0; k < 2; ++k) {
-      exportHooks.setSceneTime(frame / fps + exportHooks.sceneTimeOffset());
+      exportHooks.setSceneTime(frame / fps + sceneTimeOffset);
       exportHooks.renderViewFrame(buffer, previewWidth, previewHeight, 0, 0, wait);
     }
     exportHooks.setStarPointSize(pointSize);

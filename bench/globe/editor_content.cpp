@@ -1,3 +1,4 @@
+#include "app/wiring/layer_wiring.h"
 #include "bench/globe/editor_content.h"
 
 #include <cmath>

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
 #include "globe/scene_settings.h"
 #include "platform/folders.h"

@@ -10,6 +10,12 @@ void registerTextPages();          // text_pages.cpp: the Texts tab
 void registerCameraFxPages();      // camera_fx_pages.cpp: the Camera and Optical FX tabs
 void registerEasyAssistPanel();    // easy_assist_panel.cpp: the Rovi Zidizo panel
 
+// The stage list after a stage edit, without a rebuild of the page: refills it with `count`
+// rows (the current route's stage names on the Route tab; the Rovi Zidizo list in that mode)
+// and selects `selected`; or only selects a row (route_tools_pages.cpp).
+void refillStageList(int32_t count, int32_t selected);
+void selectStageListEntry(int32_t selected);
+
 // Fills the Effects section of one item page: base is the group's first control id (3400 head
 // object, 3200 stopover object, 3300 stopover text, 3000 free object, 3100 free text), shown the
 // page's effect selector, effects the item's sixteen values in their record order, greyed the

@@ -124,10 +124,11 @@ void waypointPageNotice(int headline, int line1, int line2, ControlId button) {
 // commits, so the field never writes into the stage table behind the command's back.
 char16_t stageNameEdit[31];
 
-void fillStageList(int32_t slot) {
+// Fills list 7000 with the names of the route's first `count` stages and selects `current`.
+void fillStageList(int32_t slot, int32_t count, int32_t current) {
   const RouteStages& st = ps().routeStages;
-  const int32_t count = std::clamp<int32_t>(st.stageCount[slot], 1, kMaxRouteStages);
-  const int32_t current = std::clamp<int32_t>(st.stageCurrent[slot], 0, count - 1);
+  count = std::clamp<int32_t>(count, 1, kMaxRouteStages);
+  current = std::clamp<int32_t>(current, 0, count - 1);
   // One row per stage; a "|" typed into a name would split its row in two, so it is shown as
   // "/" in the list.
   std::u16string items;
@@ -199,7 +200,7 @@ void buildWaypointPage() {
   enableAll({7008, 7009}, point != nullptr);
   enable(7003, routePointCount() >= 1);
   enable(7002, lastRouteStagePointCount() >= 2);
-  fillStageList(slot);
+  fillStageList(slot, st.stageCount[slot], st.stageCurrent[slot]);
   setKnob(7004, st.stageDuration[slot][current]);
   timecodeLabel(7103, st.stageDuration[slot][current]);
 
@@ -446,6 +447,24 @@ void buildCopyShiftRoutePage() {
 }
 
 }  // namespace
+
+void refillStageList(int32_t count, int32_t selected) {
+  if (ps().easyAssistMode == 1) {
+    // The Rovi Zidizo list keeps its 50 built cells: only its row count and selection change.
+    count = std::clamp<int32_t>(count, 1, kEasyAssistMaxStages);
+    resetCombo(mainControls, -1, -1, -1, -1, -1, 5000, -1, count, -1, keepSetting<uint8_t>(),
+               keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
+               keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
+    selectRow(5000, selected);
+    return;
+  }
+  const int32_t slot = routeSlot();
+  if (slot >= 0) fillStageList(slot, count, selected);
+}
+
+void selectStageListEntry(int32_t selected) {
+  selectRow(ps().easyAssistMode == 1 ? 5000 : 7000, selected);
+}
 
 void registerRouteToolsPages() {
   registerSidePanelPage(TabRoute, PageWaypoint, buildWaypointPage);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation/animation.h"
 #include "model/model.h"
 #include "platform/folders.h"
@@ -214,6 +215,7 @@ void damage(std::mt19937& rng) {
 
 TEST(AnimationFuzz, DamagedProjectsAnimateWithoutCrashOrNaN) {
   registerAnimationHooks();
+  TLV::registerSceneHooks();
   resetFieldHooks();
   for (auto& r : routesForTest) r = new TLV::Itinerary(nullptr);
   buildProject();

@@ -1,5 +1,6 @@
 // The camera engine's part of undo: a deleted camera point comes back at its frame with its
 // view values, an added one goes again, and the live camera values follow a view-value undo.
+#include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
 
 namespace {

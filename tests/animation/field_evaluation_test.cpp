@@ -125,6 +125,15 @@ TEST_F(FieldEvaluation, FieldZeroRestartsTheSceneClock) {
   EXPECT_NEAR(routeTimes[0], 10000.0, 1e-6);
   EXPECT_NEAR(fieldMilliseconds[0], 2000.0, 1e-9);
   EXPECT_EQ(projectSettings.currentSlot, 0);  // restored
+  // A scene-time offset moves the clock of every later field and is dropped at field 0.
+  sceneTimeOffset = 0.75;
+  setAnimationFrame(100, 0);
+  EXPECT_NEAR(sceneTime, 2.75, 1e-12);
+  setAnimationFrame(0, 0);
+  EXPECT_EQ(sceneTimeOffset, 0.0);
+  EXPECT_EQ(sceneTime, 0.0);
+  setAnimationFrame(100, 0);
+  EXPECT_NEAR(sceneTime, 2.0, 1e-12);
 }
 
 TEST_F(FieldEvaluation, OnlyShownRoutesWithARouteObjectAreEvaluated) {

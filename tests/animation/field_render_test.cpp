@@ -19,7 +19,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
-#include "scene/scene_hooks.h"
+#include "app/wiring/layer_wiring.h"
 #include "tests/scene/scene_render_support.h"
 
 namespace {

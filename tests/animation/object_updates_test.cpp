@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
 #include "scene/itinerary.h"
 #include "scene/scene_object.h"
@@ -309,9 +310,10 @@ TEST_F(ObjectUpdates, TheCountingPassCountsEveryRecordThatAsksForAnObject) {
   EXPECT_EQ(createAllSceneObjects(0, 0, 0), 14);
   EXPECT_EQ(headObjects[1][3], nullptr);  // both passes null the entries that ask for nothing
   // The creating pass reports 20 + 80 x 0 / 14 % before the first object. Without a loader,
-  // models stay null; texts become screen-fixed text objects without a globe. The animation's
-  // own services release what it made when the scene is cleared.
+  // models stay null; texts become screen-fixed text objects without a globe. The scene
+  // objects' services release what it made when the scene is cleared.
   registerAnimationHooks();
+  TLV::registerSceneHooks();
   modelHooks.updateProgress = logProgress;
   progressCalls = 0;
   EXPECT_EQ(createAllSceneObjects(0, 1, 14), 0);

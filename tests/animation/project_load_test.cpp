@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -21,6 +22,7 @@ class ProjectLoadTiming : public AnimationTest {
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     resetModelHooks();
     registerAnimationHooks();
+    TLV::registerSceneHooks();
     modelHooks.fileDialog = chooseFile;
   }
   void TearDown() override {

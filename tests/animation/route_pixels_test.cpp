@@ -14,7 +14,7 @@
 #include "globe/viewpoint.h"
 #include "model/model.h"
 #include "scene/object_factories.h"
-#include "scene/scene_hooks.h"
+#include "app/wiring/layer_wiring.h"
 #include "tests/scene/scene_render_support.h"
 
 namespace {

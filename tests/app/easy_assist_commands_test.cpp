@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation/animation.h"
 #include "animation/camera_points.h"
 #include "app/app.h"
@@ -84,6 +85,7 @@ class EasyAssistCommands : public MainWindowFixture {
     resetUndoHooks();
     resetRouteEditingHooks();
     registerRouteEditingServices();
+    registerUndoServices();
     resetEasyAssistDialogs();
     modelHooks.showMessageBox = fakeMessage;
     modelHooks.fileDialog = fakeFile;

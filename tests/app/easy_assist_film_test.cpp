@@ -28,7 +28,7 @@
 #include "routes/easy_assist_stages.h"
 #include "routes/route_editing.h"
 #include "routes/route_objects.h"
-#include "scene/scene_hooks.h"
+#include "app/wiring/layer_wiring.h"
 #include "tests/scene/scene_render_support.h"
 
 namespace {

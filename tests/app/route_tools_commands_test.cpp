@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/route_tools_commands.h"
@@ -74,6 +75,7 @@ class RouteToolsCommands : public MainWindowFixture {
     resetUndoHooks();
     resetRouteEditingHooks();
     registerRouteEditingServices();
+    registerUndoServices();
     modelHooks.showMessageBox = [](int32_t text, int32_t flags) { return recordMessage(text, flags); };
     undoHooks.createTextObject = [](const char16_t (*)[41], int32_t, int32_t) -> TLV::Object* {
       if (textObjectFails) return nullptr;

@@ -11,6 +11,6 @@ if(TARGET tlv_mainwindow)
   find_library(TLV_FREEIMAGE_LIBRARY freeimage REQUIRED)
   tlv_add_test(NAME app_startup_lists LABEL unit
     SOURCES startup_lists_test.cpp ${CMAKE_SOURCE_DIR}/tests/mainwindow/panel_fixture.cpp
-    DEPS mainwindow LIBS ${TLV_FREEIMAGE_LIBRARY})
+    DEPS mainwindow scene_wiring LIBS ${TLV_FREEIMAGE_LIBRARY})
   add_dependencies(test_app_startup_lists skin_sheet)
 endif()

@@ -31,7 +31,7 @@
 #include "routes/route_objects.h"
 #include "scene/itinerary.h"
 #include "scene/scene.h"
-#include "scene/scene_hooks.h"
+#include "app/wiring/layer_wiring.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -82,6 +82,7 @@ class TextMore : public MainWindowFixture {
   void SetUp() override {
     resetRouteEditingHooks();
     registerRouteEditingServices();
+    registerUndoServices();
     MainWindowFixture::SetUp();
     registerTextPages();
     resetModelHooks();

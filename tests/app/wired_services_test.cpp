@@ -48,6 +48,8 @@
 #include "model/preferences.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "routes/easy_assist_stages.h"
+#include "routes/route_editing.h"
 #include "routes/route_objects.h"
 #include "scene/itinerary.h"
 #include "scene/object_factories.h"
@@ -291,6 +293,40 @@ TEST_F(WiredEditing, LeavingThePlaybackHidesTheRouteMarkersButNotTheLines) {
   EXPECT_FALSE(route->hasMarkerMaskBits(TLV::node_mask::visible));
   EXPECT_FALSE(route->isPickable());
   EXPECT_TRUE(route->hasLineMaskBits(TLV::node_mask::visible));
+}
+
+// A stage added, deleted or chosen by the route editor shows in the stage list at once, before
+// any rebuild of the side panel: the Route page's list 7000 with its names, the Rovi Zidizo
+// panel's list 5000 with its row count.
+TEST_F(WiredEditing, TheStageListFollowsAStageEditWithoutARebuild) {
+  addPlace(10.0, 45.0);
+  addPlace(11.0, 45.0);
+  addEasyAssistStage();
+  EXPECT_EQ(control(5000).rows, 2);
+  EXPECT_EQ(selectedValueOf(mainControls, 5000), 1);
+
+  deleteAllRoutes();
+  projectSettings.easyAssistMode = 0;
+  projectSettings.mainTab = TabRoute;
+  projectSettings.routePage = PageWaypoint;
+  projectSettings.currentSlot = 0;
+  routeToolsDialogs.placeSearch = chosenPlace;
+  for (double longitude : {10.0, 11.0, 12.0}) {
+    place.longitude = static_cast<float>(longitude);
+    place.latitude = 45.0f;
+    ASSERT_TRUE(onRoutePlaceCommand(Button, 7007));
+  }
+  repaint();
+  ASSERT_EQ(control(7000).rows, 1);
+  addRouteStage();
+  EXPECT_EQ(control(7000).rows, 2);
+  EXPECT_EQ(selectedValueOf(mainControls, 7000), 1);
+  deleteLastRouteStage();
+  EXPECT_EQ(control(7000).rows, 1);
+  addRouteStage();
+  projectSettings.currentPoint[0] = 0;
+  ASSERT_EQ(selectStageOfCurrentWaypoint(1), 0);
+  EXPECT_EQ(selectedValueOf(mainControls, 7000), 0);
 }
 
 // Undoing the second point of a route leaves one point and no line: the drawn line goes too.

@@ -1,164 +1,43 @@
-// The program's own wiring leaves no hook at its stand-in: every hook table and hook pointer of
-// the program is copied before wireServices runs, and every pointer that wireServices left as
-// it was is a failure unless the short list below says why it stays.
+// The program's own wiring leaves no hook at its stand-in: the start-up check, run on the real
+// wiring, finds nothing to report; and it does find a hook that the wiring forgets.
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "animation/animation_hooks.h"
-#include "animation/camera_evaluation.h"
-#include "animation/field_evaluation.h"
-#include "animation/scene_objects.h"
-#include "app/app.h"
 #include "app/service_wiring.h"
-#include "catalogues/catalogue_hooks.h"
-#include "catalogues/pack_object_preview.h"
-#include "catalogues/place_search.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/dialogs.h"
-#include "dialogs/gallery_drag.h"
-#include "dialogs/knob_handlers.h"
-#include "dialogs/map_base_dialog.h"
-#include "dialogs/map_own_dialog.h"
-#include "dialogs/map_own_file_dialog.h"
-#include "dialogs/object_selection_dialog.h"
-#include "dialogs/object_selection_preview.h"
-#include "dialogs/start_screen.h"
-#include "globe/editor_view.h"
-#include "globe/globe_hooks.h"
-#include "globe/view_picks.h"
-#include "gui/drag_interactions.h"
-#include "gui/pickers.h"
-#include "gui/toolkit.h"
-#include "gui/value_format.h"
-#include "mainwindow/camera_strip.h"
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/overview_map.h"
-#include "maps/map_descriptions.h"
-#include "maps/map_folders.h"
-#include "maps/maps_hooks.h"
-#include "model/model.h"
-#include "routes/gps_import.h"
-#include "routes/gps_route_import.h"
+#include "app/wiring_check.h"
 #include "routes/route_editing.h"
-#include "routes/view_picking.h"
-#include "scene/scene_hooks.h"
-#include "video/export_commands.h"
-#include "video/export_hooks.h"
-#include "video/video_writer.h"
 
 namespace {
 
-// One global of hooks: a table or a single pointer, watched word by word.
-struct Watched {
-  const char* name;
-  const void* address;
-  size_t size;
-  std::vector<uint8_t> before;
-};
-
-#define WATCH(global) Watched{#global, &(global), sizeof(global), {}}
-
-std::vector<Watched> programHooks() {
-  return {
-      WATCH(modelHooks), WATCH(undoHooks), WATCH(animationHooks), WATCH(fieldHooks),
-      WATCH(cameraViewHooks), WATCH(sceneObjectHooks), WATCH(routeEditingHooks),
-      WATCH(editorViewLinks), WATCH(viewPickHooks), WATCH(viewDragHooks), WATCH(knobServices),
-      WATCH(mainWindowLinks), WATCH(mainControlCallbacks), WATCH(cameraStripServices),
-      WATCH(galleryLinks), WATCH(dialogLinks), WATCH(selectionDialogLinks),
-      WATCH(windowHostLinks), WATCH(objectSelectionLinks), WATCH(video::exportHooks),
-      WATCH(video::exportCommandHooks), WATCH(video::showExportMessage),
-      WATCH(video::showExportErrorBox), WATCH(globe_hooks::elevationAt),
-      WATCH(globe_hooks::readCameraTrack), WATCH(globe_hooks::clearCameraFocusFromTrack),
-      WATCH(globe_hooks::sceneObjectNodes), WATCH(globe_hooks::deleteSceneObject),
-      WATCH(globe_hooks::clearObjectCaches), WATCH(globe_hooks::applyRouteLineLook),
-      WATCH(globe_hooks::mapPackageFolder), WATCH(globe_hooks::scanTileFolderLevels),
-      WATCH(globe_hooks::writeTmsXml), WATCH(globe_hooks::ownMapCachePath),
-      WATCH(globe_hooks::fieldsPlayed), WATCH(globe_hooks::reportProblem),
-      WATCH(gpsWarningHook), WATCH(gpsLimitWarningHook), WATCH(gpsImportDialogHook), WATCH(previewWarningHook),
-      WATCH(placeSearchProgressHook), WATCH(catalogueTextHook), WATCH(catalogueErrorBoxHook),
-      WATCH(catalogueNoticeHook), WATCH(mapsReportProblem), WATCH(mapsShowMessageText),
-      WATCH(mapsAskYesNo), WATCH(mapsOpenProgress), WATCH(mapsUpdateProgress),
-      WATCH(mapsCloseProgress), WATCH(mapsRenderView), WATCH(mapsAdaptMapDialog),
-      WATCH(mapsViewContextKind), WATCH(mapsBlitPreviewRow), WATCH(mapsDialogDetachLayers),
-      WATCH(frameRateSource), WATCH(coordinateFormatSource), WATCH(lastProjectPathSource),
-      WATCH(projectModifiedSource), WATCH(setMainWindowTitle), WATCH(overviewFlyTo),
-  };
-}
-
-// Hooks that keep what they hold, each with its reason: (global, byte offset).
-struct Kept {
-  const char* name;
-  size_t offset;
-  const char* reason;
-};
-
-const Kept keptHooks[] = {
-    // Defaults that are the real services: their own layer reaches the service itself.
-    {"fieldHooks", offsetof(FieldHooks, setSceneTime), "sets the globe's scene clock itself"},
-    {"fieldHooks", offsetof(FieldHooks, distanceToCamera),
-     "asks the globe's manipulator itself; the sphere only without a globe"},
-    {"fieldHooks", offsetof(FieldHooks, milliseconds), "the program's one millisecond clock"},
-    {"knobServices", offsetof(KnobServices, buildLineBody), "dialogs reach route lines directly"},
-    {"knobServices", offsetof(KnobServices, buildSecondLineBody), "as buildLineBody"},
-    {"knobServices", offsetof(KnobServices, buildDefaultLineBody), "as buildLineBody"},
-    {"knobServices", offsetof(KnobServices, rebuildLineStyleSlot), "as buildLineBody"},
-    {"knobServices", offsetof(KnobServices, applyEasyAssistStages), "as buildLineBody"},
-    {"knobServices", offsetof(KnobServices, setDofStrength), "dialogs reach the globe directly"},
-    {"knobServices", offsetof(KnobServices, setDofFocus), "dialogs reach the globe directly"},
-    {"video::exportHooks", offsetof(video::ExportHooks, animationLength), "the film's length"},
-    {"video::exportHooks", offsetof(video::ExportHooks, setSceneTime), "the globe's scene clock"},
-    {"video::exportHooks", offsetof(video::ExportHooks, renderViewFrame), "the globe's render"},
-    {"video::exportHooks", offsetof(video::ExportHooks, setStereoEye), "the globe's stereo eye"},
-    {"video::exportHooks", offsetof(video::ExportHooks, setPixelAspect), "the globe's aspect"},
-    {"video::exportHooks", offsetof(video::ExportHooks, starPointSize), "the globe's stars"},
-    {"video::exportHooks", offsetof(video::ExportHooks, setStarPointSize), "the globe's stars"},
-    {"video::exportHooks", offsetof(video::ExportHooks, settlingRenderRepeats),
-     "asks the globe itself whether a settling render would draw the same picture"},
-    {"dialogLinks", offsetof(DialogLinks, expertModeAvailable),
-     "points at the edition's own flag, which the edition's program selects before wiring"},
-    {"video::exportCommandHooks", offsetof(video::ExportCommandHooks, cameraPointCount),
-     "reads the camera track's keys itself"},
-    // No service by design.
-    {"video::exportHooks", offsetof(video::ExportHooks, sceneTimeOffset),
-     "the animation engine keeps no scene-time offset: it is always 0"},
-    {"video::exportHooks", offsetof(video::ExportHooks, resetReportedStop),
-     "the animation engine reports no stops, so there is nothing to forget"},
-    {"routeEditingHooks", offsetof(RouteEditingHooks, refillStageList),
-     "the Route page and the Rovi Zidizo panel refill the stage list on the rebuild that "
-     "follows every route edit"},
-    {"routeEditingHooks", offsetof(RouteEditingHooks, selectStageListEntry), "as refillStageList"},
-    {"catalogueNoticeHook", 0,
-     "notes for the developer (a pack library or object list skipped) go to stderr"},
-};
-
-bool kept(const std::string& name, size_t offset) {
-  for (const Kept& k : keptHooks)
-    if (name == k.name && offset == k.offset) return true;
-  return false;
-}
-
 TEST(ProgramWiring, LeavesNoHookAtItsStandIn) {
-  std::vector<Watched> hooks = programHooks();
-  for (Watched& w : hooks) {
-    const auto* bytes = static_cast<const uint8_t*>(w.address);
-    w.before.assign(bytes, bytes + w.size);
-  }
+  const WiringSnapshot before = takeWiringSnapshot();
   wireServices();
-  for (const Watched& w : hooks) {
-    const auto* now = static_cast<const uint8_t*>(w.address);
-    for (size_t offset = 0; offset + sizeof(void*) <= w.size; offset += sizeof(void*)) {
-      if (std::memcmp(now + offset, w.before.data() + offset, sizeof(void*)) != 0) continue;
-      EXPECT_TRUE(kept(w.name, offset))
-          << w.name << " +" << offset << " (byte offset) still holds its stand-in";
-    }
-  }
+  const std::vector<std::string> unset = hooksLeftUnset(before);
+  EXPECT_TRUE(unset.empty()) << unset.size() << " hooks at their stand-in, first " << unset.front();
+}
+
+TEST(ProgramWiring, TheCheckNamesAHookTheWiringForgets) {
+  resetRouteEditingHooks();
+  const WiringSnapshot before = takeWiringSnapshot();
+  wireServices();
+  // Forgetting one hook: it holds its stand-in again after the wiring.
+  const RouteEditingHooks wired = routeEditingHooks;
+  resetRouteEditingHooks();
+  routeEditingHooks.refillStageList = wired.refillStageList;
+  routeEditingHooks.selectStageListEntry = wired.selectStageListEntry;
+  routeEditingHooks.refreshSidePanel = wired.refreshSidePanel;
+  routeEditingHooks.refreshView = wired.refreshView;
+  // Only this table was at its stand-ins before the wiring (the others were wired by the test
+  // before), so only its entries tell.
+  std::vector<std::string> unset;
+  for (const std::string& hook : hooksLeftUnset(before))
+    if (hook.rfind("routeEditingHooks ", 0) == 0) unset.push_back(hook);
+  ASSERT_EQ(unset.size(), 1u);
+  EXPECT_EQ(unset[0], "routeEditingHooks +" + std::to_string(offsetof(RouteEditingHooks, redrawTimeBar)));
+  routeEditingHooks = wired;
 }
 
 }  // namespace

@@ -3,5 +3,5 @@
 if(TARGET tlv_globe_test_support AND TARGET tlv_scene)
   tlv_add_test(NAME globe_shadow_render LABEL gl TIMEOUT 300
     SOURCES shadow_render_test.cpp
-    DEPS globe scene LIBS tlv_globe_test_support)
+    DEPS globe scene scene_wiring LIBS tlv_globe_test_support)
 endif()

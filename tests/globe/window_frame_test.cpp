@@ -16,7 +16,7 @@
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
-#include "scene/scene_hooks.h"
+#include "app/wiring/layer_wiring.h"
 #include "scene/scene_object.h"
 #include "tests/globe/globe_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "model/preferences.h"
 #include "model/project_reset.h"
 #include "platform/text.h"
-#include "scene/scene_hooks.h"
+#include "app/wiring/layer_wiring.h"
 
 std::string mainWindowOutputFolder() {
   const char* root = std::getenv("TLV_TEST_OUTPUT_DIR");

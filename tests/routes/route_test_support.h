@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
 #include "model/free_objects.h"
 #include "model/model_hooks.h"
@@ -66,6 +67,7 @@ class RouteProject : public ::testing::Test {
     resetUndoHooks();
     resetRouteEditingHooks();
     registerRouteEditingServices();
+    registerUndoServices();
     modelHooks.showMessageBox = [](int32_t text, int32_t) {
       shownMessages().push_back(text);
       return 1;

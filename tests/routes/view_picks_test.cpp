@@ -6,6 +6,7 @@
 #include <osg/Image>
 #include <osgDB/WriteFile>
 
+#include "app/wiring/layer_wiring.h"
 #include "globe/view_picks.h"
 #include "platform/text.h"
 #include "scene/scene.h"

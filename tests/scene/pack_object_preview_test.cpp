@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/wiring/layer_wiring.h"
 #include "catalogues/catalogue_queries.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/pack_object_preview.h"

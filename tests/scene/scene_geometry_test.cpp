@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
 #include "globe/globe_hooks.h"
 #include "platform/text.h"

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
 #include "platform/text.h"
 #include "scene/scene.h"

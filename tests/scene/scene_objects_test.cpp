@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
 #include "platform/text.h"
 #include "scene/scene.h"

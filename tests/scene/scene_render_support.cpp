@@ -1,4 +1,5 @@
 // Rendered scene objects for tests and benchmarks: the scene, projection and PNG output.
+#include "app/wiring/layer_wiring.h"
 #include "tests/scene/scene_render_support.h"
 
 #include <osg/Image>

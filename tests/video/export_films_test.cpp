@@ -243,7 +243,7 @@ TEST_F(ExportFilmsTest, AnOutputThatCannotBeOpenedIsReportedAtOnceWithoutRenderi
     ASSERT_EQ(hookLog.messages.size(), 1u);
     EXPECT_EQ(hookLog.messages[0].first, c.text);
     EXPECT_EQ(hookLog.renders, 0);
-    EXPECT_TRUE(hookLog.events.empty() || hookLog.events == std::vector<std::string>{"resetStop"});
+    EXPECT_TRUE(hookLog.events.empty());
   }
 }
 

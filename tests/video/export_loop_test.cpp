@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export_test_support.h"
+#include "animation/field_evaluation.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
@@ -67,8 +68,15 @@ class ExportLoopTest : public ::testing::Test {
 
 TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack) {
   projectSettings.pixelAspectKind = 2;
+  reportedStopWaypoint = 7;  // a stop reported while the editor played
+  sceneTimeOffset = 0.5;
   RecordingWriter w;
   EXPECT_EQ(run(w), 0);
+  EXPECT_EQ(reportedStopWaypoint, -1) << "the export forgets the stop before its first frame";
+  // Each frame's scene time is its field's time plus the offset.
+  ASSERT_EQ(hookLog.sceneTimes.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(hookLog.sceneTimes[k], 0.5 + 0.04 * k, 1e-12) << k;
+  sceneTimeOffset = 0.0;
   EXPECT_EQ(w.fileName, u"film.avi");
   EXPECT_EQ(std::u16string(video::exportFileName), u"film.avi");
   EXPECT_EQ(w.width, 64);
@@ -81,9 +89,9 @@ TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack)
   EXPECT_EQ(hookLog.percents, (std::vector<float>{0.0f, 25.0f, 50.0f, 75.0f}));
   EXPECT_EQ(hookLog.aspects, (std::vector<float>{0.703125f, 1.0f}));
   EXPECT_EQ(hookLog.events,
-            (std::vector<std::string>{"resetStop", "openProgress", "outputQuality", "placeExport", "hide",
+            (std::vector<std::string>{"openProgress", "outputQuality", "placeExport", "hide",
                                       "clearHighlights", "previewQuality", "placeEditor", "highlightCurrent",
-                                      "restartAnimations", "show", "closeProgress"}));
+                                      "show", "closeProgress"}));
   EXPECT_EQ(hookLog.renderFlags, 0);
   EXPECT_EQ(projectSettings.mainTab, 1);
   EXPECT_TRUE(hookLog.messages.empty());

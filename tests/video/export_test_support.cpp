@@ -56,8 +56,7 @@ void setField(int32_t field, int32_t) {
   hookLog.fields.push_back(field);
   hookLog.currentField = field;
 }
-double noOffset() { return 0; }
-void setTime(double) {}
+void setTime(double seconds) { hookLog.sceneTimes.push_back(seconds); }
 int32_t render(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode, int32_t parity, bool wait) {
   ++hookLog.renders;
   if (wait) ++hookLog.waitedRenders;
@@ -68,14 +67,12 @@ void eye(int32_t e) { hookLog.eyes.push_back(e); }
 void aspect(float f) { hookLog.aspects.push_back(f); }
 void flags(int32_t o, int32_t f, int32_t e) { hookLog.renderFlags = o * 100 + f * 10 + e; }
 void event(const char* name) { hookLog.events.push_back(name); }
-void resetStop() { event("resetStop"); }
 void quality(int32_t level) { event(level == preferences.outputQuality ? "outputQuality" : "previewQuality"); }
 void placeExport(int32_t, int32_t) { event("placeExport"); }
 void placeEditor() { event("placeEditor"); }
 void showWindow(bool shown) { event(shown ? "show" : "hide"); }
 void clearHighlights() { event("clearHighlights"); }
 void highlightCurrent() { event("highlightCurrent"); }
-void restartAnimations() { event("restartAnimations"); }
 int32_t openProgress(int32_t, const char*, int32_t) {
   event("openProgress");
   return hookLog.progressResult;
@@ -109,11 +106,11 @@ void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t
   projectSettings.fieldOrder = 0;
   projectSettings.pixelAspectKind = 0;
   projectSettings.mainTab = 1;
-  video::exportHooks = video::ExportHooks{frameCount, setField,     noOffset,        setTime,         render,
-                                          eye,        aspect,       flags,           resetStop,       quality,
-                                          placeExport, placeEditor, showWindow,      clearHighlights, highlightCurrent,
-                                          restartAnimations, openProgress, updateProgress, closeProgress, starSize,
-                                          setStarSize};
+  video::exportHooks = video::ExportHooks{frameCount,   setField,        setTime,         render,
+                                          eye,          aspect,          flags,           quality,
+                                          placeExport,  placeEditor,     showWindow,      clearHighlights,
+                                          highlightCurrent, openProgress, updateProgress,
+                                          closeProgress, starSize,       setStarSize};
   video::showExportMessage = message;
   video::showExportErrorBox = message;
 }

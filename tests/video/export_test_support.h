@@ -27,6 +27,7 @@ struct HookLog {
   std::vector<int32_t> eyes;        // setStereoEye calls
   std::vector<float> aspects;       // setPixelAspect calls
   std::vector<float> percents;      // updateProgress calls
+  std::vector<double> sceneTimes;   // setSceneTime calls
   std::vector<std::string> events;  // begin/end steps in order
   std::vector<std::pair<int32_t, std::string>> messages;
   int32_t currentField = 0;
