@@ -237,6 +237,11 @@ void walkFault(const char* what, const std::string& view, int32_t id, const std:
          std::to_string(id) + " " + platform::utf16ToUtf8(text));
 }
 
+// Texts drawn that are in no language's table (names, numbers, paths, or a text the program
+// has only in one wording): listed once per language as "walkuntabled <language> <text>" for
+// review.
+std::set<std::u16string> untabledTexts;
+
 // Whether one of the '|' items of the texts belongs to another language only.
 bool foreignItem(const std::u16string& texts, std::u16string& item) {
   const LanguageTexts& t = languageTexts(activeLanguage);
@@ -247,6 +252,10 @@ bool foreignItem(const std::u16string& texts, std::u16string& item) {
       continue;
     }
     if (!item.empty() && !t.own.count(item) && t.others.count(item)) return true;
+    if (!item.empty() && !t.own.count(item) &&
+        untabledTexts.insert(char16_t(u'0' + activeLanguage) + item).second)
+      walkLog(std::string("walkuntabled ") + languageCode(activeLanguage) + " " +
+              platform::utf16ToUtf8(item));
     item.clear();
   }
   return false;
@@ -425,8 +434,37 @@ void checkFileDialog(GuiWindow* dialog) {
   }).detach();
 }
 
+// The system error box is a window of its own, as wide as its widest line up to 900 pixels:
+// its lines (drawn from x 24) must lie inside it, above its OK button. Then its OK button.
+std::string walkErrorBoxName;
+void checkErrorBox(GuiWindow* box) {
+  for (const WalkText& t : walkTexts)
+    if (t.window == box && t.left == 24 &&
+        (t.left + t.width > box->clientWidth - 8 || t.top + t.height > box->clientHeight - 44))
+      walkFault("width", walkErrorBoxName, 0, t.text);
+  checkView(nullptr, walkErrorBoxName, box);
+  platform::NativeWindow* window = box->nativeWindow;
+  const int x = box->clientWidth - 104 + 44, y = box->clientHeight - 44 + 14;
+  std::thread([window, x, y] {
+    platform::sendMotionEvent(window, x, y);
+    platform::sendButtonEvent(window, 1, true, x, y);
+    platform::sendButtonEvent(window, 1, false, x, y);
+  }).detach();
+}
+
 void walkDialogs() {
   const int32_t w = mainWindow->clientWidth, h = mainWindow->clientHeight;
+  // The error boxes of a control list that cannot be made and of a graphics mode that is
+  // missing.
+  void (*savedErrorHook)(GuiWindow*) = errorBoxShownHook;
+  errorBoxShownHook = checkErrorBox;
+  walkTexts.clear();
+  walkErrorBoxName = "errorbox-controls";
+  showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
+  walkTexts.clear();
+  walkErrorBoxName = "errorbox-graphics";
+  showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
+  errorBoxShownHook = savedErrorHook;
   void (*savedFileHook)(GuiWindow*) = fileDialogShownHook;
   fileDialogShownHook = checkFileDialog;
   // The 3D view behind the dialogs stays as it was drawn: a frame rendered on every timer tick
