@@ -370,8 +370,9 @@ void checkDialog(ControlList* list) {
 
 // The lines of the message box's wrapped text, drawn from x + 137: together they must give the
 // whole message (no line dropped at the bottom of the box, no word lost), each inside the box's
-// message panel. The blank, line feed or hyphen a line breaks at is not drawn. Then the rest of
-// the box as every dialog, and its first button.
+// message panel (a line may end with the one character that reaches the wrapping width). The
+// blank, line feed or hyphen a line breaks at is not drawn. Then the rest of the box as every
+// dialog, and its first button.
 void checkMessageBox(ControlList* list) {
   const std::u16string message = lastMessageBoxText;
   int32_t x, y, w, h;
@@ -398,6 +399,35 @@ void checkMessageBox(ControlList* list) {
   if (letters(lines) != letters(message)) walkFault("cut", walkDialogName, 0, message);
   if (foreignItem(message, item)) walkFault("language", walkDialogName, 0, item);
   walkTexts = others;
+  checkDialog(list);
+}
+
+// The four texts of the mode choice, each wrapped beside its picture at 346 pixels into 126:
+// the lines drawn from its left edge within its height must give the whole text (the box
+// takes whole lines only, so a text one line too long would lose its end), and each must lie
+// inside its group box (a line may end with the one character that reaches the width).
+void checkModeChoice(ControlList* list) {
+  const Control* title = controlById(list, 103);
+  if (title) {
+    const int32_t x0 = title->x - 20, y0 = title->y - 8;
+    auto letters = [](const std::u16string& text) {
+      std::u16string kept;
+      for (char16_t c : text)
+        if (c != u' ' && c != u'\n' && c != u'\r' && c != u'-') kept += c;
+      return kept;
+    };
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t left = x0 + 158, top = y0 + 41 + 32 + 132 * k + (k >= 2 ? 296 - 264 : 0);
+      std::u16string lines;
+      for (const WalkText& t : walkTexts)
+        if (t.window == mainWindow && t.left == left && t.top >= top && t.top < top + 126) {
+          lines += t.text;
+          if (t.left + t.width > x0 + 10 + 505 - 4 || t.top + t.height > top + 126)
+            walkFault("width", walkDialogName, 989 + k, t.text);
+        }
+      if (letters(lines) != letters(textOf(989 + k))) walkFault("cut", walkDialogName, 989 + k, textOf(989 + k));
+    }
+  }
   checkDialog(list);
 }
 
@@ -522,7 +552,8 @@ void walkDialogs() {
     objectSelectionDialog(&ref, 1, w, h, 11.58, 48.14);
   });
   // The mode choice of a new project; Cancel writes nothing.
-  walkDialog("dialog-modechoice", modeChoiceShownHook, 101, [&] { selectProjectMode(w, h); });
+  walkDialog("dialog-modechoice", modeChoiceShownHook, 101, [&] { selectProjectMode(w, h); },
+             checkModeChoice);
   // The own map's import: its file and name, the placement over the world, and the
   // visibility of an additional map (with the zoom fade on, so that its percentages show).
   // The dialog asks for the image in the file dialog first.
