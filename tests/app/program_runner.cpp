@@ -368,6 +368,9 @@ void checkDialog(ControlList* list) {
   pressLater(list, walkDialogClose);
 }
 
+// Set to end the message box being walked (the dialogs' quit request points here meanwhile).
+int32_t walkEndBox = 0;
+
 // The lines of the message box's wrapped text, drawn from x + 137: together they must give the
 // whole message (no line dropped at the bottom of the box, no word lost), each inside the box's
 // message panel (a line may end with the one character that reaches the wrapping width). The
@@ -399,7 +402,10 @@ void checkMessageBox(ControlList* list) {
   if (letters(lines) != letters(message)) walkFault("cut", walkDialogName, 0, message);
   if (foreignItem(message, item)) walkFault("language", walkDialogName, 0, item);
   walkTexts = others;
-  checkDialog(list);
+  checkView(list, walkDialogName, mainWindow);
+  // Ended as a quit request ends it, at once: a click through the X server for each of the
+  // many boxes would make the walk slow.
+  walkEndBox = 1;
 }
 
 // The four texts of the mode choice, each wrapped beside its picture at 346 pixels into 126:
@@ -536,9 +542,19 @@ void walkDialogs() {
       {441, warning},  {442, warning},  {443, note},     {444, note},     {445, 218},
       {446, note},     {447, note},     {448, note},     {449, note},     {450, question},
       {451, note},     {452, warning},  {453, warning},  {929, note}};
-  for (const WalkMessage& m : messages)
+  const int32_t* quitRequest = dialogLinks.quitRequested;
+  dialogLinks.quitRequested = &walkEndBox;
+  // Under a dialog of the walk's own, as a box over a dialog is: closing one box then puts back
+  // what was under it instead of laying out and rendering the whole window anew.
+  dialogLinks.pushOverlay();
+  for (const WalkMessage& m : messages) {
+    walkEndBox = 0;
     walkDialog("message-" + std::to_string(m.text), messageBoxShownHook, 100,
                [&] { showMessageBox(textOf(m.text), m.flags, w, h); }, checkMessageBox);
+  }
+  walkEndBox = 0;
+  dialogLinks.quitRequested = quitRequest;
+  dialogLinks.popOverlay(0);
   walkDialog("dialog-basemap", baseMapDialogShownHook, 101, [&] { baseMapDialog(w, h); });
   walkDialog("dialog-ownmaps", ownMapsDialogShownHook, 101, [&] { ownMapsDialog(w, h); });
   walkDialog("dialog-gpsimport", gpsImportDialogShownHook, 101, [&] { gpsImportDialog(w, h); });
