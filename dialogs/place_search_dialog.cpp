@@ -253,7 +253,8 @@ void buildCountryChoiceList() {
     // The German wordings are the documented ones; the others are the program's own texts in
     // the language in use.
     if (c->code == continentCountryCode) {
-      items += language == UiLanguage::German ? u" Kontinente" : programText(ProgramText::PlaceContinents);
+      items += language == UiLanguage::German ? u" Kontinente"
+                                              : programText(ProgramText::PlaceContinents);
     } else if (c->code == countryCountryCode) {
       if (activeLanguage == int32_t(UiLanguage::German)) items += u" Länder";
       else if (activeLanguage == int32_t(UiLanguage::Automatic) && language == UiLanguage::German)

@@ -1,9 +1,11 @@
 // The four languages in the whole program under Xvfb: a project with a route of two stopovers
 // is opened, and the program (its test option "--language-walk") switches to
 // German, French, Italian and English in turn as the program settings do, shows every page of
-// every tab with its sections, the Rovi Zidizo panel and the main window's dialogs, and looks at
-// every shown control and every label drawn. No caption or label may be a text of another
-// language only, and no label may be drawn outside its rectangle or cut. A picture of every
+// every tab with its sections, the Rovi Zidizo panel, the start screen, the system error box,
+// the main window's dialogs, its message boxes, the progress panel and the real-time preview,
+// and looks at every shown control and every text drawn. No caption, label or text may be a
+// text of another language only, no label may be drawn outside its rectangle or cut, and the
+// lines of a wrapped text must give the whole text inside its box. A picture of every
 // view is left in the test output (app/language-walk/<language>-<view>.png, and in
 // language-walk-asan for the sanitized twin).
 #include <gtest/gtest.h>
@@ -86,9 +88,9 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   }
   EXPECT_TRUE(done) << program.output();
   // Per language: 20 pages with 4 sections each (the Camera tab's 2 pages in each of the 6
-  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 19 dialogs (with the file
-  // dialog, its own map's image chooser and the real-time preview), 44 message boxes and the
-  // progress panel.
+  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 19
+  // dialogs (with the file dialog, the own map's image chooser and the real-time preview), 44
+  // message boxes and the progress panel.
   EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 1 + 2 + 19 + 44 + 1));
   std::string all;
   for (const std::string& f : faults) all += f + "\n";

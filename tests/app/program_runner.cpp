@@ -431,7 +431,8 @@ void checkModeChoice(ControlList* list) {
           if (t.left + t.width > x0 + 10 + 505 - 4 || t.top + t.height > top + 126)
             walkFault("width", walkDialogName, 989 + k, t.text);
         }
-      if (letters(lines) != letters(textOf(989 + k))) walkFault("cut", walkDialogName, 989 + k, textOf(989 + k));
+      if (letters(lines) != letters(textOf(989 + k)))
+        walkFault("cut", walkDialogName, 989 + k, textOf(989 + k));
     }
   }
   checkDialog(list);
