@@ -18,6 +18,7 @@
 #include "gui/panel_drawing.h"
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
+#include "gui/program_texts.h"
 #include "gui/string_lists.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
@@ -250,13 +251,16 @@ void buildCountryChoiceList() {
   int32_t count = 1;
   const UiLanguage language = effectiveLanguage();
   for (CountryNode* c = placeTree; c; c = c->next, ++count) {
+    // The German wordings are the documented ones; the others are the program's own texts in
+    // the language in use.
     if (c->code == continentCountryCode) {
-      items += language == UiLanguage::German ? u" Kontinente" : u" Continents";
+      items += language == UiLanguage::German ? u" Kontinente"
+                                              : programText(ProgramText::PlaceContinents);
     } else if (c->code == countryCountryCode) {
       if (activeLanguage == int32_t(UiLanguage::German)) items += u" Länder";
       else if (activeLanguage == int32_t(UiLanguage::Automatic) && language == UiLanguage::German)
         items += u" Länder / Staaten";
-      else items += u" Countries";
+      else items += programText(ProgramText::PlaceCountries);
     } else {
       const char16_t* name = countryNameOf(c->code);
       items += name ? name : u"";

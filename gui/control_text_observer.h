@@ -16,10 +16,11 @@ struct ControlTextObserver {
   // with "..." when it is too wide even in the smallest size) from x `left`, `width` pixels wide.
   void (*labelDrawn)(const ControlList* list, int32_t id, const char16_t* text,
                      const std::u16string& shown, int32_t left, int32_t width) = nullptr;
-  // Any text was drawn straight into a window's buffer (box titles, notices, labels' texts)
-  // from x `left`, `width` pixels wide.
-  void (*textDrawn)(const GuiWindow* window, const char16_t* text, int32_t left,
-                    int32_t width) = nullptr;
+  // Any text was drawn straight into a window's buffer (box titles, notices, labels' texts,
+  // each line of a wrapped text) from x `left`, `width` pixels wide, its line starting at y `top`
+  // and `height` pixels high.
+  void (*textDrawn)(const GuiWindow* window, const char16_t* text, int32_t left, int32_t width,
+                    int32_t top, int32_t height) = nullptr;
 };
 
 // Null members (the default) observe nothing. GUI thread only.

@@ -278,7 +278,7 @@ int32_t textWidth(const char16_t* text, GuiFont& font) {
 void drawText(GuiWindow* window, const char16_t* text, GuiFont& font, int32_t x, int32_t y) {
   if (!window || !window->pixels) return;
   if (controlTextObserver.textDrawn && text)
-    controlTextObserver.textDrawn(window, text, x, textWidth(text, font));
+    controlTextObserver.textDrawn(window, text, x, textWidth(text, font), y, font.height);
   const uint32_t cr = (font.colour >> 16) & 0xFF, cg = (font.colour >> 8) & 0xFF, cb = font.colour & 0xFF;
   const int32_t bw = window->clientWidth, bh = window->clientHeight;
   forEachGlyph(font, text, x, y + (font.height * 3) / 4, [&](const Glyph& g, int32_t left, int32_t top) {

@@ -33,6 +33,8 @@ const Entry entries[] = {
      u" exists. Choose Save again to replace it.",
      u" existe déjà. Choisissez à nouveau Enregistrer pour le remplacer.",
      u" esiste già. Scegli di nuovo Salva per sostituirlo."},
+    {u" Kontinente", u" Continents", u" Continents", u" Continenti"},
+    {u" Länder", u" Countries", u" Pays", u" Paesi"},
 };
 static_assert(sizeof entries / sizeof entries[0] == static_cast<int>(ProgramText::Count),
               "one entry per program text");

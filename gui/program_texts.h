@@ -1,10 +1,14 @@
 // The program's own words that the numbered text tables do not hold (the file dialog's title,
-// labels, buttons and messages), in German, English, French and Italian.
+// labels, buttons and messages; the place search's continent and country entries), in German,
+// English, French and Italian.
 #pragma once
 
 enum class ProgramText : int {
   FileSaveAs, FileOpen, FileFolder, FileUp, FileName, FileAllFiles,
   FileFolderMissing, FileFolderUnreadable, FilePathTooLong, FileMissing, FileExistsReplace,
+  // The place search's country list: its entries for all continents and all countries (their
+  // leading blank sorts them first).
+  PlaceContinents, PlaceCountries,
   Count
 };
 

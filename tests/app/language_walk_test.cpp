@@ -1,9 +1,11 @@
 // The four languages in the whole program under Xvfb: a project with a route of two stopovers
 // is opened, and the program (its test option "--language-walk") switches to
 // German, French, Italian and English in turn as the program settings do, shows every page of
-// every tab with its sections, the Rovi Zidizo panel and the main window's dialogs, and looks at
-// every shown control and every label drawn. No caption or label may be a text of another
-// language only, and no label may be drawn outside its rectangle or cut. A picture of every
+// every tab with its sections, the Rovi Zidizo panel, the start screen, the system error box,
+// the main window's dialogs, its message boxes, the progress panel and the real-time preview,
+// and looks at every shown control and every text drawn. No caption, label or text may be a
+// text of another language only, no label may be drawn outside its rectangle or cut, and the
+// lines of a wrapped text must give the whole text inside its box. A picture of every
 // view is left in the test output (app/language-walk/<language>-<view>.png, and in
 // language-walk-asan for the sanitized twin).
 #include <gtest/gtest.h>
@@ -72,22 +74,33 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   EXPECT_EQ(program.sanitizerReport(), "");
 
   int views = 0;
-  std::vector<std::string> faults;
+  std::vector<std::string> faults, unseen;
   bool done = false;
   for (const std::string& line : linesOf(log)) {
-    if (startsWith(line, "walkview ")) ++views;
+    // "walkview <language> <view> <texts>": a view whose texts the walk never saw drawn checks
+    // nothing.
+    if (startsWith(line, "walkview ")) {
+      ++views;
+      if (line.size() >= 2 && line.compare(line.size() - 2, 2, " 0") == 0) unseen.push_back(line);
+    }
     if (startsWith(line, "walkfault ")) faults.push_back(line);
     if (startsWith(line, "walkdone")) done = true;
   }
   EXPECT_TRUE(done) << program.output();
   // Per language: 20 pages with 4 sections each (the Camera tab's 2 pages in each of the 6
-  // camera modes), 3 views of the Rovi Zidizo panel, 13 dialogs and the progress panel.
-  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 14));
+  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 19
+  // dialogs (with the file dialog, the own map's image chooser and the real-time preview), 44
+  // message boxes and the progress panel.
+  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 1 + 2 + 19 + 44 + 1));
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+  EXPECT_TRUE(unseen.empty()) << unseen.size() << " views without a text, the first: "
+                              << (unseen.empty() ? "" : unseen.front());
   // A picture of each view.
   for (const char* name : {"de-tab5-page1-section0", "fr-tab0-page1-section0", "it-tab3-page0-mode1-section0",
-                           "it-dialog-programsettings", "de-dialog-file", "en-easyassist-section0"})
+                           "it-dialog-programsettings", "de-dialog-file", "en-easyassist-section0",
+                           "fr-startscreen", "it-message-424", "de-dialog-preview",
+                           "fr-dialog-ownmapfile", "it-dialog-adaptmap"})
     EXPECT_TRUE(fileExists(folder + "/" + name + ".png")) << name;
 }

@@ -24,10 +24,13 @@
 
 #include "app/app.h"
 #include "app/preview_commands.h"
+#include "app/ui_services.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/gps_import_dialog.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/map_adapt_dialog.h"
 #include "dialogs/map_base_dialog.h"
+#include "dialogs/map_own_file_dialog.h"
 #include "dialogs/object_selection_dialog.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/map_base_dialog.h"
@@ -35,12 +38,16 @@
 #include "dialogs/paste_options_dialog.h"
 #include "dialogs/place_search_dialog.h"
 #include "edition/edition.h"
+#include "gui/control_access.h"
+#include "gui/control_drawing.h"
 #include "gui/control_text_observer.h"
+#include "gui/gui_font.h"
 #include "gui/program_texts.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
+#include "maps/own_map_import_data.h"
 #include "model/model.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -141,12 +148,14 @@ void stageDone(const char* stage) {
 // ---- the language walk ---------------------------------------------------------------------------
 //
 // For each language the walk switches the program to it the way the program settings do, shows
-// every tab's pages (each with its first four sections) and the Rovi Zidizo panel, and opens the
-// dialogs of the main window; after each it looks at every shown control and every label drawn.
+// every tab's pages (each with its first four sections) and the Rovi Zidizo panel, opens the
+// start screen, the dialogs of the main window, its message boxes, the progress panel and the
+// real-time preview; after each it looks at every shown control and every label drawn.
 // It logs "walkfault <what> <language> <view> <id> <text>" for a caption or label that is a
 // text of another language's table but not of the shown one ("language"), a label drawn outside
 // its rectangle ("width") or cut because no size of its font fits ("cut"); "walkview <language>
-// <view>" for each view, with its picture <view>.png in the folder; "walkdone" at the end.
+// <view> <texts>" for each view with the number of texts it looked at, with its picture
+// <view>.png in the folder; "walkdone" at the end.
 
 std::string walkFolder;
 
@@ -168,10 +177,11 @@ struct WalkLabel {
 };
 std::vector<WalkLabel> walkLabels;
 struct WalkText {
+  const GuiWindow* window;
   std::u16string text;
-  int32_t left, width;
+  int32_t left, width, top, height;
 };
-std::vector<WalkText> walkTexts;  // drawn straight into the main window
+std::vector<WalkText> walkTexts;  // drawn straight into a window's buffer
 int walkFaults = 0;
 
 const char* languageCode(int32_t language) {
@@ -228,6 +238,11 @@ void walkFault(const char* what, const std::string& view, int32_t id, const std:
          std::to_string(id) + " " + platform::utf16ToUtf8(text));
 }
 
+// Texts drawn that are in no language's table (names, numbers, paths, or a text the program
+// has only in one wording): listed once per language as "walkuntabled <language> <text>" for
+// review.
+std::set<std::u16string> untabledTexts;
+
 // Whether one of the '|' items of the texts belongs to another language only.
 bool foreignItem(const std::u16string& texts, std::u16string& item) {
   const LanguageTexts& t = languageTexts(activeLanguage);
@@ -238,6 +253,10 @@ bool foreignItem(const std::u16string& texts, std::u16string& item) {
       continue;
     }
     if (!item.empty() && !t.own.count(item) && t.others.count(item)) return true;
+    if (!item.empty() && !t.own.count(item) &&
+        untabledTexts.insert(char16_t(u'0' + activeLanguage) + item).second)
+      walkLog(std::string("walkuntabled ") + languageCode(activeLanguage) + " " +
+              platform::utf16ToUtf8(item));
     item.clear();
   }
   return false;
@@ -272,19 +291,23 @@ int32_t textLength(const char16_t* text, int32_t capacity) {
 void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
   const std::string name = std::string(languageCode(activeLanguage)) + "-" + view;
   std::u16string item;
+  int32_t checked = 0;   // captions, labels and texts looked at
   if (list) {
     const auto& captions = walkCaptions[list];
     for (int32_t i = 0; i < list->count; ++i) {
       const Control& c = list->items[i];
       if (!c.shown || projectNameList(list, c.id)) continue;
       auto it = captions.find(c.id);
-      if (it != captions.end() && foreignItem(it->second, item)) walkFault("language", view, c.id, item);
+      if (it == captions.end()) continue;
+      ++checked;
+      if (foreignItem(it->second, item)) walkFault("language", view, c.id, item);
     }
   }
   for (const WalkLabel& l : walkLabels) {
     if (l.list != list) continue;
     const int32_t index = findControl(list, l.id);
     if (index < 0) continue;
+    ++checked;
     const Control& c = list->items[index];
     if (foreignItem(l.text, item)) walkFault("language", view, l.id, item);
     if (l.shown != l.text) walkFault("cut", view, l.id, l.text);
@@ -307,19 +330,23 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
     }
   if (list == mainControls) {
     for (const WalkText& t : walkTexts) {
-      if (fieldTexts.count(t.text)) continue;
+      if (t.window != window || fieldTexts.count(t.text)) continue;
+      ++checked;
       if (foreignItem(t.text, item)) walkFault("language", view, 0, item);
       const bool inPanel = t.left >= panelX && t.left < panelX + panelWidth;
       if (inPanel && t.left + t.width > panelX + panelWidth - 8) walkFault("width", view, 0, t.text);
     }
   } else {
-    for (const WalkText& t : walkTexts)
-      if (!fieldTexts.count(t.text) && foreignItem(t.text, item))
-        walkFault("language", view, 0, item);
+    for (const WalkText& t : walkTexts) {
+      if (t.window != window || fieldTexts.count(t.text)) continue;
+      ++checked;
+      if (foreignItem(t.text, item)) walkFault("language", view, 0, item);
+    }
   }
   walkTexts.clear();
   savePicture(window, name);
-  walkLog("walkview " + std::string(languageCode(activeLanguage)) + " " + view);
+  walkLog("walkview " + std::string(languageCode(activeLanguage)) + " " + view + " " +
+          std::to_string(checked));
 }
 
 // Presses a control of a dialog drawn in the main window through the X server, as a click.
@@ -342,9 +369,80 @@ void checkDialog(ControlList* list) {
   pressLater(list, walkDialogClose);
 }
 
+// Set to end the message box being walked (the dialogs' quit request points here meanwhile).
+int32_t walkEndBox = 0;
+
+// The lines of the message box's wrapped text, drawn from x + 137: together they must give the
+// whole message (no line dropped at the bottom of the box, no word lost), each inside the box's
+// message panel (a line may end with the one character that reaches the wrapping width). The
+// blank, line feed or hyphen a line breaks at is not drawn. Then the rest of the box as every
+// dialog, and its first button.
+void checkMessageBox(ControlList* list) {
+  const std::u16string message = lastMessageBoxText;
+  int32_t x, y, w, h;
+  messageBoxRect(message.c_str(), mainWindow->clientWidth, mainWindow->clientHeight, x, y, w, h);
+  const int32_t textLeft = x + 137, textRight = x + 10 + 438 - 4, textTop = y + 41,
+                textBottom = y + 41 + 136 + (h - 223);
+  auto letters = [](const std::u16string& text) {
+    std::u16string kept;
+    for (char16_t c : text)
+      if (c != u' ' && c != u'\n' && c != u'\r' && c != u'-') kept += c;
+    return kept;
+  };
+  std::u16string lines, item;
+  std::vector<WalkText> others;
+  for (const WalkText& t : walkTexts) {
+    if (t.window != mainWindow || t.left != textLeft || t.top < textTop) {
+      others.push_back(t);
+      continue;
+    }
+    lines += t.text;
+    if (t.left + t.width > textRight || t.top + t.height > textBottom)
+      walkFault("width", walkDialogName, 0, t.text);
+  }
+  if (letters(lines) != letters(message)) walkFault("cut", walkDialogName, 0, message);
+  if (foreignItem(message, item)) walkFault("language", walkDialogName, 0, item);
+  walkTexts = others;
+  checkView(list, walkDialogName, mainWindow);
+  // Ended as a quit request ends it, at once: a click through the X server for each of the
+  // many boxes would make the walk slow.
+  walkEndBox = 1;
+}
+
+// The four texts of the mode choice, each wrapped beside its picture at 346 pixels into 126:
+// the lines drawn from its left edge within its height must give the whole text (the box
+// takes whole lines only, so a text one line too long would lose its end), and each must lie
+// inside its group box (a line may end with the one character that reaches the width).
+void checkModeChoice(ControlList* list) {
+  const Control* title = controlById(list, 103);
+  if (title) {
+    const int32_t x0 = title->x - 20, y0 = title->y - 8;
+    auto letters = [](const std::u16string& text) {
+      std::u16string kept;
+      for (char16_t c : text)
+        if (c != u' ' && c != u'\n' && c != u'\r' && c != u'-') kept += c;
+      return kept;
+    };
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t left = x0 + 158, top = y0 + 41 + 32 + 132 * k + (k >= 2 ? 296 - 264 : 0);
+      std::u16string lines;
+      for (const WalkText& t : walkTexts)
+        if (t.window == mainWindow && t.left == left && t.top >= top && t.top < top + 126) {
+          lines += t.text;
+          if (t.left + t.width > x0 + 10 + 505 - 4 || t.top + t.height > top + 126)
+            walkFault("width", walkDialogName, 989 + k, t.text);
+        }
+      if (letters(lines) != letters(textOf(989 + k)))
+        walkFault("cut", walkDialogName, 989 + k, textOf(989 + k));
+    }
+  }
+  checkDialog(list);
+}
+
 // Runs one dialog: its captions and labels are checked when it is drawn, then it is closed.
 template <typename Open>
-void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t closeId, Open open) {
+void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t closeId, Open open,
+                void (*check)(ControlList*) = checkDialog) {
   for (auto it = walkCaptions.begin(); it != walkCaptions.end();)
     it = it->first == mainControls ? std::next(it) : walkCaptions.erase(it);
   walkLabels.clear();
@@ -352,7 +450,7 @@ void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t cl
   walkDialogName = name;
   walkDialogClose = closeId;
   void (*saved)(ControlList*) = hook;
-  hook = checkDialog;
+  hook = check;
   open();
   hook = saved;
   // The main loop would repaint the window before the next command: so does the walk, and the
@@ -360,8 +458,57 @@ void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t cl
   repaintMainWindow();
 }
 
+// The file dialog is a window of its own: the texts drawn in it, its picture, then its Cancel
+// button.
+std::string walkFileDialogName;
+void checkFileDialog(GuiWindow* dialog) {
+  checkView(nullptr, walkFileDialogName, dialog);
+  platform::NativeWindow* window = dialog->nativeWindow;
+  const int x = 620 + 44, y = 440 + fileDialogTitleHeight + 14;
+  std::thread([window, x, y] {
+    platform::sendMotionEvent(window, x, y);
+    platform::sendButtonEvent(window, 1, true, x, y);
+    platform::sendButtonEvent(window, 1, false, x, y);
+  }).detach();
+}
+
+// The system error box is a window of its own, as wide as its widest line up to 900 pixels:
+// its lines (drawn from x 24) must lie inside it, above its OK button. Then its OK button.
+std::string walkErrorBoxName;
+void checkErrorBox(GuiWindow* box) {
+  for (const WalkText& t : walkTexts)
+    if (t.window == box && t.left == 24 &&
+        (t.left + t.width > box->clientWidth - 8 || t.top + t.height > box->clientHeight - 44))
+      walkFault("width", walkErrorBoxName, 0, t.text);
+  checkView(nullptr, walkErrorBoxName, box);
+  platform::NativeWindow* window = box->nativeWindow;
+  const int x = box->clientWidth - 104 + 44, y = box->clientHeight - 44 + 14;
+  std::thread([window, x, y] {
+    platform::sendMotionEvent(window, x, y);
+    platform::sendButtonEvent(window, 1, true, x, y);
+    platform::sendButtonEvent(window, 1, false, x, y);
+  }).detach();
+}
+
 void walkDialogs() {
   const int32_t w = mainWindow->clientWidth, h = mainWindow->clientHeight;
+  // The error boxes of a control list that cannot be made and of a graphics mode that is
+  // missing.
+  void (*savedErrorHook)(GuiWindow*) = errorBoxShownHook;
+  errorBoxShownHook = checkErrorBox;
+  walkTexts.clear();
+  walkErrorBoxName = "errorbox-controls";
+  showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
+  walkTexts.clear();
+  walkErrorBoxName = "errorbox-graphics";
+  showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
+  errorBoxShownHook = savedErrorHook;
+  void (*savedFileHook)(GuiWindow*) = fileDialogShownHook;
+  fileDialogShownHook = checkFileDialog;
+  // The 3D view behind the dialogs stays as it was drawn: a frame rendered on every timer tick
+  // of a dialog's loop would only make the walk slow.
+  void (*savedRender)() = dialogLinks.renderViewFrame;
+  dialogLinks.renderViewFrame = [] {};
   walkDialog("dialog-programsettings", programSettingsShownHook, 101, [&] {
     Preferences copy = preferences;
     editProgramSettings(copy, w, h);
@@ -382,6 +529,34 @@ void walkDialogs() {
   });
   walkDialog("dialog-messagebox", messageBoxShownHook, 100,
              [&] { showMessageBox(textOf(412), MessageYesNo, w, h); });
+  // The program's message boxes, each with the buttons it has where the program shows it.
+  struct WalkMessage {
+    int32_t text, flags;
+  };
+  constexpr int32_t question = 0x5A, warning = 10, note = 9;
+  const WalkMessage messages[] = {
+      {13, warning},   {30, warning},   {196, 137},      {411, 0xDA},     {413, 218},
+      {414, note},     {415, note},     {416, note},     {417, 0x102},    {418, question},
+      {419, question}, {420, 1242},     {421, note},     {422, note},     {423, warning},
+      {424, question}, {425, note},     {426, note},     {427, warning},  {428, question},
+      {429, note},     {430, question}, {431, warning},  {432, question}, {433, question},
+      {434, question}, {437, question}, {438, note},     {439, warning},  {440, warning},
+      {441, warning},  {442, warning},  {443, note},     {444, note},     {445, 218},
+      {446, note},     {447, note},     {448, note},     {449, note},     {450, question},
+      {451, note},     {452, warning},  {453, warning},  {929, note}};
+  const int32_t* quitRequest = dialogLinks.quitRequested;
+  dialogLinks.quitRequested = &walkEndBox;
+  // Under a dialog of the walk's own, as a box over a dialog is: closing one box then puts back
+  // what was under it instead of laying out and rendering the whole window anew.
+  dialogLinks.pushOverlay();
+  for (const WalkMessage& m : messages) {
+    walkEndBox = 0;
+    walkDialog("message-" + std::to_string(m.text), messageBoxShownHook, 100,
+               [&] { showMessageBox(textOf(m.text), m.flags, w, h); }, checkMessageBox);
+  }
+  walkEndBox = 0;
+  dialogLinks.quitRequested = quitRequest;
+  dialogLinks.popOverlay(0);
   walkDialog("dialog-basemap", baseMapDialogShownHook, 101, [&] { baseMapDialog(w, h); });
   walkDialog("dialog-ownmaps", ownMapsDialogShownHook, 101, [&] { ownMapsDialog(w, h); });
   walkDialog("dialog-gpsimport", gpsImportDialogShownHook, 101, [&] { gpsImportDialog(w, h); });
@@ -394,12 +569,42 @@ void walkDialogs() {
     PoolObjectRef ref{};
     objectSelectionDialog(&ref, 1, w, h, 11.58, 48.14);
   });
+  // The mode choice of a new project; Cancel writes nothing.
+  walkDialog("dialog-modechoice", modeChoiceShownHook, 101, [&] { selectProjectMode(w, h); },
+             checkModeChoice);
+  // The own map's import: its file and name, the placement over the world, and the
+  // visibility of an additional map (with the zoom fade on, so that its percentages show).
+  // The dialog asks for the image in the file dialog first.
+  walkFileDialogName = "dialog-ownmapfile";
+  walkDialog("dialog-selectownmap", selectOwnMapShownHook, 101,
+             [&] { selectOwnMapDialog(0, w, h); });
+  walkDialog("dialog-adaptmap", adaptMapDialogShownHook, 101, [&] {
+    const int32_t imageWidth = importImageWidth, imageHeight = importImageHeight;
+    importImageWidth = 1600;
+    importImageHeight = 1200;
+    MapImportBounds bounds{};
+    adaptMapDialog(&bounds, w, h, 0);
+    importImageWidth = imageWidth;
+    importImageHeight = imageHeight;
+  });
+  walkDialog("dialog-visibility", visibilitySettingsShownHook, 101, [&] {
+    const int16_t mode = projectSettings.extraMapFadeMode[0];
+    projectSettings.extraMapFadeMode[0] = 1;
+    visibilitySettingsDialog(0, 0, w, h);
+    projectSettings.extraMapFadeMode[0] = mode;
+  });
+  // The real-time preview panel over the window, closed by its Cancel button.
+  walkDialog("dialog-preview", previewShownHook, 101, [&] { openRealtimePreview(0, w, h); });
   // The export's progress panel with its Cancel button: it waits for nothing, so it is checked
   // while it is open.
   walkLabels.clear();
   walkTexts.clear();
+  // Every update redraws the bar and its percentage (the widest one, "100.0%").
+  const int32_t redrawInterval = progressRedrawIntervalMs;
+  progressRedrawIntervalMs = 0;
   if (openProgress(textOf(454), 1, w, h) == 0) {
     updateProgress(50.0f);
+    updateProgress(100.0f);
     ControlList* panel = nullptr;
     for (const WalkLabel& l : walkLabels)
       if (l.list != mainControls) panel = const_cast<ControlList*>(l.list);
@@ -407,22 +612,51 @@ void walkDialogs() {
     closeProgress(0);
     repaintMainWindow();
   }
-  // The file dialog is a window of its own: its picture, then its Cancel button.
-  void (*savedFile)(GuiWindow*) = fileDialogShownHook;
-  fileDialogShownHook = [](GuiWindow* dialog) {
-    savePicture(dialog, std::string(languageCode(activeLanguage)) + "-dialog-file");
-    walkLog("walkview " + std::string(languageCode(activeLanguage)) + " dialog-file");
-    platform::NativeWindow* window = dialog->nativeWindow;
-    const int x = 620 + 44, y = 440 + fileDialogTitleHeight + 14;
-    std::thread([window, x, y] {
-      platform::sendMotionEvent(window, x, y);
-      platform::sendButtonEvent(window, 1, true, x, y);
-      platform::sendButtonEvent(window, 1, false, x, y);
-    }).detach();
-  };
+  progressRedrawIntervalMs = redrawInterval;
+  // The file dialog is a window of its own.
+  walkFileDialogName = "dialog-file";
   std::vector<char16_t> path(fileDialogPathSize, 0);
   fileDialog(mainWindow, path.data(), u"Trelvana\0*.prj\0\0", FileDialogSave, nullptr);
-  fileDialogShownHook = savedFile;
+  fileDialogShownHook = savedFileHook;
+  dialogLinks.renderViewFrame = savedRender;
+}
+
+// The start screen in the language in use as it stands once loading is done: its title, its
+// three buttons as the screen shows them then, the picture of the language. Its close button
+// ends it. The loading statuses it shows before that must fit its status strip, 640 pixels wide.
+void checkStartScreen(GuiWindow* window) {
+  ControlList* list = startScreenControls;
+  for (int32_t id : {100, 101, 102}) showControl(list, id, 1);
+  for (int32_t id : {100, 101, 102}) drawControlImage(window, list, id);
+  flushWindow(window);
+  for (int32_t n = 912; n <= 915; ++n)
+    if (textWidth(textOf(n), captionFont) > 640) walkFault("width", "startscreen", n, textOf(n));
+  checkView(list, "startscreen", window);
+  const Control* close = controlById(list, 105);
+  if (!close) return;
+  const int x = close->x + close->width / 2, y = close->y + close->height / 2;
+  platform::NativeWindow* native = window->nativeWindow;
+  std::thread([native, x, y] {
+    platform::sendMotionEvent(native, x, y);
+    platform::sendButtonEvent(native, 1, true, x, y);
+    platform::sendButtonEvent(native, 1, false, x, y);
+  }).detach();
+}
+
+void walkStartScreen() {
+  // The start screen of the program's start has ended before its main window opened.
+  waitForStartScreenEnd(60000);
+  for (auto it = walkCaptions.begin(); it != walkCaptions.end();)
+    it = it->first == mainControls ? std::next(it) : walkCaptions.erase(it);
+  walkLabels.clear();
+  walkTexts.clear();
+  const int32_t choice = startChoice.load();
+  void (*saved)(GuiWindow*) = startScreenShownHook;
+  startScreenShownHook = checkStartScreen;
+  runStartScreen();
+  startScreenShownHook = saved;
+  startChoice = choice;
+  repaintMainWindow();
 }
 
 void showPage(int32_t mode, int32_t tab, int32_t page, int16_t section) {
@@ -486,8 +720,8 @@ void observeControlTexts() {
     walkLabels.push_back({list, id, text ? text : u"", shown, left, width});
   };
   controlTextObserver.textDrawn = [](const GuiWindow* window, const char16_t* text, int32_t left,
-                                     int32_t width) {
-    if (window == mainWindow) walkTexts.push_back({text, left, width});
+                                     int32_t width, int32_t top, int32_t height) {
+    walkTexts.push_back({window, text, left, width, top, height});
   };
 }
 
@@ -496,6 +730,7 @@ void runLanguageWalk() {
   for (int32_t language : {1, 3, 4, 2}) {
     preferences.uiLanguage = language;
     switchUiLanguage(language);
+    walkStartScreen();
     walkDialogs();
     walkPages();
     projectSettings.easyAssistMode = start.easyAssistMode;

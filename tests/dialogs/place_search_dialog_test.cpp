@@ -175,6 +175,31 @@ TEST_F(PlaceSearchDialog, CountryListStartsWithAllThenContinentsAndCountries) {
   EXPECT_EQ(choiceListItem(choiceListBuffer, 0), u"---");
 }
 
+// The entries for all continents and all countries are in the language in use: German as
+// documented, French and Italian in their own words.
+TEST_F(PlaceSearchDialog, ContinentAndCountryEntriesAreInTheLanguageInUse) {
+  struct Case {
+    int32_t language;
+    const char16_t* continents;
+    const char16_t* countries;
+  };
+  const Case cases[] = {{1, u" Kontinente", u" Länder"},
+                        {2, u" Continents", u" Countries"},
+                        {3, u" Continents", u" Pays"},
+                        {4, u" Continenti", u" Paesi"}};
+  const int32_t saved = activeLanguage;
+  for (const Case& c : cases) {
+    activeLanguage = c.language;
+    buildCountryChoiceList();
+    int32_t* table = sortChoiceList(countryChoiceCount, 1);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(choiceListItem(choiceListBuffer, 1), c.continents) << c.language;
+    EXPECT_EQ(choiceListItem(choiceListBuffer, 2), c.countries) << c.language;
+    std::free(table);
+  }
+  activeLanguage = saved;
+}
+
 TEST(PlaceSearchGeometry, TheDialogIsCentredAndKeptInsideTheArea) {
   struct Case {
     int32_t w, h, x, y;
