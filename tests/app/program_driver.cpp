@@ -627,7 +627,61 @@ unsigned long startLastProject(Program& program, const std::string& name,
   return window ? window : waitForWindow("Project: " + name, startTimeoutMs);
 }
 
+namespace {
+
+// What the first run of this test program left in its data folder (the preferences and the
+// program's folders), kept aside so that later first runs copy it instead of starting the
+// program once more: the state is the same, and every case of a family saves a program start.
+std::string firstRunCopy, firstRunDataFolder;
+
+void keepFirstRun(const Program& program) {
+  const std::string copy = scratchRoot() + "/first-run-" + std::to_string(getpid());
+  const std::string command = "rm -rf " + shellQuoted(copy) + " && mkdir -p " + shellQuoted(copy) +
+                              " && cp -a " + shellQuoted(program.dataFolder()) + "/. " + shellQuoted(copy);
+  if (std::system(command.c_str()) != 0) return;
+  firstRunCopy = copy;
+  firstRunDataFolder = program.dataFolder();
+}
+
+// Copies the kept first run into the program's data folder, its paths moved there: each
+// preference path that starts with the first run's data folder starts with this one instead.
+bool copyFirstRun(Program& program) {
+  const std::string command = "cp -a " + shellQuoted(firstRunCopy) + "/. " + shellQuoted(program.dataFolder()) +
+                              " && rm -f " + shellQuoted(program.backupPath());
+  if (std::system(command.c_str()) != 0) return false;
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  if (prefs.empty()) return false;
+  const std::u16string from = platform::utf8ToUtf16(firstRunDataFolder);
+  const std::u16string to = platform::utf8ToUtf16(program.dataFolder());
+  const size_t units = prefs.size() / 2;
+  auto unitAt = [&](size_t i) { return char16_t(prefs[2 * i] | (prefs[2 * i + 1] << 8)); };
+  for (size_t i = 0; i + from.size() <= units; ++i) {
+    size_t k = 0;
+    while (k < from.size() && unitAt(i + k) == from[k]) ++k;
+    if (k < from.size()) continue;
+    size_t end = i + from.size();
+    while (end < units && unitAt(end) != 0) ++end;
+    std::u16string text = to;
+    for (size_t j = i + from.size(); j < end; ++j) text += unitAt(j);
+    const size_t width = std::max(end - i, text.size()) + 1;
+    if (i + width > units) return false;
+    for (size_t j = 0; j < width; ++j) {
+      const char16_t c = j < text.size() ? text[j] : 0;
+      prefs[2 * (i + j)] = static_cast<unsigned char>(c & 0xFF);
+      prefs[2 * (i + j) + 1] = static_cast<unsigned char>(c >> 8);
+    }
+    i += text.size();
+  }
+  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(prefs.data(), 1, prefs.size(), f) == prefs.size();
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
 void runOnceForPreferences(Program& program) {
+  if (!firstRunCopy.empty() && copyFirstRun(program)) return;
   program.start();
   ReportedDialog start, mode, box;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
@@ -639,6 +693,7 @@ void runOnceForPreferences(Program& program) {
   ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 60000));
   clickControl(window, box, 100);
   ASSERT_EQ(program.waitForExit(120000), 0);
+  if (firstRunCopy.empty()) keepFirstRun(program);
 }
 
 void setLastProject(Program& program, const std::string& project) {

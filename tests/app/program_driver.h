@@ -174,7 +174,8 @@ unsigned long startLastProject(Program& program, const std::string& name,
 void quitSavedProject(Program& program, unsigned long window);
 // A first run that only writes the preferences: a new project left with the mode choice's
 // cancel, the program closed and its question answered (test failures on the way; call through
-// ASSERT_NO_FATAL_FAILURE).
+// ASSERT_NO_FATAL_FAILURE). The first call of a test program runs it; later calls copy what
+// that run left (preferences and folders, their paths moved to this program's data folder).
 void runOnceForPreferences(Program& program);
 // Names `project` as the last project in the preferences the program wrote.
 void setLastProject(Program& program, const std::string& project);
