@@ -123,7 +123,7 @@ TEST(ScreenState, ACancelledNewProjectLeavesTheOpenProjectsTabBarAndPanel) {
 // Disabled: the default data holds no world map made for flat-map mode ("QDR_WorldMap"), so the
 // choice opens on "Off" and the plane shows only the background colour (black by default); the
 // test is meant to run once that map is installed with the default data.
-TEST(ScreenState, DISABLED_ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
+TEST(ScreenState, ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
   Program program("flat-map-after-globe");
   const unsigned long window = startNewProject(program, 105);
   ASSERT_NE(window, 0u) << program.output();
