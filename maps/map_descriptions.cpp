@@ -342,14 +342,22 @@ void scanFolder(const std::string& folder) {
 
 }  // namespace
 
-void installPackageDescriptions() {
+namespace {
+// The data folder's map packages ("<data folder>/maps/"); empty when no data folder is known.
+std::string packageMapsFolder() {
   std::u16string dataFolder = databaseDir;
   if (dataFolder.empty()) {
     platform::readSettingString(u"SOFTWARE\\Qorvane\\Trelvana\\DataBase", u"DATABASEDIR",
                                 dataFolder);
   }
-  if (dataFolder.empty()) return;
-  std::string source = fileSystemPath(dataFolder) + "/maps/BaseMaps/";
+  return dataFolder.empty() ? std::string() : fileSystemPath(dataFolder) + "/maps/";
+}
+}  // namespace
+
+void installPackageDescriptions() {
+  const std::string packages = packageMapsFolder();
+  if (packages.empty()) return;
+  std::string source = packages + "BaseMaps/";
   std::string target = baseMapsFolder();
   std::vector<std::string> names = listFolder(source);
   if (names.empty() || !platform::makeFolders(target)) return;
@@ -368,7 +376,15 @@ void scanMapDescriptions() {
   baseLayerCount = imageLayerCount = heightfieldLayerCount = extraLayerCount = 0;
   platform::makeFolders(baseMapsFolder());
   platform::makeFolders(ownMapsFolder());
+  const int32_t firstBaseImage = imageLayerCount;
   scanFolder(baseMapsFolder());
+  // A map that comes with the data folder (the flat world map) names no folder: its tiles lie
+  // beside the other packages of the data folder, wherever that is installed.
+  const std::u16string packages = platform::utf8ToUtf16(packageMapsFolder());
+  for (int32_t i = firstBaseImage; i < std::min(imageLayerCount, kImageLayerCapacity); ++i) {
+    if (imageLayers[i].CachePath[0] == 0 && !packages.empty())
+      platform::u16ToArray(imageLayers[i].CachePath, packages);
+  }
   scanFolder(ownMapsFolder());
 }
 

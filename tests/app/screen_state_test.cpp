@@ -119,11 +119,9 @@ TEST(ScreenState, ACancelledNewProjectLeavesTheOpenProjectsTabBarAndPanel) {
 }
 
 // A globe project is open; New, Expert and flat map in the mode choice, Ok, and Ok in the map
-// choice that follows: the 3D view shows the flat map's world map, not a black plane.
-// Disabled: the default data holds no world map made for flat-map mode ("QDR_WorldMap"), so the
-// choice opens on "Off" and the plane shows only the background colour (black by default); the
-// test is meant to run once that map is installed with the default data.
-TEST(ScreenState, DISABLED_ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
+// choice that follows: the choice opens on the world map of the default data ("QDR_WorldMap"),
+// so the 3D view shows it, not a plane in the background colour (black by default) as with "Off".
+TEST(ScreenState, ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
   Program program("flat-map-after-globe");
   const unsigned long window = startNewProject(program, 105);
   ASSERT_NE(window, 0u) << program.output();

@@ -10,7 +10,9 @@
 #include "maps/elevation.h"
 #include "maps/map_descriptions.h"
 #include "maps/map_folders.h"
+#include "maps/map_selection.h"
 #include "maps/mb_tiles.h"
+#include "model/project_reset.h"
 #include "model/project_settings.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
@@ -87,6 +89,53 @@ TEST_F(DefaultMapsTest, BaseMapHasItsPreviewAndDescription) {
   EXPECT_EQ(baseLayers[0].MBTiles, 1);
   EXPECT_EQ(baseLayers[0].TileSize, 512);
   EXPECT_EQ(baseLayers[0].maxLevel, 2);
+}
+
+// The world map of flat-map mode comes with the data folder as an own map: its description is
+// installed into the user's BaseMaps folder, gets the data folder's maps as its folder, and a new
+// flat-map project's map choice opens on it, while it can never be deleted from there.
+TEST_F(DefaultMapsTest, FlatWorldMapIsInstalledAndChosenForANewFlatMapProject) {
+  mapfix::TempFolder temp;
+  const char* value = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = value ? value : "";
+  setenv("XDG_DATA_HOME", temp.file("common").c_str(), 1);
+  const std::u16string savedDatabase = databaseDir;
+  databaseDir = platform::utf8ToUtf16(TLV_BINARY_DIR "/data");
+  scanMapDescriptions();
+
+  const std::u16string packages = platform::utf8ToUtf16(TLV_BINARY_DIR "/data/maps/");
+  int32_t found = -1;
+  for (int32_t i = 0; i < imageLayerCount; ++i)
+    if (platform::u16FromArray(imageLayers[i].Name) == u"QDR_WorldMap") found = i;
+  ASSERT_GE(found, 0) << "no flat world map among the descriptions";
+  const MapDescription& d = imageLayers[found];
+  EXPECT_TRUE(platform::fileExists(baseMapsFolder() + "QDR_WorldMap.gbn"));
+  EXPECT_EQ(d.Simple, 1);
+  EXPECT_EQ(d.MBTiles, 1);
+  EXPECT_EQ(d.Mercator, 1);
+  EXPECT_EQ(platform::u16FromArray(d.CachePath), packages);
+  EXPECT_TRUE(isKnownOwnMapCachePath(u"QDR_WorldMap", packages));
+  EXPECT_NEAR(d.MapMinLonOriGPS, -180, 1e-6);
+  EXPECT_NEAR(d.MapMaxLonOriGPS, 180, 1e-6);
+  EXPECT_NEAR(d.MapMaxLatOriGPS, 85.0511, 1e-3);
+  const std::string db = TLV_BINARY_DIR "/data/maps/QDR_WorldMap/QDR_WorldMap.mbtiles";
+  EXPECT_EQ(mapfix::queryRows(db, "SELECT min(zoom_level), max(zoom_level) FROM tiles"),
+            (std::vector<std::string>{"0|" + std::to_string(d.maxLevel)}));
+
+  projectSettings = ProjectSettings{};
+  OwnMapSelection work = ownMapSelectionFromProject();
+  const OwnMapSelectionLists lists = buildOwnMapSelectionLists(work);
+  ASSERT_GE(lists.chosen, 1) << "the map choice opens on \"Off\"";
+  EXPECT_EQ(lists.maps[lists.chosen - 1], found);
+  for (int32_t i : lists.deletable) EXPECT_NE(i, found) << "the world map is offered for deletion";
+  applyOwnMapSelection(work, lists);
+  EXPECT_EQ(platform::u16FromArray(projectSettings.mapLayers[1].cachePath), packages);
+  EXPECT_EQ(projectSettings.ownMapMercator, 1);
+
+  projectSettings = ProjectSettings{};
+  databaseDir = savedDatabase;
+  if (savedData.empty()) unsetenv("XDG_DATA_HOME");
+  else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
 }
 
 // The city-lights layer carries Natural Earth's country borders in its green channel. Europe's

@@ -9,11 +9,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "maps/map_descriptions.h"
 #include "maps/mb_tiles.h"
+#include "maps/own_map_import.h"
+#include "maps/own_map_import_data.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -273,6 +278,112 @@ bool writeBaseMapDescriptions(const std::string& outputFolder) {
                         u"BaseLayer\r\nName=BlueMarble\r\nFormat=JPG\r\nWidth=4096\r\n"
                         u"Height=2048\r\nminLevel=0\r\nmaxLevel=2\r\nTileSize=512\r\n"
                         u"MBTiles=1\r\nMode=1\r\n");
+}
+
+namespace {
+
+// Half the width of the spherical-Mercator plane in metres (latitudes to about 85.05 degrees).
+constexpr double kMercatorHalfMetres = 20037508.342789244;
+// The world map of flat-map mode: a square Mercator picture of this size. Coarse (two levels of
+// tiles) so that it is made in a moment; a user wanting detail imports a map of their own.
+constexpr int kFlatWorldSize = 1024;
+
+// The Blue Marble picture (longitudes and latitudes in equal steps) reprojected to Mercator.
+Bitmap mercatorWorld(FIBITMAP* source) {
+  Bitmap wide(FreeImage_Rescale(source, kFlatWorldSize, static_cast<int>(FreeImage_GetHeight(source)),
+                                FILTER_BILINEAR));
+  if (!wide) return Bitmap();
+  Bitmap world(FreeImage_Allocate(kFlatWorldSize, kFlatWorldSize, 24));
+  if (!world) return Bitmap();
+  const int sourceRows = static_cast<int>(FreeImage_GetHeight(wide.get()));
+  const double pi = 3.14159265358979323846;
+  for (int y = 0; y < kFlatWorldSize; ++y) {
+    const double mercator = pi * (1.0 - 2.0 * (y + 0.5) / kFlatWorldSize);
+    const double latitude = std::atan(std::sinh(mercator)) * 180.0 / pi;
+    const int row = std::clamp(static_cast<int>((90.0 - latitude) / 180.0 * sourceRows), 0,
+                               sourceRows - 1);
+    // FreeImage keeps the bottom row first.
+    std::memcpy(FreeImage_GetScanLine(world.get(), kFlatWorldSize - 1 - y),
+                FreeImage_GetScanLine(wide.get(), sourceRows - 1 - row),
+                static_cast<std::size_t>(kFlatWorldSize) * 3);
+  }
+  return world;
+}
+
+// The side file that gives GDAL the picture's Mercator placement.
+bool writeMercatorPlacement(const std::string& imagePath) {
+  const double pixel = 2 * kMercatorHalfMetres / kFlatWorldSize;
+  char transform[200];
+  std::snprintf(transform, sizeof transform, "%.10f, %.15f, 0, %.10f, 0, %.15f",
+                -kMercatorHalfMetres, pixel, kMercatorHalfMetres, -pixel);
+  const std::string text =
+      "<PAMDataset>\n  <SRS>PROJCS[\"WGS 84 / Pseudo-Mercator\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\","
+      "SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\","
+      "0.0174532925199433]],PROJECTION[\"Mercator_1SP\"],PARAMETER[\"central_meridian\",0],"
+      "PARAMETER[\"scale_factor\",1],PARAMETER[\"false_easting\",0],PARAMETER[\"false_northing\",0],"
+      "UNIT[\"metre\",1]]</SRS>\n  <GeoTransform>" +
+      std::string(transform) + "</GeoTransform>\n</PAMDataset>\n";
+  return platform::writeFileSafely(imagePath + ".aux.xml", text.data(), text.size());
+}
+
+// The description of a map in the data folder names no folder: the program fills in where its
+// data folder is when it reads the description. The image it was made from is not kept.
+std::u16string withoutPaths(const std::u16string& description) {
+  std::u16string out;
+  std::size_t start = 0;
+  while (start < description.size()) {
+    std::size_t end = description.find(u"\r\n", start);
+    end = end == std::u16string::npos ? description.size() : end + 2;
+    std::u16string line = description.substr(start, end - start);
+    if (line.rfind(u"Filename=", 0) == 0) line = u"Filename=\r\n";
+    if (line.rfind(u"CachePath=", 0) == 0) line = u"CachePath=\r\n";
+    out += line;
+    start = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool buildFlatWorldMap(const std::string& marbleMaps, const std::string& outputFolder) {
+  namespace fs = std::filesystem;
+  const std::string name = "QDR_WorldMap";
+  Bitmap source = loadRgb(marbleMaps + "/bluemarble/bluemarble.jpg");
+  Bitmap world = source ? mercatorWorld(source.get()) : Bitmap();
+  // The import writes its description into the per-user own-maps folder: here that is a
+  // scratch folder, so that making the default data never touches the user's maps.
+  const std::string scratch = outputFolder + "/." + name + ".work";
+  std::error_code error;
+  fs::remove_all(scratch, error);
+  fs::remove_all(outputFolder + "/" + name, error);
+  std::vector<uint8_t> png;
+  const std::string image = scratch + "/" + name + ".png";
+  if (!world || !platform::makeFolders(scratch) || !encodeImage(world.get(), FIF_PNG, PNG_Z_BEST_SPEED, png) ||
+      !platform::writeFileSafely(image, png.data(), png.size()) || !writeMercatorPlacement(image)) {
+    std::fprintf(stderr, "mapgen: cannot make the flat world map's picture in %s\n", scratch.c_str());
+    fs::remove_all(scratch, error);
+    return false;
+  }
+  setenv("XDG_DATA_HOME", scratch.c_str(), 1);
+  const std::string written = ownMapsFolder() + name + ".gbn";
+  platform::u16ToArray(mapImportName, platform::utf8ToUtf16(name));
+  importAsFlatMap = 1;
+  const bool imported = importOwnMap(platform::utf8ToUtf16(image), platform::utf8ToUtf16(outputFolder),
+                                     u"", 0, 0) == 0;
+  unsetenv("XDG_DATA_HOME");
+  std::vector<unsigned char> bytes;
+  bool ok = imported && platform::readWholeFile(written, bytes, 1 << 20) && bytes.size() >= 2 &&
+            bytes[0] == 0xFF && bytes[1] == 0xFE;
+  if (ok) {
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    ok = platform::makeFolders(outputFolder + "/BaseMaps") &&
+         writeUtf16File(outputFolder + "/BaseMaps/" + name + ".gbn", withoutPaths(text));
+  }
+  fs::remove_all(scratch, error);
+  if (!ok) std::fprintf(stderr, "mapgen: the flat world map could not be made\n");
+  return ok;
 }
 
 }  // namespace mapgen

@@ -14,6 +14,11 @@ bool buildCityLayer(const std::string& marbleMaps, const std::string& outputFold
                     const std::string& bordersFile = "");
 bool buildLandHeight(const std::string& marbleMaps, const std::string& outputFolder);
 
+// The "QDR_WorldMap" own map of flat-map mode: the Blue Marble picture in Mercator, made by the
+// program's own-map import into <outputFolder>/QDR_WorldMap/ with its description in
+// <outputFolder>/BaseMaps/.
+bool buildFlatWorldMap(const std::string& marbleMaps, const std::string& outputFolder);
+
 // Writes the map descriptions of the installed packages into <outputFolder>/BaseMaps/.
 bool writeBaseMapDescriptions(const std::string& outputFolder);
 

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   std::string borders = argc == 4 ? argv[3] : "";
   FreeImage_Initialise(FALSE);
   bool ok = mapgen::buildBlueMarble(marble, output) && mapgen::buildCityLayer(marble, output, borders) &&
-            mapgen::buildLandHeight(marble, output) && mapgen::writeBaseMapDescriptions(output);
+            mapgen::buildLandHeight(marble, output) && mapgen::buildFlatWorldMap(marble, output) &&
+            mapgen::writeBaseMapDescriptions(output);
   if (ok && !borders.empty())
     ok = mapgen::writeBoundaryMask(output + "/boundary_mask.raw", borders);
   FreeImage_DeInitialise();
