@@ -23,6 +23,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -38,8 +39,6 @@
 #include "routes/route_objects.h"
 
 std::atomic<int32_t> playerActive{0};
-void (*previewShownHook)(ControlList* list) = nullptr;
-void (*previewFrameShownHook)(int32_t frame) = nullptr;
 void (*previewPlaybackStoppedHook)() = nullptr;
 
 namespace {
@@ -95,7 +94,7 @@ void showPlayerFrame(int32_t frame) {
   cameraViewRender = 0;
   renderViewFrame(nullptr, 0, 0, 0, 0, false);
   previewRenderActive = 0;
-  if (previewFrameShownHook) previewFrameShownHook(frame);
+  notifyPreviewFrameShown(frame);
 }
 
 void drawTimecode() {
@@ -351,7 +350,7 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
   showPlayerFrame(0);
   drawPlayerProgress();
   repaint();
-  if (previewShownHook) previewShownHook(p.list);
+  notifyDialogShown(DialogKind::RealtimePreview, p.list);
 
   bool first = true;
   GuiEvent e;

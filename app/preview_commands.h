@@ -10,10 +10,6 @@ struct ControlList;
 // 1 while the "Realtime preview" panel is open.
 extern std::atomic<int32_t> playerActive;
 
-// Called once the panel is drawn and waits for input, with its controls; null by default.
-extern void (*previewShownHook)(ControlList* list);
-// Called with each frame the panel shows (by a seek or by the playback thread); null by default.
-extern void (*previewFrameShownHook)(int32_t frame);
 // Called once a playback has stopped and its thread shows no more frames; null by default.
 extern void (*previewPlaybackStoppedHook)();
 

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -18,7 +19,6 @@
 #include "gui/text_tables.h"
 
 ColourRequesterState colourRequester = {0, 0, 0, 255, 0, 0, 0};
-void (*colourRequesterShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -365,7 +365,7 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   *links.modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
-  if (colourRequesterShownHook) colourRequesterShownHook(list);
+  notifyDialogShown(DialogKind::ColourRequester, list);
 
   int32_t result = -2;
   GuiEvent event;

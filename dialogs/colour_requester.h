@@ -44,6 +44,3 @@ void onAlphaKnob(Control* controls, int32_t id, int32_t value);
 
 // Composes the three images of the Ok (130) or Cancel (131) button into static buffers.
 void buildRequesterButtonImages(int32_t id, const char16_t* caption);
-
-// Called with the requester's list once it is drawn (tests drive it from here).
-extern void (*colourRequesterShownHook)(ControlList* list);

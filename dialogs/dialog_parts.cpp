@@ -35,11 +35,11 @@ ControlList* newDialogList(int32_t capacity) {
   return list;
 }
 
-void showDialog(ControlList* list, void (*shownHook)(ControlList* list)) {
+void showDialog(ControlList* list, DialogKind kind) {
   drawControls(list);
   *dialogLinks.modalDialogOpen = 1;
   flushWindow(mainWindow);
-  if (shownHook) shownHook(list);
+  notifyDialogShown(kind, list);
 }
 
 void renderViewBehindDialog() {

@@ -7,6 +7,7 @@
 
 #include "gui/control_access.h"
 #include "gui/control_list.h"
+#include "gui/dialog_observer.h"
 #include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 
@@ -37,9 +38,9 @@ int32_t openDialog();
 // could be made (no main window or no memory).
 ControlList* newDialogList(int32_t capacity);
 
-// Draws the built dialog's controls, marks a modal dialog open and calls the shown hook when
-// there is one.
-void showDialog(ControlList* list, void (*shownHook)(ControlList* list));
+// Draws the built dialog's controls, marks a modal dialog open and tells the dialog observer
+// that a dialog of this kind is shown.
+void showDialog(ControlList* list, DialogKind kind);
 // Draws a frame of the 3D view behind the dialogs (when the application has set the link).
 void renderViewBehindDialog();
 // The wait of a dialog over the main window: the program's quit request ends it, and each

@@ -14,6 +14,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -27,7 +28,6 @@
 #include "platform/text.h"
 
 int32_t lastFontPreviewSize = 0;
-void (*fontRequesterShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -297,7 +297,7 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   *links.modalDialogOpen = 1;
   drawFontDialog();
   flushWindow(mainWindow);
-  if (fontRequesterShownHook) fontRequesterShownHook(list);
+  notifyDialogShown(DialogKind::FontRequester, list);
 
   GuiEvent event;
   DialogWait wait = dialogWaitOverView();

@@ -28,6 +28,3 @@ std::string fontFilePath(const std::u16string& fileName);
 
 // The point size the last preview was drawn at (36, 24, 16, ...; 0 when none was drawn).
 extern int32_t lastFontPreviewSize;
-
-// Called with the requester's list once it is drawn (tests drive it from here).
-extern void (*fontRequesterShownHook)(ControlList* list);

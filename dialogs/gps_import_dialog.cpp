@@ -25,8 +25,6 @@
 #include "routes/gps_route_import.h"
 #include "routes/gps_track_points.h"
 
-void (*gpsImportDialogShownHook)(ControlList* list) = nullptr;
-
 namespace {
 
 constexpr int32_t kWidth = 400, kHeight = 393;
@@ -258,7 +256,7 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   for (const StopRow& r : rows) drawRowLabel(list, r.label, textOf(r.text));
   enableStopTimes(option(optStopTimesOn) == 1);
   showStopTimes();
-  showDialog(list, gpsImportDialogShownHook);
+  showDialog(list, DialogKind::GpsImport);
 
   int32_t result = -2;
   GuiEvent event;

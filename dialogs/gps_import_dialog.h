@@ -22,6 +22,3 @@ int32_t gpsOptimiseDefault(int32_t pointCount);
 // Holds a typed point count to what the import can keep: above 2,500 it becomes 2500, then
 // above the points read it becomes their count. True when the text changed.
 bool limitGpsOptimiseText(char16_t* text, int32_t pointCount);
-
-// Called once the dialog is drawn (tests drive it from here).
-extern void (*gpsImportDialogShownHook)(ControlList* list);

@@ -21,6 +21,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -35,8 +36,6 @@
 #include "maps/mb_tiles.h"
 #include "maps/own_map_import.h"
 #include "platform/text.h"
-
-void (*adaptMapDialogShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -667,7 +666,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   drawAdaptOverlay();
   *links.modalDialogOpen = 1;
   flushWindow(mainWindow);
-  if (adaptMapDialogShownHook) adaptMapDialogShownHook(list);
+  notifyDialogShown(DialogKind::AdaptMap, list);
 
   int32_t result = -2;
   GuiEvent event;

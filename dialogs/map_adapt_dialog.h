@@ -35,7 +35,5 @@ AdaptRectangle adaptDragged(const AdaptRectangle& start, int32_t part, double dx
 // pixels within alphaArea % of half the shorter side from the left, top and bottom edges fade.
 void applyAdaptAlphaEdge(bool alphaEdge, int32_t alphaArea);
 
-// Called once the dialog is drawn (tests drive it from here).
-extern void (*adaptMapDialogShownHook)(ControlList* list);
 // The dialog's current rectangle, for tests.
 AdaptRectangle adaptCurrentRectangle();

@@ -27,7 +27,6 @@
 #include "model/project_settings.h"
 #include "platform/text.h"
 
-void (*baseMapDialogShownHook)(ControlList* list) = nullptr;
 namespace {
 void importThroughFileDialog(int32_t areaWidth, int32_t areaHeight) {
   selectOwnMapDialog(0, areaWidth, areaHeight);
@@ -133,7 +132,7 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     if (readMapPackPreview(work.baseName) == 0) {
       drawMapPackPreview(x0, y0, work.boundariesMode != 0, work.boundariesColour);
     }
-    showDialog(list, baseMapDialogShownHook);
+    showDialog(list, DialogKind::BaseMaps);
 
     bool rebuild = false;
     GuiEvent event;

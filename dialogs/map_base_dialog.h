@@ -11,8 +11,6 @@
 // or removed. The caller rebuilds the map layers afterwards in every case.
 int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight);
 
-// Called after each build of the dialog has been drawn (tests drive it from here).
-extern void (*baseMapDialogShownHook)(ControlList* list);
 // The own-map file dialog of an import (selectOwnMapDialog unless a test puts its own).
 extern void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight);
 

@@ -27,7 +27,6 @@
 #include "maps/own_map_import_data.h"
 #include "platform/text.h"
 
-void (*ownMapsDialogShownHook)(ControlList* list) = nullptr;
 namespace {
 int32_t importThroughFileDialog(int32_t areaWidth, int32_t areaHeight) {
   return selectOwnMapDialog(0, areaWidth, areaHeight);
@@ -93,7 +92,7 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     drawGroupCaption(list, 110, textOf(537));
     drawRowLabel(list, 1112, textOf(564));
     drawDeleteGroupTexts(list);
-    showDialog(list, ownMapsDialogShownHook);
+    showDialog(list, DialogKind::OwnMaps);
 
     bool rebuild = false;
     GuiEvent event;

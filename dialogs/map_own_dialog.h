@@ -10,8 +10,6 @@
 // 0, or 4 when a map was chosen, imported or removed. The caller rebuilds the map layers.
 int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight);
 
-// Called after each build of the dialog has been drawn (tests drive it from here).
-extern void (*ownMapsDialogShownHook)(ControlList* list);
 // The own-map file dialog of an import: 0 when a map was imported (selectOwnMapDialog unless a
 // test puts its own).
 extern int32_t (*ownMapsImportHook)(int32_t areaWidth, int32_t areaHeight);

@@ -15,6 +15,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/file_dialog.h"
 #include "gui/gui_font.h"
@@ -27,9 +28,6 @@
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
-
-void (*selectOwnMapShownHook)(ControlList* list) = nullptr;
-void (*visibilitySettingsShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -169,7 +167,7 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
     drawControls(list);
     *links.modalDialogOpen = 1;
     flushWindow(mainWindow);
-    if (selectOwnMapShownHook) selectOwnMapShownHook(list);
+    notifyDialogShown(DialogKind::SelectOwnMap, list);
 
     bool again = false;
     GuiEvent event;
@@ -314,7 +312,7 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
   drawRowLabel(list, 1121, textOf(879));
   drawRowLabel(list, 1123, textOf(880));
   applyMode();
-  showDialog(list, visibilitySettingsShownHook);
+  showDialog(list, DialogKind::VisibilitySettings);
 
   int32_t result = -2;
   GuiEvent event;

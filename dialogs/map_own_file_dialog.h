@@ -28,9 +28,6 @@ void onVisibilityEndKnob(Control* controls, int32_t id, int32_t value);
 // The percentage text of a zoom-knob value ("24.99%"), or "--.--%" for a map always shown.
 std::u16string visibilityValueText(int32_t knobValue, bool alwaysVisible);
 
-// Called after each build of a dialog has been drawn (tests drive them from here).
-extern void (*selectOwnMapShownHook)(ControlList* list);
-extern void (*visibilitySettingsShownHook)(ControlList* list);
 // The folder chooser of the cache folder: on 1, `folder` holds the chosen folder. The default
 // asks with the toolkit's file dialog and keeps the folder part of the answer.
 extern int32_t (*chooseCacheFolderHook)(std::u16string& folder);

@@ -9,6 +9,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -16,7 +17,6 @@
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
 
-void (*messageBoxShownHook)(ControlList* list) = nullptr;
 std::u16string lastMessageBoxText;
 
 namespace {
@@ -129,7 +129,7 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
   *links.modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
-  if (messageBoxShownHook) messageBoxShownHook(list);
+  notifyDialogShown(DialogKind::MessageBox, list);
 
   int32_t result = 0;
   GuiEvent event;

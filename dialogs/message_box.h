@@ -39,7 +39,3 @@ void messageBoxRect(const char16_t* text, int32_t areaWidth, int32_t areaHeight,
 
 // The text of the box shown last (tests and the program's own test hooks read it).
 extern std::u16string lastMessageBoxText;
-
-// Called with the box's control list once it is drawn (tests drive the box from here).
-struct ControlList;
-extern void (*messageBoxShownHook)(ControlList* list);

@@ -9,6 +9,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -18,8 +19,6 @@
 #include "gui/text_tables.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
-
-void (*modeChoiceShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -124,7 +123,7 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
   *links.modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
-  if (modeChoiceShownHook) modeChoiceShownHook(list);
+  notifyDialogShown(DialogKind::ModeChoice, list);
 
   int32_t result = 0;
   GuiEvent event;

@@ -10,6 +10,3 @@ struct ControlList;
 // the main window's client area. 1 Ok (values written to the preferences and the project),
 // 2 Cancel, -1 quit or no control list (nothing written then).
 int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight);
-
-// Called with the dialog's list once it is drawn (tests drive it from here).
-extern void (*modeChoiceShownHook)(ControlList* list);

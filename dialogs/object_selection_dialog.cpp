@@ -25,6 +25,7 @@
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
 #include "gui/control_list.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -265,7 +266,6 @@ void writeColourFile() {
 }  // namespace
 
 ObjectSelectionLinks objectSelectionLinks = {noOverlays, noOverlays, noHighlight};
-void (*objectSelectionShownHook)(ControlList* list) = nullptr;
 
 bool mapAllowsPlacedImport() {
   if (projectSettings.flatMapMode == 0) return true;
@@ -554,7 +554,7 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
     posePreview(0);
     flushWindow(mainWindow);
     links.showPreviewWindow();
-    if (objectSelectionShownHook) objectSelectionShownHook(list);
+    notifyDialogShown(DialogKind::ObjectSelection, list);
 
     int32_t endCode = -1;
     GuiEvent event;

@@ -21,9 +21,6 @@ struct ObjectSelectionLinks {
 };
 extern ObjectSelectionLinks objectSelectionLinks;
 
-// Called once the dialog is drawn, before its loop waits (tests drive it from here).
-extern void (*objectSelectionShownHook)(ControlList* list);
-
 // The dialog's top-left corner in an area of this size.
 void objectSelectionOrigin(int32_t areaWidth, int32_t areaHeight, int32_t& x, int32_t& y);
 

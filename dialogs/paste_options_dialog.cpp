@@ -7,11 +7,10 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
+#include "gui/dialog_observer.h"
 #include "gui/toolkit.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
-
-void (*cameraPasteDialogShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -116,7 +115,7 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
   *links.modalDialogOpen = 0;
   drawControls(list);
   flushWindow(mainWindow);
-  if (cameraPasteDialogShownHook) cameraPasteDialogShownHook(list);
+  notifyDialogShown(DialogKind::CameraPasteOptions, list);
 
   int32_t result = -2;
   GuiEvent event;

@@ -22,6 +22,3 @@ int32_t cameraPasteDialogHeight();
 // changes the mask at once. Returns 0 for Ok, 1 for Cancel (the mask keeps its changes), -1
 // when the program is quitting or the control list cannot be made (the mask is unchanged).
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight);
-
-// Called with the dialog's control list once it is drawn (tests drive the dialog from here).
-extern void (*cameraPasteDialogShownHook)(ControlList* list);

@@ -12,6 +12,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -31,7 +32,6 @@ char16_t altNameRows[altNameRowCapacity][altNameRowLength] = {};
 int32_t altNameRowCount = 0;
 int32_t countryChoiceCount = 0;
 int32_t regionChoiceCount = 0;
-void (*placeSearchShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -520,7 +520,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   links.hidePreviewWindow();
   flushWindow(mainWindow);
   mainWindow->pendingFocus = 0;
-  if (placeSearchShownHook) placeSearchShownHook(list);
+  notifyDialogShown(DialogKind::PlaceSearch, list);
 
   int32_t chosen = -2;
   GuiEvent event;

@@ -23,9 +23,6 @@ extern int32_t altNameRowCount;
 extern int32_t countryChoiceCount;
 extern int32_t regionChoiceCount;
 
-// Called once the dialog is drawn and before it waits for the first event (tests drive it).
-extern void (*placeSearchShownHook)(ControlList* list);
-
 // The dialog's top-left corner in an area of this size: centred (the laid-out origin added),
 // then kept inside the area.
 void placeSearchDialogOrigin(int32_t areaWidth, int32_t areaHeight, int32_t& x, int32_t& y);

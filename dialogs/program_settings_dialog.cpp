@@ -14,8 +14,6 @@
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
 
-void (*programSettingsShownHook)(ControlList* list) = nullptr;
-
 namespace {
 
 constexpr int32_t dialogWidth = 458, dialogHeight = 532;
@@ -133,7 +131,7 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
     else drawRowLabel(list, t.id, textOf(t.text));
   }
   drawValueNumber(list, idSizeValue, 463, work.safeAreaPercent);
-  showDialog(list, programSettingsShownHook);
+  showDialog(list, DialogKind::ProgramSettings);
 
   int32_t result = -2;
   GuiEvent event;

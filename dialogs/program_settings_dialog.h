@@ -14,6 +14,3 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
 
 // The safe-area size knob's change callback: stores the size and redraws its label.
 void onSafeAreaKnob(Control* controls, int32_t id, int32_t value);
-
-// Called with the dialog's list once it is drawn (tests drive it from here).
-extern void (*programSettingsShownHook)(ControlList* list);

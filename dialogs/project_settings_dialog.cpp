@@ -10,6 +10,7 @@
 #include "dialogs/frame_rate_rescale.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
+#include "gui/dialog_observer.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -18,8 +19,6 @@
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
 #include "model/preferences.h"
-
-void (*projectSettingsShownHook)(ControlList* list) = nullptr;
 
 const double frameRateChoices[frameRateChoiceCount] = {12,    12.5, 15, 23.976, 24,    25, 29.97,
                                                        30,    48,   50, 59.94,  60,    100, 120};
@@ -189,7 +188,7 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   drawDialog();
   *links.modalDialogOpen = 1;
   flushWindow(mainWindow);
-  if (projectSettingsShownHook) projectSettingsShownHook(list);
+  notifyDialogShown(DialogKind::ProjectSettings, list);
 
   int32_t result = -2;
   GuiEvent event;

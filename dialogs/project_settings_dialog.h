@@ -33,6 +33,3 @@ int32_t frameRateIndexOf(double rate);
 // the timing rescaled when the rate changed and keepTiming is 0), 1 Cancel, -1 no control list.
 int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32_t areaWidth,
                             int32_t areaHeight);
-
-// Called with the dialog's list once it is drawn (tests drive it from here).
-extern void (*projectSettingsShownHook)(ControlList* list);

@@ -15,6 +15,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/dialog_wait.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
@@ -35,7 +36,6 @@ std::atomic<int32_t> startStatusPending{0};
 std::atomic<int32_t> promoStop{0};
 std::atomic<GuiWindow*> startScreenWindow{nullptr};
 uint8_t promoPicture[promoPictureWidth * promoPictureHeight * 4];
-void (*startScreenShownHook)(GuiWindow* window) = nullptr;
 bool (*openSlideLink)(const std::string& link) = openWebLink;
 
 namespace {
@@ -100,7 +100,7 @@ int32_t runWindow(GuiWindow* w) {
   invalidateWindowRect(w, 0, 0, screenWidth, screenHeight);
   flushWindow(w);
   startScreenPromotion.start();
-  if (startScreenShownHook) startScreenShownHook(w);
+  notifyWindowShown(DialogKind::StartScreen, w);
 
   bool buttonsShown = false;
   int32_t answer = 0;

@@ -80,6 +80,3 @@ bool isOpenableWebLink(const std::string& link);
 
 // What a click on a shown slide calls with its link (openWebLink; tests record instead).
 extern bool (*openSlideLink)(const std::string& link);
-
-// Called on the start screen thread once its window is drawn (tests drive it from here).
-extern void (*startScreenShownHook)(GuiWindow* window);

@@ -14,8 +14,6 @@
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
 
-void (*videoOutputShownHook)(ControlList* list) = nullptr;
-
 namespace {
 
 constexpr int32_t dialogWidth = 436, dialogHeight = 448;
@@ -220,7 +218,7 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   redrawKnobLabel(idEyeValue, 468, work.eyeDistance);
   buildOptionArea(dv);
   applyEnabling();
-  showDialog(list, videoOutputShownHook);
+  showDialog(list, DialogKind::VideoOutput);
 
   int32_t result = -2;
   GuiEvent event;

@@ -23,6 +23,3 @@ void onJpegQualityKnob(Control* controls, int32_t id, int32_t value);
 void onDeinterlaceThresholdKnob(Control* controls, int32_t id, int32_t value);
 void onDeinterlacePowerKnob(Control* controls, int32_t id, int32_t value);
 void onEyeDistanceKnob(Control* controls, int32_t id, int32_t value);
-
-// Called with the dialog's list once it is drawn (tests drive it from here).
-extern void (*videoOutputShownHook)(ControlList* list);

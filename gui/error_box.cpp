@@ -7,6 +7,7 @@
 
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
+#include "gui/dialog_observer.h"
 #include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
@@ -15,8 +16,6 @@
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
-
-void (*errorBoxShownHook)(GuiWindow* box) = nullptr;
 
 namespace {
 
@@ -85,7 +84,7 @@ void showErrorBox(GuiWindow*, const char16_t* first, const char16_t* second, con
     for (int32_t i = 0; i < list->count; ++i) drawControl(box, list->items, i);
   showGuiWindow(box, true);
   paintWindow(box);
-  if (errorBoxShownHook) errorBoxShownHook(box);
+  notifyWindowShown(DialogKind::ErrorBox, box);
   GuiEvent event;
   // The box's own window (there may be no main window yet); keys and a close request count.
   DialogWait wait;

@@ -14,6 +14,3 @@ std::u16string errorBoxText(const char16_t* first, const char16_t* second, const
 // (OK, Enter, Esc or the window's close button). The owner window is not needed here.
 void showErrorBox(GuiWindow* owner, const char16_t* first, const char16_t* second,
                   const char16_t* third, const char16_t* fourth);
-
-// Called with the box's window once it is shown (tests drive it from here); null by default.
-extern void (*errorBoxShownHook)(GuiWindow* box);

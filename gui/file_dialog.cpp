@@ -13,6 +13,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/pixel_drawing.h"
@@ -28,7 +29,6 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 
-void (*fileDialogShownHook)(GuiWindow* dialog) = nullptr;
 const int32_t* layoutOriginXSource = nullptr;
 const int32_t* layoutWidthSource = nullptr;
 std::string lastDialogFolder;
@@ -582,7 +582,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
   redrawAll(d);
   showGuiWindow(d.window, true);
   paintWindow(d.window);
-  if (fileDialogShownHook) fileDialogShownHook(d.window);
+  notifyWindowShown(DialogKind::FileDialog, d.window);
 
   std::string chosen;
   Outcome outcome = Outcome::Stay;

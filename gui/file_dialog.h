@@ -31,9 +31,6 @@ int32_t fileDialog(GuiWindow* owner, char16_t* path, const char16_t* filter, int
 extern const int32_t* layoutOriginXSource;
 extern const int32_t* layoutWidthSource;
 
-// Called with the dialog's window once it is shown (tests drive it from here); null by default.
-extern void (*fileDialogShownHook)(GuiWindow* dialog);
-
 // The message line of the open dialog ("" without one or without an open dialog).
 std::u16string fileDialogMessage();
 

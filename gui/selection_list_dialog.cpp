@@ -7,6 +7,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
+#include "gui/dialog_observer.h"
 #include "gui/dialog_wait.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
@@ -15,8 +16,6 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
-
-void (*selectionDialogShownHook)(ControlList* list) = nullptr;
 
 namespace {
 
@@ -164,7 +163,7 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
   drawControls(list);
   drawSelectionRows();
   flushWindow(mainWindow);
-  if (selectionDialogShownHook) selectionDialogShownHook(list);
+  notifyDialogShown(DialogKind::SelectionList, list);
 
   int32_t result = -2;
   GuiEvent event;

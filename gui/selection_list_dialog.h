@@ -24,9 +24,6 @@ extern SelectionDialogLinks selectionDialogLinks;
 // cannot be made (the system error box tells the user then).
 int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHeight);
 
-// Called with the dialog's controls once it is drawn (tests drive it from here); null by default.
-extern void (*selectionDialogShownHook)(ControlList* list);
-
 // Redraws the eleven rows from the scroll bar's position (the scroll bar's change callback).
 void drawSelectionRows();
 

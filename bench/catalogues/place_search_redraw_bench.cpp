@@ -27,6 +27,8 @@
 #include "platform/x11_window.h"
 #include "tools/placegen/place_file_writer.h"
 
+#include "tests/gui/dialog_hooks.h"
+
 namespace {
 
 constexpr int32_t syntheticPlaces = 4526205;
@@ -162,11 +164,11 @@ void runKeyPresses(benchmark::State& state, bool (*load)()) {
     return;
   }
   running = &state;
-  placeSearchShownHook = measureInDialog;
+  dialogHooks().onDialog(DialogKind::PlaceSearch, measureInDialog);
   int32_t createText = 0;
   placeSearchDialog(0, 1024, 720, &createText);
   clearToolkitQuit();
-  placeSearchShownHook = nullptr;
+  dialogHooks().onDialog(DialogKind::PlaceSearch, nullptr);
 }
 
 void BM_KeyPressDefaultPlaces(benchmark::State& state) { runKeyPresses(state, loadDefault); }

@@ -24,6 +24,7 @@
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -71,14 +72,14 @@ class CameraFxCommands : public MainWindowFixture {
     preferences.cameraPasteMask = -1;
     pushUndo(kUndoClearHistory);
     projectModified = 0;
-    messageBoxShownHook = endBox;
-    cameraPasteDialogShownHook = endDialog;
+    dialogHooks().onDialog(DialogKind::MessageBox, endBox);
+    dialogHooks().onDialog(DialogKind::CameraPasteOptions, endDialog);
     boxesShown = dialogsShown = 0;
     lastMessageBoxText.clear();
   }
   void TearDown() override {
-    messageBoxShownHook = nullptr;
-    cameraPasteDialogShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::MessageBox, nullptr);
+    dialogHooks().onDialog(DialogKind::CameraPasteOptions, nullptr);
     clearToolkitQuit();
     clearTracks();
     MainWindowFixture::TearDown();

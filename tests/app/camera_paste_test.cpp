@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class CameraPaste : public ::testing::Test {
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
     mainControls = newControlList(1500);
-    cameraPasteDialogShownHook = clickOk;
+    dialogHooks().onDialog(DialogKind::CameraPasteOptions, clickOk);
     dialogsShown = 0;
     resetProjectDefaults();
     freeAllWaypoints();
@@ -53,7 +54,7 @@ class CameraPaste : public ::testing::Test {
   }
   void TearDown() override {
     finishCommands();
-    cameraPasteDialogShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::CameraPasteOptions, nullptr);
     freeAllWaypoints();
     for (auto& slot : keyTracks)
       for (auto& t : slot.tracks) t.count = 0;

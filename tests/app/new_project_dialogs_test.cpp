@@ -13,6 +13,7 @@
 #include "model/project_settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -24,22 +25,22 @@ class NewProjectDialogs : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    modeChoiceShownHook = [](ControlList* list) {
+    dialogHooks().onDialog(DialogKind::ModeChoice, [](ControlList* list) {
       saveMainWindow("new_project_mode.png");
       clickWhenShown(list, modeClicks);
-    };
-    projectSettingsShownHook = [](ControlList* list) {
+    });
+    dialogHooks().onDialog(DialogKind::ProjectSettings, [](ControlList* list) {
       finishCommands();
       saveMainWindow("new_project_settings.png");
       clickWhenShown(list, settingsClicks);
-    };
+    });
     preferences.startDialogChoices[0] = 1;
     preferences.startDialogChoices[1] = 0;
   }
   void TearDown() override {
     finishCommands();
-    modeChoiceShownHook = nullptr;
-    projectSettingsShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::ModeChoice, nullptr);
+    dialogHooks().onDialog(DialogKind::ProjectSettings, nullptr);
   }
   std::unique_ptr<TestWindow> test;
 };

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@
 #include "platform/x11_event_injection.h"
 #include "platform/x11_window.h"
 #include "routes/gps_track_points.h"
+
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -441,7 +444,7 @@ void checkModeChoice(ControlList* list) {
 
 // Runs one dialog: its captions and labels are checked when it is drawn, then it is closed.
 template <typename Open>
-void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t closeId, Open open,
+void walkDialog(const std::string& name, DialogKind kind, int32_t closeId, Open open,
                 void (*check)(ControlList*) = checkDialog) {
   for (auto it = walkCaptions.begin(); it != walkCaptions.end();)
     it = it->first == mainControls ? std::next(it) : walkCaptions.erase(it);
@@ -449,10 +452,10 @@ void walkDialog(const std::string& name, void (*&hook)(ControlList*), int32_t cl
   walkTexts.clear();
   walkDialogName = name;
   walkDialogClose = closeId;
-  void (*saved)(ControlList*) = hook;
-  hook = check;
+  DialogHooks::ListFunction saved = dialogHooks().dialogFunction(kind);
+  dialogHooks().onDialog(kind, check);
   open();
-  hook = saved;
+  dialogHooks().onDialog(kind, saved);
   // The main loop would repaint the window before the next command: so does the walk, and the
   // next dialog's picture shows it over the window alone.
   repaintMainWindow();
@@ -494,40 +497,40 @@ void walkDialogs() {
   const int32_t w = mainWindow->clientWidth, h = mainWindow->clientHeight;
   // The error boxes of a control list that cannot be made and of a graphics mode that is
   // missing.
-  void (*savedErrorHook)(GuiWindow*) = errorBoxShownHook;
-  errorBoxShownHook = checkErrorBox;
+  DialogHooks::WindowFunction savedErrorHook = dialogHooks().windowFunction(DialogKind::ErrorBox);
+  dialogHooks().onWindow(DialogKind::ErrorBox, checkErrorBox);
   walkTexts.clear();
   walkErrorBoxName = "errorbox-controls";
   showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
   walkTexts.clear();
   walkErrorBoxName = "errorbox-graphics";
   showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
-  errorBoxShownHook = savedErrorHook;
-  void (*savedFileHook)(GuiWindow*) = fileDialogShownHook;
-  fileDialogShownHook = checkFileDialog;
+  dialogHooks().onWindow(DialogKind::ErrorBox, savedErrorHook);
+  DialogHooks::WindowFunction savedFileHook = dialogHooks().windowFunction(DialogKind::FileDialog);
+  dialogHooks().onWindow(DialogKind::FileDialog, checkFileDialog);
   // The 3D view behind the dialogs stays as it was drawn: a frame rendered on every timer tick
   // of a dialog's loop would only make the walk slow.
   void (*savedRender)() = dialogLinks.renderViewFrame;
   dialogLinks.renderViewFrame = [] {};
-  walkDialog("dialog-programsettings", programSettingsShownHook, 101, [&] {
+  walkDialog("dialog-programsettings", DialogKind::ProgramSettings, 101, [&] {
     Preferences copy = preferences;
     editProgramSettings(copy, w, h);
   });
-  walkDialog("dialog-videooutput", videoOutputShownHook, 101, [&] {
+  walkDialog("dialog-videooutput", DialogKind::VideoOutput, 101, [&] {
     Preferences copy = preferences;
     editVideoOutputSettings(copy, 0, w, h);
   });
-  walkDialog("dialog-projectsettings", projectSettingsShownHook, 101, [&] {
+  walkDialog("dialog-projectsettings", DialogKind::ProjectSettings, 101, [&] {
     ProjectSettings copy = projectSettings;
     editProjectSettings(copy, 1, w, h);
   });
-  walkDialog("dialog-pasteoptions", cameraPasteDialogShownHook, 101,
+  walkDialog("dialog-pasteoptions", DialogKind::CameraPasteOptions, 101,
              [&] { editCameraPasteOptions(w, h); });
-  walkDialog("dialog-colour", colourRequesterShownHook, 131, [&] {
+  walkDialog("dialog-colour", DialogKind::ColourRequester, 131, [&] {
     uint32_t colour = 0xFF336699;
     chooseColor(&colour, 0, w, h);
   });
-  walkDialog("dialog-messagebox", messageBoxShownHook, 100,
+  walkDialog("dialog-messagebox", DialogKind::MessageBox, 100,
              [&] { showMessageBox(textOf(412), MessageYesNo, w, h); });
   // The program's message boxes, each with the buttons it has where the program shows it.
   struct WalkMessage {
@@ -551,34 +554,34 @@ void walkDialogs() {
   dialogLinks.pushOverlay();
   for (const WalkMessage& m : messages) {
     walkEndBox = 0;
-    walkDialog("message-" + std::to_string(m.text), messageBoxShownHook, 100,
+    walkDialog("message-" + std::to_string(m.text), DialogKind::MessageBox, 100,
                [&] { showMessageBox(textOf(m.text), m.flags, w, h); }, checkMessageBox);
   }
   walkEndBox = 0;
   dialogLinks.quitRequested = quitRequest;
   dialogLinks.popOverlay(0);
-  walkDialog("dialog-basemap", baseMapDialogShownHook, 101, [&] { baseMapDialog(w, h); });
-  walkDialog("dialog-ownmaps", ownMapsDialogShownHook, 101, [&] { ownMapsDialog(w, h); });
-  walkDialog("dialog-gpsimport", gpsImportDialogShownHook, 101, [&] { gpsImportDialog(w, h); });
-  walkDialog("dialog-placesearch", placeSearchShownHook, 101, [&] {
+  walkDialog("dialog-basemap", DialogKind::BaseMaps, 101, [&] { baseMapDialog(w, h); });
+  walkDialog("dialog-ownmaps", DialogKind::OwnMaps, 101, [&] { ownMapsDialog(w, h); });
+  walkDialog("dialog-gpsimport", DialogKind::GpsImport, 101, [&] { gpsImportDialog(w, h); });
+  walkDialog("dialog-placesearch", DialogKind::PlaceSearch, 101, [&] {
     int32_t createText = 0;
     placeSearchDialog(0, w, h, &createText);
   });
-  walkDialog("dialog-font", fontRequesterShownHook, 101, [&] { chooseFont(u"", 1, w, h); });
-  walkDialog("dialog-objectselection", objectSelectionShownHook, 101, [&] {
+  walkDialog("dialog-font", DialogKind::FontRequester, 101, [&] { chooseFont(u"", 1, w, h); });
+  walkDialog("dialog-objectselection", DialogKind::ObjectSelection, 101, [&] {
     PoolObjectRef ref{};
     objectSelectionDialog(&ref, 1, w, h, 11.58, 48.14);
   });
   // The mode choice of a new project; Cancel writes nothing.
-  walkDialog("dialog-modechoice", modeChoiceShownHook, 101, [&] { selectProjectMode(w, h); },
+  walkDialog("dialog-modechoice", DialogKind::ModeChoice, 101, [&] { selectProjectMode(w, h); },
              checkModeChoice);
   // The own map's import: its file and name, the placement over the world, and the
   // visibility of an additional map (with the zoom fade on, so that its percentages show).
   // The dialog asks for the image in the file dialog first.
   walkFileDialogName = "dialog-ownmapfile";
-  walkDialog("dialog-selectownmap", selectOwnMapShownHook, 101,
+  walkDialog("dialog-selectownmap", DialogKind::SelectOwnMap, 101,
              [&] { selectOwnMapDialog(0, w, h); });
-  walkDialog("dialog-adaptmap", adaptMapDialogShownHook, 101, [&] {
+  walkDialog("dialog-adaptmap", DialogKind::AdaptMap, 101, [&] {
     const int32_t imageWidth = importImageWidth, imageHeight = importImageHeight;
     importImageWidth = 1600;
     importImageHeight = 1200;
@@ -587,14 +590,14 @@ void walkDialogs() {
     importImageWidth = imageWidth;
     importImageHeight = imageHeight;
   });
-  walkDialog("dialog-visibility", visibilitySettingsShownHook, 101, [&] {
+  walkDialog("dialog-visibility", DialogKind::VisibilitySettings, 101, [&] {
     const int16_t mode = projectSettings.extraMapFadeMode[0];
     projectSettings.extraMapFadeMode[0] = 1;
     visibilitySettingsDialog(0, 0, w, h);
     projectSettings.extraMapFadeMode[0] = mode;
   });
   // The real-time preview panel over the window, closed by its Cancel button.
-  walkDialog("dialog-preview", previewShownHook, 101, [&] { openRealtimePreview(0, w, h); });
+  walkDialog("dialog-preview", DialogKind::RealtimePreview, 101, [&] { openRealtimePreview(0, w, h); });
   // The export's progress panel with its Cancel button: it waits for nothing, so it is checked
   // while it is open.
   walkLabels.clear();
@@ -617,7 +620,7 @@ void walkDialogs() {
   walkFileDialogName = "dialog-file";
   std::vector<char16_t> path(fileDialogPathSize, 0);
   fileDialog(mainWindow, path.data(), u"Trelvana\0*.prj\0\0", FileDialogSave, nullptr);
-  fileDialogShownHook = savedFileHook;
+  dialogHooks().onWindow(DialogKind::FileDialog, savedFileHook);
   dialogLinks.renderViewFrame = savedRender;
 }
 
@@ -651,10 +654,10 @@ void walkStartScreen() {
   walkLabels.clear();
   walkTexts.clear();
   const int32_t choice = startChoice.load();
-  void (*saved)(GuiWindow*) = startScreenShownHook;
-  startScreenShownHook = checkStartScreen;
+  DialogHooks::WindowFunction saved = dialogHooks().windowFunction(DialogKind::StartScreen);
+  dialogHooks().onWindow(DialogKind::StartScreen, checkStartScreen);
   runStartScreen();
-  startScreenShownHook = saved;
+  dialogHooks().onWindow(DialogKind::StartScreen, saved);
   startChoice = choice;
   repaintMainWindow();
 }
@@ -803,14 +806,14 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     }).detach();
-    modeChoiceShownHook = [](ControlList* list) {
+    dialogHooks().onDialog(DialogKind::ModeChoice, [](ControlList* list) {
       reportControls("modechoice", list);
       pressOk(list);
-    };
-    projectSettingsShownHook = [](ControlList* list) {
+    });
+    dialogHooks().onDialog(DialogKind::ProjectSettings, [](ControlList* list) {
       reportControls("projectsettings", list);
       pressOk(list);
-    };
+    });
   }
   // The main window's controls where the first complete frame finds them (tests click them).
   firstCompleteFrameHook = [] {
@@ -823,7 +826,7 @@ int main(int argc, char** argv) {
     renderDelayPath = path;
     viewFrameRenderedHook = slowRender;
   }
-  messageBoxShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     // The box's text, one line per box, beside the report ("<report>.messages").
     if (!reportPath.empty())
       if (FILE* f = std::fopen((reportPath + ".messages").c_str(), "a")) {
@@ -834,27 +837,34 @@ int main(int argc, char** argv) {
         std::fclose(f);
       }
     reportControls("messagebox", list);
-  };
-  if (!modeChoiceShownHook)
-    modeChoiceShownHook = [](ControlList* list) { reportControls("modechoice", list); };
-  if (!projectSettingsShownHook)
-    projectSettingsShownHook = [](ControlList* list) { reportControls("projectsettings", list); };
-  programSettingsShownHook = [](ControlList* list) { reportControls("programsettings", list); };
-  videoOutputShownHook = [](ControlList* list) { reportControls("videooutput", list); };
-  startScreenShownHook = [](GuiWindow* window) { reportWindow("startscreen", window); };
-  errorBoxShownHook = [](GuiWindow* window) { reportWindow("errorbox", window); };
-  fileDialogShownHook = [](GuiWindow* window) { reportWindow("filedialog", window); };
-  selectionDialogShownHook = [](ControlList* list) { reportControls("selection", list); };
-  placeSearchShownHook = [](ControlList* list) { reportControls("placesearch", list); };
-  gpsImportDialogShownHook = [](ControlList* list) { reportControls("gpsimport", list); };
-  previewShownHook = [](ControlList* list) { reportControls("preview", list); };
-  objectSelectionShownHook = [](ControlList* list) { reportControls("objectselection", list); };
-  baseMapDialogShownHook = [](ControlList* list) { reportControls("basemap", list); };
-  if (!ownMapsDialogShownHook)
-    ownMapsDialogShownHook = [](ControlList* list) { reportControls("ownmaps", list); };
-  colourRequesterShownHook = [](ControlList* list) { reportControls("colour", list); };
+  });
+  // A report line with the controls or the window of each of these as it is shown (unless
+  // the start answer above drives it already).
+  const std::pair<DialogKind, const char*> reportedDialogs[] = {
+      {DialogKind::ModeChoice, "modechoice"},
+      {DialogKind::ProjectSettings, "projectsettings"},
+      {DialogKind::ProgramSettings, "programsettings"},
+      {DialogKind::VideoOutput, "videooutput"},
+      {DialogKind::SelectionList, "selection"},
+      {DialogKind::PlaceSearch, "placesearch"},
+      {DialogKind::GpsImport, "gpsimport"},
+      {DialogKind::RealtimePreview, "preview"},
+      {DialogKind::ObjectSelection, "objectselection"},
+      {DialogKind::BaseMaps, "basemap"},
+      {DialogKind::OwnMaps, "ownmaps"},
+      {DialogKind::ColourRequester, "colour"}};
+  for (const auto& [kind, name] : reportedDialogs)
+    if (!dialogHooks().dialogFunction(kind))
+      dialogHooks().onDialog(kind, [name = name](ControlList* list) { reportControls(name, list); });
+  const std::pair<DialogKind, const char*> reportedWindows[] = {
+      {DialogKind::StartScreen, "startscreen"},
+      {DialogKind::ErrorBox, "errorbox"},
+      {DialogKind::FileDialog, "filedialog"}};
+  for (const auto& [kind, name] : reportedWindows)
+    dialogHooks().onWindow(kind, [name = name](GuiWindow* window) { reportWindow(name, window); });
   // "previewframe N": the frame in the place of a window id, so that the driver reads it.
-  previewFrameShownHook = [](int32_t frame) { report("previewframe " + std::to_string(frame)); };
+  dialogHooks().onPreviewFrame(
+      [](int32_t frame) { report("previewframe " + std::to_string(frame)); });
   // "previewstopped": a playback has ended; no frame of it follows.
   previewPlaybackStoppedHook = [] { report("previewstopped"); };
   return trelvanaMain();

@@ -31,6 +31,7 @@
 #if defined(TLV_WITH_SCENE)
 #include "tests/app/wiring_view_scene.h"
 #else
+#include "tests/gui/dialog_hooks.h"
 #include "tests/mainwindow/panel_fixture.h"
 #endif
 
@@ -213,7 +214,7 @@ class ProjectSave : public MainWindowFixture {
     setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
     wireServices();
     MainWindowFixture::SetUp();
-    messageBoxShownHook = endBox;
+    dialogHooks().onDialog(DialogKind::MessageBox, endBox);
     boxesShown = 0;
     lastMessageBoxText.clear();
     project = folder + "/trip.prj";
@@ -222,7 +223,7 @@ class ProjectSave : public MainWindowFixture {
   void TearDown() override {
     platform::failNthFileWrite(0);
     chmod(folder.c_str(), 0755);
-    messageBoxShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::MessageBox, nullptr);
     clearToolkitQuit();
     MainWindowFixture::TearDown();
     unsetenv("XDG_DATA_HOME");

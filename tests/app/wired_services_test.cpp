@@ -55,6 +55,7 @@
 #include "scene/object_factories.h"
 #include "scene/scene.h"
 #include "scene/scene_object.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace fs = std::filesystem;
@@ -91,7 +92,7 @@ class WiredEditing : public MainWindowFixture {
     // looked at here.
     easyAssistDialogs.placeSearch = chosenPlace;
     placeTextWanted = 0;
-    messageBoxShownHook = answerBox;
+    dialogHooks().onDialog(DialogKind::MessageBox, answerBox);
     messageBoxes = 0;
     preferences = Preferences();
     MainWindowFixture::SetUp();
@@ -101,7 +102,7 @@ class WiredEditing : public MainWindowFixture {
     pushUndo(kUndoClearHistory);
   }
   void TearDown() override {
-    messageBoxShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::MessageBox, nullptr);
     clearToolkitQuit();
     deleteAllRoutes();
     clearProjectScene();
@@ -382,16 +383,16 @@ TEST_F(WiredEditing, TheSelectionDialogsPreviewRendersWithoutOverlaysOrRouteHigh
   const OverlayState before = overlayState(shownRoute);
   ASSERT_TRUE(before.compass && before.globe && before.pointer && before.routeMarkers);
 
-  objectSelectionShownHook = [](ControlList*) {
+  dialogHooks().onDialog(DialogKind::ObjectSelection, [](ControlList*) {
     whileOpen = overlayState(shownRoute);
     ++selectionDialogsShown;
     requestToolkitQuit();  // closes the dialog as Cancel would
-  };
+  });
   selectionDialogsShown = 0;
   p.currentPoint[0] = 1;
   waypoints[0][1]->stopoverObjectKind = 1;
   easyCommand(Button, 5401);  // the object at the waypoint
-  objectSelectionShownHook = nullptr;
+  dialogHooks().onDialog(DialogKind::ObjectSelection, nullptr);
   clearToolkitQuit();
   ASSERT_EQ(selectionDialogsShown, 1);
   EXPECT_FALSE(whileOpen.compass);
@@ -430,13 +431,13 @@ TEST_F(WiredEditing, ANewSafeAreaWidthFromTheProgramSettingsShowsAtTheNextFrame)
 
   // The user sets 15% and closes the dialog.
   settingsShown = 0;
-  programSettingsShownHook = [](ControlList*) {
+  dialogHooks().onDialog(DialogKind::ProgramSettings, [](ControlList*) {
     ++settingsShown;
     preferences.videoSafeAreaPercent = 15;
     requestToolkitQuit();
-  };
+  });
   ASSERT_TRUE(onProjectCommand(Button, 461));
-  programSettingsShownHook = nullptr;
+  dialogHooks().onDialog(DialogKind::ProgramSettings, nullptr);
   clearToolkitQuit();
   ASSERT_EQ(settingsShown, 1);
   updateLetterboxOverlay();  // the next frame

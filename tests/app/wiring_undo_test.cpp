@@ -22,6 +22,7 @@
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "routes/gps_import.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -222,13 +223,13 @@ class WiredWarnings : public MainWindowFixture {
   void SetUp() override {
     wireServices();
     MainWindowFixture::SetUp();
-    messageBoxShownHook = [](ControlList*) {
+    dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList*) {
       ++warningBoxes;
       requestToolkitQuit();
-    };
+    });
   }
   void TearDown() override {
-    messageBoxShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::MessageBox, nullptr);
     clearToolkitQuit();
     MainWindowFixture::TearDown();
   }

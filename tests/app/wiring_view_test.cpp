@@ -23,6 +23,7 @@
 #include "scene/scene_object.h"
 #include "scene/text_object.h"
 #include "tests/app/wiring_view_scene.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ class WiringView : public ::testing::Test {
     pushUndo(kUndoClearHistory);
     // Every test's routes are sampled afresh.
     resetRouteSamplesBuilt();
-    messageBoxShownHook = endBox;
+    dialogHooks().onDialog(DialogKind::MessageBox, endBox);
     boxesShown = 0;
     // The camera-view switch and the switch it greys.
     mainControls = newControlList(mainControlCapacity);
@@ -98,7 +99,7 @@ class WiringView : public ::testing::Test {
     for (int id : {232, 235}) addToggle(mainControls, 0, 0, 10, 10, 0, id, 1, images, nullptr);
   }
   void TearDown() override {
-    messageBoxShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::MessageBox, nullptr);
     clearToolkitQuit();
     if (mainControls) freeControlList(mainControls);
     mainControls = nullptr;

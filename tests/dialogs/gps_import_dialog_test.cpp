@@ -18,6 +18,7 @@
 #include "routes/gps_import.h"
 #include "routes/gps_route_import.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/routes/route_test_support.h"
 
 using namespace routetest;
@@ -58,12 +59,12 @@ class GpsImportDialog : public RouteProject {
     RouteProject::SetUp();
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    gpsImportDialogShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::GpsImport, onShown);
     shotName.clear();
   }
   void TearDown() override {
     finishCommands();
-    gpsImportDialogShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::GpsImport, nullptr);
     gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
     gpsPointCount = 0;
     gpsStageCount = 0;

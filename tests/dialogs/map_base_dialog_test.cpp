@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ class BaseMapDialog : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    baseMapDialogShownHook = onShown;
-    ownMapsDialogShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::BaseMaps, onShown);
+    dialogHooks().onDialog(DialogKind::OwnMaps, onShown);
     shownCount = 0;
     folder = platform::makePrivateTempFolder("map-dialog");
     const char* value = std::getenv("XDG_DATA_HOME");
@@ -61,8 +62,8 @@ class BaseMapDialog : public ::testing::Test {
   }
   void TearDown() override {
     finishCommands();
-    baseMapDialogShownHook = nullptr;
-    ownMapsDialogShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::BaseMaps, nullptr);
+    dialogHooks().onDialog(DialogKind::OwnMaps, nullptr);
     if (savedData.empty()) unsetenv("XDG_DATA_HOME");
     else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     if (!folder.empty()) platform::removeFolderTree(folder);
@@ -161,10 +162,10 @@ TEST_F(BaseMapDialog, VisibilityButtonOfAChosenMapEditsItsFade) {
   projectSettings.extraMapFadeStart[0] = 4645;  // start knob at 0
   buildClicks = {{121}, {119, 100}, {100}};
   buildsShown = 0;
-  baseMapDialogShownHook = clickPerBuild;
-  visibilitySettingsShownHook = clickPerBuild;
+  dialogHooks().onDialog(DialogKind::BaseMaps, clickPerBuild);
+  dialogHooks().onDialog(DialogKind::VisibilitySettings, clickPerBuild);
   EXPECT_EQ(runDialogWithin(20000, [] { return baseMapDialog(1024, 720); }), 0);
-  visibilitySettingsShownHook = nullptr;
+  dialogHooks().onDialog(DialogKind::VisibilitySettings, nullptr);
   EXPECT_EQ(buildsShown, 3u);
   EXPECT_EQ(visibilityDisabled, (std::vector<int>{122, 123}));
   EXPECT_EQ(projectSettings.extraMapFadeStart[0], 4644);

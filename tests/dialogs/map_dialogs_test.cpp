@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/maps/geotiff_fixtures.h"
 
 // Renders the globe with the imported map as additional map 1, looking down on 0/0 and on 75 N
@@ -74,10 +75,10 @@ class MapDialogs : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    visibilitySettingsShownHook = drive;
-    selectOwnMapShownHook = drive;
-    adaptMapDialogShownHook = drive;
-    fileDialogShownHook = cancelFileDialog;
+    dialogHooks().onDialog(DialogKind::VisibilitySettings, drive);
+    dialogHooks().onDialog(DialogKind::SelectOwnMap, drive);
+    dialogHooks().onDialog(DialogKind::AdaptMap, drive);
+    dialogHooks().onWindow(DialogKind::FileDialog, cancelFileDialog);
     mapsAdaptMapDialog = [](MapImportBounds* b, int w, int h, int have) {
       return adaptMapDialog(b, w, h, have);
     };
@@ -98,10 +99,10 @@ class MapDialogs : public ::testing::Test {
   void TearDown() override {
     finishCommands();
     fileDialogDriver.reset();
-    visibilitySettingsShownHook = nullptr;
-    selectOwnMapShownHook = nullptr;
-    adaptMapDialogShownHook = nullptr;
-    fileDialogShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::VisibilitySettings, nullptr);
+    dialogHooks().onDialog(DialogKind::SelectOwnMap, nullptr);
+    dialogHooks().onDialog(DialogKind::AdaptMap, nullptr);
+    dialogHooks().onWindow(DialogKind::FileDialog, nullptr);
     platform::setSettingsFile("");
     if (savedData.empty()) unsetenv("XDG_DATA_HOME");
     else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
@@ -182,7 +183,7 @@ TEST_F(MapDialogs, CancelledOwnMapDialogKeepsTheImageFolder) {
 // A quit request of the toolkit (a closed display) ends the dialog as Cancel instead of leaving
 // its loop spinning on events that never come.
 TEST_F(MapDialogs, ToolkitQuitEndsTheOwnMapDialogAsCancel) {
-  selectOwnMapShownHook = [](ControlList*) { requestToolkitQuit(); };
+  dialogHooks().onDialog(DialogKind::SelectOwnMap, [](ControlList*) { requestToolkitQuit(); });
   EXPECT_EQ(run({}, [] { return selectOwnMapDialog(0, 1024, 720); }), 1);
   clearToolkitQuit();
 }
@@ -234,7 +235,7 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
   MapImportBounds bounds{};
   // The proposed rectangle's centre is world pixel (512, 256); after the move its left edge is
   // at 356. The steps are made once the preview's place is known.
-  adaptMapDialogShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::AdaptMap, [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 512, cy = p->y + 256;
     script = {{pointerTo(cx, cy), "mousedown 1", "sleep 50", pointerTo(cx + 50, cy), "sleep 50",
@@ -244,7 +245,7 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
                "sleep 50", "mouseup 1", "sleep 150", "click 100"}};
     shotPrefix = "adapt_map";
     drive(list);
-  };
+  });
   EXPECT_EQ(runDialogWithin(30000, [&] { return adaptMapDialog(&bounds, 1024, 720, 0); }), 0);
   // Moved east by 100 pixels (35.15625 degrees); then the left edge dragged past the world's edge.
   EXPECT_NEAR(bounds.east, 90 + 100 * 360.0 / 1024, 1e-6);
@@ -262,7 +263,7 @@ TEST_F(MapDialogs, CornerDraggedWithCtrlHeldKeepsTheProportions) {
   MapImportBounds bounds{};
   // The proposed rectangle is world pixels (256, 128)-(768, 384) at level 0 (1024 x 512 world),
   // twice as wide as high. Its top-left corner goes 60 right and 40 up with Ctrl held.
-  adaptMapDialogShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::AdaptMap, [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 256, cy = p->y + 128;
     script = {{"keydown ctrl", pointerTo(cx, cy), "mousedown 1", "sleep 50",
@@ -271,7 +272,7 @@ TEST_F(MapDialogs, CornerDraggedWithCtrlHeldKeepsTheProportions) {
                "sleep 150", "click 100"}};
     shotPrefix = "adapt_map_ctrl";
     drive(list);
-  };
+  });
   EXPECT_EQ(runDialogWithin(30000, [&] { return adaptMapDialog(&bounds, 1024, 720, 0); }), 0);
   // x1 = 316, y1 = 128 + 60 / 2 = 158: still twice as wide (452) as high (226).
   EXPECT_NEAR(bounds.west, 316 * 360.0 / 1024 - 180, 1e-6);
@@ -286,12 +287,12 @@ TEST_F(MapDialogs, TypedEdgeAndZoomKeepThePlacement) {
   importImageWidth = 1000;
   importImageHeight = 1000;
   MapImportBounds bounds{-10, 60, 30, 35, 0, 0};
-  adaptMapDialogShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::AdaptMap, [](ControlList* list) {
     script = {{"click 103", clearField(), "type --window WIN '120 W'", "key --window WIN Return",
                "sleep 150", "click 108", "sleep 300", "click 108", "sleep 300", "click 100"}};
     shown = 0;
     drive(list);
-  };
+  });
   EXPECT_EQ(runDialogWithin(30000, [&] { return adaptMapDialog(&bounds, 1024, 720, 1); }), 0);
   EXPECT_NEAR(bounds.west, -120, 1e-6);
   EXPECT_NEAR(bounds.east, 30, 1e-6);

@@ -16,6 +16,7 @@
 #include "gui/skin_atlas.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ class Dialogs : public ::testing::Test {
     dialogLinks.hidePreviewWindow = hidePreview;
     dialogLinks.showPreviewWindow = showPreview;
     overlayLevel = hideDepth = pushes = keptPops = 0;
-    messageBoxShownHook = startPlan;
+    dialogHooks().onDialog(DialogKind::MessageBox, startPlan);
   }
   void TearDown() override {
     finishCommands();
-    messageBoxShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::MessageBox, nullptr);
   }
   int box(const char16_t* text, int flags, std::vector<std::string> steps) {
     plan = std::move(steps);
@@ -72,7 +73,7 @@ TEST_F(Dialogs, OneLineBoxIsCentredWithItsOkButton) {
   EXPECT_EQ(w, 460);
   EXPECT_EQ(h, 223);
   plan = {"sleep 150"};
-  messageBoxShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     Control* ok = controlById(list, 100);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->x, 630);
@@ -82,7 +83,7 @@ TEST_F(Dialogs, OneLineBoxIsCentredWithItsOkButton) {
     saveMainWindow("message_box_information.png");
     startPlan(list);
     plan.clear();
-  };
+  });
   plan = {"click 100"};
   EXPECT_EQ(runDialogWithin(8000, [] { return showMessageBox(u"Saved.", 9, 1024, 720); }), 1);
   EXPECT_EQ(overlayLevel, 0);
@@ -99,10 +100,10 @@ TEST_F(Dialogs, LongTextGrowsTheBoxDownAndMovesItUp) {
   EXPECT_EQ(h, 223 + t - 100);
   EXPECT_EQ(y, (720 - (t - 100) - 223) / 2);
   plan = {"click 100"};
-  messageBoxShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     saveMainWindow("message_box_long_error.png");
     startPlan(list);
-  };
+  });
   // Neither 0x1 nor 0x2: an error box; without 0x8 its button reads "Retry" and answers 1.
   EXPECT_EQ(box(text.c_str(), 0, {"click 100"}), 1);
 }
@@ -146,7 +147,7 @@ TEST_F(Dialogs, EachButtonSetAnswersWithItsBits) {
 }
 
 TEST_F(Dialogs, ThreeButtonAndCheckBoxLayouts) {
-  messageBoxShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     Control* first = controlById(list, 100);
     Control* third = controlById(list, 102);
     ASSERT_TRUE(first && third);
@@ -154,16 +155,16 @@ TEST_F(Dialogs, ThreeButtonAndCheckBoxLayouts) {
     EXPECT_EQ(third->x, 282 + 348);
     saveMainWindow("message_box_three_buttons.png");
     startPlan(list);
-  };
+  });
   EXPECT_EQ(box(u"Save the changes first?", 0x102, {"click 100"}), 1);
-  messageBoxShownHook = [](ControlList* list) {
+  dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     Control* check = controlById(list, 104);
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->x, 282 + 17);
     EXPECT_EQ(check->kind, Toggle);
     saveMainWindow("message_box_check.png");
     startPlan(list);
-  };
+  });
   EXPECT_EQ(box(u"The route has been reversed.", 0x89, {"click 100"}), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "model/project_settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class ModeChoice : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    modeChoiceShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::ModeChoice, onShown);
     // The full dialog, whatever the edition (each edition's choice is tested with the editions).
     static const uint8_t on = 1;
     dialogLinks.expertModeAvailable = &on;
@@ -48,7 +49,7 @@ class ModeChoice : public ::testing::Test {
   }
   void TearDown() override {
     finishCommands();
-    modeChoiceShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::ModeChoice, nullptr);
     dialogLinks.expertModeAvailable = savedExpert;
   }
   int run(std::vector<int> ids) {

@@ -26,6 +26,7 @@
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/dialogs/object_selection_scene.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -92,13 +93,13 @@ class ObjectSelection : public ::testing::Test {
     currentPackIndex = travelPack();
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    objectSelectionShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::ObjectSelection, onShown);
     renderObjectPreview = renderIntoDialog;
     renderObjectSnapshot = snapshotFromView;
   }
   void TearDown() override {
     finishCommands();
-    objectSelectionShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::ObjectSelection, nullptr);
   }
   // The index of the starter travel pack among the installed packs, -1 when it is missing.
   static int32_t travelPack() {

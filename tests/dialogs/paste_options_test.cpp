@@ -12,6 +12,7 @@
 #include "model/project_settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ class PasteOptions : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    cameraPasteDialogShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::CameraPasteOptions, onShown);
     preferences.cameraPasteMask = -1;
     projectSettings.easyAssistMode = 0;
     projectSettings.flatMapMode = 0;
   }
   void TearDown() override {
     finishCommands();
-    cameraPasteDialogShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::CameraPasteOptions, nullptr);
     projectSettings.easyAssistMode = 0;
     projectSettings.flatMapMode = 0;
   }

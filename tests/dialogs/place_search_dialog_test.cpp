@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class PlaceSearchDialog : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    placeSearchShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::PlaceSearch, onShown);
     searchCaseSensitive = searchWholeName = searchKindFilter = 0;
     searchAltNames = 1;
     countryFilter = regionFilter = populationChoice = 0;
@@ -48,7 +49,7 @@ class PlaceSearchDialog : public ::testing::Test {
   }
   void TearDown() override {
     finishCommands();
-    placeSearchShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::PlaceSearch, nullptr);
   }
   PlaceSelection* run(int32_t flags, std::vector<std::string> s, int32_t& createText) {
     steps = std::move(s);

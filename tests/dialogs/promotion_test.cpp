@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -161,10 +162,10 @@ class PromotionServer : public ::testing::Test {
     useHost("127.0.0.1:" + std::to_string(port));
     activeLanguage = 2;
     shown = nullptr;
-    startScreenShownHook = [](GuiWindow* w) { shown = w; };
+    dialogHooks().onWindow(DialogKind::StartScreen, [](GuiWindow* w) { shown = w; });
   }
   void TearDown() override {
-    startScreenShownHook = nullptr;
+    dialogHooks().onWindow(DialogKind::StartScreen, nullptr);
     platform::setSettingsFile("");
     if (pid > 0) {
       kill(pid, SIGTERM);

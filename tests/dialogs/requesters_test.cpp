@@ -12,6 +12,7 @@
 #include "gui/gui_window.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -67,12 +68,12 @@ class ColourRequester : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    colourRequesterShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::ColourRequester, onShown);
     shotName.clear();
   }
   void TearDown() override {
     finishCommands();
-    colourRequesterShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::ColourRequester, nullptr);
   }
   int choose(uint32_t& colour, int flags, std::vector<std::string> s) {
     steps = std::move(s);
@@ -141,12 +142,12 @@ class FontRequester : public ColourRequester {
     ColourRequester::SetUp();
     if (IsSkipped()) return;
     if (!fontFaces) collectSystemFontFaces();
-    fontRequesterShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::FontRequester, onShown);
     // The colour requester opened from here is driven by the font requester's steps.
-    colourRequesterShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::ColourRequester, nullptr);
   }
   void TearDown() override {
-    fontRequesterShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::FontRequester, nullptr);
     ColourRequester::TearDown();
   }
   const FontFaceEntry* choose(const char16_t* current, int withColours, std::vector<std::string> s) {

@@ -22,6 +22,7 @@
 #include "model/project_settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ class SettingsDialogs : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    videoOutputShownHook = onShown;
-    projectSettingsShownHook = onShown;
-    programSettingsShownHook = onShown;
+    dialogHooks().onDialog(DialogKind::VideoOutput, onShown);
+    dialogHooks().onDialog(DialogKind::ProjectSettings, onShown);
+    dialogHooks().onDialog(DialogKind::ProgramSettings, onShown);
     inspect = nullptr;
     shotName.clear();
     resetPreferences();
@@ -54,9 +55,9 @@ class SettingsDialogs : public ::testing::Test {
   }
   void TearDown() override {
     finishCommands();
-    videoOutputShownHook = nullptr;
-    projectSettingsShownHook = nullptr;
-    programSettingsShownHook = nullptr;
+    dialogHooks().onDialog(DialogKind::VideoOutput, nullptr);
+    dialogHooks().onDialog(DialogKind::ProjectSettings, nullptr);
+    dialogHooks().onDialog(DialogKind::ProgramSettings, nullptr);
   }
   static void resetPreferences() {
     std::memset(&preferences, 0, sizeof preferences);

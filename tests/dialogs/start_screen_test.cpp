@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/gui/image_output.h"
 
 // After the program's headers: Xlib's macros (None, Status, ...) would clash with their names.
@@ -196,7 +197,7 @@ class StartScreen : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     loadDialogSkinAndFonts();
     shown = false;
-    startScreenShownHook = [](GuiWindow* w) {
+    dialogHooks().onWindow(DialogKind::StartScreen, [](GuiWindow* w) {
       screen = ShownScreen();
       screen.window = platform::nativeWindowId(w->nativeWindow);
       screen.width = w->clientWidth;
@@ -215,11 +216,11 @@ class StartScreen : public ::testing::Test {
         screen.buttons.push_back(std::move(b));
       }
       shown = true;
-    };
+    });
   }
   void TearDown() override {
     finishCommands();
-    startScreenShownHook = nullptr;
+    dialogHooks().onWindow(DialogKind::StartScreen, nullptr);
     clearToolkitQuit();
     // The thread ends by itself once answered; wait until it has released everything.
     EXPECT_TRUE(waitForStartScreenEnd(8000));

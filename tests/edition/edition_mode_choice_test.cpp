@@ -10,6 +10,7 @@
 #include "model/project_settings.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/gui/dialog_hooks.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_P(EditionModeChoice, AsksForTheModeOnlyWhereTheEditionHasExpertMode) {
   windowId = test.id();
   selectEdition(GetParam());
   const bool expert = editionSettings(GetParam()).expertModeAvailable != 0;
-  modeChoiceShownHook = pressOk;
+  dialogHooks().onDialog(DialogKind::ModeChoice, pressOk);
   // The user chose Expert mode and the globe for the last project.
   preferences.startDialogChoices[0] = 0;
   preferences.startDialogChoices[1] = 0;
@@ -43,7 +44,7 @@ TEST_P(EditionModeChoice, AsksForTheModeOnlyWhereTheEditionHasExpertMode) {
   EXPECT_EQ(selectProjectMode(1024, 720), 1);
   finishCommands();
   EXPECT_FALSE(watchdog.fired());
-  modeChoiceShownHook = nullptr;
+  dialogHooks().onDialog(DialogKind::ModeChoice, nullptr);
   selectEdition(Edition::Zenara);
   EXPECT_EQ(hadModeQuestion, expert);
   EXPECT_EQ(projectSettings.easyAssistMode, expert ? 0 : 1);

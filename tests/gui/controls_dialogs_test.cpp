@@ -24,6 +24,7 @@
 #include "gui/text_tables.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
+#include "tests/gui/dialog_hooks.h"
 #include "tests/gui/image_output.h"
 #include "tests/gui/ui_driver.h"
 
@@ -62,11 +63,11 @@ class FileDialogs : public ::testing::Test {
     for (const char* name : {"a.prj", "b.prj", "notes.txt", "Über Straße.prj", "with space.prj",
                              "sub dir/inner.prj", ".hidden.prj"})
       std::ofstream(folder / fs::u8path(name)) << "data of " << name;
-    fileDialogShownHook = startDriver;
+    dialogHooks().onWindow(DialogKind::FileDialog, startDriver);
     lastDialogFolder.clear();
   }
   void TearDown() override {
-    fileDialogShownHook = nullptr;
+    dialogHooks().onWindow(DialogKind::FileDialog, nullptr);
     driver.reset();
     fs::remove_all(folder);
   }
@@ -162,7 +163,7 @@ void rememberMessage(GuiWindow* dialog) {
 
 TEST_F(FileDialogs, AFolderThatCannotBeReadShowsAMessage) {
   // Start in a folder that does not exist: the dialog opens in the nearest one above and says so.
-  fileDialogShownHook = rememberMessage;
+  dialogHooks().onWindow(DialogKind::FileDialog, rememberMessage);
   messageSeen.clear();
   int result = run(under("gone/deeper/x.prj"), FileDialogOpen,
                    {"mousemove --window ID 300 200", "key Escape"});
@@ -184,7 +185,7 @@ TEST_F(FileDialogs, ItsMessagesAreInTheLanguageInUse) {
   const int32_t saved = activeLanguage;
   for (const Case& c : cases) {
     activeLanguage = int32_t(c.language);
-    fileDialogShownHook = rememberMessage;
+    dialogHooks().onWindow(DialogKind::FileDialog, rememberMessage);
     messageSeen.clear();
     EXPECT_EQ(run(under("gone/x.prj"), FileDialogOpen, {"mousemove --window ID 300 200", "key Escape"}),
               0);
@@ -246,12 +247,12 @@ void pressReturn(GuiWindow* box) {
 
 TEST(ErrorBox, ClosesOnEnter) {
   if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
-  errorBoxShownHook = pressReturn;
+  dialogHooks().onWindow(DialogKind::ErrorBox, pressReturn);
   Watchdog watchdog(5000);
   showErrorBox(nullptr, textOf(3), textOf(4), textOf(48), textOf(48));
   if (driver) driver->join();
   driver.reset();
-  errorBoxShownHook = nullptr;
+  dialogHooks().onWindow(DialogKind::ErrorBox, nullptr);
   EXPECT_FALSE(watchdog.fired());
 }
 
