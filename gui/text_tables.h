@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gui/text_names.h"  // txt:: names of the text numbers
+
 // Languages of the user interface; the numbers are those stored in the preferences.
 enum class UiLanguage : int32_t { Automatic = 0, German = 1, English = 2, French = 3, Italian = 4 };
 

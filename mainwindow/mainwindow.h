@@ -7,6 +7,7 @@
 
 #include "edition/edition.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"  // ctl:: names of the control ids
 #include "model/project_settings.h"
 
 // ---- identifiers, tabs, pages, build setting ----------------------------------------------
@@ -14,20 +15,45 @@
 // The identifier of a control of mainControls (unique within the list by convention).
 using ControlId = int32_t;
 
-// Named controls of the main window that code outside the side panel addresses.
+// The older names of a few controls; the ctl:: names of control_ids.tsv replace them.
 namespace ControlIds {
-constexpr ControlId routeCombo = 151, removeRoute = 152, routeFromPlace = 157;
-constexpr ControlId displayRoute = 200, displayObjects = 201, displayHead = 202, displayTexts = 203;
-constexpr ControlId cameraTimelineScroll = 218, cameraTimeline = 219;
-constexpr ControlId northUp = 220, markerSizeKnob = 222, zoomKnob = 229, cameraViewSwitch = 232;
-constexpr ControlId createStartPoint = 398, convertSupportPoint = 399;
-constexpr ControlId timeBar = 400, projectButton = 407, mapsButton = 408, easyAssistTab = 409;
-constexpr ControlId firstMainTab = 410, exportButton = 416, expertModeButton = 417;
-constexpr ControlId newProject = 450, openProject = 451, saveProject = 452, saveProjectAs = 453,
-                    quitProgram = 457, saveMap = 458, previewProject = 460, settingsButton = 461,
-                    helpButton = 462, undoButton = 464;
-constexpr ControlId cameraModeCombo = 750, overviewMap = 880, playTimecodeLabel = 1400;
-constexpr ControlId markerSizeLabel = 1200, zoomLabel = 1201;
+constexpr ControlId routeCombo = ctl::RouteCombo;
+constexpr ControlId removeRoute = ctl::RemoveRoute;
+constexpr ControlId routeFromPlace = ctl::RouteFromPlace;
+constexpr ControlId displayRoute = ctl::DisplayRoute;
+constexpr ControlId displayObjects = ctl::DisplayObjects;
+constexpr ControlId displayHead = ctl::DisplayHead;
+constexpr ControlId displayTexts = ctl::DisplayTexts;
+constexpr ControlId cameraTimelineScroll = ctl::CameraTimelineScroll;
+constexpr ControlId cameraTimeline = ctl::CameraTimeline;
+constexpr ControlId northUp = ctl::NorthUp;
+constexpr ControlId markerSizeKnob = ctl::MarkerSizeKnob;
+constexpr ControlId zoomKnob = ctl::ZoomKnob;
+constexpr ControlId cameraViewSwitch = ctl::CameraViewSwitch;
+constexpr ControlId createStartPoint = ctl::CreateStartPoint;
+constexpr ControlId convertSupportPoint = ctl::ConvertSupportPoint;
+constexpr ControlId timeBar = ctl::TimeBar;
+constexpr ControlId projectButton = ctl::ProjectButton;
+constexpr ControlId mapsButton = ctl::MapsButton;
+constexpr ControlId easyAssistTab = ctl::EasyAssistTab;
+constexpr ControlId firstMainTab = ctl::FirstMainTab;
+constexpr ControlId exportButton = ctl::ExportButton;
+constexpr ControlId expertModeButton = ctl::ExpertModeButton;
+constexpr ControlId newProject = ctl::NewProject;
+constexpr ControlId openProject = ctl::OpenProject;
+constexpr ControlId saveProject = ctl::SaveProject;
+constexpr ControlId saveProjectAs = ctl::SaveProjectAs;
+constexpr ControlId quitProgram = ctl::QuitProgram;
+constexpr ControlId saveMap = ctl::SaveMap;
+constexpr ControlId previewProject = ctl::PreviewProject;
+constexpr ControlId settingsButton = ctl::SettingsButton;
+constexpr ControlId helpButton = ctl::HelpButton;
+constexpr ControlId undoButton = ctl::UndoButton;
+constexpr ControlId cameraModeCombo = ctl::CameraModeCombo;
+constexpr ControlId overviewMap = ctl::OverviewMap;
+constexpr ControlId playTimecodeLabel = ctl::PlayTimecodeLabel;
+constexpr ControlId markerSizeLabel = ctl::MarkerSizeLabel;
+constexpr ControlId zoomLabel = ctl::ZoomLabel;
 }  // namespace ControlIds
 
 enum MainTab : int16_t {

@@ -7,6 +7,7 @@
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
+#include "model/undo_actions.h"  // undo:: names of the action codes
 
 namespace TLV {
 class Object;
@@ -14,11 +15,11 @@ class Object;
 
 // The action code of a step: 1..312 name one kind of edit each; 313 empties the history.
 using UndoAction = int32_t;
-constexpr UndoAction kUndoClearHistory = 313;
+constexpr UndoAction kUndoClearHistory = undo::ClearHistory;
 // Emptying the whole project (deleting the only Rovi Zidizo section): the history is emptied
 // and keeps this one step, which reads a copy of the project written when it was pushed back
 // in. When the copy cannot be written, it only empties the history, as 313 does.
-constexpr UndoAction kUndoProjectReset = 314;
+constexpr UndoAction kUndoProjectReset = undo::ProjectReset;
 constexpr int kUndoCapacity = 1000;
 
 // One recorded edit. A step is never cleared: only the fields its action names hold meaning.
