@@ -177,12 +177,12 @@ bool onFxCombo(int32_t id) {
   const int32_t entry = selectedValueOf(mainControls, id);
   switch (id) {
     case 682:
-      pushUndo(293);
+      pushUndo(undo::CompassRoseMode);
       p.compassRoseMode = int16_t(entry);
       break;
     case 860:
     case 861: {
-      pushUndo(id == 860 ? 298 : 299);
+      pushUndo(id == 860 ? undo::NavigationGlobeTexture : undo::NavigationGlobeMarker);
       int16_t& field = id == 860 ? p.navigationGlobeMode : p.navigationGlobeMarker;
       if (entry != field) releaseNavigationGlobe();
       field = int16_t(entry);
@@ -190,14 +190,14 @@ bool onFxCombo(int32_t id) {
     }
     case 697:
       if (entry != p.waterReflections) {
-        pushUndo(290);
+        pushUndo(undo::WaterReflections);
         p.waterReflections = int16_t(entry);
         applyWaterReflection(entry);
       }
       break;
     case 699:
       if (entry != p.cloudKind) {
-        pushUndo(277);
+        pushUndo(undo::CloudKind);
         p.cloudKind = int16_t(entry);
         applyWeatherClouds();
         freeCameraPreviews();
@@ -215,7 +215,7 @@ bool onFxCombo(int32_t id) {
 bool onFxColour(int32_t id) {
   if (id != 661 && id != 662) return false;
   // The undo step holds the colour before the dialog; a cancelled dialog leaves it.
-  pushUndo(id == 661 ? 265 : 266);
+  pushUndo(id == 661 ? undo::LightColor : undo::AmbientLightColor);
   uint32_t* field = id == 661 ? &projectSettings.lightColor : &projectSettings.ambientLightColor;
   chooseColor(field, 0, dialogAreaWidth(), dialogAreaHeight());
   if (mainWindow) mainWindow->fullRepaint = 1;

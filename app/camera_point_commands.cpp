@@ -16,6 +16,7 @@
 #include "dialogs/place_search_dialog.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
@@ -208,7 +209,7 @@ void onSetCameraSettings() {
   if (pointCount() < 1) return;
   if (mode == cameraStatic) {
     selectCameraPoint(0);
-    pushUndo(7);
+    pushUndo(undo::StaticCameraViewTaken);
     writeCameraFields(0, kExtendedFields | kMaskLongitude | kMaskLatitude);
     if (Waypoint* w = pointAt(0)) {
       w->sunDay = sunTimeDay;
@@ -223,7 +224,7 @@ void onSetCameraSettings() {
     freeCameraPreview(0);
     drawCameraStrip(12);
   } else if (mode == cameraSimple || mode == cameraDrones) {
-    pushUndo(8);
+    pushUndo(undo::CameraViewTakenOver);
     for (int32_t i = 0; i < pointCount(); ++i) writeCameraFields(i, kExtendedFields);
     generateCameraTrack();
     p.previewsOutdated = 1;
@@ -251,7 +252,7 @@ void onPasteCameraPoint() {
   if (pointCount() < 1 || pointClipboard.kind != 1) return;
   if (editCameraPasteOptions(dialogAreaWidth(), dialogAreaHeight()) != 0) return;
   const bool several = selectedCameraPointCount() > 1;
-  pushUndo(several ? kUndoClearHistory : projectSettings.cameraMode == cameraExtended ? 9 : 10);
+  pushUndo(several ? kUndoClearHistory : projectSettings.cameraMode == cameraExtended ? undo::CameraPointView : undo::CameraPointViewAndSettings);
   pasteCameraPointSettings();
   generateCameraTrack();
   evaluateCameraNow();
@@ -264,12 +265,12 @@ void onPasteCameraPoint() {
 // The strip's scroll bar after the number of camera points changed: a new range (one cell of
 // 166 pixels per point), the position kept within it, and the thumb redrawn at its place.
 void resetStripScrollBar() {
-  const int32_t index = findControl(mainControls, ControlIds::cameraTimelineScroll);
+  const int32_t index = findControl(mainControls, ctl::CameraTimelineScroll);
   if (index < 0) return;
   const Control& bar = mainControls->items[index];
   const int32_t total = std::max(pointCount() * 166, 1), page = layoutWidth - 20;
   const int32_t position = std::clamp(bar.position, 0, std::max(0, total - page));
-  setScrollRange(mainControls, ControlIds::cameraTimelineScroll, page, position, total);
+  setScrollRange(mainControls, ctl::CameraTimelineScroll, page, position, total);
 }
 
 void onNewCameraPoint() {
@@ -287,7 +288,7 @@ void onNewCameraPoint() {
   if (playPosition <= start) {
     char16_t code[16];
     formatTimecode(int32_t(start + 1), code);
-    std::u16string text = textOf(42);
+    std::u16string text = textOf(txt::PreviousCameraPointContainsStopTimeFormat);
     const size_t at = text.find(u"%s");
     if (at != std::u16string::npos) text.replace(at, 2, code);
     showMessageBox(text.c_str(), 9, dialogAreaWidth(), dialogAreaHeight());
@@ -296,7 +297,7 @@ void onNewCameraPoint() {
   const double t = routeTimeOfPlayPosition();
   const int32_t made = i >= n ? appendCameraPoint(1, t) : insertCameraPoint(i, 1, t);
   if (made == 0) return;  // the track is full or memory ran out: nothing changed
-  pushUndo(12);
+  pushUndo(undo::CameraPointAdded);
   recomputeTiming();
   resetStripScrollBar();
   if (cameraPointHasTime) {
@@ -332,7 +333,7 @@ void onDeleteCameraPoint() {
     resetStripScrollBar();
     drawCameraStrip(1);
   } else {
-    pushUndo(11);
+    pushUndo(undo::CameraPointDeleted);
     const int32_t current = currentPoint();
     deleteCameraPoint(current);
     selectCameraPoint(current - 1);
@@ -413,7 +414,7 @@ void onCreateStartingPoint() {
   double lat = 0, lon = 0, distance = 0, heading = 0, pitch = 0, roll = 0;
   getViewpoint(lat, lon, distance, heading, pitch, roll);
   importRoutePoints(nullptr, 0, lon, lat, 0, true);
-  pushUndo(16);
+  pushUndo(undo::RouteBegun);
   if (Waypoint* w = waypoints[slot][0]) {
     const int32_t style = allocLineStyleSlot();
     if (style >= 0) {
@@ -438,7 +439,7 @@ void onConvertSupportingPoint() {
   if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return;
   Waypoint* w = waypoints[slot][index];
   if (!w) return;
-  pushUndo(21);
+  pushUndo(undo::StopoverSwitched);
   w->stopover = 1;
   w->stopoverObjectKind = 0;
   if (TLV::Itinerary* route = routeObjectOf(slot))
@@ -488,7 +489,7 @@ bool applyCameraStripClick(int32_t hit, uint32_t modifiers, int32_t count, int32
 }
 
 bool onCameraPointCommand(int32_t kind, int32_t id) {
-  if (kind == Area && id == ControlIds::cameraTimeline) {
+  if (kind == Area && id == ctl::CameraTimeline) {
     onStripClick();
     return true;
   }
@@ -501,8 +502,8 @@ bool onCameraPointCommand(int32_t kind, int32_t id) {
     case 394: onPasteCameraPoint(); return true;
     case 395: onNewCameraPoint(); return true;
     case 396: onDeleteCameraPoint(); return true;
-    case ControlIds::createStartPoint: onCreateStartingPoint(); return true;
-    case ControlIds::convertSupportPoint: onConvertSupportingPoint(); return true;
+    case ctl::CreateStartPoint: onCreateStartingPoint(); return true;
+    case ctl::ConvertSupportPoint: onConvertSupportingPoint(); return true;
     default: return false;
   }
 }

@@ -12,6 +12,7 @@
 #include "dialogs/message_box.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/pages/camera_fx_pages.h"
@@ -90,7 +91,7 @@ void stepZoom(int32_t delta) {
   const int32_t next = n + delta;
   if (next < 0 || next > 4645) return;
   cameraDistance = 500.0 + double(next) * double(next) / k;
-  setKnobValue(mainControls, 327, 4645 - next);
+  setKnobValue(mainControls, ctl::CameraZoomKnob, 4645 - next);
   drawCameraZoomLabel();
   followViewStep(2, cameraDistance);
 }
@@ -135,7 +136,7 @@ void stepArrival(int32_t delta) {
   const int32_t next = playPosition + delta;
   if (next < 0 || next > 60000) return;
   playPosition = next;
-  setKnobValue(mainControls, 354, next);
+  setKnobValue(mainControls, ctl::CameraArrivalTimeKnob, next);
   drawTimecodeLabel(1987, next);
   invalidateView();
 }
@@ -144,7 +145,7 @@ void stepPause(int32_t delta) {
   const int32_t next = int32_t(cameraPointStop) + delta;
   if (next < 0 || next > 15000) return;
   cameraPointStop = int16_t(next);
-  setKnobValue(mainControls, 357, next);
+  setKnobValue(mainControls, ctl::CameraPauseKnob, next);
   drawTimecodeLabel(1989, next);
 }
 
@@ -191,11 +192,11 @@ void stepZoomCorrection(int32_t delta) {
   ProjectSettings& p = projectSettings;
   const int32_t next = p.zoomCorrection + delta;
   if (next < 0 || next > 2000) return;
-  pushUndo(4);
+  pushUndo(undo::CameraZoomCorrection);
   p.zoomCorrection = int16_t(next);
-  setKnobValue(mainControls, 753, next);
+  setKnobValue(mainControls, ctl::CameraZoomCorrectionKnob, next);
   drawZoomCorrectionLabel(next);
-  callKnobHandler(753, next);
+  callKnobHandler(ctl::CameraZoomCorrectionKnob, next);
   afterZoomCorrection();
 }
 
@@ -212,7 +213,7 @@ void afterTrackChange() {
 void onCameraFollows(int32_t value) {
   ProjectSettings& p = projectSettings;
   if (value == p.cameraFollows) return;
-  pushUndo(1);
+  pushUndo(undo::CameraFollows);
   p.cameraFollows = int16_t(value);
   p.previewsOutdated = 1;
   updateToolbarState();
@@ -226,7 +227,7 @@ void onPresetOrCalm(ControlId id, int32_t value) {
   ProjectSettings& p = projectSettings;
   const int32_t stored = id == 752 ? p.cameraPreset : p.calmMovement;
   if (value == stored) return;
-  pushUndo(id == 752 ? 3 : 2);
+  pushUndo(id == 752 ? undo::CameraPerspectivePreset : undo::CameraCalmMovement);
   if (id == 752) p.cameraPreset = int16_t(value); else p.calmMovement = uint8_t(value);
   p.previewsOutdated = 1;
   updateToolbarState();
@@ -251,7 +252,7 @@ void onPresetOrCalm(ControlId id, int32_t value) {
 void onSunTimeBase(int32_t value) {
   ProjectSettings& p = projectSettings;
   if (value == p.sunTimeZone) return;
-  pushUndo(13);
+  pushUndo(undo::SunTimeZone);
   p.sunTimeZone = int16_t(value);
   p.previewsOutdated = 1;
   evaluateCameraNow();
@@ -264,8 +265,8 @@ void onSunTimeBase(int32_t value) {
 
 void onRollFromHead() {
   ProjectSettings& p = projectSettings;
-  pushUndo(5);
-  p.rollMovementOn = controlValueOf(mainControls, 761);
+  pushUndo(undo::CameraRollMovement);
+  p.rollMovementOn = controlValueOf(mainControls, ctl::CameraRollMovementSwitch);
   p.previewsOutdated = 1;
   evaluateCameraAt(-1, 1);
   scrollCameraStrip();
@@ -285,14 +286,14 @@ void onCameraMode(int32_t chosen) {
   if (chosen == old) return;
   bool yes = (preferences.suppressedQuestions & kAskCameraSettings) != 0;
   if (!yes) {
-    const int32_t answer = showMessageBox(textOf(445), 218, dialogAreaWidth(), dialogAreaHeight());
+    const int32_t answer = showMessageBox(textOf(txt::BySwitchYouWillLoseAll), 218, dialogAreaWidth(), dialogAreaHeight());
     yes = answer > 0 && (answer & MessageFirst) != 0;
     if (yes && (answer & MessageDoNotAskAgain)) preferences.suppressedQuestions |= kAskCameraSettings;
   }
   if (!yes) {
     // The list already shows the refused choice: put the mode still in force back.
-    selectComboValue(mainControls, 750, old);
-    drawControlImage(mainWindow, mainControls, 750);
+    selectComboValue(mainControls, ctl::CameraModeCombo, old);
+    drawControlImage(mainWindow, mainControls, ctl::CameraModeCombo);
     return;
   }
   pushUndo(kUndoClearHistory);
@@ -322,7 +323,7 @@ void onCameraMode(int32_t chosen) {
 // "Set time": the sun knobs' values become the project's start or arrival time.
 void onSetTime() {
   ProjectSettings& p = projectSettings;
-  pushUndo(6);
+  pushUndo(undo::CameraSunTime);
   if (p.sunTimePage == 1) {
     p.sunArrivalMinute = sunTimeMinute;
     p.sunArrivalDay = sunTimeDay;
@@ -361,7 +362,7 @@ bool onCameraSettingsCommand(int32_t kind, int32_t id) {
       return true;
     case Toggle:
       if (id == 360) {
-        cameraPointHasTime = uint8_t(controlValueOf(mainControls, 360));
+        cameraPointHasTime = uint8_t(controlValueOf(mainControls, ctl::CameraPointSunSwitch));
         refreshSidePanel();
         invalidateView();
         return true;
@@ -394,7 +395,7 @@ bool onCameraSettingsCommand(int32_t kind, int32_t id) {
     }
     case RotaryKnob:
       if (id == 753) {
-        callKnobHandler(753, knobValueOf(mainControls, 753));
+        callKnobHandler(ctl::CameraZoomCorrectionKnob, knobValueOf(mainControls, ctl::CameraZoomCorrectionKnob));
         afterZoomCorrection();
         return true;
       }

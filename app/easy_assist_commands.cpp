@@ -128,14 +128,14 @@ void drawTimecodeLabel(ControlId label, int32_t frames) {
 // has attached one.
 void applySectionTime(int32_t value) {
   value = std::clamp(value, 12, 60000);
-  if (callKnobHandler(5003, value)) return;
-  pushUndo(66);
+  if (callKnobHandler(ctl::EasySectionTimeKnob, value)) return;
+  pushUndo(undo::EasyAssistSectionTime);
   table().easyStageDuration[currentStage()] = static_cast<uint16_t>(value);
   drawTimecodeLabel(6002, value);
 }
 
 void applyFlightAltitude(int32_t value) {
-  if (callKnobHandler(5205, value)) return;
+  if (callKnobHandler(ctl::EasyFlightAltitudeKnob, value)) return;
   if (Waypoint* start = pointAt(stageStartIndex())) start->flightAltitude = static_cast<uint16_t>(value);
   formatLabelInt(463, value);
   if (mainWindow && mainControls) drawValueLabel(6202, labelText);
@@ -146,7 +146,7 @@ void applyFlightAltitude(int32_t value) {
 
 void selectSection() {
   table().easyStageCurrent =
-      static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 5000), 0, stageCount() - 1));
+      static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyStageCombo), 0, stageCount() - 1));
   const int32_t slot = routeSlot();
   if (slot < 0 || slotPointCount(slot) == 0) return;
   ps().currentPoint[slot] = stageStartIndex();
@@ -159,7 +159,7 @@ void selectSection() {
 void addSection() {
   if (table().easyStageCount >= kEasyAssistMaxStages || lastEasyAssistStagePointCount() <= 1) return;
   addEasyAssistStage();
-  pushUndo(17);
+  pushUndo(undo::StageAdded);
   generateCameraTrack();
   recomputeTiming();
   redrawTimeBar();
@@ -201,16 +201,16 @@ void deleteSection() {
 void stepSectionTime(int32_t delta) {
   const int32_t value = table().easyStageDuration[currentStage()];
   if ((delta < 0 && value <= 12) || (delta > 0 && value >= 60000)) return;
-  pushUndo(66);
+  pushUndo(undo::EasyAssistSectionTime);
   table().easyStageDuration[currentStage()] = static_cast<uint16_t>(value + delta);
-  setKnobValue(mainControls, 5003, value + delta);
+  setKnobValue(mainControls, ctl::EasySectionTimeKnob, value + delta);
   applySectionTime(value + delta);
   redrawTimeBar();
 }
 
 void easeToggle() {
-  pushUndo(60);
-  table().easyStageEase[currentStage()] = controlValueOf(mainControls, 5006) != 0 ? 1 : 0;
+  pushUndo(undo::EasyAssistBrakeAndAccelerate);
+  table().easyStageEase[currentStage()] = controlValueOf(mainControls, ctl::EasyBrakeAndAccelerateSwitch) != 0 ? 1 : 0;
   applyEasyAssistStages();
   recomputeTiming();
   redrawTimeBar();
@@ -218,8 +218,8 @@ void easeToggle() {
 }
 
 void cornerToggle() {
-  pushUndo(61);
-  const uint8_t square = controlValueOf(mainControls, 5010) != 0 ? 1 : 0;
+  pushUndo(undo::EasyAssistLineShape);
+  const uint8_t square = controlValueOf(mainControls, ctl::EasyLineShapeSwitch) != 0 ? 1 : 0;
   table().easyStageAngular[currentStage()] = square;
   ps().newWaypointAngular = square;
   applyEasyAssistStages();
@@ -236,9 +236,9 @@ void cornerToggle() {
 void lineToggle() {
   Waypoint* start = pointAt(stageStartIndex());
   if (!start) return;
-  pushUndo(56);
+  pushUndo(undo::EasyAssistRouteLine);
   const int32_t stage = currentStage();
-  const bool on = controlValueOf(mainControls, 5100) != 0;
+  const bool on = controlValueOf(mainControls, ctl::EasyRouteLineSwitch) != 0;
   table().easyStageLineOn[stage] = on ? 1 : 0;
   if (on) {
     const int32_t style = allocLineStyleSlot();
@@ -263,8 +263,8 @@ void lineToggle() {
 void lineShape() {
   Waypoint* start = pointAt(stageStartIndex());
   if (!start) return;
-  const int32_t shape = std::clamp(selectedValueOf(mainControls, 5101), 0, 35);
-  pushUndo(57);
+  const int32_t shape = std::clamp(selectedValueOf(mainControls, ctl::EasyLineLookCombo), 0, 35);
+  pushUndo(undo::EasyAssistLineLook);
   start->lineStylePreset = shape;
   table().easyStageLinePreset[currentStage()] = static_cast<uint8_t>(shape);
   applyEasyAssistLineStyle(currentStage());
@@ -276,7 +276,7 @@ void lineShape() {
 void lineColour(int32_t which) {
   Waypoint* start = pointAt(stageStartIndex());
   if (!start || start->lineStyleSlot >= kLineStyleSlots) return;
-  pushUndo(which == 1 ? 58 : 59);
+  pushUndo(which == 1 ? undo::EasyAssistLineColor1 : undo::EasyAssistLineColor2);
   const int32_t slot = start->lineStyleSlot;
   LineStyle style = readLineStyle(slot);
   easyAssistDialogs.chooseColour(which == 1 ? &style.color1 : &style.color2, 1);
@@ -338,11 +338,11 @@ void transportToggle() {
   const int32_t start = stageStartIndex();
   Waypoint* w = pointAt(start);
   if (!w) return;
-  pushUndo(50);
+  pushUndo(undo::EasyAssistHeadObject);
   const int32_t slot = routeSlot();
   const int32_t saved = ps().currentPoint[slot];
   ps().currentPoint[slot] = start;
-  const bool on = controlValueOf(mainControls, 5200) != 0;
+  const bool on = controlValueOf(mainControls, ctl::EasyHeadObjectSwitch) != 0;
   table().easyStageTransportOn[currentStage()] = on ? 1 : 0;
   w->headObjectKind = on ? 1 : 4;
   dropHeadObject(start);
@@ -369,7 +369,7 @@ void selectTransport() {
   const int32_t start = stageStartIndex();
   Waypoint* w = pointAt(start);
   if (!w) return;
-  pushUndo(51);
+  pushUndo(undo::EasyAssistHeadObjectReplaced);
   dropHeadObject(start);
   w->headObjectKind = 1;
   if (w->headObject.objectName[0] == 0) w->headObject = defaultHeadObject;
@@ -381,15 +381,15 @@ void selectTransport() {
 void calmMovement() {
   Waypoint* w = pointAt(stageStartIndex());
   if (!w) return;
-  pushUndo(52);
-  w->headCalmMovement = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 5202), 0, 3));
+  pushUndo(undo::EasyAssistCalmMovement);
+  w->headCalmMovement = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyCalmMovementCombo), 0, 3));
   invalidateView();
 }
 
 void sectionTransition() {
-  pushUndo(53);
+  pushUndo(undo::EasyAssistStageTransition);
   table().easyStageTransition[currentStage()] =
-      static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 5203), 0, 6));
+      static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyStageTransitionCombo), 0, 6));
   applyEasyAssistStages();
   recomputeTiming();
   redrawTimeBar();
@@ -399,8 +399,8 @@ void sectionTransition() {
 void motionMode() {
   Waypoint* w = pointAt(stageStartIndex());
   if (!w) return;
-  pushUndo(54);
-  w->motionMode = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 5204), 0, 2));
+  pushUndo(undo::EasyAssistMotionMode);
+  w->motionMode = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyMotionModeCombo), 0, 2));
   refreshSidePanel();
   invalidateView();
 }
@@ -408,11 +408,11 @@ void motionMode() {
 void stepFlightAltitude(int32_t delta) {
   Waypoint* w = pointAt(stageStartIndex());
   if (!w) return;
-  pushUndo(55);
+  pushUndo(undo::EasyAssistFlightAltitude);
   const int32_t value = w->flightAltitude;
   if ((delta < 0 && value <= 1) || (delta > 0 && value >= 1000)) return;
   w->flightAltitude = static_cast<uint16_t>(value + delta);
-  setKnobValue(mainControls, 5205, value + delta);
+  setKnobValue(mainControls, ctl::EasyFlightAltitudeKnob, value + delta);
   applyFlightAltitude(value + delta);
 }
 
@@ -449,8 +449,8 @@ void objectToggle() {
   const int32_t index = currentIndex();
   Waypoint* w = pointAt(index);
   if (!w) return;
-  pushUndo(46);
-  const bool on = controlValueOf(mainControls, 5400) != 0;
+  pushUndo(undo::EasyAssistStopObject);
+  const bool on = controlValueOf(mainControls, ctl::EasyStopObjectSwitch) != 0;
   w->stopoverObjectKind = on ? 1 : 0;
   dropStopoverObject(index);
   if (on) {
@@ -472,7 +472,7 @@ void selectStopoverObject() {
   const int32_t index = currentIndex();
   Waypoint* w = pointAt(index);
   if (!w) return;
-  pushUndo(47);
+  pushUndo(undo::EasyAssistStopObjectReplaced);
   dropStopoverObject(index);
   if (w->stopoverObjectKind == 1) {
     if (w->stopoverObject.objectName[0] == 0) w->stopoverObject = defaultStopoverObject;
@@ -486,14 +486,14 @@ void objectEffect(bool transition) {
   Waypoint* w = pointAt(currentIndex());
   if (!w) return;
   if (transition) {
-    pushUndo(49);
-    lastObjectTransition = std::clamp(selectedValueOf(mainControls, 5403), 0, 12);
+    pushUndo(undo::EasyAssistObjectTransition);
+    lastObjectTransition = std::clamp(selectedValueOf(mainControls, ctl::EasyObjectTransitionCombo), 0, 12);
     w->stopoverTransitionPreset = static_cast<int8_t>(lastObjectTransition);
     lastObjectEffect = w->stopoverEffectPreset;
     setStopoverObjectTransition(lastObjectTransition);
   } else {
-    pushUndo(48);
-    lastObjectEffect = std::clamp(selectedValueOf(mainControls, 5402), 0, 5);
+    pushUndo(undo::EasyAssistObjectEffect);
+    lastObjectEffect = std::clamp(selectedValueOf(mainControls, ctl::EasyObjectEffectCombo), 0, 5);
     w->stopoverEffectPreset = static_cast<int8_t>(lastObjectEffect);
     lastObjectTransition = w->stopoverTransitionPreset;
     setStopoverObjectEffect(lastObjectEffect);
@@ -507,9 +507,9 @@ void textToggle() {
   const int32_t index = currentIndex();
   Waypoint* w = pointAt(index);
   if (!w) return;
-  pushUndo(43);
+  pushUndo(undo::EasyAssistStopoverText);
   const int32_t slot = routeSlot();
-  w->stopoverTextOn = controlValueOf(mainControls, 5300) != 0 ? 1 : 0;
+  w->stopoverTextOn = controlValueOf(mainControls, ctl::EasyStopoverTextSwitch) != 0 ? 1 : 0;
   if (w->stopoverTextOn == 0) {
     removeSceneObject(stopoverTexts[slot][index]);
     stopoverTexts[slot][index] = nullptr;
@@ -524,7 +524,7 @@ void textToggle() {
       setStopoverTextEffect(lastTextEffect);
       setStopoverTextTransition(lastTextTransition);
       w->stopoverTextOrientation = ps().easyAssistTextOrientation;
-      if (mainWindow && mainControls) mainWindow->pendingFocus = findControl(mainControls, 5304);
+      if (mainWindow && mainControls) mainWindow->pendingFocus = findControl(mainControls, ctl::EasyTextField);
     } else {
       w->stopoverTextOn = 0;
     }
@@ -536,7 +536,7 @@ void textToggle() {
 void textAlignment(int32_t align) {
   Waypoint* w = pointAt(currentIndex());
   if (!w) return;
-  pushUndo(249);
+  pushUndo(undo::StopTextAlignment);
   lastTextAlignment = align;
   w->stopoverTextAlign = static_cast<int8_t>(align);
   lastTextTransition = w->stopoverTextTransitionPreset;
@@ -570,7 +570,7 @@ void refreshStopoverTextsOfStyle(int32_t style) {
 void textFont() {
   Waypoint* w = pointAt(currentIndex());
   if (!w) return;
-  pushUndo(256);
+  pushUndo(undo::TextStyleReplaced);
   const int32_t style = std::clamp<int32_t>(w->stopoverTextStyle, 0, 9);
   FontStyle& font = ps().fontStyles[style];
   const FontFaceEntry* chosen = easyAssistDialogs.chooseFontFace(font.fontFile);
@@ -586,15 +586,15 @@ void textEffect(bool transition) {
   Waypoint* w = pointAt(currentIndex());
   if (!w) return;
   if (transition) {
-    pushUndo(45);
-    lastTextTransition = std::clamp(selectedValueOf(mainControls, 5306), 0, 12);
+    pushUndo(undo::EasyAssistTextTransition);
+    lastTextTransition = std::clamp(selectedValueOf(mainControls, ctl::EasyTextTransitionCombo), 0, 12);
     w->stopoverTextTransitionPreset = static_cast<int8_t>(lastTextTransition);
     lastTextEffect = w->stopoverTextEffectPreset;
     lastTextAlignment = w->stopoverTextAlign;
     setStopoverTextTransition(lastTextTransition);
   } else {
-    pushUndo(44);
-    lastTextEffect = std::clamp(selectedValueOf(mainControls, 5305), 0, 3);
+    pushUndo(undo::EasyAssistTextEffect);
+    lastTextEffect = std::clamp(selectedValueOf(mainControls, ctl::EasyTextEffectCombo), 0, 3);
     w->stopoverTextEffectPreset = static_cast<int8_t>(lastTextEffect);
     lastTextTransition = w->stopoverTextTransitionPreset;
     lastTextAlignment = w->stopoverTextAlign;
@@ -647,7 +647,7 @@ void addPlaceWaypoint() {
   if (slotPointCount(slot) == 0) {
     importRoutePoints(nullptr, 0, longitude, latitude, 0, true);
     if (slotPointCount(slot) == 0) return;
-    pushUndo(16);
+    pushUndo(undo::RouteBegun);
     table().easyStageCurrent = 0;
     if (Waypoint* start = pointAt(stageStartIndex())) {
       const int32_t style = allocLineStyleSlot();
@@ -677,14 +677,14 @@ void addPlaceWaypoint() {
         route->addControlPoint(latitudeOf(n - 1), longitudeOf(n - 1), markerStageEnd);
       }
       table().easyStageCurrent = static_cast<int16_t>(stageCount() - 1);
-      selectComboValue(mainControls, 5000, table().easyStageCurrent);
+      selectComboValue(mainControls, ctl::EasyStageCombo, table().easyStageCurrent);
       applyEasyAssistStages();
       recomputeTiming();
       if (route) updateItinerary(route, routeTimeUnits);
       ps().currentPoint[slot] = n - 1;
       pickedWaypoint = n - 1;
       if (route) TLV::selectControlPoint(route, pickedWaypoint);
-      if (n > before) pushUndo(19);
+      if (n > before) pushUndo(undo::WaypointAdded);
       if (placeTextWanted == 1) placeText(*place);
       generateCameraTrack();
     }
@@ -757,7 +757,7 @@ void importGpsTrack() {
 
 void cameraModeChoice() {
   static const uint8_t modes[3] = {0, 2, 3};
-  const int32_t entry = selectedValueOf(mainControls, 5500);
+  const int32_t entry = selectedValueOf(mainControls, ctl::EasyCameraCombo);
   if (entry < 0 || entry > 2) return;
   const uint8_t mode = modes[entry];
   ProjectSettings& p = ps();
@@ -807,8 +807,8 @@ void cameraModeChoice() {
 }
 
 void waterToggle() {
-  pushUndo(65);
-  ps().waterReflections = controlValueOf(mainControls, 5617) != 0 ? 2 : 0;
+  pushUndo(undo::EasyAssistWaterReflections);
+  ps().waterReflections = controlValueOf(mainControls, ctl::EasyWaterReflectionsSwitch) != 0 ? 2 : 0;
   float shininess = 0, specular = 0, strength = 0;
   if (waterReflectionLook(ps().waterReflections, ps().flatMapMode, shininess, specular, strength)) {
     setWaterShininess(shininess);
@@ -820,7 +820,7 @@ void waterToggle() {
 }
 
 void textView(int32_t value) {
-  pushUndo(42);
+  pushUndo(undo::EasyAssistTextOrientation);
   ps().easyAssistTextOrientation = static_cast<uint8_t>(value);
   applyEasyAssistStages();
   invalidateView();
@@ -833,42 +833,42 @@ void stepColumnKnob(ControlId button) {
   switch (button) {
     case 5602:
     case 5601: {
-      pushUndo(40);
+      pushUndo(undo::EasyAssistLineSize);
       const int32_t v = p.easyAssistLineSize + (button == 5601 ? 1 : -1);
       if (v < 1 || v > 10000) return;
       p.easyAssistLineSize = static_cast<int16_t>(v);
-      setKnobValue(mainControls, 5600, v);
+      setKnobValue(mainControls, ctl::EasyLineSizeKnob, v);
       undoHooks.setEasyAssistLineSize(v);
       refreshSidePanel();
       return;
     }
     case 5605:
     case 5604: {
-      pushUndo(285);
+      pushUndo(undo::GlobalSize3dObjects);
       const int32_t v = p.global3DObjectSize + (button == 5604 ? 1 : -1);
       if (v < 1 || v > 1000) return;
       p.global3DObjectSize = v;
-      setKnobValue(mainControls, 5603, v);
-      callKnobHandler(5603, v);
+      setKnobValue(mainControls, ctl::EasyObjectSizeKnob, v);
+      callKnobHandler(ctl::EasyObjectSizeKnob, v);
       return;
     }
     case 5614:
     case 5613: {
-      pushUndo(39);
+      pushUndo(undo::EasyAssistFontSize);
       const int32_t v = p.fontStyles[0].fontSize + (button == 5613 ? 1 : -1);
       if (v < 1 || v > 1000) return;
       p.fontStyles[0].fontSize = static_cast<int16_t>(v);
-      setKnobValue(mainControls, 5612, v);
-      callKnobHandler(5612, v);
+      setKnobValue(mainControls, ctl::EasyFontSizeKnob, v);
+      callKnobHandler(ctl::EasyFontSizeKnob, v);
       return;
     }
     case 5611:
     case 5610: {
-      pushUndo(41);
+      pushUndo(undo::EasyAssistTextHeight);
       const int32_t v = p.easyAssistTextHeight + (button == 5610 ? 1 : -1);
       if (v < 0 || v > 10000) return;
       p.easyAssistTextHeight = static_cast<int16_t>(v);
-      setKnobValue(mainControls, 5609, v);
+      setKnobValue(mainControls, ctl::EasyTextHeightKnob, v);
       undoHooks.setEasyAssistTextHeight(v);
       applyEasyAssistStages();
       refreshSidePanel();
@@ -883,7 +883,7 @@ bool onPress(int32_t id) {
   switch (id) {
     case 5000: selectSection(); return true;
     case 5003:
-      applySectionTime(knobValueOf(mainControls, 5003));
+      applySectionTime(knobValueOf(mainControls, ctl::EasySectionTimeKnob));
       redrawTimeBar();
       return true;
     case 5101: lineShape(); return true;
@@ -891,28 +891,28 @@ bool onPress(int32_t id) {
     case 5203: sectionTransition(); return true;
     case 5204: motionMode(); return true;
     case 5205:
-      applyFlightAltitude(std::clamp(knobValueOf(mainControls, 5205), 1, 1000));
+      applyFlightAltitude(std::clamp(knobValueOf(mainControls, ctl::EasyFlightAltitudeKnob), 1, 1000));
       return true;
     case 5305: textEffect(false); return true;
     case 5306: textEffect(true); return true;
     case 5402: objectEffect(false); return true;
     case 5403: objectEffect(true); return true;
     case 5460:
-      pushUndo(62);
-      ps().easyAssistCompassPreset = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 5460), 0, 8));
+      pushUndo(undo::EasyAssistCompassRose);
+      ps().easyAssistCompassPreset = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyCompassRoseCombo), 0, 8));
       applyCompassRosePreset();
       invalidateView();
       return true;
     case 5461:
-      pushUndo(63);
-      ps().easyAssistGlobePreset = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 5461), 0, 4));
+      pushUndo(undo::EasyAssistNavigationGlobe);
+      ps().easyAssistGlobePreset = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyNavigationGlobeCombo), 0, 4));
       applyNavigationGlobePreset();
       invalidateView();
       return true;
     case 5500: cameraModeChoice(); return true;
     case 5616:
-      pushUndo(64);
-      ps().easyAssistStopSeconds = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 5616), 0, 4));
+      pushUndo(undo::EasyAssistStopTime);
+      ps().easyAssistStopSeconds = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::EasyStopTimeCombo), 0, 4));
       applyEasyAssistStages();
       redrawTimeBar();
       return true;

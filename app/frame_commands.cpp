@@ -16,8 +16,11 @@
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
 #include "gui/text_format.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ void openCameraTab() {
     p.cameraMode = manualCamera;
   }
   if (slotPointCount(cameraTrackSlot) < 1) {
-    showMessageBox(textOf(429), 9, areaWidth(), areaHeight());
+    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, areaWidth(), areaHeight());
     // The tab button was selected by the toolkit: put it back on the tab still shown.
     selectOption(mainWindow, mainControls, 410 + p.mainTab);
     return;
@@ -237,7 +240,7 @@ int16_t& markerSizeOfView() {
 }
 
 void applyMarkerSize(int32_t value) {
-  setKnobValue(mainControls, 222, value);
+  setKnobValue(mainControls, ctl::MarkerSizeKnob, value);
   invalidateView();
 }
 
@@ -248,13 +251,13 @@ void zoomByStep(int32_t delta) {
     if ((delta > 0 && s < maximumZoomStep) || (delta < 0 && s > 0)) {
       s += delta;
       p.savedViewDistance = 500.0 + double(s) * double(s) / rangeCurveFactor;
-      setKnobValue(mainControls, 229, maximumZoomStep - s);
+      setKnobValue(mainControls, ctl::ZoomKnob, maximumZoomStep - s);
       setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,
                           p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, false);
       invalidateView();
       char16_t label[32];
       formatZoomLabel(p.savedViewDistance, rangeCurveFactor, label, 32);
-      drawCaption(mainWindow, mainControls, 1201, label, valueFont);
+      drawCaption(mainWindow, mainControls, ctl::ZoomLabel, label, valueFont);
     }
   }
   invalidateView();
@@ -275,13 +278,13 @@ void switchCameraView(int32_t on) {
   if (on == 1) {
     if (slotPointCount(cameraTrackSlot) < 1) generateCameraTrack();
     if (slotPointCount(cameraTrackSlot) < 1) {
-      showMessageBox(textOf(429), 9, areaWidth(), areaHeight());
+      showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, areaWidth(), areaHeight());
       p.cameraViewOn = 0;
-      setControlValue(mainControls, 232, 0);
+      setControlValue(mainControls, ctl::CameraViewSwitch, 0);
       return;
     }
     p.cameraViewOn = 1;
-    setControlDisabled(mainControls, 235, 1);
+    setControlDisabled(mainControls, ctl::ObjectsTimelineSwitch, 1);
     generateCameraTrack();
     editorViewBeforeCameraView[0] = p.savedViewLatitude;
     editorViewBeforeCameraView[1] = p.savedViewLongitude;
@@ -307,7 +310,7 @@ void switchCameraView(int32_t on) {
     return;
   }
   p.cameraViewOn = 0;
-  setControlDisabled(mainControls, 235, 0);
+  setControlDisabled(mainControls, ctl::ObjectsTimelineSwitch, 0);
   startAttitudeFlight(editorViewBeforeCameraView);
   // Back from the drone camera, the flight starts with its yaw and bank taken off again.
   if (p.cameraMode == dronesCamera) {
@@ -320,7 +323,7 @@ void onCornerSwitch(int32_t value) {
   ProjectSettings& p = projectSettings;
   const int32_t slot = p.currentSlot, index = p.currentPoint[slot];
   if (slot < 0 || slot > 9 || index < 0 || index >= slotPointCount(slot) || !waypoints[slot][index]) return;
-  pushUndo(22);
+  pushUndo(undo::LineShape);
   waypoints[slot][index]->angular = value ? 0 : 1;
   const int32_t kind = value ? keySmooth : keyLinear;
   keyTracks[slot].tracks[0].keys[index].kind = kind;
@@ -334,7 +337,7 @@ void onPointKindSwitch(int32_t value) {
   ProjectSettings& p = projectSettings;
   const int32_t slot = p.currentSlot, index = p.currentPoint[slot];
   if (slot < 0 || slot > 9 || index < 0 || index >= slotPointCount(slot) || !waypoints[slot][index]) return;
-  pushUndo(21);
+  pushUndo(undo::StopoverSwitched);
   Waypoint& point = *waypoints[slot][index];
   point.stopover = value ? 1 : 0;
   point.stopoverObjectKind = 0;
@@ -355,7 +358,7 @@ bool onViewBar(int32_t kind, int32_t id) {
   switch (id) {
     case 222:
       if (kind != RotaryKnob) return false;
-      markerSizeOfView() = static_cast<int16_t>(knobValueOf(mainControls, 222));
+      markerSizeOfView() = static_cast<int16_t>(knobValueOf(mainControls, ctl::MarkerSizeKnob));
       applyMarkerSize(markerSizeOfView());
       return true;
     case 223:
@@ -370,12 +373,12 @@ bool onViewBar(int32_t kind, int32_t id) {
     case 233: flyToAttitude(false, true, false); return true;
     case 234: flyToAttitude(false, false, true); return true;
     case 236: flyToAttitude(true, true, true); return true;
-    case 232: switchCameraView(controlValueOf(mainControls, 232)); return true;
-    case 235: p.objectsFollowTimeline = static_cast<int16_t>(controlValueOf(mainControls, 235)); return true;
-    case 225: p.newWaypointAngular = controlValueOf(mainControls, 225) ? 0 : 1; return true;
-    case 227: p.newWaypointStopover = controlValueOf(mainControls, 227) ? 1 : 0; return true;
-    case 214: onCornerSwitch(controlValueOf(mainControls, 214)); return true;
-    case 216: onPointKindSwitch(controlValueOf(mainControls, 216)); return true;
+    case 232: switchCameraView(controlValueOf(mainControls, ctl::CameraViewSwitch)); return true;
+    case 235: p.objectsFollowTimeline = static_cast<int16_t>(controlValueOf(mainControls, ctl::ObjectsTimelineSwitch)); return true;
+    case 225: p.newWaypointAngular = controlValueOf(mainControls, ctl::NextPointLineCornerSwitch) ? 0 : 1; return true;
+    case 227: p.newWaypointStopover = controlValueOf(mainControls, ctl::NextPointStopoverSwitch) ? 1 : 0; return true;
+    case 214: onCornerSwitch(controlValueOf(mainControls, ctl::PointLineCornerSwitch)); return true;
+    case 216: onPointKindSwitch(controlValueOf(mainControls, ctl::PointStopoverSwitch)); return true;
     default: return false;
   }
 }
@@ -411,7 +414,7 @@ void formatZoomLabel(double distance, double rangeFactor, char16_t* out, int cap
   const double s = std::sqrt(std::max(distance - 500.0, 0.0) * rangeFactor);
   const double x = std::fabs(100.0 - (s + 0.5) / 46.45);
   const double value = std::log10(x + 1.0) * 49.89219858;
-  formatText(out, capacity, textOf(469), value);
+  formatText(out, capacity, textOf(txt::FormatFixed1Percent), value);
 }
 
 void setManipulatorMode(int32_t quality) {

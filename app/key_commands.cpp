@@ -13,6 +13,7 @@
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "platform/keys.h"
 
@@ -117,7 +118,7 @@ void chooseRouteByDigit(int32_t digit) {
     routeTimes[old] = saved;
   }
   p.currentSlot = digit == 0 ? 9 : digit - 1;
-  selectComboValue(mainControls, 151, p.currentSlot);
+  selectComboValue(mainControls, ctl::RouteCombo, p.currentSlot);
   highlightRouteByObject(p.routeExists[p.currentSlot] == 1 ? routeObjectOf(p.currentSlot) : nullptr);
   generateCameraTrack();
   refreshSidePanel();

@@ -19,7 +19,9 @@
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "platform/clock.h"
 #include "platform/text.h"
@@ -78,7 +80,7 @@ void handleResize() {
   windowWidth() = std::max(w->outerWidth - frameExtraWidth, minimumClientWidth);
   windowHeight() = std::max(w->outerHeight - frameExtraHeight, minimumClientHeight);
   if (!allocateMainBuffers(w)) {
-    showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
+    showErrorBox(mainWindow, textOf(txt::ErrorNotEnoughtMemory_9), textOf(txt::CaNotCreateBackground), textOf(txt::FreeSomeMemoryAndTryAgain_11), textOf(txt::EmptyLine));
     savePreferences();
     endProgram(0);
   }
@@ -153,15 +155,15 @@ void updateZoomReadout() {
   p.savedViewHeading = v[3];
   p.savedViewPitch = v[4];
   p.savedViewRoll = v[5];
-  setKnobValue(mainControls, 229, 4645 - zoomStepOfDistance(v[2], rangeCurveFactor));
+  setKnobValue(mainControls, ctl::ZoomKnob, 4645 - zoomStepOfDistance(v[2], rangeCurveFactor));
   if (!(p.mainTab == 1 && p.objectsPage == 3)) {
     char16_t label[32];
     formatZoomLabel(v[2], rangeCurveFactor, label, 32);
-    const int32_t index = findControl(mainControls, 1201);
+    const int32_t index = findControl(mainControls, ctl::ZoomLabel);
     if (index >= 0) {
       Control& c = mainControls->items[index];
       fillRect(mainWindow, c.x, c.y, c.width, c.height, 0, 0, 0);
-      drawCaption(mainWindow, mainControls, 1201, label, valueFont);
+      drawCaption(mainWindow, mainControls, ctl::ZoomLabel, label, valueFont);
     }
     drawOverviewMap();
   }
@@ -404,7 +406,7 @@ bool timerViewFrameDue(int32_t periods) {
 void askToQuit() {
   if (preferences.windowState & stateMinimised) showGuiWindow(mainWindow, true);
   if (projectModified) {
-    const int32_t answer = showMessageBox(textOf(417), 0x102, areaWidth(), areaHeight());
+    const int32_t answer = showMessageBox(textOf(txt::SaveProjectBeforeExit), 0x102, areaWidth(), areaHeight());
     if (answer == 1 || answer == 9) {
       if (saveProjectAs() == 0) quitRequested = 1;
     } else if (answer == 4) {
@@ -415,7 +417,7 @@ void askToQuit() {
     }
     return;
   }
-  const int32_t answer = showMessageBox(textOf(418), 0x5A, areaWidth(), areaHeight());
+  const int32_t answer = showMessageBox(textOf(txt::ConfirmQuit), 0x5A, areaWidth(), areaHeight());
   if (answer == 1 || answer == 9) {
     deleteBackupProject();
     quitRequested = 1;

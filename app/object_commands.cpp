@@ -95,7 +95,7 @@ int32_t chooseObjectDefault(PoolObjectRef* ref, int32_t placement, double longit
   return objectSelectionDialog(ref, placement, areaWidth(), areaHeight(), longitude, latitude);
 }
 bool choosePictureDefault(char16_t* path) {
-  return fileDialog(mainWindow, path, textOf(521), FileDialogOpen, nullptr) != 0;
+  return fileDialog(mainWindow, path, textOf(txt::ImagesFilter_521), FileDialogOpen, nullptr) != 0;
 }
 int32_t askDefault(int32_t textNumber, int32_t flags) {
   return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
@@ -145,7 +145,7 @@ void removeHeadSceneObject(int32_t slot, int32_t index) {
 }
 
 void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
-  pushUndo(118);
+  pushUndo(undo::HeadObjectReplaced);
   removeHeadSceneObject(slot, index);
   if (p.headObjectKind == 1) {
     leavePlayback();
@@ -184,8 +184,8 @@ void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
 bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 615: {
-      pushUndo(117);
-      const int32_t chosen = selectedValueOf(mainControls, 615);
+      pushUndo(undo::HeadObjectKind);
+      const int32_t chosen = selectedValueOf(mainControls, ctl::HeadObjectKindCombo);
       if (chosen != p.headObjectKind && headObjects[slot][index]) removeHeadSceneObject(slot, index);
       p.headObjectKind = int16_t(chosen);
       refreshAndInvalidate();
@@ -195,8 +195,8 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
       selectHeadObject(p, slot, index);
       return true;
     case 643: {
-      pushUndo(132);
-      p.headAutoRotate = int16_t(selectedValueOf(mainControls, 643));
+      pushUndo(undo::HeadObjectOrientation);
+      p.headAutoRotate = int16_t(selectedValueOf(mainControls, ctl::HeadObjectOrientationCombo));
       if (p.headAutoRotate != 0) {
         for (int32_t t = 12; t <= 14; ++t) keyValue(slot, t, index) = 0;
         refreshSidePanel();
@@ -206,7 +206,7 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
     case 850:
     case 854: {
       const bool in = id == 850;
-      pushUndo(in ? 133 : 135);
+      pushUndo(in ? undo::HeadObjectDepartureFade : undo::HeadObjectArrivalFade);
       int16_t& effect = in ? p.departureEffect : p.arrivalEffect;
       int32_t& time = in ? p.departurePause : p.arrivalPause;
       const int32_t chosen = selectedValueOf(mainControls, id);
@@ -221,31 +221,31 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
       return true;
     }
     case 645:
-      pushUndo(120);
-      p.headCalmMovement = uint8_t(selectedValueOf(mainControls, 645));
+      pushUndo(undo::HeadObjectCalmMovement);
+      p.headCalmMovement = uint8_t(selectedValueOf(mainControls, ctl::HeadObjectCalmMovementCombo));
       invalidateView();
       return true;
     case 648:
-      pushUndo(121);
-      p.motionMode = uint8_t(selectedValueOf(mainControls, 648));
+      pushUndo(undo::HeadObjectMotionMode);
+      p.motionMode = uint8_t(selectedValueOf(mainControls, ctl::HeadObjectMotionModeCombo));
       projectSettings.previewsOutdated = 1;
       refreshAndInvalidate();
       return true;
     case 638:
-      setFromSwitch(119, 638, p.headAutoDirection);
+      setFromSwitch(undo::HeadObjectAutomaticDirection, ctl::HeadObjectAutomaticDirectionSwitch, p.headAutoDirection);
       return true;
     case 644:
-      setFromSwitch(124, 644, p.headSizeStatic);
+      setFromSwitch(undo::HeadObjectSizeStatic, ctl::HeadObjectSizeStaticSwitch, p.headSizeStatic);
       return true;
     case 647:
-      pushUndo(123);
-      p.headAnimationStops = uint8_t(1 - controlValueOf(mainControls, 647));
+      pushUndo(undo::HeadObjectStopAtStopover);
+      p.headAnimationStops = uint8_t(1 - controlValueOf(mainControls, ctl::HeadObjectStopAtStopoverSwitch));
       invalidateView();
       return true;
     case 851:
     case 855: {
       const bool in = id == 851;
-      pushUndo(in ? 134 : 136);
+      pushUndo(in ? undo::HeadObjectFadeInTime : undo::HeadObjectFadeOutTime);
       const int32_t v = knobValueOf(mainControls, id);
       (in ? p.departurePause : p.arrivalPause) = v;
       drawTimecodeLabel(in ? 1852 : 1855, v);
@@ -254,8 +254,8 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
     case 618:
     case 619: {
       int32_t v = int32_t(keyValue(slot, 8, index));
-      if (!stepValue(125, 617, v, 1, 1000, id == 619)) return true;
-      if (!callKnobHandler(617, v)) {
+      if (!stepValue(undo::HeadObjectSize, ctl::HeadObjectSizeKnob, v, 1, 1000, id == 619)) return true;
+      if (!callKnobHandler(ctl::HeadObjectSizeKnob, v)) {
         keyValue(slot, 8, index) = v;
         nextObjectSize = v;
         drawIntLabel(1613, 463, v);
@@ -266,8 +266,8 @@ bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
     case 650:
     case 651: {
       int32_t v = p.flightAltitude;
-      if (!stepValue(122, 649, v, 1, 1000, id == 651)) return true;
-      if (!callKnobHandler(649, v)) {
+      if (!stepValue(undo::HeadObjectFlightAltitude, ctl::HeadObjectFlightAltitudeKnob, v, 1, 1000, id == 651)) return true;
+      if (!callKnobHandler(ctl::HeadObjectFlightAltitudeKnob, v)) {
         p.flightAltitude = uint16_t(v);
         drawIntLabel(1633, 463, v);
         invalidateView();
@@ -340,7 +340,7 @@ void removeStopoverSceneObject(int32_t slot, int32_t index) {
 }
 
 void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
-  pushUndo(70);
+  pushUndo(undo::StopObjectReplaced);
   removeStopoverSceneObject(slot, index);
   if (p.stopoverObjectKind == 1) {
     leavePlayback();
@@ -373,8 +373,8 @@ void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
 bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 520: {
-      pushUndo(68);
-      const int32_t chosen = selectedValueOf(mainControls, 520);
+      pushUndo(undo::StopObjectKind);
+      const int32_t chosen = selectedValueOf(mainControls, ctl::StopObjectKindCombo);
       if (chosen != p.stopoverObjectKind && stopoverObjects[slot][index])
         removeStopoverSceneObject(slot, index);
       p.stopoverObjectKind = uint8_t(chosen);
@@ -385,20 +385,20 @@ bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t inde
       selectStopoverObject(p, slot, index);
       return true;
     case 548:
-      chooseAutoRotate(79, 548, p.stopoverAutoRotate, p.stopoverObjectRotX, p.stopoverObjectRotY,
+      chooseAutoRotate(undo::StopObjectOrientation, ctl::StopObjectOrientationCombo, p.stopoverAutoRotate, p.stopoverObjectRotX, p.stopoverObjectRotY,
                        p.stopoverObjectRotZ);
       return true;
     case 800:
-      chooseFade(80, 800, p.stopoverFadeInKind, p.stopoverFadeInTime);
+      chooseFade(undo::StopObjectFadeInKind, ctl::StopObjectFadeInCombo, p.stopoverFadeInKind, p.stopoverFadeInTime);
       return true;
     case 804:
-      chooseFade(81, 804, p.stopoverFadeOutKind, p.stopoverFadeOutTime);
+      chooseFade(undo::StopObjectFadeOutKind, ctl::StopObjectFadeOutCombo, p.stopoverFadeOutKind, p.stopoverFadeOutTime);
       return true;
     case 518:
-      setFromSwitch(71, 518, p.stopoverAnimationOn);
+      setFromSwitch(undo::StopObjectAnimation, ctl::StopObjectAnimationSwitch, p.stopoverAnimationOn);
       return true;
     case 549:
-      setFromSwitch(69, 549, p.stopoverSizeStatic);
+      setFromSwitch(undo::StopObjectSizeStatic, ctl::StopObjectSizeStaticSwitch, p.stopoverSizeStatic);
       return true;
     default:
       break;

@@ -105,7 +105,7 @@ void chooseListEntry() {
     p.currentFreeObject = -1;
     selectObjectInView(nullptr);
   } else {
-    const int32_t chosen = selectedValueOf(mainControls, 900);
+    const int32_t chosen = selectedValueOf(mainControls, ctl::CurrentFreeObjectCombo);
     const int32_t index = p.objectsPage == PageDragAndDrop ? nthDroppedFreeObject(chosen) : chosen;
     p.currentFreeObject = int16_t(std::clamp(index, -1, p.freeObjectCount - 1));
     if (FreeObject* object = currentFreeObject()) {
@@ -157,7 +157,7 @@ void addPicture() {
   object.baseSize = 100;
   object.screenFixed = screen ? 1 : 0;
   selectObjectInView(picture);
-  pushUndo(139);
+  pushUndo(undo::FreeObjectAdded);
 }
 
 // Every object of the chosen object's category, as the dialog's "import all" asks.
@@ -173,7 +173,7 @@ void addWholeCategory(const PoolObjectRef& choice, int32_t result, const double 
   int32_t total = 0;
   for (int32_t j = 0; j < objects; ++j)
     if (packObjects[pack][j].category == choice.itemKind) ++total;
-  const bool open = openProgress(textOf(459), 0, areaWidth(), areaHeight()) == 0;
+  const bool open = openProgress(textOf(txt::ObjectsAreLoaded), 0, areaWidth(), areaHeight()) == 0;
   int32_t done = 0;
   for (int32_t j = 0; j < objects; ++j) {
     const PackObject& source = packObjects[pack][j];
@@ -248,7 +248,7 @@ void addCatalogueObject() {
   }
   initialiseNewFreeObject(object);
   selectObjectInView(node);
-  pushUndo(139);
+  pushUndo(undo::FreeObjectAdded);
 }
 
 void addNewObject() {
@@ -282,7 +282,7 @@ void changeObject() {
     const int32_t r = objectCommandDialogs.chooseObject(&copy, screenKind ? 0 : 1, object->longitude,
                                                         object->latitude);
     if (r & 0x1) {
-      pushUndo(140);
+      pushUndo(undo::FreeObjectReplaced);
       removeSceneObject(freeObjectNodes[c]);
       freeObjectNodes[c] = nullptr;
       object->object = copy;
@@ -300,7 +300,7 @@ void changeObject() {
     }
     switchViewForTab();
   } else {
-    pushUndo(140);
+    pushUndo(undo::FreeObjectReplaced);
     const std::u16string path = choosePictureFrom(preferences.imagesFolder, 512);
     if (!path.empty()) {
       removeSceneObject(freeObjectNodes[c]);
@@ -332,7 +332,7 @@ void changeObject() {
 
 void deleteObject() {
   ProjectSettings& p = ps();
-  pushUndo(141);
+  pushUndo(undo::FreeObjectDeleted);
   const int32_t c = p.currentFreeObject;
   if (c < 0 || c >= p.freeObjectCount) return;
   if (!(preferences.suppressedQuestions & kAskRemoveFreeObject)) {
@@ -364,7 +364,7 @@ void linkToWaypoint() {
   FreeObject* object = currentFreeObject();
   const int32_t index = p.currentPoint[slot];
   if (!object || index < 0 || index >= slotPointCount(slot) || !waypoints[slot][index]) return;
-  pushUndo(142);
+  pushUndo(undo::FreeObjectLink);
   object->linkedPointId = waypoints[slot][index]->pointId;
   object->panelState = int16_t(slot);
   refreshAndInvalidate();
@@ -430,8 +430,8 @@ void drawPositionLabel(const FreeObject& object, bool horizontal) {
     const double high = horizontal ? p.flatMapMaxX : p.flatMapMaxY;
     // Bounds of 0 occur in unconfigured maps: no percentage then.
     if (high == 0) {
-      std::copy_n(textOf(187), std::min<size_t>(platform::u16Length(textOf(187), 31), 31), labelText);
-      labelText[std::min<size_t>(platform::u16Length(textOf(187), 31), 31)] = 0;
+      std::copy_n(textOf(txt::Dashes), std::min<size_t>(platform::u16Length(textOf(txt::Dashes), 31), 31), labelText);
+      labelText[std::min<size_t>(platform::u16Length(textOf(txt::Dashes), 31), 31)] = 0;
     } else {
       formatLabelDouble(465, position * 100.0 / high);
     }
@@ -449,7 +449,7 @@ void drawPositionLabel(const FreeObject& object, bool horizontal) {
 
 void stepPosition(FreeObject& object, bool horizontal, bool plus) {
   const int32_t knob = horizontal ? 907 : 910;
-  pushUndo(horizontal ? 144 : 145);
+  pushUndo(horizontal ? undo::FreeObjectLongitude : undo::FreeObjectLatitude);
   double& position = horizontal ? object.longitude : object.latitude;
   if (object.screenFixed) {
     const int32_t u = int32_t(position * 100 + 0.5);
@@ -517,7 +517,7 @@ bool onFreeObjectSetting(int32_t id, FreeObject& o) {
     case 907:
     case 910: {
       const bool horizontal = id == 907;
-      pushUndo(horizontal ? 144 : 145);
+      pushUndo(horizontal ? undo::FreeObjectLongitude : undo::FreeObjectLatitude);
       (horizontal ? o.longitude : o.latitude) =
           positionOfKnob(o, id, knobValueOf(mainControls, id), horizontal);
       drawPositionLabel(o, horizontal);
@@ -527,19 +527,19 @@ bool onFreeObjectSetting(int32_t id, FreeObject& o) {
     case 908: case 909: stepPosition(o, true, id == 909); return true;
     case 911: case 912: stepPosition(o, false, id == 912); return true;
     case 945:
-      chooseAutoRotate(167, 945, o.autoRotate, o.rotX, o.rotY, o.rotZ);
+      chooseAutoRotate(undo::FreeObjectOrientation, ctl::FreeObjectOrientationCombo, o.autoRotate, o.rotX, o.rotY, o.rotZ);
       return true;
     case 932:
-      chooseFade(174, 932, o.fadeInKind, o.fadeInTime);
+      chooseFade(undo::FreeObjectFadeInKind, ctl::FreeObjectFadeInCombo, o.fadeInKind, o.fadeInTime);
       return true;
     case 936:
-      chooseFade(175, 936, o.fadeOutKind, o.fadeOutTime);
+      chooseFade(undo::FreeObjectFadeOutKind, ctl::FreeObjectFadeOutCombo, o.fadeOutKind, o.fadeOutTime);
       return true;
     case 897:
-      setFromSwitch(177, 897, o.animationOn);
+      setFromSwitch(undo::FreeObjectAnimation, ctl::FreeObjectAnimationSwitch, o.animationOn);
       return true;
     case 899:
-      setFromSwitch(168, 899, o.sizeStatic);
+      setFromSwitch(undo::FreeObjectSizeStatic, ctl::FreeObjectSizeStaticSwitch, o.sizeStatic);
       return true;
     default:
       break;
@@ -574,7 +574,7 @@ PoolObjectRef& selection() {
 }
 
 void choosePack() {
-  currentPackIndex = selectedValueOf(mainControls, 3700);
+  currentPackIndex = selectedValueOf(mainControls, ctl::DragDropObjectPackCombo);
   PoolObjectRef& ref = selection();
   if (currentPackIndex >= 0 && currentPackIndex < objectPackCount) {
     ref.itemKind = 0;
@@ -582,19 +582,19 @@ void choosePack() {
     ref.itemIndex = uint16_t(std::max(first, 0));
     setRefStyle(ref, 0);
     fillRefFromPackObject(ref, currentPackIndex);
-    setControlDisabled(mainControls, 3701, 0);
+    setControlDisabled(mainControls, ctl::DragDropCategoryCombo, 0);
   } else {
     const bool favourites = currentPackIndex == objectPackCount;
     const int32_t count = favourites ? favoriteCount : lastUsedCount;
     if (count > 0) ref = (favourites ? favoriteObjects : lastUsedObjects)[0].ref;
-    setControlDisabled(mainControls, 3701, 1);
+    setControlDisabled(mainControls, ctl::DragDropCategoryCombo, 1);
   }
   showObjectCategoryPanel();
 }
 
 void chooseCategory() {
   PoolObjectRef& ref = selection();
-  const int32_t chosen = selectedValueOf(mainControls, 3701);
+  const int32_t chosen = selectedValueOf(mainControls, ctl::DragDropCategoryCombo);
   if (chosen == ref.itemKind) return;
   ref.itemKind = int16_t(chosen);
   const int32_t first = nthCategoryObject(ref, 0);
@@ -651,7 +651,7 @@ void exchangeObject() {
   FreeObject* object = currentFreeObject();
   if (!object) return;
   selectObjectInView(nullptr);
-  pushUndo(140);
+  pushUndo(undo::FreeObjectReplaced);
   object->object = selection();
   object->screenFixed = 0;
   const int32_t c = p.currentFreeObject;
@@ -682,10 +682,10 @@ void deleteDroppedObject() {
     if (!(answer & 0x1)) return;
   }
   // The deletion is recorded, so it can be undone and marks the project modified.
-  pushUndo(141);
+  pushUndo(undo::FreeObjectDeleted);
   selectObjectInView(nullptr);
   removeFreeObjectRecord(c);
-  const int32_t row = selectedValueOf(mainControls, 900);
+  const int32_t row = selectedValueOf(mainControls, ctl::CurrentFreeObjectCombo);
   int32_t next = -1;
   if (p.freeObjectCount > 0) {
     next = row >= 1 ? nthDroppedFreeObject(row - 1) : firstDroppedFreeObject();
@@ -705,9 +705,9 @@ void deleteDroppedObject() {
 void chooseAppearance() {
   FreeObject* object = currentFreeObject();
   if (!object) return;
-  const int32_t chosen = selectedValueOf(mainControls, 3703);
+  const int32_t chosen = selectedValueOf(mainControls, ctl::DragDropAppearanceCombo);
   if (chosen == refStyle(object->object)) return;
-  pushUndo(140);
+  pushUndo(undo::FreeObjectReplaced);
   setRefStyle(object->object, uint16_t(chosen));
   reloadCurrentObject();
   refreshSidePanel();
@@ -723,7 +723,7 @@ void chooseTint() {
   if (object->object.color != before) {
     const uint32_t chosen = object->object.color;
     object->object.color = before;
-    pushUndo(140);
+    pushUndo(undo::FreeObjectReplaced);
     object->object.color = chosen;
   }
   reloadCurrentObject();
@@ -740,13 +740,13 @@ bool onDragAndDropCommand(int32_t id) {
     case 3703: chooseAppearance(); return true;
     case 3711: chooseTint(); return true;
     case 3710:
-      if (controlValueOf(mainControls, 3710))
+      if (controlValueOf(mainControls, ctl::DragDropLastUsedSwitch))
         selection().flags |= ObjectUsePosition;
       else
         selection().flags &= ~uint32_t(ObjectUsePosition);
       return true;
     case 3707:
-      objectPageRealSize = controlValueOf(mainControls, 3707) ? 1 : 0;
+      objectPageRealSize = controlValueOf(mainControls, ctl::DragDropFavoriteSwitch) ? 1 : 0;
       if (objectPageRealSize)
         selection().flags |= ObjectRealSizeChosen;
       else
@@ -754,8 +754,8 @@ bool onDragAndDropCommand(int32_t id) {
       return true;
     case 3705:
       if (FreeObject* object = currentFreeObject()) {
-        pushUndo(178);
-        if (controlValueOf(mainControls, 3705))
+        pushUndo(undo::FreeObjectFlags);
+        if (controlValueOf(mainControls, ctl::DragDropLinkSwitch))
           object->object.flags |= ObjectParticlesOn;
         else
           object->object.flags &= ~uint32_t(ObjectParticlesOn);
@@ -779,14 +779,14 @@ bool onFreeObjectCommand(int32_t, int32_t id) {
     case 926: linkToWaypoint(); return true;
     case 927:
       if (FreeObject* object = currentFreeObject()) {
-        pushUndo(142);
+        pushUndo(undo::FreeObjectLink);
         object->linkedPointId = -1;
         object->panelState = -1;
       }
       refreshAndInvalidate();
       return true;
     case 944:
-      ps().freeObjectKindChoice = int16_t(selectedValueOf(mainControls, 944));
+      ps().freeObjectKindChoice = int16_t(selectedValueOf(mainControls, ctl::FreeObjectKindCombo));
       return true;
     case 943:
       refreshSidePanel();

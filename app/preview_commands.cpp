@@ -290,7 +290,7 @@ bool buildPanel(Player& p) {
   for (int i = 0; i < 10; ++i)
     addButton(list, X + offsets[i], R, 28, 24, Fade, idFirst + i, nullptr, nullptr, nullptr,
               nullptr);
-  buildCaptionButtonImages(list, idCancel, textOf(65));
+  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
   makeTransportPictures(p);
   for (int i = 0; i < 10; ++i) {
     const int32_t id = idFirst + i;
@@ -307,7 +307,7 @@ void drawPanelFrame(Player& p) {
   drawDialogPanel(g.x, g.y, g.windowWidth, g.windowHeight);
   drawInnerPanel(g.x + 10, g.y + 41, g.windowWidth - 22, g.videoHeight + 16);
   drawInnerPanel(g.x + 10, g.y + g.videoHeight + 61, g.windowWidth - 22, 64);
-  drawCaption(mainWindow, p.list, idTitle, textOf(655), titleFont);
+  drawCaption(mainWindow, p.list, idTitle, textOf(txt::RealtimePreview), titleFont);
   drawTimecode();
   drawControlImage(mainWindow, p.list, idCancel);
   drawControls(p.list);
@@ -383,10 +383,10 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
 }
 
 bool onPreviewCommand(int32_t kind, int32_t id) {
-  if (kind != Button || id != ControlIds::previewProject) return false;
+  if (kind != Button || id != ctl::PreviewProject) return false;
   ProjectSettings& p = projectSettings;
   if (slotPointCount(10) == 0) {
-    showMessageBox(textOf(429), 9, mainWindow ? mainWindow->clientWidth : 1024,
+    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, mainWindow ? mainWindow->clientWidth : 1024,
                    mainWindow ? mainWindow->clientHeight : 720);
     return true;
   }

@@ -32,7 +32,9 @@
 #include "globe/scene_settings.h"
 #include "globe/sky/sky_resources.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "maps/maps.h"
 #include "model/model.h"
 #include "model/project_snapshot.h"
@@ -101,8 +103,8 @@ void readDataFolder() {
   if (!platform::readSettingString(u"SOFTWARE\\Qorvane\\Trelvana\\DataBase", u"DATABASEDIR",
                                    folder) ||
       folder.empty() || !platform::folderExists(platform::utf16ToUtf8(folder))) {
-    showErrorBox(nullptr, u"Error, can't read RegOpenKeyEx DataBaseDir!", textOf(48), textOf(48),
-                 textOf(48));
+    showErrorBox(nullptr, u"Error, can't read RegOpenKeyEx DataBaseDir!", textOf(txt::EmptyLine), textOf(txt::EmptyLine),
+                 textOf(txt::EmptyLine));
     // A missing data folder is a failed start: the exit code says so.
     endProgram(1);
   }
@@ -153,18 +155,18 @@ void handOverStartStatus(const char16_t* text) {
 void loadDataBehindStartScreen() {
   const std::string dataFolder = platform::utf16ToUtf8(databaseDir);
   launchStartScreen();
-  handOverStartStatus(textOf(912));
+  handOverStartStatus(textOf(txt::Text3DModelingResourcesBeingLoaded));
   stageDone("start screen up");
   packTitleList = loadObjectCatalogue(dataFolder);
   stageDone("object packs");
 
-  handOverStartStatus(textOf(913));
+  handOverStartStatus(textOf(txt::FontsBeingLoaded));
   stageDone("hand-over");
   systemFontFiles();
   collectFontList();
   stageDone("font list");
 
-  handOverStartStatus(textOf(914));
+  handOverStartStatus(textOf(txt::Text3DEngineBeingInitialized));
   stageDone("hand-over");
   graphicsQuality = 2;
   routeGraphicsFolder = platform::executableFolder() + "/gfx/";
@@ -174,7 +176,7 @@ void loadDataBehindStartScreen() {
   clearFreeObjectsAndTexts();
   stageDone("globe scene");
 
-  handOverStartStatus(textOf(915));
+  handOverStartStatus(textOf(txt::GPSDatabaseBeingLoading));
   stageDone("hand-over");
   loadPlaceDatabase();
   stageDone("place database");
@@ -269,7 +271,7 @@ void pointLastProjectAtSavePoint() {
 // as not restored: the start choice goes on as after "No", and no project is named after it.
 void offerCrashBackup() {
   if (backupProjectExists() != 1) return;
-  if (showMessageBox(textOf(437), 0x5A, clientWidth(), clientHeight()) != 1) return;
+  if (showMessageBox(textOf(txt::ProgrammeWasNotCorrectlyTerminatedLast), 0x5A, clientWidth(), clientHeight()) != 1) return;
   const std::u16string path = backupProjectPath();
   if (loadProjectSettingsOnly(path) != 0) return;
   platform::u16ToArray(projectPathBuffer, path);
@@ -291,7 +293,7 @@ void resetPagesToFirst() {
   p.toolsPage = 0;
   p.mainTab = 0;
   for (int32_t id : {420, 422, 426, 442, 432, 440}) selectOption(mainWindow, mainControls, id);
-  selectOption(mainWindow, mainControls, 410);
+  selectOption(mainWindow, mainControls, ctl::FirstMainTab);
 }
 
 // The new project of the start screen: mode and settings dialogs, then a fresh project.
@@ -320,7 +322,7 @@ void readChosenSettings(bool rememberPath) {
     // here; the reader reports every other refusal itself. The start never falls back to the
     // defaults without a word.
     if (!platform::fileExists(platform::utf16ToUtf8(path)))
-      showMessageBox(textOf(13), 10, clientWidth(), clientHeight());
+      showMessageBox(textOf(txt::ErrorCouldNotOpenFile), 10, clientWidth(), clientHeight());
     preferences.lastProjectPath[0] = 0;
     projectPathBuffer[0] = 0;
   } else {
@@ -340,7 +342,7 @@ int32_t actOnStartChoice(int32_t choice) {
       break;
     case 2:
       rebuildAllLineBodies();
-      if (fileDialog(mainWindow, projectPathBuffer, textOf(520), FileDialogOpen, nullptr)) {
+      if (fileDialog(mainWindow, projectPathBuffer, textOf(txt::ProjectFilter), FileDialogOpen, nullptr)) {
         readChosenSettings(true);
       } else {
         rebuildMapLayers();

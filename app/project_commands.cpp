@@ -16,8 +16,10 @@
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
 #include "gui/text_format.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "platform/folders.h"
 #include "video/export_commands.h"
 #include "platform/process.h"
@@ -119,7 +121,7 @@ void expertModeCommand() {
     stages.stageDuration[0][s] = easy.easyStageDuration[s];
     stages.stageFirstPoint[0][s] = easy.easyStageFirstPoint[s];
     char16_t name[32];
-    formatText(name, 32, textOf(471), s + 1);
+    formatText(name, 32, textOf(txt::StageFormat), s + 1);
     std::memcpy(stages.stageName[0][s], name, sizeof name);
   }
   for (int32_t s = count; s <= 200; ++s) stages.stageFirstPoint[0][s] = easy.easyStageFirstPoint[count];
@@ -131,7 +133,7 @@ void expertModeCommand() {
     }
   }
   rebuildWaypointMarkers();
-  pushUndo(313);
+  pushUndo(undo::ClearHistory);
   showModeTabs();
   layoutControls();
   repaintMainWindow();
@@ -152,7 +154,7 @@ void resetToNewProject(int32_t width, int32_t height) {
 
   projectModified = 1;
   deleteBackupProject();
-  pushUndo(313);
+  pushUndo(undo::ClearHistory);
   resetRouteSamplesBuilt();
   clearProjectScene();
   freeAllWaypoints();

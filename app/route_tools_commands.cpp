@@ -16,8 +16,11 @@
 #include "dialogs/place_search_dialog.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "routes/gps_route_import.h"
 
 // ---- dialogs -------------------------------------------------------------------------------------
@@ -152,7 +155,7 @@ void removeRoute() {
   projectModified = 1;
   pushUndo(kUndoClearHistory);
   deleteRoute();
-  if (mainControls) selectComboValue(mainControls, 151, projectSettings.currentSlot);
+  if (mainControls) selectComboValue(mainControls, ctl::RouteCombo, projectSettings.currentSlot);
   refreshSidePanel();
   returnToEditorView();
 }
@@ -173,7 +176,7 @@ void chooseStage(int32_t stage) {
 
 void renameStage() {
   const int32_t slot = currentRouteSlot();
-  const Control* field = mainControls ? controlById(mainControls, 7001) : nullptr;
+  const Control* field = mainControls ? controlById(mainControls, ctl::StageNameField) : nullptr;
   if (slot < 0 || !field || !field->text) return;
   RouteStages& st = projectSettings.routeStages;
   const int32_t count = std::clamp<int32_t>(st.stageCount[slot], 1, kMaxRouteStages);
@@ -195,7 +198,7 @@ void addStage() {
       lastRouteStagePointCount() <= 1)
     return;
   addRouteStage();
-  pushUndo(17);
+  pushUndo(undo::StageAdded);
   refreshSidePanel();
 }
 
@@ -218,7 +221,7 @@ void deleteStage() {
     rebuildWaypointMarkers();
     recomputeTiming();
     if (TLV::Itinerary* route = currentItinerary()) updateItinerary(route, routeTimeUnits);
-    if (mainControls) selectComboValue(mainControls, 151, projectSettings.currentSlot);
+    if (mainControls) selectComboValue(mainControls, ctl::RouteCombo, projectSettings.currentSlot);
     invalidateView();
     refreshView(0);
     refreshSidePanel();
@@ -242,7 +245,7 @@ uint16_t& currentStageDuration(int32_t slot) {
 // The stage-time knob's own work when the control set attached no handler to it: one undo
 // step, the duration and its label.
 void setStageTimeDirectly(int32_t slot, int32_t frames) {
-  pushUndo(67);
+  pushUndo(undo::EasyAssistStageTime);
   currentStageDuration(slot) = static_cast<uint16_t>(std::clamp(frames, 12, 60000));
   formatTimecode(currentStageDuration(slot), labelText);
   drawPanelValue(7103, labelText);
@@ -257,8 +260,8 @@ void afterStageTime(int32_t slot) {
 void stageTimeKnob() {
   const int32_t slot = currentRouteSlot();
   if (slot < 0) return;
-  const int32_t value = std::clamp(knobValueOf(mainControls, 7004), 12, 60000);
-  if (!runKnobHandler(7004, value)) setStageTimeDirectly(slot, value);
+  const int32_t value = std::clamp(knobValueOf(mainControls, ctl::StageTimeKnob), 12, 60000);
+  if (!runKnobHandler(ctl::StageTimeKnob, value)) setStageTimeDirectly(slot, value);
   afterStageTime(slot);
 }
 
@@ -268,10 +271,10 @@ void stepStageTime(int32_t step) {
   uint16_t& duration = currentStageDuration(slot);
   if (step > 0 && duration >= 60000) return;
   if (step < 0 && duration < 13) return;
-  pushUndo(67);
+  pushUndo(undo::EasyAssistStageTime);
   duration = static_cast<uint16_t>(duration + step);
-  setKnobValue(mainControls, 7004, duration);
-  if (!runKnobHandler(7004, duration)) setStageTimeDirectly(slot, duration);
+  setKnobValue(mainControls, ctl::StageTimeKnob, duration);
+  if (!runKnobHandler(ctl::StageTimeKnob, duration)) setStageTimeDirectly(slot, duration);
   afterStageTime(slot);
 }
 
@@ -304,7 +307,7 @@ void drawTimingLabel(const TimingRow& row, int32_t value) {
     formatTimecode(value, labelText);
     drawPanelValue(row.label, labelText);
   } else if (value == 0) {
-    drawPanelValue(row.label, textOf(237));
+    drawPanelValue(row.label, textOf(txt::Off_237));
   } else {
     formatLabelInt(463, value);
     drawPanelValue(row.label, labelText);
@@ -337,12 +340,12 @@ bool onRouteStageCommand(int32_t kind, int32_t id) {
   switch (id) {
     case 151:
       if (kind != Combo) return false;
-      chooseRoute(selectedValueOf(mainControls, 151));
+      chooseRoute(selectedValueOf(mainControls, ctl::RouteCombo));
       return true;
     case 152: removeRoute(); return true;
     case 7000:
       if (kind != Combo) return false;
-      chooseStage(selectedValueOf(mainControls, 7000));
+      chooseStage(selectedValueOf(mainControls, ctl::StageCombo));
       return true;
     case 7001: renameStage(); return true;
     case 7002: addStage(); return true;

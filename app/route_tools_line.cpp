@@ -14,8 +14,10 @@
 #include "app/ui_services.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/line_styles.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "routes/line_bodies.h"
 #include "routes/line_style_presets.h"
 
@@ -41,60 +43,60 @@ bool onLineGlobalControl(int32_t kind, int32_t id) {
   switch (id) {
     case 374:
       if (kind != Combo) return false;
-      pushUndo(29);
-      p.lineCalculation = std::clamp(selectedValueOf(mainControls, 374), 0, 1);
+      pushUndo(undo::LineCalculation);
+      p.lineCalculation = std::clamp(selectedValueOf(mainControls, ctl::LineCalculationCombo), 0, 1);
       resetRouteSamplesBuilt();
       redrawOtherRoutes(true);
       invalidateView();
       refreshView(0);
       return true;
     case 363:
-      pushUndo(30);
+      pushUndo(undo::LineProgression);
       p.lineProgressionFlags = static_cast<uint8_t>((p.lineProgressionFlags & ~1u) |
-                                                    (controlValueOf(mainControls, 363) ? 1u : 0u));
+                                                    (controlValueOf(mainControls, ctl::LineProgressionSwitch) ? 1u : 0u));
       redrawOtherRoutes(false);
       refreshPanelAndView();
       return true;
     case 373:
-      pushUndo(309);
-      p.lineStaticWidth = controlValueOf(mainControls, 373) ? 1 : 0;
+      pushUndo(undo::RouteLineStaticWidth);
+      p.lineStaticWidth = controlValueOf(mainControls, ctl::LineStaticWidthSwitch) ? 1 : 0;
       refreshPanelAndView();
       return true;
     case 366:
       if (kind != Combo) return false;
-      pushUndo(37);
-      p.lineFadeoffOn = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, 366), 0, 2));
+      pushUndo(undo::FadeOff);
+      p.lineFadeoffOn = static_cast<uint8_t>(std::clamp(selectedValueOf(mainControls, ctl::LineFadeOffCombo), 0, 2));
       refreshPanelAndView();
       return true;
     case 367:
       if (kind != RotaryKnob) return false;
-      pushUndo(38);
-      p.lineFadeoffLength = std::clamp(knobValueOf(mainControls, 367), 1, 100);
+      pushUndo(undo::FadeOffLength);
+      p.lineFadeoffLength = std::clamp(knobValueOf(mainControls, ctl::LineFadeOffLengthKnob), 1, 100);
       drawFadeoffLength();
       invalidateView();
       refreshView(0);
       return true;
     case 368:
     case 369:
-      pushUndo(38);
+      pushUndo(undo::FadeOffLength);
       if (id == 368 ? p.lineFadeoffLength <= 1 : p.lineFadeoffLength >= 100) return true;
       p.lineFadeoffLength += id == 368 ? -1 : 1;
-      setKnobValue(mainControls, 367, p.lineFadeoffLength);
+      setKnobValue(mainControls, ctl::LineFadeOffLengthKnob, p.lineFadeoffLength);
       drawFadeoffLength();
       invalidateView();
       refreshView(0);
       return true;
     case 364:
-      pushUndo(31);
+      pushUndo(undo::LineCourse);
       p.lineProgressionFlags = static_cast<uint8_t>((p.lineProgressionFlags & ~2u) |
-                                                    (controlValueOf(mainControls, 364) ? 2u : 0u));
+                                                    (controlValueOf(mainControls, ctl::LineCourseSwitch) ? 2u : 0u));
       // A course line has no fade-off: it is switched off here, inside the undo step, rather
       // than behind the user's back when the page is next shown.
       if (p.lineProgressionFlags & 2) p.lineFadeoffOn = 0;
       refreshPanelAndView();
       return true;
     case 365:
-      pushUndo(36);
+      pushUndo(undo::ProgressionColor);
       routeToolsDialogs.chooseColour(&p.lineProgressionColor, 1);
       markFullRepaint();
       rebuildLineBodies();
@@ -131,7 +133,7 @@ void clearCurrentRouteSamples() {
 }
 
 void changeLineMode(Waypoint& w, int32_t mode) {
-  pushUndo(24);
+  pushUndo(undo::LineLook);
   mode = std::clamp(mode, 0, 2);
   const int32_t old = w.lineMode;
   if (old == 1 && mode != 1) {
@@ -174,7 +176,7 @@ void setLineSizeDirectly(Waypoint& w, int32_t size) {
 }
 
 void lineSize(Waypoint& w, int32_t size, int32_t s) {
-  if (!runKnobHandler(2511, size)) setLineSizeDirectly(w, size);
+  if (!runKnobHandler(ctl::LineSizeKnob, size)) setLineSizeDirectly(w, size);
   rebuildStyle(s);
 }
 
@@ -197,8 +199,8 @@ void setProfileSize(int32_t s, int32_t knob, int32_t value) {
 // The object distance knob's work (its handler records undo code 28 itself).
 void setObjectDistance(int32_t s, int32_t value) {
   value = std::clamp(value, 1, 1000);
-  if (!runKnobHandler(2505, value)) {
-    pushUndo(28);
+  if (!runKnobHandler(ctl::LineObjectDistanceKnob, value)) {
+    pushUndo(undo::LineObjectDistance);
     ps().lineStyleSpacing[s] = static_cast<int16_t>(value);
     formatLabelDouble(465, value / 10.0);
     drawPanelValue(3506, labelText);
@@ -219,7 +221,7 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
   if (!w) return true;
   const int32_t s = currentLineStyle(*w);
   switch (id) {
-    case 2500: changeLineMode(*w, selectedValueOf(mainControls, 2500)); return true;
+    case 2500: changeLineMode(*w, selectedValueOf(mainControls, ctl::LineLookCombo)); return true;
     case 2508: chooseSmartMode(*w); return true;
     case 2509:
       w->lineStyleSmart = 0;
@@ -232,22 +234,22 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
   if (s < 0) return true;
   switch (id) {
     case 2510:
-      w->lineStylePreset = std::clamp(selectedValueOf(mainControls, 2510), 0, kLineStylePresetCount - 1);
+      w->lineStylePreset = std::clamp(selectedValueOf(mainControls, ctl::LineShapeCombo), 0, kLineStylePresetCount - 1);
       applyWaypointLineStyle();
       rebuildStyle(s);
       break;
-    case 2511: lineSize(*w, knobValueOf(mainControls, 2511), s); break;
+    case 2511: lineSize(*w, knobValueOf(mainControls, ctl::LineSizeKnob), s); break;
     case 2512:
     case 2513: {
       const int32_t size = w->lineSize;
       if (id == 2512 ? size >= 10000 : size <= 1) break;
-      setKnobValue(mainControls, 2511, size + (id == 2512 ? 1 : -1));
+      setKnobValue(mainControls, ctl::LineSizeKnob, size + (id == 2512 ? 1 : -1));
       lineSize(*w, size + (id == 2512 ? 1 : -1), s);
       break;
     }
     case 2502:
     case 2503:
-      pushUndo(id == 2502 ? 25 : 26);
+      pushUndo(id == 2502 ? undo::LineColor1 : undo::LineColor2);
       routeToolsDialogs.chooseColour(id == 2502 ? &ps().lineStyleColor1[s] : &ps().lineStyleColor2[s], 1);
       rebuildLineStyleSlot(s);
       markFullRepaint();
@@ -258,7 +260,7 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
       refreshView(0);
       break;
     case 2603: {
-      const int16_t setup = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2603), 0, 2));
+      const int16_t setup = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::LineFormCombo), 0, 2));
       ps().lineStyleBodyKind[s] = setup;
       ps().lineStyleSpacing[s] = setup != 0 ? 100 : 930;
       if (setup != 2) ps().lineStyleEditedObject[s] = 0;
@@ -273,22 +275,22 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
       refreshSidePanel();
       break;
     case 2606:
-      ps().lineStyleBody[s].shape = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2606), 0, 4));
+      ps().lineStyleBody[s].shape = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::LineBodyProfileCombo), 0, 4));
       clearCurrentRouteSamples();
       rebuildStyle(s);
       break;
     case 2607: {
       LineStyleProfile& g = ps().lineStyleEditedObject[s] == 1 ? ps().lineStyleObject2[s] : ps().lineStyleObject1[s];
-      g.shape = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2607), 0, 21));
+      g.shape = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::LineObjectCombo), 0, 21));
       rebuildStyle(s);
       break;
     }
     case 2608:
-      currentProfile(s).texture = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2608), 0, 32));
+      currentProfile(s).texture = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::LineBodyTextureCombo), 0, 32));
       rebuildStyle(s);
       break;
     case 2609:
-      currentProfile(s).shininess = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2609), 0, 2));
+      currentProfile(s).shininess = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::LineBodyShineCombo), 0, 2));
       rebuildStyle(s);
       break;
     case 2611:
@@ -309,17 +311,17 @@ bool onLineSectionControl(int32_t kind, int32_t id) {
       break;
     }
     case 2504:
-      pushUndo(27);
-      ps().lineStyleDash[s] = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, 2504), 0, 4));
+      pushUndo(undo::LinePattern);
+      ps().lineStyleDash[s] = static_cast<int16_t>(std::clamp(selectedValueOf(mainControls, ctl::LinePatternCombo), 0, 4));
       rebuildStyle(s);
       break;
-    case 2505: setObjectDistance(s, knobValueOf(mainControls, 2505)); break;
+    case 2505: setObjectDistance(s, knobValueOf(mainControls, ctl::LineObjectDistanceKnob)); break;
     case 2506:
     case 2507: {
-      pushUndo(28);
+      pushUndo(undo::LineObjectDistance);
       const int32_t value = ps().lineStyleSpacing[s];
       if (id == 2506 ? value <= 1 : value >= 1000) break;
-      setKnobValue(mainControls, 2505, value + (id == 2506 ? -1 : 1));
+      setKnobValue(mainControls, ctl::LineObjectDistanceKnob, value + (id == 2506 ? -1 : 1));
       setObjectDistance(s, value + (id == 2506 ? -1 : 1));
       break;
     }

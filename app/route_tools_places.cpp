@@ -17,6 +17,7 @@
 #include "maps/own_map_geometry.h"
 #include "model/line_styles.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "routes/gps_route_import.h"
 #include "routes/line_bodies.h"
 #include "routes/line_style_presets.h"
@@ -118,7 +119,7 @@ void startRouteAt(const PlaceSelection& place, int32_t createText) {
   const int32_t slot = currentRouteSlot();
   importRoutePoints(nullptr, 0, place.longitude, place.latitude, 0, true);
   if (slotPointCount(slot) < 1 || !waypoints[slot][0]) return;
-  pushUndo(16);
+  pushUndo(undo::RouteBegun);
   Waypoint* first = waypoints[slot][0];
   const int32_t style = allocLineStyleSlot();
   if (style >= 0) {
@@ -153,7 +154,7 @@ void appendPlace(TLV::Itinerary* route, const PlaceSelection& place, int32_t cre
   const int32_t index = static_cast<int32_t>(TLV::controlPointCount(route)) - 1;
   ps().currentPoint[slot] = std::clamp(index, 0, count - 1);
   TLV::selectControlPoint(route, ps().currentPoint[slot]);
-  pushUndo(19);
+  pushUndo(undo::WaypointAdded);
   if (createText == 1) buildPlaceText(slot, ps().currentPoint[slot], place);
 }
 
@@ -208,7 +209,7 @@ void movePointToPlace() {
   if (index < 0 || index >= slotPointCount(slot)) return;
   // The move is recorded like a drag of the point in the view, so it can be taken back and a
   // save is asked for.
-  pushUndo(15);
+  pushUndo(undo::WaypointDragged);
   double longitude = place->longitude;
   if (index > 0) longitude = unwrapLongitude(keyTracks[slot].tracks[0].keys[index - 1].value, longitude);
   keyTracks[slot].tracks[0].keys[index].value = longitude;

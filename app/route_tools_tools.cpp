@@ -7,6 +7,7 @@
 #include "app/ui_services.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "routes/route_reversal.h"
 
@@ -21,7 +22,7 @@ void invertRoute() {
     routeToolsDialogs.messageBox(439, 0xA);
     return;
   }
-  if (!reverseRoute(selectedValueOf(mainControls, 771) == 1 ? reverseMirrored : reverseTrueToRoute))
+  if (!reverseRoute(selectedValueOf(mainControls, ctl::InvertRouteModeCombo) == 1 ? reverseMirrored : reverseTrueToRoute))
     return;
   // Undo steps recorded before the turn would put values back at the wrong points.
   pushUndo(kUndoClearHistory);
@@ -37,8 +38,8 @@ void invertRoute() {
 }
 
 void copyOrShiftRoute() {
-  const int32_t from = selectedValueOf(mainControls, 781);
-  const int32_t to = selectedValueOf(mainControls, 782);
+  const int32_t from = selectedValueOf(mainControls, ctl::CopySourceRouteCombo);
+  const int32_t to = selectedValueOf(mainControls, ctl::CopyTargetRouteCombo);
   // The three tests run in this order: an empty source is reported before an equal target.
   if (from < 0 || from > 9 || !routeItineraries[from]) {
     routeToolsDialogs.messageBox(440, 0xA);
@@ -53,9 +54,9 @@ void copyOrShiftRoute() {
     return;
   }
   pushUndo(kUndoClearHistory);
-  const int32_t mode = selectedValueOf(mainControls, 780) == 1 ? copyRouteShift : copyRouteKeep;
-  if (!copyRoute(from, to, mode, controlValueOf(mainControls, 783), controlValueOf(mainControls, 784),
-                 controlValueOf(mainControls, 785)))
+  const int32_t mode = selectedValueOf(mainControls, ctl::CopyOrShiftCombo) == 1 ? copyRouteShift : copyRouteKeep;
+  if (!copyRoute(from, to, mode, controlValueOf(mainControls, ctl::CopyHeadObjectsSwitch), controlValueOf(mainControls, ctl::CopyStopoverObjectsSwitch),
+                 controlValueOf(mainControls, ctl::CopyTextsSwitch)))
     return;
   recomputeTiming();
   highlightRoute(projectSettings.currentSlot);

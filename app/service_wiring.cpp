@@ -43,6 +43,7 @@
 #include "globe/viewpoint.h"
 #include "globe/visual_settings.h"
 #include "gui/gui_font.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
@@ -75,7 +76,7 @@ namespace {
 int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
 int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
-const char16_t* emptyLine() { return textOf(48); }
+const char16_t* emptyLine() { return textOf(txt::EmptyLine); }
 
 // --- project data model --------------------------------------------------------------------------
 
@@ -349,7 +350,7 @@ void cameraInformation(int32_t textNumber) {
   showMessageBox(textOf(textNumber), 9, areaWidth(), areaHeight());
 }
 void selectRouteTab() {
-  if (mainWindow && mainControls) selectOption(mainWindow, mainControls, 410);
+  if (mainWindow && mainControls) selectOption(mainWindow, mainControls, ctl::FirstMainTab);
 }
 void showClouds(bool outer, bool inner) {
   setCloudsVisible(outer);
@@ -670,14 +671,14 @@ void setWaterLook(double shininess, double specular, double oceanSpecularStrengt
 
 void setUndoButtonEnabled(bool enabled) {
   if (!mainWindow || !mainControls) return;
-  setControlDisabled(mainControls, ControlIds::undoButton, enabled ? 0 : 1);
+  setControlDisabled(mainControls, ctl::UndoButton, enabled ? 0 : 1);
 }
 
 // The simple mode's text panel: effect, fade and the alignment button of the stopover text.
 void setEasyTextPanelChoices(int32_t effect, int32_t transition, int32_t align) {
   if (!mainWindow || !mainControls) return;
-  selectComboValue(mainControls, 5305, effect);
-  selectComboValue(mainControls, 5306, transition);
+  selectComboValue(mainControls, ctl::EasyTextEffectCombo, effect);
+  selectComboValue(mainControls, ctl::EasyTextTransitionCombo, transition);
   if (align >= 0 && align <= 2) selectOption(mainWindow, mainControls, 5301 + align);
 }
 

@@ -12,6 +12,8 @@
 #include "app/ui_services.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
+#include "model/undo_actions.h"
 #include "scene/text_object.h"
 
 namespace {
@@ -35,8 +37,8 @@ void switchStopoverText() {
   Waypoint* w = currentTextWaypoint();
   TLV::Object** node = currentStopoverTextNode();
   if (!w || !node) return;
-  pushUndo(204);
-  w->stopoverTextOn = int16_t(controlValueOf(mainControls, 550));
+  pushUndo(undo::StopTextOn);
+  w->stopoverTextOn = int16_t(controlValueOf(mainControls, ctl::StopTextSwitch));
   if (w->stopoverTextOn == 0) {
     // The lines stay in the record (the undo step above holds them too).
     if (*node) {
@@ -62,8 +64,8 @@ void switchStopoverText() {
 void chooseStopoverStyle() {
   Waypoint* w = currentTextWaypoint();
   if (!w) return;
-  pushUndo(205);
-  const int32_t style = selectedValueOf(mainControls, 551);
+  pushUndo(undo::StopTextStyle);
+  const int32_t style = selectedValueOf(mainControls, ctl::StopTextStyleCombo);
   if (style == w->stopoverTextStyle) return;
   w->stopoverTextStyle = int8_t(style);
   TLV::Object** node = currentStopoverTextNode();
@@ -90,7 +92,7 @@ bool onStopoverTextCommand(int32_t kind, int32_t id) {
       return true;
     case 4355: case 4356: case 4357:
       if (!w) return true;
-      pushUndo(249);
+      pushUndo(undo::StopTextAlignment);
       w->stopoverTextAlign = int8_t(id - 4355);
       refreshSidePanel();
       invalidateView();
@@ -105,16 +107,16 @@ bool onStopoverTextCommand(int32_t kind, int32_t id) {
       return true;
     case 586:
       if (!w) return true;
-      chooseAutoRotate(202, 586, w->stopoverTextOrientation, w->stopoverTextRotX,
+      chooseAutoRotate(undo::StopTextOrientation, ctl::StopTextOrientationCombo, w->stopoverTextOrientation, w->stopoverTextRotX,
                        w->stopoverTextRotY, w->stopoverTextRotZ);
       invalidateView();
       return true;
     // Choosing a kind always resets the time to one second.
     case 554:
-      if (w) chooseFade(214, 554, w->textFadeInKind, w->textFadeInTime);
+      if (w) chooseFade(undo::StopTextFadeInKind, ctl::StopTextFadeInCombo, w->textFadeInKind, w->textFadeInTime);
       return true;
     case 558:
-      if (w) chooseFade(217, 558, w->textFadeOutKind, w->textFadeOutTime);
+      if (w) chooseFade(undo::StopTextFadeOutKind, ctl::StopTextFadeOutCombo, w->textFadeOutKind, w->textFadeOutTime);
       return true;
     default:
       break;

@@ -18,8 +18,11 @@
 #include "globe/earth.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "maps/own_map_geometry.h"
+#include "model/undo_actions.h"
 
 namespace {
 
@@ -67,7 +70,7 @@ bool tableFull() { return projectSettings.freeTextCount >= kMaxFreeTexts; }
 
 void newText() {
   if (tableFull()) return;
-  const bool onScreen = selectedValueOf(mainControls, 950) == 1;
+  const bool onScreen = selectedValueOf(mainControls, ctl::FreeTextKindCombo) == 1;
   static const char16_t noLines[5][41] = {};
   TLV::Object* node = createTextObject(noLines, 0, onScreen ? 1 : 0);
   if (!node) return;
@@ -84,7 +87,7 @@ void newText() {
     t.latitude = lat;
   }
   selectInView(node);
-  pushUndo(218);
+  pushUndo(undo::FreeTextAdded);
   projectSettings.freeTextSubPage = 0;
   refreshSidePanel();
   flushWindow(mainWindow);
@@ -118,7 +121,7 @@ void newTextAtPlace() {
   t.latitude = place->latitude;
   std::memcpy(t.lines, lines, sizeof lines);
   selectInView(node);
-  pushUndo(218);
+  pushUndo(undo::FreeTextAdded);
   if (projectSettings.mainTab == 3)
     evaluateCameraNow();
   else
@@ -151,7 +154,7 @@ void chooseText() {
     p.currentFreeText = -1;
     selectInView(nullptr);
   } else {
-    const int32_t chosen = selectedValueOf(mainControls, 952);
+    const int32_t chosen = selectedValueOf(mainControls, ctl::CurrentFreeTextCombo);
     if (chosen < 0 || chosen >= p.freeTextCount) return;
     p.currentFreeText = int16_t(chosen);
     FreeText& t = freeTexts[chosen];
@@ -175,13 +178,13 @@ void deleteText() {
   if (index < 0 || index >= p.freeTextCount || index >= kMaxFreeTexts) return;
   bool yes = (preferences.suppressedQuestions & kAskRemoveFreeText) != 0;
   if (!yes) {
-    const int32_t answer = showMessageBox(textOf(420), 1242, areaWidth(), areaHeight());
+    const int32_t answer = showMessageBox(textOf(txt::ConfirmRemoveThisText), 1242, areaWidth(), areaHeight());
     yes = answer != MessageFailed && (answer & MessageFirst) != 0;
     if (yes && (answer & MessageDoNotAskAgain)) preferences.suppressedQuestions |= kAskRemoveFreeText;
   }
   if (yes) {
     // The step keeps the whole record, recorded only when the text really goes.
-    pushUndo(219);
+    pushUndo(undo::FreeTextDeleted);
     if (TLV::Object* node = freeTextNodes[index]) {
       clearViewSelectionAndHover();
       removeSceneObject(node);
@@ -204,17 +207,17 @@ void setLink() {
   const int32_t slot = projectSettings.currentSlot;
   const int32_t points = slot >= 0 && slot < 10 ? slotPointCount(slot) : 0;
   if (points < 2) {
-    showMessageBox(textOf(429), 9, areaWidth(), areaHeight());
+    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, areaWidth(), areaHeight());
     return;
   }
   const Waypoint* w = currentTextWaypoint();
   if (!t || !w) return;
   if (!(preferences.suppressedQuestions & kAskLinkNote)) {
-    const int32_t answer = showMessageBox(textOf(196), 137, areaWidth(), areaHeight());
+    const int32_t answer = showMessageBox(textOf(txt::NoteThatCurrentlySelectedSupportingPoint), 137, areaWidth(), areaHeight());
     if (answer != MessageFailed && (answer & MessageFirst) && (answer & MessageDoNotAskAgain))
       preferences.suppressedQuestions |= kAskLinkNote;
   }
-  pushUndo(220);
+  pushUndo(undo::FreeTextLink);
   t->linkedPointId = w->pointId;
   t->panelState = slot;
   refreshSidePanel();
@@ -312,7 +315,7 @@ void positionCommand(bool longitude, int32_t direction) {
       direction == 0 ? knobValueOf(mainControls, knob) : truncatedKnobValue(coordinate * unit);
   if (direction < 0 && v <= low) return;
   if (direction > 0 && v >= bound) return;
-  pushUndo(longitude ? 223 : 224);
+  pushUndo(longitude ? undo::FreeTextLongitude : undo::FreeTextLatitude);
   v += direction;
   coordinate = v / unit;
   if (flat && clampToMap(coordinate, longitude)) v = truncatedKnobValue(coordinate * unit);
@@ -341,7 +344,7 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
     case 956: if (kind == Button) setLink(); return true;
     case 957:
       if (kind != Button || !t) return true;
-      pushUndo(220);
+      pushUndo(undo::FreeTextLink);
       t->linkedPointId = -1;
       t->panelState = -1;
       refreshSidePanel();
@@ -349,9 +352,9 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
       return true;
     case 958:
       if (kind != Combo || !t) return true;
-      pushUndo(221);
-      if (selectedValueOf(mainControls, 958) == t->fontStyle) return true;
-      t->fontStyle = int16_t(selectedValueOf(mainControls, 958));
+      pushUndo(undo::FreeTextStyle);
+      if (selectedValueOf(mainControls, ctl::FreeTextStyleCombo) == t->fontStyle) return true;
+      t->fontStyle = int16_t(selectedValueOf(mainControls, ctl::FreeTextStyleCombo));
       if (TLV::Object* node = freeTextNodes[projectSettings.currentFreeText])
         setNodeFont(node, t->fontStyle);
       refreshSidePanel();
@@ -359,7 +362,7 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
       return true;
     case 4155: case 4156: case 4157:
       if (!t) return true;
-      pushUndo(250);
+      pushUndo(undo::FreeTextAlignment);
       t->align = int16_t(id - 4155);
       refreshSidePanel();
       invalidateView();
@@ -374,14 +377,14 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
       return true;
     case 947:
       if (kind != Combo || !t) return true;
-      chooseAutoRotate(246, 947, t->autoRotate, t->rotX, t->rotY, t->rotZ);
+      chooseAutoRotate(undo::FreeTextOrientation, ctl::FreeTextOrientationCombo, t->autoRotate, t->rotX, t->rotY, t->rotZ);
       invalidateView();
       return true;
     case 948:
-      if (kind == Combo && t) chooseFade(252, 948, t->fadeInKind, t->fadeInTime);
+      if (kind == Combo && t) chooseFade(undo::FreeTextFadeKinds, ctl::FreeTextFadeInCombo, t->fadeInKind, t->fadeInTime);
       return true;
     case 949:
-      if (kind == Combo && t) chooseFade(252, 949, t->fadeOutKind, t->fadeOutTime);
+      if (kind == Combo && t) chooseFade(undo::FreeTextFadeKinds, ctl::FreeTextFadeOutCombo, t->fadeOutKind, t->fadeOutTime);
       return true;
     case 961: case 964:
       if (kind == RotaryKnob) positionCommand(id == 961, 0);

@@ -10,7 +10,9 @@
 #include "dialogs/font_requester.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/font_style_file.h"
+#include "model/undo_actions.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ void chooseStyleFont(int32_t styleIndex) {
   // The whole-style undo step keeps the style of currentFontStyle: the edited one becomes it,
   // so that undo puts back this style and not another. Recorded only for a real choice.
   projectSettings.currentFontStyle = int16_t(styleIndex);
-  pushUndo(256);
+  pushUndo(undo::TextStyleReplaced);
   std::memset(style->fontFile, 0, sizeof style->fontFile);
   for (int32_t k = 0; k < 79 && entry->fileName[k]; ++k) style->fontFile[k] = entry->fileName[k];
   refreshTextsOfFontStyle(styleIndex);
@@ -69,7 +71,7 @@ void setStyleSize(int32_t base, FontStyle& style, int32_t size) {
     reinterpret_cast<KnobCallback>(c->onChange)(mainControls->items, knob, size);
     return;
   }
-  pushUndo(stopover ? 257 : 261);
+  pushUndo(stopover ? undo::StopTextStyleFontSize : undo::FreeTextStyleFontSize);
   style.fontSize = int16_t(size);
   formatLabelInt(463, size);
   drawValueLabel(base + 24, labelText);
@@ -96,14 +98,14 @@ bool fontSettingCommand(int32_t kind, int32_t id, int32_t base) {
       return true;
     case 12:
       if (kind != Toggle) return true;
-      pushUndo(stopover ? 258 : 262);
+      pushUndo(stopover ? undo::StopTextStyleBorder : undo::FreeTextStyleBorder);
       style->borderOn = uint8_t(controlValueOf(mainControls, id) ? 1 : 0);
       refreshSidePanel();
       invalidateView();
       return true;
     case 17:
       if (kind != Toggle) return true;
-      pushUndo(stopover ? 195 : 222);
+      pushUndo(stopover ? undo::StopTextStyleSizeStatic : undo::FreeTextStyleSizeStatic);
       style->sizeStatic = int16_t(controlValueOf(mainControls, id) ? 1 : 0);
       refreshSidePanel();
       invalidateView();
@@ -133,7 +135,7 @@ void loadStyle() {
   if (std::memcmp(&before, style, sizeof before) == 0) return;
   const FontStyle loaded = *style;
   *style = before;
-  pushUndo(256);
+  pushUndo(undo::TextStyleReplaced);
   *style = loaded;
   refreshTextsOfFontStyle(index);
   invalidateView();
@@ -146,7 +148,7 @@ bool onTextStyleCommand(int32_t kind, int32_t id) {
   switch (id) {
     case 715:
       if (kind == Combo) {
-        projectSettings.currentFontStyle = int16_t(selectedValueOf(mainControls, 715));
+        projectSettings.currentFontStyle = int16_t(selectedValueOf(mainControls, ctl::SelectedFontStyleCombo));
         refreshSidePanel();
       }
       return true;

@@ -20,6 +20,7 @@
 #include "gui/skin_atlas.h"
 #include "gui/string_lists.h"
 #include "gui/text_tables.h"
+#include "mainwindow/control_ids.h"
 #include "model/project_settings.h"
 
 int32_t nextObjectSize = 100;
@@ -94,7 +95,7 @@ bool setSortedCombo(int32_t id, const std::vector<std::u16string>& entries, int3
 
 int32_t shownObjectCategory() {
   if (!mainControls) return 0;
-  return selectedValueOf(mainControls, 3701);
+  return selectedValueOf(mainControls, ctl::DragDropCategoryCombo);
 }
 
 void refreshObjectCategoryControls() {
@@ -102,8 +103,8 @@ void refreshObjectCategoryControls() {
   PoolObjectRef& ref = *editedPoolObjectRef;
   if (countCategoryObjects(ref) <= 0) {
     for (int32_t id : {3706, 3707, 3710}) setControlValue(mainControls, id, 0);
-    setControlDisabled(mainControls, 3706, 1);
-    setControlDisabled(mainControls, 3707, 1);
+    setControlDisabled(mainControls, ctl::DragDropInsertButton, 1);
+    setControlDisabled(mainControls, ctl::DragDropFavoriteSwitch, 1);
     objectPageRealSize = 0;
     ref.flags &= ~uint32_t(ObjectRealSizeChosen);
     for (int32_t id : {3706, 3707, 3710}) drawIfShown(id);
@@ -111,30 +112,30 @@ void refreshObjectCategoryControls() {
   }
   const bool mapAllows = objectMapAllowsPlacement();
   const bool importAll = (ref.flags & ObjectImportAllOfType) != 0 && mapAllows;
-  setControlValue(mainControls, 3706, 0);
-  setControlDisabled(mainControls, 3706, importAll ? 0 : 1);
+  setControlValue(mainControls, ctl::DragDropInsertButton, 0);
+  setControlDisabled(mainControls, ctl::DragDropInsertButton, importAll ? 0 : 1);
   if ((ref.flags & (ObjectRealSizeCapable | ObjectImportAllOfType)) != 0 && mapAllows) {
     objectPageRealSize = (ref.flags & ObjectRealSizeChosen) ? 1 : 0;
-    setControlDisabled(mainControls, 3707, 0);
-    setControlValue(mainControls, 3707, objectPageRealSize);
+    setControlDisabled(mainControls, ctl::DragDropFavoriteSwitch, 0);
+    setControlValue(mainControls, ctl::DragDropFavoriteSwitch, objectPageRealSize);
   } else {
     ref.flags &= ~uint32_t(ObjectRealSizeChosen);
     objectPageRealSize = 0;
-    setControlDisabled(mainControls, 3707, 1);
-    setControlValue(mainControls, 3707, 0);
+    setControlDisabled(mainControls, ctl::DragDropFavoriteSwitch, 1);
+    setControlValue(mainControls, ctl::DragDropFavoriteSwitch, 0);
   }
   if (ref.flags & ObjectHasPosition) {
-    setControlDisabled(mainControls, 3710, 0);
-    setControlValue(mainControls, 3710, (ref.flags & ObjectUsePosition) ? 1 : 0);
+    setControlDisabled(mainControls, ctl::DragDropLastUsedSwitch, 0);
+    setControlValue(mainControls, ctl::DragDropLastUsedSwitch, (ref.flags & ObjectUsePosition) ? 1 : 0);
   } else {
-    setControlDisabled(mainControls, 3710, 1);
-    setControlValue(mainControls, 3710, 0);
+    setControlDisabled(mainControls, ctl::DragDropLastUsedSwitch, 1);
+    setControlValue(mainControls, ctl::DragDropLastUsedSwitch, 0);
   }
   for (int32_t id : {3706, 3707, 3710}) drawIfShown(id);
 }
 
 void onObjectStripScroll() {
-  refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, 3702));
+  refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, ctl::DragDropObjectStripScrollBar));
 }
 
 void showObjectCategoryPanel() {
@@ -150,8 +151,8 @@ void showObjectCategoryPanel() {
     drawPanel(mainWindow, x + 4, y + 84, w, thumbnailHeight + 51, 24, panel[0], panel[1], panel[2],
               panel[3], 3, pieces);
   }
-  drawCaption(mainWindow, mainControls, 3720, textOf(484), valueFont);
-  drawCaption(mainWindow, mainControls, 3721, textOf(486), valueFont);
+  drawCaption(mainWindow, mainControls, ctl::DragDropMainCategoryLabel, textOf(txt::MainCategory), valueFont);
+  drawCaption(mainWindow, mainControls, ctl::DragDropSubcategoryLabel, textOf(txt::Subcategory), valueFont);
   // 2: a position past the two lists shows the first pack.
   if (currentPackIndex < 0 || currentPackIndex >= objectPackCount + 2) currentPackIndex = 0;
   // 3: a reference without an object takes the last choice of the selection dialog.
@@ -188,19 +189,19 @@ void showObjectCategoryPanel() {
     const ObjectPack& pack = objectPacks[currentPackIndex];
     std::vector<std::u16string> names;
     for (int32_t c = 0; c < pack.maxTypes && c < 1000; ++c) names.push_back(packLocaleText(pack, c + 1));
-    if (names.empty()) names.push_back(textOf(187));
+    if (names.empty()) names.push_back(textOf(txt::Dashes));
     setSortedCombo(3701, names, ref.itemKind);
-    setControlDisabled(mainControls, 3701, 0);
+    setControlDisabled(mainControls, ctl::DragDropCategoryCombo, 0);
   } else {
-    setSortedCombo(3701, {textOf(187)}, 0);
-    setControlDisabled(mainControls, 3701, 1);
+    setSortedCombo(3701, {textOf(txt::Dashes)}, 0);
+    setControlDisabled(mainControls, ctl::DragDropCategoryCombo, 1);
   }
   // 7: the scroll bar, unless the caller keeps it where the user left it.
   const int32_t page = galleryWidth();
   if (!keepGalleryScrollBar) {
     int32_t total = 0, position = 0;
     objectPageScrollRange(countCategoryObjects(ref), categoryPositionOf(ref), page, total, position);
-    const Control* bar = controlById(mainControls, 3702);
+    const Control* bar = controlById(mainControls, ctl::DragDropObjectStripScrollBar);
     uint8_t* images[6] = {};
     for (int i = 0; bar && i < 6; ++i) images[i] = (&bar->normalOff)[i];
     resetMainScrollBar(galleryLeft(), y + thumbnailHeight + 120, page, 10, 0, 3702, position,
@@ -209,11 +210,11 @@ void showObjectCategoryPanel() {
   }
   // 8: the gallery over the strip.
   setControlRect(galleryLeft(), galleryTop(), page, galleryRows, 3704);
-  showControl(mainControls, 3702, 1);
-  showControl(mainControls, 3704, 1);
+  showControl(mainControls, ctl::DragDropObjectStripScrollBar, 1);
+  showControl(mainControls, ctl::DragDropGallery, 1);
   // The gallery's frame above covers the scroll bar: it is drawn again over the frame.
   drawIfShown(3702);
   // 9: switches and strip.
   refreshObjectCategoryControls();
-  refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, 3702));
+  refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, ctl::DragDropObjectStripScrollBar));
 }

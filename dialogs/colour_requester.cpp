@@ -336,8 +336,8 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
     addButton(list, x + 285, ry, 18, 24, Fade, idPlus + row, stepRaise[0], stepRaise[2],
               stepRaise[1], nullptr);
   }
-  buildRequesterButtonImages(idOk, textOf(50));
-  buildRequesterButtonImages(idCancel, textOf(51));
+  buildRequesterButtonImages(idOk, textOf(txt::Ok_50));
+  buildRequesterButtonImages(idCancel, textOf(txt::Cancel_51));
   addButton(list, x + 154, y + 221 + e, 93, 24, Fade, idOk, buttonImages[0][0], buttonImages[0][1],
             buttonImages[0][2], nullptr);
   addButton(list, x + 248, y + 221 + e, 93, 24, Fade, idCancel, buttonImages[1][0],
@@ -359,9 +359,9 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   redrawColourRequester();
   setFontColour(captionFont, uint32_t(captionColour()[0]) << 16 | uint32_t(captionColour()[1]) << 8 |
                                  captionColour()[2]);
-  drawCaption(mainWindow, list, idTitle, textOf(49), titleFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::ColorRequester), titleFont);
   for (int32_t row = 0; row < rows(); ++row)
-    drawCaption(mainWindow, list, idLetters + row, textOf(row == 6 ? 58 : 52 + row), captionFont);
+    drawCaption(mainWindow, list, idLetters + row, textOf(row == 6 ? txt::Transparency_58 : 52 + row), captionFont);
   *links.modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);

@@ -111,5 +111,5 @@ void drawListBox(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 void showButtonInitError() {
-  showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
+  showErrorBox(mainWindow, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));
 }

@@ -197,9 +197,9 @@ void drawFontDialog() {
     drawGroupBox(x + 10, y + 369, 366, 108, panel[0], panel[1], panel[2]);
     for (int32_t i = 0; i < 3; ++i)
       drawCaption(mainWindow, open.list, idColourLabels + i, textOf(273 + 2 * i), valueFont);
-    drawText(mainWindow, textOf(288), captionFont, x + 20, y + 376);
+    drawText(mainWindow, textOf(txt::ColorSettings), captionFont, x + 20, y + 376);
   }
-  drawCaption(mainWindow, open.list, idTitle, textOf(271), titleFont);
+  drawCaption(mainWindow, open.list, idTitle, textOf(txt::ChooseFont), titleFont);
   for (int32_t id : {idOk, idCancel, idUp, idDown}) drawControlImage(mainWindow, open.list, id);
   drawControls(open.list);
   drawFontList();
@@ -270,8 +270,8 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   addButton(list, x + 342, y + 255, 28, 18, Fade, idDown, arrowDown[0], arrowDown[1], arrowDown[2],
             nullptr);
   addArea(list, x + 18, y + 49, listWidth, 220, 0, idRows);
-  buildCaptionButtonImages(list, idOk, textOf(64));
-  buildCaptionButtonImages(list, idCancel, textOf(65));
+  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
   if (open.withColours) {
     const FontStyle& style = currentTextStyle();
     open.textColour = style.fontColor;
@@ -284,9 +284,9 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
               nullptr);
     for (int32_t i = 0; i < 3; ++i)
       addLabel(list, x, y + 395 + 28 * i, 150, 23, TextRight, idColourLabels + i);
-    buildTwoCaptionToggleImages(list, idBorder, textOf(83), textOf(82), nullptr);
-    buildSideIconButtonImages(list, idTextColour, textOf(260));
-    buildSideIconButtonImages(list, idBorderColour, textOf(260));
+    buildTwoCaptionToggleImages(list, idBorder, textOf(txt::Off_83), textOf(txt::On_82), nullptr);
+    buildSideIconButtonImages(list, idTextColour, textOf(txt::ChooseColor));
+    buildSideIconButtonImages(list, idBorderColour, textOf(txt::ChooseColor));
     setColourSwatch(list, idTextColour, open.textColour, 0);
     setColourSwatch(list, idBorderColour, open.borderColour, 1);
     if (open.borderOn != 1) setControlDisabled(list, idBorderColour, 1);

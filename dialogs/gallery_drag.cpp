@@ -17,6 +17,7 @@
 #include "globe/viewpoint.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
+#include "mainwindow/control_ids.h"
 #include "model/change_count.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
@@ -68,7 +69,7 @@ void beginTracking(Control* controls, int32_t index, int32_t x, int32_t y) {
   galleryDrag.pointerY = y;
   if (!editedPoolObjectRef) editedPoolObjectRef = &catalogueSelection;
   PoolObjectRef& ref = *editedPoolObjectRef;
-  const int32_t cell = galleryCellAt(x, controls[index].x, scrollPositionOf(mainControls, 3702));
+  const int32_t cell = galleryCellAt(x, controls[index].x, scrollPositionOf(mainControls, ctl::DragDropObjectStripScrollBar));
   if (cell < 0 || cell >= countCategoryObjects(ref)) return;
   if (currentPackIndex >= 0 && currentPackIndex < objectPackCount) {
     const int32_t n = nthCategoryObject(ref, cell);
@@ -80,7 +81,7 @@ void beginTracking(Control* controls, int32_t index, int32_t x, int32_t y) {
     setRefStyle(ref, 0);
     fillRefFromPackObject(ref, currentPackIndex);
     const bool realSize =
-        (object.flags & ObjectRealSizeCapable) && controlValueOf(mainControls, 3707) != 0;
+        (object.flags & ObjectRealSizeCapable) && controlValueOf(mainControls, ctl::DragDropFavoriteSwitch) != 0;
     if (realSize) {
       ref.flags |= ObjectRealSizeChosen;
       setRefFloatAt(ref, 36, object.realSizeScale);
@@ -193,7 +194,7 @@ void pointerMoved(int32_t x, int32_t y) {
   }
   if (imagesReady() && moved && mainWindow) {
     hideShownImage();
-    const Control* gallery = controlById(mainControls, 3704);
+    const Control* gallery = controlById(mainControls, ctl::DragDropGallery);
     showDragImage(mainWindow, galleryDrag.dragImage, galleryDrag.underImage.pixels, x, y,
                   gallery ? gallery->dragOpacity : 75);
     galleryDrag.imageShown = 1;

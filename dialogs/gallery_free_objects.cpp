@@ -106,7 +106,7 @@ int32_t appendCatalogueFreeObject(const PoolObjectRef& ref, const CataloguePlace
   }
   initialiseNewFreeObject(record);
   selectObjectInView(node);
-  pushUndo(139);
+  pushUndo(undo::FreeObjectAdded);
   return n;
 }
 

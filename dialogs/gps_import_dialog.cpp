@@ -78,7 +78,7 @@ void showStopTimes() {
     drawStopTime(idEndTime, option(optEndStop));
   } else {
     for (int32_t id : {idStartTime, idStageTime, idEndTime})
-      drawValueLabel(openList, id, textOf(187));
+      drawValueLabel(openList, id, textOf(txt::Dashes));
   }
 }
 
@@ -170,8 +170,8 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
       for (; i < text.size() && i < 127; ++i) out[i] = text[i];
       out[i] = 0;
     };
-    fill(pointCaption, textOf(838), points);
-    fill(stageCaption, gpsStageCount > 1 ? textOf(839) : textOf(840), stages);
+    fill(pointCaption, textOf(txt::RouteContainsWaypointsFormat), points);
+    fill(stageCaption, gpsStageCount > 1 ? textOf(txt::RouteContainsStagesFormat) : textOf(txt::RouteContains1Stage), stages);
   }
   setNumberText(optimiseText, gpsOptimiseDefault(gpsPointCount));
 
@@ -200,17 +200,17 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
                &captionFont, fieldText, fieldColour, pieces, 8);
   addLabel(list, x, y + 95, 160, 23, TextRight, idLineLabel);
   addCaptionToggle(list, x + 165, y + 94, 215, idLineRound, option(optLineRound) == 1 ? 1 : 0,
-                   textOf(80), textOf(81));
+                   textOf(txt::Angular), textOf(txt::Round));
   addLabel(list, x, y + 123, 160, 23, TextRight, idStageNamesLabel);
   addCaptionToggle(list, x + 165, y + 122, 215, idAdoptTexts, option(optAdoptTexts) == 1 ? 1 : 0,
-                   textOf(854), textOf(853));
+                   textOf(txt::IgnoreTexts), textOf(txt::AdoptTexts));
   addLabel(list, x + 20, y + 157, 240, 20, TextLeft, idStageCaption);
   addLabel(list, x, y + 179, 160, 23, TextRight, idImportAsLabel);
   addCaptionToggle(list, x + 165, y + 178, 215, idSeveralStages,
-                   option(optSeveralStages) == 1 ? 1 : 0, textOf(845), textOf(846));
+                   option(optSeveralStages) == 1 ? 1 : 0, textOf(txt::OneStage), textOf(txt::SeveralStages));
   addLabel(list, x, y + 207, 160, 23, TextRight, idStagePointsLabel);
   addCaptionToggle(list, x + 165, y + 206, 215, idStagePointsRound,
-                   option(optStagePointsRound) == 1 ? 1 : 0, textOf(80), textOf(81));
+                   option(optStagePointsRound) == 1 ? 1 : 0, textOf(txt::Angular), textOf(txt::Round));
   // The switch of the group's title row, as the side panel's group switches: the skin's check
   // switch fits inside the 21-pixel title strip of the box below.
   uint8_t* switchImages[6] = {checkSwitch[0], checkSwitch[1], checkSwitch[2],
@@ -234,8 +234,8 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     addDialogKnobRow(list, kStopKnobRows[k], x + 165, y + r.y, 0, kMaxStopFrames, value,
                      r.callback, {x + 285, y + r.y + 1, 93, 23});
   }
-  addCaptionButton(list, x + 193, y + 353, idOk, textOf(64));
-  addCaptionButton(list, x + 287, y + 353, idCancel, textOf(65));
+  addCaptionButton(list, x + 193, y + 353, idOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 287, y + 353, idCancel, textOf(txt::Cancel_65));
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
 
   drawDialogPanel(x, y, kWidth, kHeight);
@@ -244,15 +244,15 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   drawGroupBox(x + 10, y + 153, 378, 80, panel[0], panel[1], panel[2]);
   drawGroupBox(x + 10, y + 237, 378, 108, panel[0], panel[1], panel[2]);
   drawInnerPanel(x + 186, y + 349, 202, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(837), titleFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::WaypointsOptimise), titleFont);
   drawGroupCaption(list, idPointCaption, pointCaption);
-  drawRowLabel(list, idOptimiseLabel, textOf(842));
-  drawRowLabel(list, idLineLabel, textOf(843));
-  drawRowLabel(list, idStageNamesLabel, textOf(852));
+  drawRowLabel(list, idOptimiseLabel, textOf(txt::OptimizeTo));
+  drawRowLabel(list, idLineLabel, textOf(txt::Line_843));
+  drawRowLabel(list, idStageNamesLabel, textOf(txt::StageNames));
   drawGroupCaption(list, idStageCaption, stageCaption);
-  drawRowLabel(list, idImportAsLabel, textOf(844));
-  drawRowLabel(list, idStagePointsLabel, textOf(847));
-  drawGroupCaption(list, idStopTimesCaption, textOf(841));
+  drawRowLabel(list, idImportAsLabel, textOf(txt::ImportAs));
+  drawRowLabel(list, idStagePointsLabel, textOf(txt::StagePoints));
+  drawGroupCaption(list, idStopTimesCaption, textOf(txt::StoppingTimesAtStagePoints));
   for (const StopRow& r : rows) drawRowLabel(list, r.label, textOf(r.text));
   enableStopTimes(option(optStopTimesOn) == 1);
   showStopTimes();

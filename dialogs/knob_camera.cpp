@@ -143,7 +143,7 @@ void setCameraPart(CameraPart part, int32_t value) {
 }
 
 void percentOrOffLabel(int32_t label, int32_t value) {
-  if (value == 0) formatText(labelText, 32, u"%s", textOf(237));
+  if (value == 0) formatText(labelText, 32, u"%s", textOf(txt::Off_237));
   else formatLabelInt(463, value);
   drawValueLabel(label, labelText);
 }
@@ -155,7 +155,7 @@ void setFreeItemPosition(int32_t value, bool text, bool latitude) {
   const int32_t capacity = text ? kMaxFreeTexts : kMaxFreeObjects;
   // Without a current item there is nothing to record or move.
   if (index < 0 || index >= count || index >= capacity) return;
-  pushUndo(text ? (latitude ? 224 : 223) : (latitude ? 145 : 144));
+  pushUndo(text ? (latitude ? undo::FreeTextLatitude : undo::FreeTextLongitude) : (latitude ? undo::FreeObjectLatitude : undo::FreeObjectLongitude));
   const int32_t section = text ? ps().freeTextSection : ps().freeObjectSection;
   if (section == 0) {
     double* longitude = text ? &freeTexts[index].longitude : &freeObjects[index].longitude;
@@ -195,7 +195,7 @@ void setCameraHorizon(Control*, int32_t, int32_t value) { setCameraPart(CameraPa
 
 void setSunTime(Control*, int32_t, int32_t value) {
   sunTimeMinute = static_cast<int16_t>(value);
-  formatText(labelText, 32, textOf(470), value / 60, value % 60);
+  formatText(labelText, 32, textOf(txt::OclockFormat), value / 60, value % 60);
   drawValueLabel(1514, labelText);
   renderView();
 }
@@ -243,7 +243,7 @@ void setCameraArrivalTime(Control*, int32_t, int32_t value) {
 }
 
 void setZoomCorrection(Control*, int32_t, int32_t value) {
-  pushUndo(4);
+  pushUndo(undo::CameraZoomCorrection);
   ps().zoomCorrection = static_cast<int16_t>(value);
   formatLabelDouble(469, value / 10.0);
   drawValueLabel(1754, labelText);
@@ -259,7 +259,7 @@ void setViewZoom(Control*, int32_t, int32_t value) {
   const double p = zoomKnobPercent(value);
   const double c = w * w / rangeCurveFactor + 500.0;
   if (inCameraView()) {
-    setKnobValue(mainControls, 327, value);
+    setKnobValue(mainControls, ctl::CameraZoomKnob, value);
     formatLabelDouble(465, p);
     drawValueLabel(1326, labelText);
     if (cameraPoints() > 0) {

@@ -282,7 +282,7 @@ void formatLabel(KnobFormat format, int32_t value) {
     case F::timecode: formatTimecode(value, labelText); break;
     case F::percentOrOff:
       if (value == 0) {
-        const char16_t* off = textOf(237);
+        const char16_t* off = textOf(txt::Off_237);
         size_t n = 0;
         while (off && off[n] && n < 31) {
           labelText[n] = off[n];

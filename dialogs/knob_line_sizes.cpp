@@ -149,7 +149,7 @@ void setLineBodyWidth(Control*, int32_t, int32_t value) { setBodyDimension(value
 void setLineObjectDistance(Control*, int32_t, int32_t value) {
   const int32_t slot = currentLineStyleSlot();
   if (slot < 0) return;
-  pushUndo(28);
+  pushUndo(undo::LineObjectDistance);
   ps().lineStyleSpacing[slot] = static_cast<int16_t>(value);
   formatLabelDouble(465, value / 10.0);
   drawValueLabel(3506, labelText);
@@ -163,14 +163,14 @@ void setLineObjectDistance(Control*, int32_t, int32_t value) {
 void setFreeTextFontSize(Control*, int32_t, int32_t value) {
   const int32_t i = ps().currentFreeText;
   if (i < 0 || i >= ps().freeTextCount || i >= kMaxFreeTexts) return;
-  pushUndo(261);
+  pushUndo(undo::FreeTextStyleFontSize);
   setFontStyleSize(freeTexts[i].fontStyle, 4174, value);
 }
 
 void setStopoverTextFontSize(Control*, int32_t, int32_t value) {
   const Waypoint* w = currentWaypoint();
   if (!w) return;
-  pushUndo(257);
+  pushUndo(undo::StopTextStyleFontSize);
   setFontStyleSize(w->stopoverTextStyle, 4374, value);
 }
 
@@ -195,11 +195,11 @@ void setEasyAssistTextHeight(int32_t value) {
 }
 
 void onEasyAssistLineSizeKnob(Control*, int32_t, int32_t value) {
-  pushUndo(40);
+  pushUndo(undo::EasyAssistLineSize);
   setEasyAssistLineSize(value);
 }
 
 void onEasyAssistTextHeightKnob(Control*, int32_t, int32_t value) {
-  pushUndo(41);
+  pushUndo(undo::EasyAssistTextHeight);
   setEasyAssistTextHeight(value);
 }

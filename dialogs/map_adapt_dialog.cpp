@@ -643,21 +643,21 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   addStepKnob(list, x + wd - 200, y + h + 119, idAlphaArea, idAlphaAreaMinus, idAlphaAreaPlus, 0,
               100, alphaArea, onAlphaAreaKnob);
   addLabel(list, x + wd - 80, y + h + 119, 50, 24, TextRight, idAlphaAreaValue);
-  addCaptionButton(list, x + wd - 208, y + hd - 48, idOk, textOf(64));
-  addCaptionButton(list, x + wd - 114, y + hd - 48, idCancel, textOf(65));
+  addCaptionButton(list, x + wd - 208, y + hd - 48, idOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + wd - 114, y + hd - 48, idCancel, textOf(txt::Cancel_65));
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
 
   drawDialogPanel(x, y, wd, hd);
   drawListBox(x + 8, y + 39, a.w + 16, a.h + 16);
   for (int32_t px : {8, wd / 2 - 162, wd - 332}) drawInnerPanel(x + px, y + h + 59, 320, 92);
   drawInnerPanel(x + wd - 216, y + hd - 54, 204, 36);
-  drawCaption(mainWindow, list, idTitle, textOf(551), titleFont);
-  drawRowLabel(list, idTransparencyLabel, textOf(590));
-  drawRowLabel(list, idCityNamesLabel, textOf(587));
-  drawRowLabel(list, idBoundariesLabel, textOf(586));
-  drawRowLabel(list, idZoomLabel, textOf(572));
-  drawRowLabel(list, idAlphaEdgeLabel, textOf(588));
-  drawRowLabel(list, idAlphaAreaLabel, textOf(589));
+  drawCaption(mainWindow, list, idTitle, textOf(txt::AdaptMap), titleFont);
+  drawRowLabel(list, idTransparencyLabel, textOf(txt::Transparency_590));
+  drawRowLabel(list, idCityNamesLabel, textOf(txt::CityNames_587));
+  drawRowLabel(list, idBoundariesLabel, textOf(txt::Boundaries_586));
+  drawRowLabel(list, idZoomLabel, textOf(txt::MapZoom));
+  drawRowLabel(list, idAlphaEdgeLabel, textOf(txt::AlphaEdge));
+  drawRowLabel(list, idAlphaAreaLabel, textOf(txt::AlphaArea));
   drawLevelLabel();
   drawNumberLabel(idTransparencyValue, 463, a.transparency);
   drawNumberLabel(idAlphaAreaValue, 463, alphaArea);

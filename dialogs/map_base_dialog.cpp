@@ -57,7 +57,7 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     int32_t closeResult = 0;
     ControlList* list = newMapDialogList(work.result, closeResult);
     if (!list) return closeResult;
-    std::vector<std::u16string> bases, extras = {textOf(563)}, deletable;
+    std::vector<std::u16string> bases, extras = {textOf(txt::Off_563)}, deletable;
     appendLayerNames(bases, lists.bases, baseLayers);
     appendLayerNames(extras, lists.additional, imageLayers);
     appendLayerNames(deletable, lists.deletable, imageLayers);
@@ -70,27 +70,27 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
                  static_cast<int32_t>(bases.size()));
     addGroupCaption(list, x0 + 20, y0 + 305, 1101);
     addRowLabel(list, x0, y0 + 327, 1102);
-    addItemCombo(list, x0 + 180, y0 + 325, 128, idBoundaries, work.boundariesMode, textOf(559), 3);
+    addItemCombo(list, x0 + 180, y0 + 325, 128, idBoundaries, work.boundariesMode, textOf(txt::OffLandList), 3);
     addButton(list, x0 + 312, y0 + 325, 100, 24, Fade, idBoundariesColour, nullptr, nullptr,
               nullptr, nullptr);
-    buildSideIconButtonImages(list, idBoundariesColour, textOf(560));
+    buildSideIconButtonImages(list, idBoundariesColour, textOf(txt::Color_560));
     setColourSwatch(list, idBoundariesColour, work.boundariesColour, 1);
     addRowLabel(list, x0, y0 + 355, 1103);
     addCaptionToggle(list, x0 + 180, y0 + 353, 128, idCityNames, work.cityNamesShown ? 1 : 0,
-                     textOf(561), textOf(562));
+                     textOf(txt::Off_561), textOf(txt::On_562));
     addButton(list, x0 + 312, y0 + 353, 100, 24, Fade, idCityNamesColour, nullptr, nullptr,
               nullptr, nullptr);
-    buildSideIconButtonImages(list, idCityNamesColour, textOf(560));
+    buildSideIconButtonImages(list, idCityNamesColour, textOf(txt::Color_560));
     setColourSwatch(list, idCityNamesColour, work.cityNamesColour, 1);
     addRowLabel(list, x0, y0 + 383, 1117);
     addCaptionToggle(list, x0 + 180, y0 + 381, 232, idCityLights, work.cityLightsShown ? 1 : 0,
-                     textOf(561), textOf(562));
+                     textOf(txt::Off_561), textOf(txt::On_562));
     addRowLabel(list, x0, y0 + 411, 1119);
     addCaptionToggle(list, x0 + 180, y0 + 409, 232, idMountains, work.showMountains ? 1 : 0,
-                     textOf(561), textOf(562));
+                     textOf(txt::Off_561), textOf(txt::On_562));
     addGroupCaption(list, x0 + 20, y0 + 445, 110);
     addButton(list, x0 + 20, y0 + 465, 392, 24, Fade, idImport, nullptr, nullptr, nullptr, nullptr);
-    buildCaptionButtonImages(list, idImport, textOf(568));
+    buildCaptionButtonImages(list, idImport, textOf(txt::ImportNewMap));
     for (int k = 0; k < 3; ++k) {
       addRowLabel(list, x0, y0 + 495 + 28 * k, 1112 + k);
       addItemCombo(list, x0 + 180, y0 + 493 + 28 * k, 200, idExtra1 + k, lists.chosenExtra[k],
@@ -101,8 +101,8 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     }
     const bool canDelete = addDeleteGroup(list, x0, y0 + 585, y0 + 605, y0 + 633, idDeleteList,
                                           idDelete, deletable, work.deleteIndex);
-    addCaptionButton(list, x0 + 227, y0 + 669, idOk, textOf(64));
-    addCaptionButton(list, x0 + 321, y0 + 669, idCancel, textOf(65));
+    addCaptionButton(list, x0 + 227, y0 + 669, idOk, textOf(txt::Ok_64));
+    addCaptionButton(list, x0 + 321, y0 + 669, idCancel, textOf(txt::Cancel_65));
     for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
     // A visibility button is for a chosen map only.
     for (int k = 0; k < 3; ++k)
@@ -117,15 +117,15 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     drawGroupBox(x0 + 10, y0 + 581, 411, 80, panel[0], panel[1], panel[2]);
     drawInnerPanel(x0 + 222, y0 + 665, 199, 32);
     drawListBox(x0 + 20, y0 + 92, 392, 200);
-    drawCaption(mainWindow, list, idTitle, textOf(550), titleFont);
-    drawGroupCaption(list, 1104, textOf(552));
-    drawRowLabel(list, 1100, textOf(553));
-    drawGroupCaption(list, 1101, textOf(554));
-    drawRowLabel(list, 1102, textOf(555));
-    drawRowLabel(list, 1103, textOf(556));
-    drawRowLabel(list, 1117, textOf(557));
-    drawRowLabel(list, 1119, textOf(558));
-    drawGroupCaption(list, 110, textOf(537));
+    drawCaption(mainWindow, list, idTitle, textOf(txt::SelectMap_550), titleFont);
+    drawGroupCaption(list, 1104, textOf(txt::SelectionOfBasisMap));
+    drawRowLabel(list, 1100, textOf(txt::SelectBasisMap));
+    drawGroupCaption(list, 1101, textOf(txt::IndicateAdditionalInformation));
+    drawRowLabel(list, 1102, textOf(txt::Boundaries_555));
+    drawRowLabel(list, 1103, textOf(txt::CityNames_556));
+    drawRowLabel(list, 1117, textOf(txt::CityLights));
+    drawRowLabel(list, 1119, textOf(txt::Mountains));
+    drawGroupCaption(list, 110, textOf(txt::AdditionalMapsSelection));
     for (int k = 0; k < 3; ++k) drawRowLabel(list, 1112 + k, textOf(565 + k));
     drawDeleteGroupTexts(list);
     // The package's preview picture, tinted where boundaries are drawn.

@@ -43,24 +43,24 @@ bool addDeleteGroup(ControlList* list, int32_t x0, int32_t y, int32_t comboY, in
                     int32_t comboId, int32_t deleteId, std::vector<std::u16string> deletable,
                     int32_t chosen) {
   const bool canDelete = !deletable.empty();
-  if (!canDelete) deletable.push_back(textOf(187));
+  if (!canDelete) deletable.push_back(textOf(txt::Dashes));
   addGroupCaption(list, x0 + 20, y, 1116);
   addRowLabel(list, x0, y + 22, 1115);
   addItemCombo(list, x0 + 180, comboY, 232, comboId, chosen, joinedItems(deletable).c_str(),
                static_cast<int32_t>(deletable.size()));
   addButton(list, x0 + 20, buttonY, 392, 24, Fade, deleteId, nullptr, nullptr, nullptr, nullptr);
-  buildCaptionButtonImages(list, deleteId, textOf(569));
+  buildCaptionButtonImages(list, deleteId, textOf(txt::RemoveMapAndDeleteCache));
   if (!canDelete) setControlDisabled(list, deleteId, 1);
   return canDelete;
 }
 
 void drawDeleteGroupTexts(ControlList* list) {
-  drawGroupCaption(list, 1116, textOf(571));
-  drawRowLabel(list, 1115, textOf(570));
+  drawGroupCaption(list, 1116, textOf(txt::RemoveMapDataAndDeleteCache));
+  drawRowLabel(list, 1115, textOf(txt::DeleteMap));
 }
 
 bool confirmMapDeletion(int32_t areaWidth, int32_t areaHeight) {
-  return showMessageBox(textOf(433), 0x5A, areaWidth, areaHeight) == 1;
+  return showMessageBox(textOf(txt::ConfirmDischargeMapAndDeleteCache), 0x5A, areaWidth, areaHeight) == 1;
 }
 
 void endMapDialogBuild(ControlList* list, int32_t savedModal) {

@@ -56,7 +56,7 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     int32_t closeResult = 0;
     ControlList* list = newMapDialogList(work.result, closeResult);
     if (!list) return closeResult;
-    std::vector<std::u16string> maps = {textOf(563)}, deletable;
+    std::vector<std::u16string> maps = {textOf(txt::Off_563)}, deletable;
     appendLayerNames(maps, lists.maps, imageLayers);
     appendLayerNames(deletable, lists.deletable, imageLayers);
 
@@ -65,18 +65,18 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     addGroupCaption(list, x0 + 20, y0 + 45, 1104);
     addRowLabel(list, x0, y0 + 67, 1100);
     addButton(list, x0 + 180, y0 + 65, 232, 24, Fade, idBackground, nullptr, nullptr, nullptr, nullptr);
-    buildCaptionButtonImages(list, idBackground, textOf(260));
+    buildCaptionButtonImages(list, idBackground, textOf(txt::ChooseColor));
     setColourSwatch(list, idBackground, work.backgroundColour | 0xFF000000u, 0);
     addGroupCaption(list, x0 + 20, y0 + 101, 110);
     addButton(list, x0 + 20, y0 + 121, 392, 24, Fade, idImport, nullptr, nullptr, nullptr, nullptr);
-    buildCaptionButtonImages(list, idImport, textOf(568));
+    buildCaptionButtonImages(list, idImport, textOf(txt::ImportNewMap));
     addRowLabel(list, x0, y0 + 151, 1112);
     addItemCombo(list, x0 + 180, y0 + 149, 232, idMap, lists.chosen, joinedItems(maps).c_str(),
                  static_cast<int32_t>(maps.size()));
     const bool canDelete = addDeleteGroup(list, x0, y0 + 185, y0 + 207, y0 + 235, idDeleteList,
                                           idDelete, deletable, work.deleteIndex);
-    addCaptionButton(list, x0 + 227, y0 + 269, idOk, textOf(64));
-    addCaptionButton(list, x0 + 321, y0 + 269, idCancel, textOf(65));
+    addCaptionButton(list, x0 + 227, y0 + 269, idOk, textOf(txt::Ok_64));
+    addCaptionButton(list, x0 + 321, y0 + 269, idCancel, textOf(txt::Cancel_65));
     for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
 
     if (firstBuild) drawDialogPanel(x0, y0, kWidth, kHeight);
@@ -86,11 +86,11 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     drawGroupBox(x0 + 10, y0 + 97, 411, 80, panel[0], panel[1], panel[2]);
     drawGroupBox(x0 + 10, y0 + 181, 411, 80, panel[0], panel[1], panel[2]);
     drawInnerPanel(x0 + 222, y0 + 265, 199, 32);
-    drawCaption(mainWindow, list, idTitle, textOf(550), titleFont);
-    drawGroupCaption(list, 1104, textOf(594));
-    drawRowLabel(list, 1100, textOf(593));
-    drawGroupCaption(list, 110, textOf(537));
-    drawRowLabel(list, 1112, textOf(564));
+    drawCaption(mainWindow, list, idTitle, textOf(txt::SelectMap_550), titleFont);
+    drawGroupCaption(list, 1104, textOf(txt::ChooseColorForBackground));
+    drawRowLabel(list, 1100, textOf(txt::BackgroundColor));
+    drawGroupCaption(list, 110, textOf(txt::AdditionalMapsSelection));
+    drawRowLabel(list, 1112, textOf(txt::SelectMap_564));
     drawDeleteGroupTexts(list);
     showDialog(list, DialogKind::OwnMaps);
 

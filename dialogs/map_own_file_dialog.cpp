@@ -69,7 +69,7 @@ bool browseForImage() {
   std::vector<char16_t> buffer(fileDialogPathSize, 0);
   std::memcpy(buffer.data(), start.data(), std::min<size_t>(start.size(), fileDialogPathSize - 1) * 2);
   int32_t filterIndex = 0;
-  if (fileDialog(mainWindow, buffer.data(), textOf(522), FileDialogOpen, &filterIndex) != 1)
+  if (fileDialog(mainWindow, buffer.data(), textOf(txt::ImagesFilter_522), FileDialogOpen, &filterIndex) != 1)
     return false;
   copyInto(imagePath, kPathCapacity, buffer.data());
   mapNameFromPath(imagePath);
@@ -153,8 +153,8 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
     buildCaptionButtonImages(list, 106, u"...");
     addTextField(list, x + 26, y + 183, 386, 16, TextLeft, 107, nameText, kNameCapacity,
                  &captionFont, fieldText, fieldColour, pieces, 8);
-    addCaptionButton(list, x + 227, y + 213, 100, textOf(64));
-    addCaptionButton(list, x + 321, y + 213, 101, textOf(65));
+    addCaptionButton(list, x + 227, y + 213, 100, textOf(txt::Ok_64));
+    addCaptionButton(list, x + 321, y + 213, 101, textOf(txt::Cancel_65));
     for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
     if (firstBuild) drawDialogPanel(x, y, kWidth, kHeight);
     firstBuild = false;
@@ -162,7 +162,7 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
     for (int32_t i = 0; i < 3; ++i)
       drawGroupBox(x + 10, y + 41 + 56 * i, 411, 52, panel[0], panel[1], panel[2]);
     drawInnerPanel(x + 222, y + 209, 199, 32);
-    drawCaption(mainWindow, list, 102, textOf(599), titleFont);
+    drawCaption(mainWindow, list, 102, textOf(txt::SelectYourOwnMap), titleFont);
     for (int32_t i = 0; i < 3; ++i) drawGroupCaption(list, 1100 + i, textOf(captions[i]));
     drawControls(list);
     *links.modalDialogOpen = 1;
@@ -213,7 +213,7 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
         case 100: {
           std::u16string cache(preferences.mapCacheFolder);
           if (preferences.mapsFolder[0] == 0 || cache.empty() || nameText[0] == 0) {
-            showMessageBox(textOf(431), 0x0A, areaWidth, areaHeight);
+            showMessageBox(textOf(txt::PleaseFillInAllFieldsTo), 0x0A, areaWidth, areaHeight);
             again = true;
             break;
           }
@@ -288,15 +288,15 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
   visibilityList = list;
   addLabel(list, x + 20, y + 5, 262, 26, TextLeft, 102);
   addLabel(list, x + 20, y + 46, 170, 20, TextLeft, 1116);
-  addItemCombo(list, x + 200, y + 46, 239, 116, visibilityMode, textOf(877), 3);
+  addItemCombo(list, x + 200, y + 46, 239, 116, visibilityMode, textOf(txt::AlwaysVisibleFadeINList), 3);
   addLabel(list, x + 20, y + 74, 170, 20, TextLeft, 1121);
   addDialogKnobRow(list, kVisibilityRows[0], x + 200, y + 74, 0, kZoomScale, visibilityStart,
                    onVisibilityStartKnob, {x + 315, y + 74, 120, 24});
   addLabel(list, x + 20, y + 102, 170, 20, TextLeft, 1123);
   addDialogKnobRow(list, kVisibilityRows[1], x + 200, y + 102, 0, kZoomScale, visibilityEnd,
                    onVisibilityEndKnob, {x + 315, y + 102, 120, 24});
-  addCaptionButton(list, x + 254, y + 138, 100, textOf(64));
-  addCaptionButton(list, x + 348, y + 138, 101, textOf(65));
+  addCaptionButton(list, x + 254, y + 138, 100, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 348, y + 138, 101, textOf(txt::Cancel_65));
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
   auto applyMode = [&] {
     for (int32_t id = 117; id <= 122; ++id) setControlDisabled(list, id, visibilityMode == 0 ? 1 : 0);
@@ -307,10 +307,10 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
   const uint8_t* panel = panelColour();
   drawGroupBox(x + 10, y + 41, 438, 88, panel[0], panel[1], panel[2]);
   drawInnerPanel(x + 249, y + 134, 199, 32);
-  drawCaption(mainWindow, list, 102, textOf(875), titleFont);
-  drawRowLabel(list, 1116, textOf(876));
-  drawRowLabel(list, 1121, textOf(879));
-  drawRowLabel(list, 1123, textOf(880));
+  drawCaption(mainWindow, list, 102, textOf(txt::VisibilitySettings), titleFont);
+  drawRowLabel(list, 1116, textOf(txt::Visibility));
+  drawRowLabel(list, 1121, textOf(txt::StartAtCameraZoom));
+  drawRowLabel(list, 1123, textOf(txt::EndAtCameraZoom));
   applyMode();
   showDialog(list, DialogKind::VisibilitySettings);
 

@@ -81,14 +81,14 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   const char16_t* captions[3];
   if (buttons == 3) {
-    captions[0] = textOf(67);
-    captions[1] = textOf(68);
-    captions[2] = textOf(65);
+    captions[0] = textOf(txt::Yes);
+    captions[1] = textOf(txt::No);
+    captions[2] = textOf(txt::Cancel_65);
   } else if (buttons == 2) {
-    captions[0] = textOf((flags & MessageYesNo) ? 67 : 64);
-    captions[1] = textOf((flags & MessageYesNo) ? 68 : 65);
+    captions[0] = textOf((flags & MessageYesNo) ? txt::Yes : txt::Ok_64);
+    captions[1] = textOf((flags & MessageYesNo) ? txt::No : txt::Cancel_65);
   } else {
-    captions[0] = textOf((flags & MessageOk) ? 64 : 66);
+    captions[0] = textOf((flags & MessageOk) ? txt::Ok_64 : txt::Retry);
   }
   const int32_t firstX = buttons == 3 ? x + 160 : buttons == 2 ? x + 254 : x + 348;
   for (int32_t b = 0; b < buttons; ++b) {
@@ -122,7 +122,7 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
   const int32_t kind = (flags & MessageInformation) ? 0 : (flags & MessageWarning) ? 1 : 2;
   blitImage(mainWindow, messageIcons[kind], x + 34, y + 61, 68, 73, BlitRgb, nullptr);
   drawCaption(mainWindow, list, idTitle, textOf(510 + kind), titleFont);
-  if (withCheck) drawText(mainWindow, textOf(513), valueFont, x + 47, y + 192 + e);
+  if (withCheck) drawText(mainWindow, textOf(txt::DoNotShowAgain), valueFont, x + 47, y + 192 + e);
   drawWrappedText(text, valueFont, x + 137, y + 51, 295, textHeight, 0);
   for (int32_t b = 0; b < buttons; ++b) drawControlImage(mainWindow, list, idFirst + b);
 

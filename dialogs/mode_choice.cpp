@@ -98,8 +98,8 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
   addButton(list, x0 + 415, y0 + buttonY, 93, 24, Fade, idCancel, nullptr, nullptr, nullptr,
             nullptr);
   for (int32_t id : {idGuided, idExpert, idGlobe, idFlat, idOk, idCancel}) showControl(list, id, 1);
-  buildCaptionButtonImages(list, idOk, textOf(64));
-  buildCaptionButtonImages(list, idCancel, textOf(65));
+  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
 
   drawDialogPanel(x0, y0, 527, height);
   const uint8_t* panel = panelColour();
@@ -117,7 +117,7 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
   if (withExpert) group(41, 987, 989);
   group(41 + mapTop, 988, 991);
   drawInnerPanel(x0 + 316, y0 + buttonY - 3, 199, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(986), titleFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::ModeSelection), titleFont);
   drawControlImage(mainWindow, list, idOk);
   drawControlImage(mainWindow, list, idCancel);
   *links.modalDialogOpen = 1;

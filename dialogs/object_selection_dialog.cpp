@@ -162,7 +162,7 @@ void setUpPackList(bool fresh) {
     items += packLocaleText(objectPacks[p], objectPacks[p].titleIndex);
     if (p + 1 < objectPackCount) items += u'|';
   }
-  items += textOf(506);
+  items += textOf(txt::FavoriteList);
   if (objectPackCount == 0 && !items.empty() && items[0] == u'|') items.erase(0, 1);
   items += u'|';
   platform::u16ToArray(choiceListBuffer, choiceListBufferSize, items);
@@ -417,9 +417,9 @@ void drawSelectionDialog() {
     drawText(mainWindow, textOf(496 + b), captionFont, x + 541, y + boxes[b][0] + 7);
   }
   drawInnerPanel(x + 670, y + 543, 199, 32);
-  drawCaption(mainWindow, open.list, idTitle, textOf(508), titleFont);
-  drawCaption(mainWindow, open.list, idMainLabel, textOf(484), captionFont);
-  drawCaption(mainWindow, open.list, idSubLabel, textOf(486), captionFont);
+  drawCaption(mainWindow, open.list, idTitle, textOf(txt::ObjectSelection), titleFont);
+  drawCaption(mainWindow, open.list, idMainLabel, textOf(txt::MainCategory), captionFont);
+  drawCaption(mainWindow, open.list, idSubLabel, textOf(txt::Subcategory), captionFont);
   refreshSelectionOptions();
   drawControls(open.list);
   // The two favourite buttons share one rectangle: only the shown one is drawn, or the hidden
@@ -532,13 +532,13 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
                  stripWidth, stripWidth, 12, 3, thumb, drawPackStrip);
     addArea(list, x + 14, y + 408, stripWidth, 115, 0, idStrip);
     setStripRange(countCategoryObjects(r), atPack() ? categoryPositionOf(r) : 0);
-    buildCaptionButtonImages(list, idOk, textOf(64));
-    buildCaptionButtonImages(list, idCancel, textOf(65));
-    buildCaptionButtonImages(list, idAddFavourite, textOf(504));
-    buildCaptionButtonImages(list, idRemoveFavourite, textOf(505));
-    buildSideIconButtonImages(list, idColour, textOf(260));
-    buildTwoCaptionToggleImages(list, idParticles, textOf(490), textOf(491), nullptr);
-    buildTwoCaptionToggleImages(list, idGps, textOf(502), textOf(503), nullptr);
+    buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
+    buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
+    buildCaptionButtonImages(list, idAddFavourite, textOf(txt::PlaceObjectInFavoritesList));
+    buildCaptionButtonImages(list, idRemoveFavourite, textOf(txt::RemoveObjectFromFavoriteList));
+    buildSideIconButtonImages(list, idColour, textOf(txt::ChooseColor));
+    buildTwoCaptionToggleImages(list, idParticles, textOf(txt::Off_490), textOf(txt::On_491), nullptr);
+    buildTwoCaptionToggleImages(list, idGps, textOf(txt::DoNotUseData), textOf(txt::UseData), nullptr);
     for (int32_t id : {idOk, idCancel, idPacks, idCategories, idStripScroll, idStrip})
       showControl(list, id, 1);
     objectSelectionLinks.highlightAllRoutes(false);

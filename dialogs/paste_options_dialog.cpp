@@ -8,6 +8,7 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/dialog_observer.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -96,15 +97,15 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
   showControl(list, idOk, 1);
   showControl(list, idCancel, 1);
   buildIconToggleImages(list, idFirstBox, checkBoxPictures(), 8);
-  buildCaptionButtonImages(list, idOk, textOf(64));
-  buildCaptionButtonImages(list, idCancel, textOf(65));
+  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
 
   drawDialogPanel(x0, y0, kWidth, height);
   const uint8_t* panel = panelColour();
   for (int32_t g = 0; g < groups; ++g)
     drawGroupBox(x0 + 10, y0 + 41 + 112 * g, 198, 108, panel[0], panel[1], panel[2]);
   drawInnerPanel(x0 + 5, y0 + height - 44, 203, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(917), titleFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::CopyPaste), titleFont);
   for (int32_t g = 0; g < groups; ++g)
     drawCaption(mainWindow, list, idFirstGroupCaption + g, textOf(918 + g), captionFont);
   for (int32_t bit = 0; bit < 3 * groups; ++bit)

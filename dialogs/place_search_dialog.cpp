@@ -168,18 +168,18 @@ void drawPlaceSearchFrame() {
   drawListBox(x + 14, y + 132, 670, 212);
   drawListBox(x + 14, y + 377, 332, 217);
   ControlList* list = open.list;
-  drawCaption(mainWindow, list, idTitle, textOf(856), titleFont);
-  drawCaption(mainWindow, list, idPopulationLabel, textOf(862), captionFont);
-  drawCaption(mainWindow, list, idCountryLabel, textOf(860), captionFont);
-  drawCaption(mainWindow, list, idRegionLabel, textOf(861), captionFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::SearchPlace), titleFont);
+  drawCaption(mainWindow, list, idPopulationLabel, textOf(txt::Population), captionFont);
+  drawCaption(mainWindow, list, idCountryLabel, textOf(txt::Country_860), captionFont);
+  drawCaption(mainWindow, list, idRegionLabel, textOf(txt::Region_861), captionFont);
   for (int32_t i = 0; i < 3; ++i)
     drawCaption(mainWindow, list, idColumnLabels + i, textOf(864 + i), captionFont);
-  drawCaption(mainWindow, list, idAltLabel, textOf(872), captionFont);
-  drawCaption(mainWindow, list, idCoordinatesLabel, textOf(874), captionFont);
-  drawCaption(mainWindow, list, idLongitudeLabel, textOf(867), captionFont);
-  drawCaption(mainWindow, list, idLatitudeLabel, textOf(868), captionFont);
+  drawCaption(mainWindow, list, idAltLabel, textOf(txt::AlternativePlaceNames), captionFont);
+  drawCaption(mainWindow, list, idCoordinatesLabel, textOf(txt::GPSCoordinates_874), captionFont);
+  drawCaption(mainWindow, list, idLongitudeLabel, textOf(txt::Longitude_867), captionFont);
+  drawCaption(mainWindow, list, idLatitudeLabel, textOf(txt::Latitude_868), captionFont);
   drawCaption(mainWindow, list, idLinesLabel,
-              textOf((open.flags & StopoverPoint) ? 858 : 873), captionFont);
+              textOf((open.flags & StopoverPoint) ? txt::CreateTextAtStopoverPoint : txt::PlaceName), captionFont);
   for (int32_t id : {idOk, idCancel, idSearch, idCaseSensitive, idWholeName, idAltNames,
                      idKindFilter, idResultUp, idResultDown, idAltUp, idAltDown})
     drawControlImage(mainWindow, list, id);
@@ -247,7 +247,7 @@ void placeSearchDialogOrigin(int32_t areaWidth, int32_t areaHeight, int32_t& x, 
 }
 
 void buildCountryChoiceList() {
-  std::u16string items = textOf(870);
+  std::u16string items = textOf(txt::AllContinentsCountriesList);
   int32_t count = 1;
   const UiLanguage language = effectiveLanguage();
   for (CountryNode* c = placeTree; c; c = c->next, ++count) {
@@ -280,7 +280,7 @@ void buildRegionChoiceList() {
     regionChoiceCount = 1;
     return;
   }
-  std::u16string items = textOf(871);
+  std::u16string items = textOf(txt::AllRegionsList);
   int32_t count = 1;
   for (RegionNode* r = country->firstRegion; r; r = r->next, ++count) {
     const char16_t* name = regionNameOf(r->code);
@@ -480,11 +480,11 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   addCombo(list, x + 134, y + 74, 250, 24, Fade, idCountry, countryFilter, countryChoiceCount, 1,
            nullptr, nullptr, nullptr, nullptr, comboPieces, 9, countryTable);
   buildComboImages(list, idCountry, choiceListBuffer, countryChoiceCount);
-  buildComboImages(list, idPopulation, textOf(863), 6);
+  buildComboImages(list, idPopulation, textOf(txt::AllFrom50000List), 6);
   setUpRegionCombo(false);
 
-  buildCaptionButtonImages(list, idOk, textOf(64));
-  buildCaptionButtonImages(list, idCancel, textOf(65));
+  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
   const uint8_t* searchPictures[4][3];
   const int32_t iconOf[4] = {12, 11, 13, 6};   // case, whole name, alternative names, kind
   for (int32_t t = 0; t < 4; ++t) {

@@ -72,35 +72,35 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addGroupCaption(list, x + 20, y + 45, idSafeAreaCaption);
   addRowLabel(list, x + 20, y + 67, idShowLabel);
-  addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, work.safeAreaShown, textOf(83),
-                   textOf(82));
+  addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, work.safeAreaShown, textOf(txt::Off_83),
+                   textOf(txt::On_82));
   addRowLabel(list, x + 20, y + 95, idSizeLabel);
   addDialogKnobRow(list, kSafeAreaRow, x + 200, y + 95, 5, 25, work.safeAreaPercent,
                    onSafeAreaKnob, {x + 315, y + 95, 123, 23});
   addGroupCaption(list, x + 20, y + 129, idCoordinatesCaption);
   addRowLabel(list, x + 20, y + 151, idCoordinatesLabel);
-  addItemCombo(list, x + 200, y + 149, 239, idCoordinates, work.coordinateFormat, textOf(638), 3);
+  addItemCombo(list, x + 200, y + 149, 239, idCoordinates, work.coordinateFormat, textOf(txt::DegreeMinutesSecondsDegreeDecimalMinutesList), 3);
   addGroupCaption(list, x + 20, y + 185, idGraphicsCaption);
   addRowLabel(list, x + 20, y + 207, idPreviewLabel);
-  addItemCombo(list, x + 200, y + 205, 239, idPreviewQuality, work.previewQuality, textOf(644), 3);
+  addItemCombo(list, x + 200, y + 205, 239, idPreviewQuality, work.previewQuality, textOf(txt::PerformanceBalancedList), 3);
   addRowLabel(list, x + 20, y + 235, idOutputLabel);
-  addItemCombo(list, x + 200, y + 233, 239, idOutputQuality, work.outputQuality, textOf(644), 3);
+  addItemCombo(list, x + 200, y + 233, 239, idOutputQuality, work.outputQuality, textOf(txt::PerformanceBalancedList), 3);
   addGroupCaption(list, x + 20, y + 269, idCameraCaption);
   addRowLabel(list, x + 20, y + 291, idCalculationLabel);
   addItemCombo(list, x + 200, y + 289, 239, idPreviewCalculation, work.previewCalculation,
-               textOf(649), 3);
+               textOf(txt::NoPreviewCalculationFastCalculationList), 3);
   addRowLabel(list, x + 20, y + 319, idModeLabel);
-  addItemCombo(list, x + 200, y + 317, 239, idPreviewMode, work.previewMode, textOf(651), 2);
+  addItemCombo(list, x + 200, y + 317, 239, idPreviewMode, work.previewMode, textOf(txt::AutomaticManuelList), 2);
   addGroupCaption(list, x + 20, y + 353, idLanguageCaption);
   addRowLabel(list, x + 20, y + 375, idLanguageLabel);
-  addItemCombo(list, x + 200, y + 373, 239, idLanguage, work.language, textOf(620), 5);
+  addItemCombo(list, x + 200, y + 373, 239, idLanguage, work.language, textOf(txt::AutomaticDeutschList), 5);
   addRowLabel(list, x + 20, y + 403, idQuickHelpLabel);
-  addCaptionToggle(list, x + 200, y + 401, 239, idQuickHelp, work.quickHelp, textOf(83), textOf(82));
+  addCaptionToggle(list, x + 200, y + 401, 239, idQuickHelp, work.quickHelp, textOf(txt::Off_83), textOf(txt::On_82));
   addGroupCaption(list, x + 20, y + 437, idRotaryCaption);
   addRowLabel(list, x + 20, y + 459, idRotaryLabel);
-  addItemCombo(list, x + 200, y + 457, 239, idRotaryMode, work.rotaryMode, textOf(654), 2);
-  addCaptionButton(list, x + 252, y + 493, idOk, textOf(64));
-  addCaptionButton(list, x + 346, y + 493, idCancel, textOf(65));
+  addItemCombo(list, x + 200, y + 457, 239, idRotaryMode, work.rotaryMode, textOf(txt::StandardClickMouseWheelList), 2);
+  addCaptionButton(list, x + 252, y + 493, idOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 346, y + 493, idCancel, textOf(txt::Cancel_65));
   for (int32_t id : {idSafeAreaShown, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus,
                      idCoordinates, idPreviewQuality, idOutputQuality, idPreviewCalculation,
                      idPreviewMode, idLanguage, idQuickHelp, idRotaryMode, idOk, idCancel})
@@ -114,7 +114,7 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   const int32_t groups[6][2] = {{41, 80}, {125, 52}, {181, 80}, {265, 80}, {349, 80}, {433, 52}};
   for (const auto& g : groups) drawGroupBox(x + 10, y + g[0], 436, g[1], panel[0], panel[1], panel[2]);
   drawInnerPanel(x + 247, y + 489, 199, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(603), titleFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::ProgramSettings), titleFont);
   const struct {
     int32_t id, text;
     bool caption;

@@ -69,7 +69,7 @@ int32_t openProgress(const char16_t* title, int32_t flags, int32_t areaWidth, in
   if (state.withCancel) {
     addButton(list, x + 369, y + 117, 93, 24, Fade, idCancel, nullptr, nullptr, nullptr, nullptr);
     showControl(list, idCancel, 1);
-    buildCaptionButtonImages(list, idCancel, textOf(65));
+    buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
   }
   drawDialogPanel(x, y, panelWidth, state.height);
   drawInnerPanel(x + 10, y + 41, 458, 68);

@@ -143,7 +143,7 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
   addLabel(list, x + 20, y + 45, 262, 19, TextLeft, idCaption);
   addRowLabel(list, x + 20, y + 67, idTemplateLabel);
-  addItemCombo(list, x + 200, y + 65, 239, idTemplate, preset, textOf(530), videoPresetCount);
+  addItemCombo(list, x + 200, y + 65, 239, idTemplate, preset, textOf(txt::PALDVPALDVWidescreenList_530), videoPresetCount);
   addRowLabel(list, x + 20, y + 95, idWidthLabel);
   const uint8_t* pieces[8];
   box8.clockwise(pieces);
@@ -156,13 +156,13 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   addTextField(list, x + 208, y + 127, 231, 16, DigitsOnly | TextLeft, idHeight, heightText, 5,
                &valueFont, fieldText, fieldColour, pieces, 8);
   addRowLabel(list, x + 20, y + 151, idRateLabel);
-  addItemCombo(list, x + 200, y + 149, 239, idRate, rateIndex, textOf(541), frameRateChoiceCount);
+  addItemCombo(list, x + 200, y + 149, 239, idRate, rateIndex, textOf(txt::Text12125List), frameRateChoiceCount);
   addRowLabel(list, x + 20, y + 179, idFieldLabel);
-  addItemCombo(list, x + 200, y + 177, 239, idFieldOrder, fieldOrder, textOf(534), 3);
+  addItemCombo(list, x + 200, y + 177, 239, idFieldOrder, fieldOrder, textOf(txt::NoneProgressiveScanLowerFieldFirstList), 3);
   addRowLabel(list, x + 20, y + 207, idAspectLabel);
-  addItemCombo(list, x + 200, y + 205, 239, idAspect, aspect, textOf(536), 6);
-  addCaptionButton(list, x + 252, y + 241, idOk, textOf(64));
-  addCaptionButton(list, x + 346, y + 241, idCancel, textOf(65));
+  addItemCombo(list, x + 200, y + 205, 239, idAspect, aspect, textOf(txt::Square1000PAL43List), 6);
+  addCaptionButton(list, x + 252, y + 241, idOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 346, y + 241, idCancel, textOf(txt::Cancel_65));
   for (int32_t id : {idTemplate, idWidth, idHeight, idRate, idFieldOrder, idAspect, idOk, idCancel})
     showControl(list, id, 1);
 
@@ -174,14 +174,14 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
     drawInnerPanel(x + 10, y + 41, 436, 192);
     drawSeparator(mainWindow, x + 11, y + 62, 434);
     drawInnerPanel(x + 247, y + 237, 199, 32);
-    drawCaption(mainWindow, list, idTitle, textOf(528), titleFont);
-    drawCaption(mainWindow, list, idCaption, textOf(532), captionFont);
-    drawRowLabel(list, idTemplateLabel, textOf(529));
-    drawRowLabel(list, idWidthLabel, textOf(538));
-    drawRowLabel(list, idHeightLabel, textOf(539));
-    drawRowLabel(list, idRateLabel, textOf(540));
-    drawRowLabel(list, idFieldLabel, textOf(533));
-    drawRowLabel(list, idAspectLabel, textOf(535));
+    drawCaption(mainWindow, list, idTitle, textOf(txt::ProjectSettings_528), titleFont);
+    drawCaption(mainWindow, list, idCaption, textOf(txt::VideoPreferences), captionFont);
+    drawRowLabel(list, idTemplateLabel, textOf(txt::VideoTemplate));
+    drawRowLabel(list, idWidthLabel, textOf(txt::Width_538));
+    drawRowLabel(list, idHeightLabel, textOf(txt::Height_539));
+    drawRowLabel(list, idRateLabel, textOf(txt::FramesPerSecondFps));
+    drawRowLabel(list, idFieldLabel, textOf(txt::FieldOrder));
+    drawRowLabel(list, idAspectLabel, textOf(txt::PixelAspectRatio));
     drawControls(list);
     invalidateWindowRect(mainWindow, x, y, dialogWidth, dialogHeight);
   };

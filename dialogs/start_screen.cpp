@@ -68,7 +68,7 @@ void drawPromoPicture(GuiWindow* w) {
 int32_t runWindow(GuiWindow* w) {
   ControlList* list = newControlList(10);
   if (!list) {
-    showErrorBox(w, textOf(3), textOf(4), textOf(48), textOf(48));
+    showErrorBox(w, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));
     return StartFailure;
   }
   startScreenControls = list;
@@ -81,9 +81,9 @@ int32_t runWindow(GuiWindow* w) {
   addArea(list, pictureX, pictureY, promoPictureWidth, promoPictureHeight, 0, idPicture);
   showControl(list, idPicture, 1);
   showControl(list, idClose, 1);
-  buildStartButtonImages(idNew, textOf(909));
-  buildStartButtonImages(idOpen, textOf(910));
-  buildStartButtonImages(idLast, textOf(911));
+  buildStartButtonImages(idNew, textOf(txt::CreateNewProject_909));
+  buildStartButtonImages(idOpen, textOf(txt::OpenExistingProject));
+  buildStartButtonImages(idLast, textOf(txt::OpenLastProject));
 
   const uint8_t* pieces[8];
   frame36.clockwise(pieces);
@@ -96,7 +96,7 @@ int32_t runWindow(GuiWindow* w) {
           pieces);
   drawPromoPicture(w);
   drawControlImage(w, list, idClose);
-  drawCaption(w, list, idTitle, textOf(916), titleFont);
+  drawCaption(w, list, idTitle, textOf(txt::TrelvanaIsStarting), titleFont);
   invalidateWindowRect(w, 0, 0, screenWidth, screenHeight);
   flushWindow(w);
   startScreenPromotion.start();
@@ -251,7 +251,7 @@ void runStartScreen() {
   if (background) {
     fillCornerGradient(background, screenWidth, screenHeight);
     // The window's name is the title the start screen shows, in the language in use.
-    w = createGuiWindow(textOf(916), background, screenWidth, screenHeight, 0x10000, 0x10000,
+    w = createGuiWindow(textOf(txt::TrelvanaIsStarting), background, screenWidth, screenHeight, 0x10000, 0x10000,
                         WindowBorderless);
   }
   if (w) {

@@ -72,22 +72,22 @@ void buildOptionArea(bool dvCapable) {
   if (work.kind == 7) {
     for (int32_t id : {idImageFormat, idImageFrames, idJpeg, idJpegMinus, idJpegPlus, idJpegValue})
       showControl(list, id, 1);
-    drawRowLabel(list, idOption1, textOf(623));
-    drawRowLabel(list, idOption2, textOf(625));
-    drawRowLabel(list, idOption3, textOf(627));
+    drawRowLabel(list, idOption1, textOf(txt::ImageFormat));
+    drawRowLabel(list, idOption2, textOf(txt::SaveImagesAs));
+    drawRowLabel(list, idOption3, textOf(txt::JPEGQuality));
     redrawKnobLabel(idJpegValue, 463, work.jpegQuality);
     const int32_t off = work.imageFormat == 1 ? 0 : 1;
     for (int32_t id : {idJpeg, idJpegMinus, idJpegPlus}) setControlDisabled(list, id, off);
   } else if (work.kind == 5) {
     showControl(list, idMovieCodec, 1);
     showControl(list, idMovieQuality, 1);
-    drawRowLabel(list, idOption1, textOf(669));
-    drawRowLabel(list, idOption2, textOf(671));
+    drawRowLabel(list, idOption1, textOf(txt::QuicktimeCodec));
+    drawRowLabel(list, idOption2, textOf(txt::QuicktimeQuality));
   } else if (work.kind == 6) {
     showControl(list, idWmvQuality, 1);
-    drawRowLabel(list, idOption1, textOf(667));
+    drawRowLabel(list, idOption1, textOf(txt::WMVQuality));
   } else {
-    drawText(mainWindow, textOf(672), valueFont, x + 20, y + 129);
+    drawText(mainWindow, textOf(txt::NoFurtherOptionsAvailable), valueFont, x + 20, y + 129);
   }
   drawControls(list);
 }
@@ -162,34 +162,34 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   addGroupCaption(list, x + 20, y + 45, idOptionsCaption);
   addRowLabel(list, x + 20, y + 67, idKindLabel);
   if (dv)
-    addItemCombo(list, x + 200, y + 65, 215, idKind, work.kind, textOf(607), 8);
+    addItemCombo(list, x + 200, y + 65, 215, idKind, work.kind, textOf(txt::DVRawAVIDVTypeList), 8);
   else
-    addItemCombo(list, x + 200, y + 65, 215, idKind, work.kind - 3, textOf(608), 5);
+    addItemCombo(list, x + 200, y + 65, 215, idKind, work.kind - 3, textOf(txt::AVIVideoForAVIDirectShowList), 5);
   addGroupCaption(list, x + 20, y + 101, idFurtherCaption);
   addRowLabel(list, x + 20, y + 123, idOption1);
   addRowLabel(list, x + 20, y + 151, idOption2);
   addRowLabel(list, x + 20, y + 179, idOption3);
-  addItemCombo(list, x + 200, y + 121, 215, idImageFormat, work.imageFormat, textOf(624), 7);
-  addItemCombo(list, x + 200, y + 149, 215, idImageFrames, work.fullFrames, textOf(626), 2);
+  addItemCombo(list, x + 200, y + 121, 215, idImageFormat, work.imageFormat, textOf(txt::BMPJPEGList), 7);
+  addItemCombo(list, x + 200, y + 149, 215, idImageFrames, work.fullFrames, textOf(txt::HalfFramesFullFramesList), 2);
   addKnobRow(list, kJpegRow, x, y + 177, 1, 100, work.jpegQuality, onJpegQualityKnob);
-  addItemCombo(list, x + 200, y + 121, 215, idWmvQuality, work.wmvQuality, textOf(668), 6);
-  addItemCombo(list, x + 200, y + 121, 215, idMovieCodec, work.movieCodec, textOf(670), 4);
-  addItemCombo(list, x + 200, y + 149, 215, idMovieQuality, work.movieQuality, textOf(668), 6);
+  addItemCombo(list, x + 200, y + 121, 215, idWmvQuality, work.wmvQuality, textOf(txt::VeryLowLowList), 6);
+  addItemCombo(list, x + 200, y + 121, 215, idMovieCodec, work.movieCodec, textOf(txt::PRORESMJPEGList), 4);
+  addItemCombo(list, x + 200, y + 149, 215, idMovieQuality, work.movieQuality, textOf(txt::VeryLowLowList), 6);
   addGroupCaption(list, x + 20, y + 213, idDeinterlaceCaption);
   addRowLabel(list, x + 20, y + 235, idDeinterlaceLabel);
-  addCaptionToggle(list, x + 200, y + 233, 215, idDeinterlace, work.deinterlaceOn, textOf(83),
-                   textOf(82));
+  addCaptionToggle(list, x + 200, y + 233, 215, idDeinterlace, work.deinterlaceOn, textOf(txt::Off_83),
+                   textOf(txt::On_82));
   addRowLabel(list, x + 20, y + 263, idThresholdLabel);
   addKnobRow(list, kThresholdRow, x, y + 261, 1, 100, work.threshold, onDeinterlaceThresholdKnob);
   addRowLabel(list, x + 20, y + 291, idPowerLabel);
   addKnobRow(list, kPowerRow, x, y + 289, 1, 100, work.power, onDeinterlacePowerKnob);
   addGroupCaption(list, x + 20, y + 325, idStereoCaption);
   addRowLabel(list, x + 20, y + 347, idStereoLabel);
-  addItemCombo(list, x + 200, y + 345, 215, idStereo, work.stereo, textOf(664), 5);
+  addItemCombo(list, x + 200, y + 345, 215, idStereo, work.stereo, textOf(txt::OffSideBySideList), 5);
   addRowLabel(list, x + 20, y + 375, idEyeLabel);
   addKnobRow(list, kEyeRow, x, y + 373, 0, 1000, work.eyeDistance, onEyeDistanceKnob);
-  addCaptionButton(list, x + 230, y + 409, idOk, textOf(64));
-  addCaptionButton(list, x + 324, y + 409, idCancel, textOf(65));
+  addCaptionButton(list, x + 230, y + 409, idOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 324, y + 409, idCancel, textOf(txt::Cancel_65));
   for (int32_t id : {idKind, idOk, idCancel, idDeinterlace, idThreshold, idThresholdMinus,
                      idThresholdPlus, idPower, idPowerMinus, idPowerPlus, idStereo, idEye,
                      idEyeMinus, idEyePlus, idThresholdValue, idPowerValue, idEyeValue})
@@ -202,17 +202,17 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   drawGroupBox(x + 10, y + 209, 414, 108, panel[0], panel[1], panel[2]);
   drawGroupBox(x + 10, y + 321, 414, 80, panel[0], panel[1], panel[2]);
   drawInnerPanel(x + 225, y + 405, 199, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(656), titleFont);
-  drawGroupCaption(list, idOptionsCaption, textOf(605));
-  drawGroupCaption(list, idFurtherCaption, textOf(666));
-  drawGroupCaption(list, idDeinterlaceCaption, textOf(657));
-  drawGroupCaption(list, idStereoCaption, textOf(658));
-  drawRowLabel(list, idKindLabel, textOf(606));
-  drawRowLabel(list, idDeinterlaceLabel, textOf(659));
-  drawRowLabel(list, idThresholdLabel, textOf(661));
-  drawRowLabel(list, idPowerLabel, textOf(662));
-  drawRowLabel(list, idStereoLabel, textOf(663));
-  drawRowLabel(list, idEyeLabel, textOf(665));
+  drawCaption(mainWindow, list, idTitle, textOf(txt::VideoOutputSettings), titleFont);
+  drawGroupCaption(list, idOptionsCaption, textOf(txt::SelectionOfVideoOutputFormat));
+  drawGroupCaption(list, idFurtherCaption, textOf(txt::FurtherOptionsForSelectedVideoOutput));
+  drawGroupCaption(list, idDeinterlaceCaption, textOf(txt::DeInterlaceSettings));
+  drawGroupCaption(list, idStereoCaption, textOf(txt::Stereo3DSettings));
+  drawRowLabel(list, idKindLabel, textOf(txt::VideoFormat));
+  drawRowLabel(list, idDeinterlaceLabel, textOf(txt::DeInterlace_659));
+  drawRowLabel(list, idThresholdLabel, textOf(txt::Threshold_661));
+  drawRowLabel(list, idPowerLabel, textOf(txt::Power));
+  drawRowLabel(list, idStereoLabel, textOf(txt::Stereo3DMode));
+  drawRowLabel(list, idEyeLabel, textOf(txt::EyeDistance_665));
   redrawKnobLabel(idThresholdValue, 463, work.threshold);
   redrawKnobLabel(idPowerValue, 463, work.power);
   redrawKnobLabel(idEyeValue, 468, work.eyeDistance);

@@ -79,7 +79,7 @@ void showErrorBox(GuiWindow*, const char16_t* first, const char16_t* second, con
   }
   ControlList* list = newControlList(1);
   FlatButtonImages images;
-  if (list) addFlatButton(list, images, okId, width - 104, height - 44, 88, 28, textOf(64));
+  if (list) addFlatButton(list, images, okId, width - 104, height - 44, 88, 28, textOf(txt::Ok_64));
   if (list)
     for (int32_t i = 0; i < list->count; ++i) drawControl(box, list->items, i);
   showGuiWindow(box, true);

@@ -476,9 +476,9 @@ void buildControls(Dialog& d) {
                font, fieldTextColour, fieldColour, pieces, 8);
   addArea(list, 484, 386 + titleBand, 224, 26, 0, idFilter);
   addSkinButton(list, idOk, 520, 440 + titleBand, 88, 28,
-                d.mode == FileDialogSave ? textOf(151)
+                d.mode == FileDialogSave ? textOf(txt::Save_151)
                                             : programText(ProgramText::FileOpen));
-  addSkinButton(list, idCancel, 620, 440 + titleBand, 88, 28, textOf(65));
+  addSkinButton(list, idCancel, 620, 440 + titleBand, 88, 28, textOf(txt::Cancel_65));
   for (int32_t id : {idPath, idList, idScroll, idName, idFilter}) showControl(list, id, 1);
 }
 

@@ -118,7 +118,7 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
   selectionDialogRect(combo, areaWidth, areaHeight, x, y, width, height);
   ControlList* list = newControlList(10);
   if (!list || !mainWindow) {
-    showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
+    showErrorBox(mainWindow, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));
     return close(list, -1);
   }
   const int32_t w = combo.width, h = combo.height, listTop = y + 45;
@@ -137,8 +137,8 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
   addButton(list, x + w + 24, listTop + visibleRows * h - 10, 28, 18, Fade, idDown, arrowDown[0],
             arrowDown[1], arrowDown[2], nullptr);
   addArea(list, x + 18, listTop + 4, w, visibleRows * h, 0, idRows);
-  buildCaptionButtonImages(list, idOk, textOf(64));
-  buildCaptionButtonImages(list, idCancel, textOf(65));
+  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
   for (int32_t id : {idOk, idCancel, idScroll, idUp, idDown, idRows}) showControl(list, id, 1);
 
   const uint8_t* pieces[8];
@@ -157,7 +157,7 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
   box14.clockwise(pieces);
   drawBox(mainWindow, x + w + 22, listTop + 18, 28, visibleRows * h - 28, 14, listFillColour[0],
           listFillColour[1], listFillColour[2], 3, pieces);
-  drawCaption(mainWindow, list, idTitle, textOf(509), titleFont);
+  drawCaption(mainWindow, list, idTitle, textOf(txt::Selection), titleFont);
   for (int32_t id : {idOk, idCancel, idUp, idDown}) drawControlImage(mainWindow, list, id);
   *links.modalDialogOpen = 1;
   drawControls(list);

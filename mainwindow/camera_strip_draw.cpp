@@ -149,7 +149,7 @@ void drawCameraStrip(int32_t flagsIn) {
   updateCameraButtons((flags & kFlagBetweenPoints) ? 1 : 0);
   SavedCameraState saved;
   saved.save();
-  Control* strip = mainControls ? controlById(mainControls, ControlIds::cameraTimeline) : nullptr;
+  Control* strip = mainControls ? controlById(mainControls, ctl::CameraTimeline) : nullptr;
   const bool drawn = mainWindow && mainWindow->pixels && strip && strip->shown;
   const StripRect clip = strip ? StripRect{strip->x, strip->y, strip->width, strip->height} : StripRect{};
   if (drawn) {

@@ -177,7 +177,7 @@ void buildEntry(const CaptionEntry& e) {
         const int32_t stages = projectSettings.easyAssistStages.easyStageCount;
         // The list has 50 cells; a stored count outside 1..50 keeps all 50 rows.
         if (stages != -1 && stages >= 1 && stages <= 50) {
-          Control* c = controlById(mainControls, 5000);
+          Control* c = controlById(mainControls, ctl::EasyStageCombo);
           if (c) c->rows = stages;
         }
       }

@@ -65,12 +65,12 @@ void computeLayout(int32_t width, int32_t height) {
 
 void showModeTabs() {
   const int32_t expert = easyAssistMode == 0 ? 1 : 0;
-  showControl(mainControls, 407, 1);
-  showControl(mainControls, 408, 1);
-  showControl(mainControls, 416, 1);
+  showControl(mainControls, ctl::ProjectButton, 1);
+  showControl(mainControls, ctl::MapsButton, 1);
+  showControl(mainControls, ctl::ExportButton, 1);
   for (int32_t id = 410; id <= 415; ++id) showControl(mainControls, id, expert);
-  showControl(mainControls, 409, 1 - expert);
-  if (expertModeAvailable()) showControl(mainControls, 417, 1 - expert);
+  showControl(mainControls, ctl::EasyAssistTab, 1 - expert);
+  if (expertModeAvailable()) showControl(mainControls, ctl::ExpertModeButton, 1 - expert);
 }
 
 int32_t logoX() { return bottomBarX + 349 + (layoutWidth - 834) / 2; }

@@ -15,6 +15,7 @@
 #include "animation/route_timing.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/pack_objects.h"
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 
 MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr,
@@ -285,7 +286,7 @@ void createBars() {
     addButton(mainControls, 0, bottomBarY, 36, tools[i] == 464 ? 32 : 33, Fade, tools[i], nullptr,
               nullptr, nullptr, nullptr);
     if (tools[i] == 458)
-      buildIconButtonImages(mainControls, 458, icon36Pictures(458), toolStyles[i]);
+      buildIconButtonImages(mainControls, ctl::SaveMap, icon36Pictures(458), toolStyles[i]);
     else
       buildToolbarIconImages(tools[i], icon36Pictures(tools[i]), toolStyles[i]);
   }
@@ -423,7 +424,7 @@ void buildPackChooser() {
   for (int32_t i = 0; i < packs; ++i)
     appendChoice(length, packLocaleText(objectPacks[i], objectPacks[i].titleIndex), i == 0);
   // UI text 506 starts with its own separator: "|• Favorite|• Last used".
-  const char16_t* lists = textOf(506);
+  const char16_t* lists = textOf(txt::FavoriteList);
   if (packs == 0 && lists[0] == u'|') ++lists;
   for (; *lists && length < choiceListBufferSize - 1; ++lists) choiceListBuffer[length++] = *lists;
   choiceListBuffer[length] = 0;
@@ -433,7 +434,7 @@ void buildPackChooser() {
   resetCombo(mainControls, -1, -1, -1, -1, -1, 3700, currentPackIndex, rows, -1,
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<const uint8_t* const>(), -1, table);
-  buildComboImages(mainControls, 3700, choiceListBuffer, rows);
+  buildComboImages(mainControls, ctl::DragDropObjectPackCombo, choiceListBuffer, rows);
 }
 
 // A fade section: fade-in combo and knob, fade-out combo and knob, optionally a stop knob.
@@ -775,7 +776,7 @@ void createEasyAssistPanel() {
     addToggle(mainControls, gx(14), panelY + 95, 28, 24, Fade, 5006, 0, images, nullptr);
     const uint8_t* pictures[6];
     for (int k = 0; k < 6; ++k) pictures[k] = icons28[(Play + 9) % 16][k % 3];
-    buildIconToggleImages(mainControls, 5006, pictures, 8);
+    buildIconToggleImages(mainControls, ctl::EasyBrakeAndAccelerateSwitch, pictures, 8);
   }
   pictureButton(5007, 1);
   pictureButton(5008, 2);
@@ -907,15 +908,15 @@ int32_t createMainControls() {
 void setOwnControlCaptions() {
   if (!mainControls) return;
   // The images are allocated by the first build and drawn over by every later one.
-  buildSideIconButtonImages(mainControls, 3711, textOf(260));
+  buildSideIconButtonImages(mainControls, ctl::DragDropColorButton, textOf(txt::ChooseColor));
   // One caption for both states: the toggle's state is the object's, shown by the text colour.
-  buildTwoCaptionToggleImages(mainControls, 3705, textOf(489), textOf(489), nullptr);
-  buildTwoCaptionToggleImages(mainControls, 3710, textOf(501), textOf(501), nullptr);
-  buildTwoCaptionToggleImages(mainControls, 3707, textOf(507), textOf(507), nullptr);
+  buildTwoCaptionToggleImages(mainControls, ctl::DragDropLinkSwitch, textOf(txt::Particle_489), textOf(txt::Particle_489), nullptr);
+  buildTwoCaptionToggleImages(mainControls, ctl::DragDropLastUsedSwitch, textOf(txt::GPSCoordinates_501), textOf(txt::GPSCoordinates_501), nullptr);
+  buildTwoCaptionToggleImages(mainControls, ctl::DragDropFavoriteSwitch, textOf(txt::OriginalSize), textOf(txt::OriginalSize), nullptr);
   // The Tools take-along switches show their state lamp beside Off and On, as every other
   // Off/On switch of the panel does.
   for (ControlId id : {783, 784, 785})
-    buildTwoCaptionToggleImages(mainControls, id, textOf(83), textOf(82), toggleLampPictures());
+    buildTwoCaptionToggleImages(mainControls, id, textOf(txt::Off_83), textOf(txt::On_82), toggleLampPictures());
   // The pack chooser ends with the favourites and last-used rows, named in the language.
   buildPackChooser();
 }

@@ -10,6 +10,7 @@
 #include "animation/route_timing.h"
 #include "globe/editor_view.h"
 #include "globe/map_layers.h"
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
 #include "routes/route_objects.h"
@@ -65,7 +66,7 @@ void resizePath(int32_t level) {
   w->outerWidth = windowWidth() + frameExtraWidth;
   w->outerHeight = windowHeight() + frameExtraHeight;
   if (!allocateMainBuffers(w)) {
-    showErrorBox(w, textOf(9), textOf(10), textOf(11), textOf(48));
+    showErrorBox(w, textOf(txt::ErrorNotEnoughtMemory_9), textOf(txt::CaNotCreateBackground), textOf(txt::FreeSomeMemoryAndTryAgain_11), textOf(txt::EmptyLine));
     savePreferences();
     // The documented exit code is 0, which hides the failure from whoever started us.
     mainWindowLinks.exitProgram(1);

@@ -45,7 +45,7 @@ void overviewMapClickTarget(int32_t pointerX, int32_t pointerY, int32_t controlX
 }
 
 void drawOverviewMapDots() {
-  Control* map = controlById(mainControls, ControlIds::overviewMap);
+  Control* map = controlById(mainControls, ctl::OverviewMap);
   if (!map) return;
   const ProjectSettings& p = projectSettings;
   if (p.displayToggles[1] == 1) {
@@ -74,7 +74,7 @@ void drawOverviewMap() {
   if (easyAssistMode != 0 || p.mainTab == TabCamera ||
       (p.mainTab == TabObjects && p.objectsPage == PageDragAndDrop))
     return;
-  Control* map = controlById(mainControls, ControlIds::overviewMap);
+  Control* map = controlById(mainControls, ctl::OverviewMap);
   if (!map) return;
   CameraViewpoint vp;
   bool haveView = globeScene && globeScene->manipulator.valid();

@@ -7,6 +7,7 @@
 
 #include "animation/camera_points.h"
 #include "animation/route_timing.h"
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/panel_frames.h"
 #include "model/preferences.h"
@@ -105,10 +106,10 @@ void cameraKnobRows() {
   caption(1327, 311);
   caption(1329, 312);
   caption(1331, 313);
-  setKnobValue(mainControls, 327, zoomKnobValue(distance));
-  setKnobValue(mainControls, 330, static_cast<int32_t>(azimuth * 10));
-  setKnobValue(mainControls, 333, static_cast<int32_t>(pitch * 10));
-  setKnobValue(mainControls, 336, static_cast<int32_t>(horizon * 10));
+  setKnobValue(mainControls, ctl::CameraZoomKnob, zoomKnobValue(distance));
+  setKnobValue(mainControls, ctl::CameraAzimuthKnob, static_cast<int32_t>(azimuth * 10));
+  setKnobValue(mainControls, ctl::CameraPitchKnob, static_cast<int32_t>(pitch * 10));
+  setKnobValue(mainControls, ctl::CameraHorizonKnob, static_cast<int32_t>(horizon * 10));
   formatLabelDouble(465, 49.89219858 * std::log10(100.0 - zoomRoot(distance) / 46.45 + 1.0));
   valueLabel(1326, labelText);
   formatLabelDouble(467, azimuth);
@@ -127,7 +128,7 @@ void zoomCorrectionRow(int32_t y) {
   moveControl(r - 346, y, 1753);
   moveControl(r - 108, y, 1754);
   show({753, 754, 755}, 1);
-  setKnobValue(mainControls, 753, projectSettings.zoomCorrection);
+  setKnobValue(mainControls, ctl::CameraZoomCorrectionKnob, projectSettings.zoomCorrection);
   caption(1753, 396);
   formatLabelDouble(469, projectSettings.zoomCorrection / 10.0);
   valueLabel(1754, labelText);
@@ -138,7 +139,7 @@ void easyAssistLayout() {
   timeBarWithClamp();
   drawOpaqueGroupBox(l + 4, t + 20, 242, 194);
   drawOpaqueGroupBox(r - 338, t + 20, 334, 193);
-  drawText(mainWindow, textOf(977), captionFont, l + 11, t + 27);
+  drawText(mainWindow, textOf(txt::NavigationAndView), captionFont, l + 11, t + 27);
   for (int32_t i = 0; i < 6; ++i) moveControl(l + 10 + 28 * i, t + 44, 204 + i);
   moveControl(l + 184, t + 44, 157);
   moveControl(l + 212, t + 44, 236);
@@ -178,7 +179,7 @@ void easyAssistLayout() {
   const int32_t slot = projectSettings.currentSlot;
   const bool hasPoints = slot >= 0 && slot < kSlotCount && slotPointCount(slot) > 0;
   if (projectSettings.easyAssistCameraPage != 0) {
-    selectOption(mainWindow, mainControls, 5451);
+    selectOption(mainWindow, mainControls, ctl::EasyGlobalSettingsOption);
     showRange(5600, 5614, 1);
     show({5616, 5617}, 1);
     show({5500}, 0);
@@ -188,26 +189,26 @@ void easyAssistLayout() {
     caption(6609, 974);
     caption(6610, 976);
     if (hasPoints) {
-      setKnobValue(mainControls, 5600, projectSettings.easyAssistLineSize);
+      setKnobValue(mainControls, ctl::EasyLineSizeKnob, projectSettings.easyAssistLineSize);
       formatLabelDouble(465, projectSettings.easyAssistLineSize / 10.0);
       valueLabel(6601, labelText);
-      setKnobValue(mainControls, 5603, projectSettings.global3DObjectSize);
+      setKnobValue(mainControls, ctl::EasyObjectSizeKnob, projectSettings.global3DObjectSize);
       formatLabelInt(463, projectSettings.global3DObjectSize);
       valueLabel(6603, labelText);
-      setKnobValue(mainControls, 5612, projectSettings.fontStyles[0].fontSize);
+      setKnobValue(mainControls, ctl::EasyFontSizeKnob, projectSettings.fontStyles[0].fontSize);
       formatLabelInt(463, projectSettings.fontStyles[0].fontSize);
       valueLabel(6605, labelText);
-      setKnobValue(mainControls, 5609, projectSettings.easyAssistTextHeight);
+      setKnobValue(mainControls, ctl::EasyTextHeightKnob, projectSettings.easyAssistTextHeight);
       formatLabelDouble(465, projectSettings.easyAssistTextHeight / 100.0);
       valueLabel(6607, labelText);
       for (int32_t id = 5600; id <= 5617; ++id)
         if (id != 5615) setControlDisabled(mainControls, id, 0);
-      selectComboValue(mainControls, 5616, projectSettings.easyAssistStopSeconds);
-      setControlValue(mainControls, 5617, projectSettings.waterReflections != 0 ? 1 : 0);
+      selectComboValue(mainControls, ctl::EasyStopTimeCombo, projectSettings.easyAssistStopSeconds);
+      setControlValue(mainControls, ctl::EasyWaterReflectionsSwitch, projectSettings.waterReflections != 0 ? 1 : 0);
       switch (projectSettings.easyAssistTextOrientation) {
-        case 0: selectOption(mainWindow, mainControls, 5606); break;
-        case 1: selectOption(mainWindow, mainControls, 5608); break;
-        case 2: selectOption(mainWindow, mainControls, 5607); break;
+        case 0: selectOption(mainWindow, mainControls, ctl::EasyTextOrientationOption1); break;
+        case 1: selectOption(mainWindow, mainControls, ctl::EasyTextOrientationOption3); break;
+        case 2: selectOption(mainWindow, mainControls, ctl::EasyTextOrientationOption2); break;
         default: break;
       }
     } else {
@@ -221,35 +222,35 @@ void easyAssistLayout() {
       for (int32_t id = 5600; id <= 5617; ++id) setControlDisabled(mainControls, id, 1);
     }
   } else {
-    selectOption(mainWindow, mainControls, 5450);
+    selectOption(mainWindow, mainControls, ctl::EasyCameraSettingsOption);
     for (int32_t id = 5600; id <= 5617; ++id)
       if (id != 5615) showControl(mainControls, id, 0);
     show({5500}, 1);
     show({760, 761, 361, 362, 377, 752, 753, 754, 755}, 0);
     const uint8_t mode = projectSettings.cameraMode;
-    if (mode == 0) selectComboValue(mainControls, 5500, 0);
-    else if (mode == 2) selectComboValue(mainControls, 5500, 1);
-    else if (mode == 3) selectComboValue(mainControls, 5500, 2);
+    if (mode == 0) selectComboValue(mainControls, ctl::EasyCameraCombo, 0);
+    else if (mode == 2) selectComboValue(mainControls, ctl::EasyCameraCombo, 1);
+    else if (mode == 3) selectComboValue(mainControls, ctl::EasyCameraCombo, 2);
     caption(6501, 979);
     if (mode == 0) {
       show({760, 752}, 1);
-      selectComboValue(mainControls, 760, projectSettings.calmMovement);
+      selectComboValue(mainControls, ctl::CameraCalmMovementCombo, projectSettings.calmMovement);
       caption(1758, 388);
-      selectComboValue(mainControls, 752, projectSettings.cameraPreset);
+      selectComboValue(mainControls, ctl::CameraPerspectiveCombo, projectSettings.cameraPreset);
       caption(1752, 394);
       zoomCorrectionRow(t + 128);
     } else if (mode == 2) {
       zoomCorrectionRow(t + 72);
     } else {
       show({760}, 1);
-      selectComboValue(mainControls, 760, projectSettings.calmMovement);
+      selectComboValue(mainControls, ctl::CameraCalmMovementCombo, projectSettings.calmMovement);
       caption(1758, 388);
       show({327, 328, 329}, 1);
       showPanelGroup(330, 1);
       cameraKnobRows();
       if (mode != 3) {
         show({761}, 1);
-        setControlValue(mainControls, 761, projectSettings.rollMovementOn != 0 ? 1 : 0);
+        setControlValue(mainControls, ctl::CameraRollMovementSwitch, projectSettings.rollMovementOn != 0 ? 1 : 0);
         caption(1761, 391);
       }
     }
@@ -257,16 +258,16 @@ void easyAssistLayout() {
   // The navigation box.
   show({200, 201, 202, 203, 220, 233, 234, 218, 219, 390, 391, 392, 393, 394, 395, 396, 151, 152}, 0);
   show({232, 235, 204, 205, 206, 207, 208, 209, 236, 157, 222, 223, 224, 229, 230, 231}, 1);
-  setKnobValue(mainControls, 222, projectSettings.routeMarkerSizeEditor);
-  setKnobValue(mainControls, 229, zoomKnobValue(projectSettings.savedViewDistance));
-  setControlValue(mainControls, 232, projectSettings.cameraViewOn != 0 ? 1 : 0);
-  setControlValue(mainControls, 235, projectSettings.objectsFollowTimeline != 0 ? 1 : 0);
-  selectComboValue(mainControls, 5460, projectSettings.easyAssistCompassPreset);
-  selectComboValue(mainControls, 5461, projectSettings.easyAssistGlobePreset);
-  setControlDisabled(mainControls, 235, projectSettings.cameraViewOn == 1 ? 1 : 0);
+  setKnobValue(mainControls, ctl::MarkerSizeKnob, projectSettings.routeMarkerSizeEditor);
+  setKnobValue(mainControls, ctl::ZoomKnob, zoomKnobValue(projectSettings.savedViewDistance));
+  setControlValue(mainControls, ctl::CameraViewSwitch, projectSettings.cameraViewOn != 0 ? 1 : 0);
+  setControlValue(mainControls, ctl::ObjectsTimelineSwitch, projectSettings.objectsFollowTimeline != 0 ? 1 : 0);
+  selectComboValue(mainControls, ctl::EasyCompassRoseCombo, projectSettings.easyAssistCompassPreset);
+  selectComboValue(mainControls, ctl::EasyNavigationGlobeCombo, projectSettings.easyAssistGlobePreset);
+  setControlDisabled(mainControls, ctl::ObjectsTimelineSwitch, projectSettings.cameraViewOn == 1 ? 1 : 0);
   const bool noBounds = projectSettings.ownMapWest == 0 && projectSettings.ownMapNorth == 0 &&
                         projectSettings.ownMapEast == 0 && projectSettings.ownMapSouth == 0;
-  setControlDisabled(mainControls, 5461,
+  setControlDisabled(mainControls, ctl::EasyNavigationGlobeCombo,
                      projectSettings.flatMapMode != 0 &&
                              (projectSettings.flatMapMode != 1 || noBounds)
                          ? 1
@@ -305,11 +306,11 @@ void cameraTabLayout() {
   topRightRow(t + 24);
   {
     uint8_t* images[6];
-    Control* bar = controlById(mainControls, 218);
+    Control* bar = controlById(mainControls, ctl::CameraTimelineScroll);
     for (int i = 0; i < 6; ++i) images[i] = bar ? (&bar->normalOff)[i] : nullptr;
     const int32_t total =
         projectSettings.cameraMode == 2 ? w - 20 : mainWindowLinks.cameraPointCount() * 166;
-    resetMainScrollBar(l + 10, t + 179, w - 20, 10, 0, 218, scrollPositionOf(mainControls, 218),
+    resetMainScrollBar(l + 10, t + 179, w - 20, 10, 0, 218, scrollPositionOf(mainControls, ctl::CameraTimelineScroll),
                        std::max(total, 1), w - 20, 12, 3, images,
                        bar ? reinterpret_cast<ChangeCallback>(bar->onChange) : nullptr);
   }
@@ -355,12 +356,12 @@ void editorLayout() {
        1);
   for (int i = 0; i < 4; ++i)
     setControlValue(mainControls, 200 + i, projectSettings.displayToggles[i] != 0 ? 1 : 0);
-  setKnobValue(mainControls, 222, projectSettings.routeMarkerSizeEditor);
-  setKnobValue(mainControls, 229, zoomKnobValue(projectSettings.savedViewDistance));
-  setControlValue(mainControls, 232, projectSettings.cameraViewOn != 0 ? 1 : 0);
-  setControlValue(mainControls, 235, projectSettings.objectsFollowTimeline != 0 ? 1 : 0);
-  setControlDisabled(mainControls, 235, projectSettings.cameraViewOn == 1 ? 1 : 0);
-  drawText(mainWindow, textOf(977), captionFont, l + 11, t + 27);
+  setKnobValue(mainControls, ctl::MarkerSizeKnob, projectSettings.routeMarkerSizeEditor);
+  setKnobValue(mainControls, ctl::ZoomKnob, zoomKnobValue(projectSettings.savedViewDistance));
+  setControlValue(mainControls, ctl::CameraViewSwitch, projectSettings.cameraViewOn != 0 ? 1 : 0);
+  setControlValue(mainControls, ctl::ObjectsTimelineSwitch, projectSettings.objectsFollowTimeline != 0 ? 1 : 0);
+  setControlDisabled(mainControls, ctl::ObjectsTimelineSwitch, projectSettings.cameraViewOn == 1 ? 1 : 0);
+  drawText(mainWindow, textOf(txt::NavigationAndView), captionFont, l + 11, t + 27);
   markerSizeLabel();
   editorZoomLabel();
 }
@@ -405,7 +406,7 @@ void drawPlayTimecode() {
   drawBox(mainWindow, r - 77, t - 6, 67, 16, 8, 37, 37, 37, 1, pieces);
   char16_t text[16];
   formatTimecode(playPosition, text);
-  Control* label = controlById(mainControls, ControlIds::playTimecodeLabel);
+  Control* label = controlById(mainControls, ctl::PlayTimecodeLabel);
   if (!label) return;
   // The label lies inside the box: its background is the box's fill.
   fillRect(mainWindow, label->x, label->y, label->width, label->height, 37, 37, 37);
@@ -473,7 +474,7 @@ void onTimeBarRelease(Control* controls, int32_t index, int32_t code, intptr_t x
 
 void refreshViewControls() {
   if (!mainWindow || !mainWindow->pixels || !mainControls) return;
-  showControl(mainControls, ControlIds::timeBar, 1);
+  showControl(mainControls, ctl::TimeBar, 1);
   if (easyAssistMode != 0) {
     easyAssistLayout();
   } else {
@@ -493,10 +494,10 @@ void refreshViewControls() {
   updateToolbarState();
   if (easyAssistMode == 0) {
     if (mainTab == TabCamera) {
-      selectComboValue(mainControls, 151, projectSettings.currentSlot);
+      selectComboValue(mainControls, ctl::RouteCombo, projectSettings.currentSlot);
     } else if (!(mainTab == TabObjects && projectSettings.objectsPage == PageDragAndDrop)) {
       show({157, 151, 152}, 1);
-      selectComboValue(mainControls, 151, projectSettings.currentSlot);
+      selectComboValue(mainControls, ctl::RouteCombo, projectSettings.currentSlot);
       drawById(157);
       drawById(151);
       drawById(152);
@@ -530,7 +531,7 @@ void updateCameraButtons(int32_t pointBetween) {
 
 void updateToolbarState() {
   if (!mainControls) return;
-  enable(ControlIds::undoButton, mainWindowLinks.undoCount() != 0);
+  enable(ctl::UndoButton, mainWindowLinks.undoCount() != 0);
   const bool camera = mainTab == TabCamera;
   if (camera) {
     setTooltip(204, 745);

@@ -1,11 +1,12 @@
 // Stage names in the current language.
 #include "model/frame_counts.h"
 
+#include "gui/text_names.h"
 #include "model/model_hooks.h"
 #include "platform/text.h"
 
 std::u16string stageNameText(int number) {
-  std::u16string pattern = modelHooks.textOf(471);
+  std::u16string pattern = modelHooks.textOf(txt::StageFormat);
   if (pattern.empty()) pattern = u"Stage %d";
   std::u16string digits = platform::utf8ToUtf16(std::to_string(number));
   std::size_t at = pattern.find(u"%d");

@@ -253,7 +253,7 @@ void deleteWaypoint() {
       }
     }
   }
-  pushUndo(20);
+  pushUndo(undo::WaypointDeleted);
   route->removeControlPoint(static_cast<uint32_t>(current));
   deleteWaypointData(current);
   pickedWaypoint = ps().currentPoint[slot];

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/model.h"
+#include "model/undo_actions.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void BM_RecordAndUndoAKnobEdit(benchmark::State& state) {
   buildFullProject();
   undoCount = 0;
   for (auto _ : state) {
-    pushUndo(274);
+    pushUndo(undo::WaveHeight);
     projectSettings.waveHeight = 1234;
     undoLastStep();
     benchmark::DoNotOptimize(projectSettings.waveHeight);
@@ -55,7 +56,7 @@ void BM_RecordAndUndoAWaypointDeletion(benchmark::State& state) {
   undoCount = 0;
   for (auto _ : state) {
     projectSettings.currentPoint[3] = 0;
-    pushUndo(20);
+    pushUndo(undo::WaypointDeleted);
     undoHooks.deleteWaypointData(0);
     undoLastStep();
     benchmark::DoNotOptimize(waypoints[3][0]);
@@ -70,7 +71,7 @@ void BM_RecordAndUndoOnAFullHistory(benchmark::State& state) {
     state.PauseTiming();
     undoCount = kUndoCapacity;
     state.ResumeTiming();
-    pushUndo(274);
+    pushUndo(undo::WaveHeight);
     undoLastStep();
     benchmark::DoNotOptimize(undoCount);
   }

@@ -16,6 +16,7 @@
 #include "animation/camera_points.h"
 #include "animation/route_timing.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/pages/pages.h"
@@ -146,7 +147,7 @@ void drawSunYearLabel(int32_t year) {
 
 void drawDistancePercentLabel(int32_t label, int32_t percent) {
   if (percent == 0) {
-    showLabel(label, textOf(237));
+    showLabel(label, textOf(txt::Off_237));
     return;
   }
   formatWith(463, u"%d%%", int(percent));
@@ -209,12 +210,12 @@ void clampCameraToFlatMap() {
 
 void setPositionKnobs() {
   if (flatMap()) clampCameraToFlatMap();
-  setKnobValue(mainControls, 321, cameraPositionKnobValue(cameraLongitude, flatMap()));
-  setKnobValue(mainControls, 324, cameraPositionKnobValue(cameraLatitude, flatMap()));
+  setKnobValue(mainControls, ctl::CameraLongitudeKnob, cameraPositionKnobValue(cameraLongitude, flatMap()));
+  setKnobValue(mainControls, ctl::CameraLatitudeKnob, cameraPositionKnobValue(cameraLatitude, flatMap()));
 }
 
 void positionSection(int32_t mode) {
-  selectOption(mainWindow, mainControls, 319);
+  selectOption(mainWindow, mainControls, ctl::CameraPositionSection);
   showPanelGroup(321, 1);
   redrawRange(321, 329);
   // Simple, Drones and Extended cameras follow the route: their position is not the user's.
@@ -223,22 +224,22 @@ void positionSection(int32_t mode) {
   caption(1321, flatMap() ? 305 : 308);
   caption(1323, flatMap() ? 306 : 309);
   setPositionKnobs();
-  setKnobValue(mainControls, 327, cameraZoomKnobValue(cameraDistance, rangeCurveFactor));
+  setKnobValue(mainControls, ctl::CameraZoomKnob, cameraZoomKnobValue(cameraDistance, rangeCurveFactor));
   drawCameraLongitudeLabel();
   drawCameraLatitudeLabel();
   drawCameraZoomLabel();
 }
 
 void viewSection() {
-  selectOption(mainWindow, mainControls, 320);
+  selectOption(mainWindow, mainControls, ctl::CameraViewSection);
   showPanelGroup(330, 1);
   redrawRange(330, 338);
   caption(1327, 311);
   caption(1329, 312);
   caption(1331, 313);
-  setKnobValue(mainControls, 330, cameraAngleKnobValue(cameraHeading));
-  setKnobValue(mainControls, 333, cameraAngleKnobValue(cameraPitch));
-  setKnobValue(mainControls, 336, cameraAngleKnobValue(cameraRoll));
+  setKnobValue(mainControls, ctl::CameraAzimuthKnob, cameraAngleKnobValue(cameraHeading));
+  setKnobValue(mainControls, ctl::CameraPitchKnob, cameraAngleKnobValue(cameraPitch));
+  setKnobValue(mainControls, ctl::CameraHorizonKnob, cameraAngleKnobValue(cameraRoll));
   drawCameraAngleLabel(1328, cameraHeading);
   drawCameraAngleLabel(1330, cameraPitch);
   drawCameraAngleLabel(1332, cameraRoll);
@@ -260,21 +261,21 @@ void sunSection(int32_t mode) {
   const bool ownTime = mode == 1 || mode == 2 || mode == 5 || mode < 0 || mode > 5;
   const bool arrival = p.sunTimePage == 1;
   if (ownTime) {
-    setKnobValue(mainControls, 339, sunTimeMinute);
-    setKnobValue(mainControls, 342, sunTimeDay);
-    setKnobValue(mainControls, 345, sunTimeYear);
+    setKnobValue(mainControls, ctl::SunMinuteKnob, sunTimeMinute);
+    setKnobValue(mainControls, ctl::SunDayKnob, sunTimeDay);
+    setKnobValue(mainControls, ctl::SunYearKnob, sunTimeYear);
   } else {
-    setKnobValue(mainControls, 339, arrival ? p.sunArrivalMinute : p.sunStartMinute);
-    setKnobValue(mainControls, 342, arrival ? p.sunArrivalDay : p.sunStartDay);
-    setKnobValue(mainControls, 345, arrival ? p.sunArrivalYear : p.sunStartYear);
+    setKnobValue(mainControls, ctl::SunMinuteKnob, arrival ? p.sunArrivalMinute : p.sunStartMinute);
+    setKnobValue(mainControls, ctl::SunDayKnob, arrival ? p.sunArrivalDay : p.sunStartDay);
+    setKnobValue(mainControls, ctl::SunYearKnob, arrival ? p.sunArrivalYear : p.sunStartYear);
   }
   const int32_t titleY = mode == 5 ? 264 : 348;
   if (mode != 0 && mode != 2 && mode != 3 && mode != 4) {
     // Manual and Extended: each camera point may carry its own time of day.
     if (p.singleSunTime == 0) {
-      showControl(mainControls, 360, 1);
-      setControlValue(mainControls, 360, cameraPointHasTime);
-      drawControlImage(mainWindow, mainControls, 360);
+      showControl(mainControls, ctl::CameraPointSunSwitch, 1);
+      setControlValue(mainControls, ctl::CameraPointSunSwitch, cameraPointHasTime);
+      drawControlImage(mainWindow, mainControls, ctl::CameraPointSunSwitch);
       boxTitle(401, 41, titleY);
       disableRange(339, 347, cameraPointHasTime != 1);
     } else {
@@ -288,10 +289,10 @@ void sunSection(int32_t mode) {
   } else {
     disableRange(339, 347, false);
     if (p.sunTimePage == 0) {
-      selectOption(mainWindow, mainControls, 361);
+      selectOption(mainWindow, mainControls, ctl::CameraStartTimeOption);
       sunLabels(p.sunStartMinute, p.sunStartDay, p.sunStartYear);
     } else if (p.sunTimePage == 1) {
-      selectOption(mainWindow, mainControls, 362);
+      selectOption(mainWindow, mainControls, ctl::CameraArrivalTimeOption);
       sunLabels(p.sunArrivalMinute, p.sunArrivalDay, p.sunArrivalYear);
     } else {
       sunLabels(p.sunStartMinute, p.sunStartDay, p.sunStartYear);
@@ -300,8 +301,8 @@ void sunSection(int32_t mode) {
 }
 
 void cameraLists() {
-  selectComboValue(mainControls, 760, projectSettings.calmMovement);
-  selectComboValue(mainControls, 751, projectSettings.cameraFollows);
+  selectComboValue(mainControls, ctl::CameraCalmMovementCombo, projectSettings.calmMovement);
+  selectComboValue(mainControls, ctl::CameraFollowsCombo, projectSettings.cameraFollows);
 }
 
 void buildCameraPointPage() {
@@ -312,8 +313,8 @@ void buildCameraPointPage() {
     groupBox(201, 136);
     boxTitle(384, 20, 68);
     cameraLists();
-    selectComboValue(mainControls, 752, p.cameraPreset);
-    setKnobValue(mainControls, 753, p.zoomCorrection);
+    selectComboValue(mainControls, ctl::CameraPerspectiveCombo, p.cameraPreset);
+    setKnobValue(mainControls, ctl::CameraZoomCorrectionKnob, p.zoomCorrection);
     show({760, 751, 752, 753, 754, 755, 361, 362, 377});
     redraw({760, 751, 752, 361, 362, 377});
     caption(1758, 388);
@@ -351,7 +352,7 @@ void buildCameraPointPage() {
       boxTitle(384, 20, 68);
       boxTitle(390, 20, 152);
       cameraLists();
-      setControlValue(mainControls, 761, p.rollMovementOn);
+      setControlValue(mainControls, ctl::CameraRollMovementSwitch, p.rollMovementOn);
       show({760, 751, 761, 361, 362, 377});
       redraw({319, 320, 760, 751, 761, 361, 362, 377});
       caption(1758, 388);
@@ -385,10 +386,10 @@ void buildCameraPointPage() {
       redrawRange(354, 359);
       redrawRange(348, 353);
       redraw({319, 320});
-      setKnobValue(mainControls, 354, playPosition);
-      setKnobValue(mainControls, 357, cameraPointStop);
-      setKnobValue(mainControls, 348, cameraPointAcceleration);
-      setKnobValue(mainControls, 351, cameraPointBraking);
+      setKnobValue(mainControls, ctl::CameraArrivalTimeKnob, playPosition);
+      setKnobValue(mainControls, ctl::CameraPauseKnob, cameraPointStop);
+      setKnobValue(mainControls, ctl::CameraAccelerationDistanceKnob, cameraPointAcceleration);
+      setKnobValue(mainControls, ctl::CameraBrakingDistanceKnob, cameraPointBraking);
       drawDistancePercentLabel(1982, cameraPointAcceleration);
       drawDistancePercentLabel(1985, cameraPointBraking);
       drawTimecodeLabel(1987, playPosition);
@@ -408,8 +409,8 @@ void buildCameraGlobalPage() {
   boxTitle(401, 20, 68);
   caption(1659, 404);
   showPanelGroup(659, 1);
-  selectComboValue(mainControls, 659, projectSettings.sunTimeZone);
-  drawControlImage(mainWindow, mainControls, 659);
+  selectComboValue(mainControls, ctl::SunTimeZoneCombo, projectSettings.sunTimeZone);
+  drawControlImage(mainWindow, mainControls, ctl::SunTimeZoneCombo);
 }
 
 }  // namespace
@@ -421,19 +422,19 @@ void refreshCameraPanel() {
   const ProjectSettings& p = projectSettings;
   const int32_t mode = p.cameraMode;
   setPositionKnobs();
-  setKnobValue(mainControls, 327, cameraZoomKnobValue(cameraDistance, rangeCurveFactor));
-  setKnobValue(mainControls, 330, cameraAngleKnobValue(cameraHeading));
-  setKnobValue(mainControls, 333, cameraAngleKnobValue(cameraPitch));
-  setKnobValue(mainControls, 336, cameraAngleKnobValue(cameraRoll));
+  setKnobValue(mainControls, ctl::CameraZoomKnob, cameraZoomKnobValue(cameraDistance, rangeCurveFactor));
+  setKnobValue(mainControls, ctl::CameraAzimuthKnob, cameraAngleKnobValue(cameraHeading));
+  setKnobValue(mainControls, ctl::CameraPitchKnob, cameraAngleKnobValue(cameraPitch));
+  setKnobValue(mainControls, ctl::CameraHorizonKnob, cameraAngleKnobValue(cameraRoll));
   if (mode != 0 && mode != 3 && mode != 4) {
-    setKnobValue(mainControls, 339, sunTimeMinute);
-    setKnobValue(mainControls, 342, sunTimeDay);
-    setKnobValue(mainControls, 345, sunTimeYear);
+    setKnobValue(mainControls, ctl::SunMinuteKnob, sunTimeMinute);
+    setKnobValue(mainControls, ctl::SunDayKnob, sunTimeDay);
+    setKnobValue(mainControls, ctl::SunYearKnob, sunTimeYear);
   }
-  setKnobValue(mainControls, 354, playPosition);
-  setKnobValue(mainControls, 357, cameraPointStop);
-  setKnobValue(mainControls, 348, cameraPointAcceleration);
-  setKnobValue(mainControls, 351, cameraPointBraking);
+  setKnobValue(mainControls, ctl::CameraArrivalTimeKnob, playPosition);
+  setKnobValue(mainControls, ctl::CameraPauseKnob, cameraPointStop);
+  setKnobValue(mainControls, ctl::CameraAccelerationDistanceKnob, cameraPointAcceleration);
+  setKnobValue(mainControls, ctl::CameraBrakingDistanceKnob, cameraPointBraking);
   if (p.cameraPage != PageCameraPoint || mode == 0 || !mainWindow || !mainWindow->pixels) return;
   if (mode == 1) {
     drawTimecodeLabel(1987, playPosition);
@@ -477,7 +478,7 @@ void tenthsLabel(ControlId label, int32_t value) {
   showLabel(label, labelText);
 }
 
-void unavailable(ControlId label) { showLabel(label, textOf(187)); }
+void unavailable(ControlId label) { showLabel(label, textOf(txt::Dashes)); }
 
 // A knob with its two step buttons enabled or greyed together.
 void knobEnabled(ControlId knob, ControlId lower, ControlId raise, bool on) {
@@ -493,9 +494,9 @@ void buildObjectSizesPage() {
   caption(1254, 265);
   showPanelGroup(250, 1);
   redrawRange(250, 258);
-  setKnobValue(mainControls, 250, p.global3DObjectSize);
-  setKnobValue(mainControls, 253, p.globalImageObjectSize);
-  setKnobValue(mainControls, 256, p.globalTextObjectSize);
+  setKnobValue(mainControls, ctl::GlobalSize3dObjectsKnob, p.global3DObjectSize);
+  setKnobValue(mainControls, ctl::GlobalSizeImageObjectsKnob, p.globalImageObjectSize);
+  setKnobValue(mainControls, ctl::GlobalSizeTextObjectsKnob, p.globalTextObjectSize);
   percentLabel(1251, p.global3DObjectSize);
   percentLabel(1253, p.globalImageObjectSize);
   percentLabel(1255, p.globalTextObjectSize);
@@ -521,17 +522,17 @@ void buildLightShadowPage() {
   caption(1673, 370);
   caption(1675, 366);
   showPanelGroup(661, 1);
-  setControlValue(mainControls, 663, p.atmosphereOn);
-  setControlValue(mainControls, 667, p.dynamicShadowOn);
-  setControlValue(mainControls, 672, p.staticShadowOn);
-  setKnobValue(mainControls, 669, p.dynamicShadowIntensity);
-  setKnobValue(mainControls, 673, p.staticShadowDistance);
-  setKnobValue(mainControls, 676, p.staticShadowAngle);
-  setKnobValue(mainControls, 679, p.staticShadowIntensity);
-  setControlDisabled(mainControls, 661, 0);
-  setControlDisabled(mainControls, 662, 0);
-  setColourSwatch(mainControls, 661, p.lightColor, 0);
-  setColourSwatch(mainControls, 662, p.ambientLightColor, 0);
+  setControlValue(mainControls, ctl::AtmosphereSwitch, p.atmosphereOn);
+  setControlValue(mainControls, ctl::DynamicShadowSwitch, p.dynamicShadowOn);
+  setControlValue(mainControls, ctl::StaticShadowSwitch, p.staticShadowOn);
+  setKnobValue(mainControls, ctl::DynamicShadowIntensityKnob, p.dynamicShadowIntensity);
+  setKnobValue(mainControls, ctl::StaticShadowDistanceKnob, p.staticShadowDistance);
+  setKnobValue(mainControls, ctl::StaticShadowAngleKnob, p.staticShadowAngle);
+  setKnobValue(mainControls, ctl::StaticShadowIntensityKnob, p.staticShadowIntensity);
+  setControlDisabled(mainControls, ctl::LightColorButton, 0);
+  setControlDisabled(mainControls, ctl::AmbientLightColorButton, 0);
+  setColourSwatch(mainControls, ctl::LightColorButton, p.lightColor, 0);
+  setColourSwatch(mainControls, ctl::AmbientLightColorButton, p.ambientLightColor, 0);
   const bool dynamicOn = p.dynamicShadowOn == 1, staticOn = p.staticShadowOn == 1;
   knobEnabled(669, 670, 671, dynamicOn);
   disableRange(673, 681, !staticOn);
@@ -565,16 +566,16 @@ void buildOrientationGuidePage() {
   caption(1866, 375);
   caption(1869, 376);
   showPanelGroup(682, 1);
-  selectComboValue(mainControls, 682, p.compassRoseMode);
-  selectComboValue(mainControls, 860, p.navigationGlobeMode);
-  selectComboValue(mainControls, 861, p.navigationGlobeMarker);
-  setKnobValue(mainControls, 683, p.compassPositionX);
-  setKnobValue(mainControls, 686, p.compassPositionY);
-  setKnobValue(mainControls, 689, p.compassSize);
-  setKnobValue(mainControls, 692, p.compassOpacity);
-  setKnobValue(mainControls, 862, p.guidePositionX);
-  setKnobValue(mainControls, 865, p.guidePositionY);
-  setKnobValue(mainControls, 868, p.guideSize);
+  selectComboValue(mainControls, ctl::CompassRoseCombo, p.compassRoseMode);
+  selectComboValue(mainControls, ctl::NavigationGlobeTextureCombo, p.navigationGlobeMode);
+  selectComboValue(mainControls, ctl::NavigationGlobeMarkerCombo, p.navigationGlobeMarker);
+  setKnobValue(mainControls, ctl::CompassXKnob, p.compassPositionX);
+  setKnobValue(mainControls, ctl::CompassYKnob, p.compassPositionY);
+  setKnobValue(mainControls, ctl::CompassSizeKnob, p.compassSize);
+  setKnobValue(mainControls, ctl::CompassOpacityKnob, p.compassOpacity);
+  setKnobValue(mainControls, ctl::NavigationGlobeXKnob, p.guidePositionX);
+  setKnobValue(mainControls, ctl::NavigationGlobeYKnob, p.guidePositionY);
+  setKnobValue(mainControls, ctl::NavigationGlobeSizeKnob, p.guideSize);
   redraw({682, 860});
   const bool compass = p.compassRoseMode != 0, guide = p.navigationGlobeMode != 0;
   disableRange(683, 694, !compass);
@@ -605,13 +606,13 @@ void buildEffectsPage() {
   caption(3715, 995);
   caption(3717, 996);
   showPanelGroup(668, 1);
-  setControlValue(mainControls, 668, p.particlesOn);
-  setControlValue(mainControls, 695, p.lensFlareOn);
-  setControlValue(mainControls, 2710, p.moonAndStarsOn);
-  setControlValue(mainControls, 2700, p.depthOfFieldOn);
-  setKnobValue(mainControls, 4522, p.mountainHeight);
-  setKnobValue(mainControls, 2701, p.depthOfFieldStrength);
-  setKnobValue(mainControls, 2704, p.depthOfFieldFocalLength);
+  setControlValue(mainControls, ctl::ParticlesSwitch, p.particlesOn);
+  setControlValue(mainControls, ctl::LensFlareSwitch, p.lensFlareOn);
+  setControlValue(mainControls, ctl::MoonAndStarsSwitch, p.moonAndStarsOn);
+  setControlValue(mainControls, ctl::DepthOfFieldSwitch, p.depthOfFieldOn);
+  setKnobValue(mainControls, ctl::MountainHeightKnob, p.mountainHeight);
+  setKnobValue(mainControls, ctl::DepthOfFieldStrengthKnob, p.depthOfFieldStrength);
+  setKnobValue(mainControls, ctl::FocalLengthKnob, p.depthOfFieldFocalLength);
   redraw({668, 695, 2710, 2700});
   const bool relief = p.mountainsOn == 1, dof = p.depthOfFieldOn == 1;
   knobEnabled(4522, 4524, 4523, relief);
@@ -636,11 +637,11 @@ void buildOceanPage() {
   caption(7516, 345);
   caption(1689, 341);
   showPanelGroup(696, 1);
-  setControlValue(mainControls, 696, p.waterWavesOn);
-  setControlValue(mainControls, 4525, p.waterMirroringOn);
-  selectComboValue(mainControls, 697, p.waterReflections);
-  setKnobValue(mainControls, 4516, p.waveHeight);
-  setKnobValue(mainControls, 4519, p.waveDirection);
+  setControlValue(mainControls, ctl::WaterWavesSwitch, p.waterWavesOn);
+  setControlValue(mainControls, ctl::WaterMirroringSwitch, p.waterMirroringOn);
+  selectComboValue(mainControls, ctl::WaterReflectionsCombo, p.waterReflections);
+  setKnobValue(mainControls, ctl::WaveHeightKnob, p.waveHeight);
+  setKnobValue(mainControls, ctl::WaveDirectionKnob, p.waveDirection);
   redraw({696, 4525, 697});
   applyWaveControlsState();
 }
@@ -656,16 +657,16 @@ void buildCloudsPage() {
   caption(7504, 364);
   caption(7506, 365);
   showPanelGroup(698, 1);
-  setControlValue(mainControls, 698, p.cloudsOn);
-  selectComboValue(mainControls, 699, p.cloudKind);
-  setKnobValue(mainControls, 4513, p.cloudHeight);
-  setKnobValue(mainControls, 4500, p.cloudShiftX);
-  setKnobValue(mainControls, 4503, p.cloudShiftY);
-  setKnobValue(mainControls, 4506, p.cloudWindDirection);
-  setKnobValue(mainControls, 4509, p.cloudWindSpeed);
+  setControlValue(mainControls, ctl::CloudsSwitch, p.cloudsOn);
+  selectComboValue(mainControls, ctl::CloudKindCombo, p.cloudKind);
+  setKnobValue(mainControls, ctl::CloudHeightKnob, p.cloudHeight);
+  setKnobValue(mainControls, ctl::CloudShiftXKnob, p.cloudShiftX);
+  setKnobValue(mainControls, ctl::CloudShiftYKnob, p.cloudShiftY);
+  setKnobValue(mainControls, ctl::WindDirectionKnob, p.cloudWindDirection);
+  setKnobValue(mainControls, ctl::WindSpeedKnob, p.cloudWindSpeed);
   redraw({698, 699});
   const bool on = p.cloudsOn == 1;
-  setControlDisabled(mainControls, 699, on ? 0 : 1);
+  setControlDisabled(mainControls, ctl::CloudKindCombo, on ? 0 : 1);
   disableRange(4500, 4515, !on);
   if (on) {
     percentLabel(7509, p.cloudHeight);

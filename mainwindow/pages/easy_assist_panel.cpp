@@ -102,8 +102,8 @@ void buildEasyAssistPanel() {
     drawOpaqueGroupBox(panelX + 8, panelY + box.first, panelWidth - 16, box.second);
 
   // 3: the colour buttons' defaults.
-  setColourSwatch(mainControls, 5102, 0xFFFFFF00u, 1);
-  setColourSwatch(mainControls, 5103, 0xFFFF0000u, 1);
+  setColourSwatch(mainControls, ctl::EasyLineColor1Button, 0xFFFFFF00u, 1);
+  setColourSwatch(mainControls, ctl::EasyLineColor2Button, 0xFFFF0000u, 1);
 
   // 4: title and captions of the travel section.
   title(922, 14, 22);
@@ -115,15 +115,15 @@ void buildEasyAssistPanel() {
   resetCombo(mainControls, -1, -1, -1, -1, -1, 5000, -1, count, -1, keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
-  selectComboValue(mainControls, 5000, stage);
+  selectComboValue(mainControls, ctl::EasyStageCombo, stage);
 
   // 6: add and delete.
-  setControlDisabled(mainControls, 5002, points == 0 ? 1 : 0);
-  setControlDisabled(mainControls, 5001, lastEasyAssistStagePointCount() < 2 ? 1 : 0);
+  setControlDisabled(mainControls, ctl::EasyDeleteStageButton, points == 0 ? 1 : 0);
+  setControlDisabled(mainControls, ctl::EasyAddStageButton, lastEasyAssistStagePointCount() < 2 ? 1 : 0);
 
   // 7: the stage's duration.
   const int32_t duration = table().easyStageDuration[stage];
-  setKnobValue(mainControls, 5003, duration);
+  setKnobValue(mainControls, ctl::EasySectionTimeKnob, duration);
   {
     char16_t timecode[32] = {};
     formatTimecode(duration, timecode);
@@ -149,8 +149,8 @@ void buildEasyAssistPanel() {
     const uint8_t* c = panelColour();
     shadeRect(panelX + 17, panelY + 266, 96, 71, c[0], c[1], c[2]);
     shadeRect(panelX + 17, panelY + 434, 96, 71, c[0], c[1], c[2]);
-    setColourSwatch(mainControls, 5102, 0, 1);
-    setColourSwatch(mainControls, 5103, 0, 1);
+    setColourSwatch(mainControls, ctl::EasyLineColor1Button, 0, 1);
+    setColourSwatch(mainControls, ctl::EasyLineColor2Button, 0, 1);
     for (int32_t id : {5101, 5203, 5204, 5305, 5306, 5202}) selectComboValue(mainControls, id, 0);
     static char16_t emptyLine[41] = {};
     emptyLine[0] = 0;
@@ -175,8 +175,8 @@ void buildEasyAssistPanel() {
   // 12.1: the line colours of the current waypoint's slot.
   if (point->lineStyleSlot < kLineStyleSlots) {
     const LineStyle style = readLineStyle(point->lineStyleSlot);
-    setColourSwatch(mainControls, 5102, style.color1, 1);
-    setColourSwatch(mainControls, 5103, style.color2, 1);
+    setColourSwatch(mainControls, ctl::EasyLineColor1Button, style.color1, 1);
+    setColourSwatch(mainControls, ctl::EasyLineColor2Button, style.color2, 1);
   }
 
   // 12.2-12.3: the two thumbnails.
@@ -195,20 +195,20 @@ void buildEasyAssistPanel() {
 
   // 12.4: values.
   const int32_t shape = table().easyStageLinePreset[stage];
-  selectComboValue(mainControls, 5101, shape);
-  selectComboValue(mainControls, 5203, table().easyStageTransition[stage]);
-  selectComboValue(mainControls, 5204, start->motionMode);
-  setKnobValue(mainControls, 5205, start->flightAltitude);
-  selectComboValue(mainControls, 5402, point->stopoverEffectPreset);
-  selectComboValue(mainControls, 5403, point->stopoverTransitionPreset);
-  selectComboValue(mainControls, 5202, start->headCalmMovement);
+  selectComboValue(mainControls, ctl::EasyLineLookCombo, shape);
+  selectComboValue(mainControls, ctl::EasyStageTransitionCombo, table().easyStageTransition[stage]);
+  selectComboValue(mainControls, ctl::EasyMotionModeCombo, start->motionMode);
+  setKnobValue(mainControls, ctl::EasyFlightAltitudeKnob, start->flightAltitude);
+  selectComboValue(mainControls, ctl::EasyObjectEffectCombo, point->stopoverEffectPreset);
+  selectComboValue(mainControls, ctl::EasyObjectTransitionCombo, point->stopoverTransitionPreset);
+  selectComboValue(mainControls, ctl::EasyCalmMovementCombo, start->headCalmMovement);
   const bool lineOn = table().easyStageLineOn[stage] == 1;
-  setControlValue(mainControls, 5100, lineOn ? 1 : 0);
-  setControlValue(mainControls, 5200, transportOn ? 1 : 0);
-  setControlValue(mainControls, 5300, point->stopoverTextOn != 0 ? 1 : 0);
-  setControlValue(mainControls, 5400, point->stopoverObjectKind != 0 ? 1 : 0);
-  setControlValue(mainControls, 5010, table().easyStageAngular[stage] == 1 ? 1 : 0);
-  setControlValue(mainControls, 5006, table().easyStageEase[stage] == 1 ? 1 : 0);
+  setControlValue(mainControls, ctl::EasyRouteLineSwitch, lineOn ? 1 : 0);
+  setControlValue(mainControls, ctl::EasyHeadObjectSwitch, transportOn ? 1 : 0);
+  setControlValue(mainControls, ctl::EasyStopoverTextSwitch, point->stopoverTextOn != 0 ? 1 : 0);
+  setControlValue(mainControls, ctl::EasyStopObjectSwitch, point->stopoverObjectKind != 0 ? 1 : 0);
+  setControlValue(mainControls, ctl::EasyLineShapeSwitch, table().easyStageAngular[stage] == 1 ? 1 : 0);
+  setControlValue(mainControls, ctl::EasyBrakeAndAccelerateSwitch, table().easyStageEase[stage] == 1 ? 1 : 0);
 
   // 12.5: the switches.
   disable({5006, 5008, 5009, 5010, 5100, 5200, 5300, 5400, 5615}, 0);
@@ -216,7 +216,7 @@ void buildEasyAssistPanel() {
   // 12.6: the route line; the second colour only for two-coloured (odd) shapes.
   if (lineOn) {
     disable({5101, 5102}, 0);
-    setControlDisabled(mainControls, 5103, shape % 2 == 1 ? 0 : 1);
+    setControlDisabled(mainControls, ctl::EasyLineColor2Button, shape % 2 == 1 ? 0 : 1);
   } else {
     disable({5101, 5102, 5103}, 1);
   }
@@ -235,24 +235,24 @@ void buildEasyAssistPanel() {
   // 12.8: the text at the waypoint. While it is off its lines are emptied, so switching the
   // text off discards it.
   if (point->stopoverTextOn == 0) {
-    selectOption(mainWindow, mainControls, 5301);
+    selectOption(mainWindow, mainControls, ctl::EasyTextAlignLeftOption);
     for (auto& line : point->stopoverText) line[0] = 0;
     setTextFieldBuffer(5304, point->stopoverText[0], 40);
-    selectComboValue(mainControls, 5305, point->stopoverTextEffectPreset);
-    selectComboValue(mainControls, 5306, point->stopoverTextTransitionPreset);
+    selectComboValue(mainControls, ctl::EasyTextEffectCombo, point->stopoverTextEffectPreset);
+    selectComboValue(mainControls, ctl::EasyTextTransitionCombo, point->stopoverTextTransitionPreset);
     disableRange(5301, 5306, 1);
   } else {
     switch (point->stopoverTextAlign) {
-      case 0: selectOption(mainWindow, mainControls, 5301); break;
-      case 1: selectOption(mainWindow, mainControls, 5302); break;
-      case 2: selectOption(mainWindow, mainControls, 5303); break;
+      case 0: selectOption(mainWindow, mainControls, ctl::EasyTextAlignLeftOption); break;
+      case 1: selectOption(mainWindow, mainControls, ctl::EasyTextAlignCentreOption); break;
+      case 2: selectOption(mainWindow, mainControls, ctl::EasyTextAlignRightOption); break;
       default:
         for (int32_t id : {5301, 5302, 5303}) setControlValue(mainControls, id, 0);
         break;
     }
     setTextFieldBuffer(5304, point->stopoverText[0], 40);
-    selectComboValue(mainControls, 5305, point->stopoverTextEffectPreset);
-    selectComboValue(mainControls, 5306, point->stopoverTextTransitionPreset);
+    selectComboValue(mainControls, ctl::EasyTextEffectCombo, point->stopoverTextEffectPreset);
+    selectComboValue(mainControls, ctl::EasyTextTransitionCombo, point->stopoverTextTransitionPreset);
     disableRange(5301, 5306, 0);
   }
 

@@ -50,7 +50,7 @@ void checkLink(FreeObject& o) {
   }
 }
 
-void drawText187(int32_t label) { drawValueLabel(label, textOf(187)); }
+void drawText187(int32_t label) { drawValueLabel(label, textOf(txt::Dashes)); }
 
 // The section rows start at `top` (477 on the free objects page, 393 on the drag-and-drop page).
 void placeSections(int32_t top) {
@@ -111,8 +111,8 @@ void positionSection(FreeObject* o) {
       setKnobMinimum(id, 0);
       setKnobMaximum(id, 10000);
     }
-    setKnobValue(mainControls, 907, truncated(o->longitude * 100));
-    setKnobValue(mainControls, 910, truncated(o->latitude * 100));
+    setKnobValue(mainControls, ctl::FreeObjectLongitudeKnob, truncated(o->longitude * 100));
+    setKnobValue(mainControls, ctl::FreeObjectLatitudeKnob, truncated(o->latitude * 100));
     formatLabelDouble(465, o->longitude);
     drawValueLabel(1907, labelText);
     formatLabelDouble(465, o->latitude);
@@ -120,7 +120,7 @@ void positionSection(FreeObject* o) {
     return;
   }
   captions({{1910, 307}});
-  setKnobValue(mainControls, 913, truncated(o->altitude));
+  setKnobValue(mainControls, ctl::FreeObjectAltitudeKnob, truncated(o->altitude));
   hundredthsLabel(1911, o->altitude);
   if (p.flatMapMode == 1) {
     captions({{1906, 305}, {1908, 306}});
@@ -137,8 +137,8 @@ void positionSection(FreeObject* o) {
       o->latitude = lat;
       markPageRepair();
     }
-    setKnobValue(mainControls, 907, truncated(lon * 3600));
-    setKnobValue(mainControls, 910, truncated(lat * 3600));
+    setKnobValue(mainControls, ctl::FreeObjectLongitudeKnob, truncated(lon * 3600));
+    setKnobValue(mainControls, ctl::FreeObjectLatitudeKnob, truncated(lat * 3600));
     // Unconfigured maps have bounds of 0: no percentage of them.
     if (p.flatMapMaxX != 0) {
       formatLabelDouble(465, lon * 100.0 / p.flatMapMaxX);
@@ -159,8 +159,8 @@ void positionSection(FreeObject* o) {
   setKnobMaximum(907, 10800);
   setKnobMinimum(910, -5400);
   setKnobMaximum(910, 5400);
-  setKnobValue(mainControls, 907, truncated(o->longitude * 60));
-  setKnobValue(mainControls, 910, truncated(o->latitude * 60));
+  setKnobValue(mainControls, ctl::FreeObjectLongitudeKnob, truncated(o->longitude * 60));
+  setKnobValue(mainControls, ctl::FreeObjectLatitudeKnob, truncated(o->latitude * 60));
   char16_t text[32] = {};
   formatLongitude(text, o->longitude);
   drawValueLabel(1907, text);
@@ -175,7 +175,7 @@ void viewSection(const FreeObject* o) {
   if (!o) {
     grey({945}, true);
     greyRange(916, 924, true);
-    selectComboValue(mainControls, 945, 0);
+    selectComboValue(mainControls, ctl::FreeObjectOrientationCombo, 0);
     for (int32_t k = 0; k < 3; ++k) {
       setKnobValue(mainControls, 916 + 3 * k, 0);
       intLabel(1914 + 2 * k, 464, 0);
@@ -184,7 +184,7 @@ void viewSection(const FreeObject* o) {
   }
   grey({945}, o->screenFixed == 1);
   greyRange(916, 924, false);
-  selectComboValue(mainControls, 945, o->autoRotate);
+  selectComboValue(mainControls, ctl::FreeObjectOrientationCombo, o->autoRotate);
   const double rotations[3] = {o->rotX, o->rotY, o->rotZ};
   for (int32_t k = 0; k < 3; ++k) {
     setKnobValue(mainControls, 916 + 3 * k, truncated(rotations[k]));
@@ -198,8 +198,8 @@ void fadeSection(const FreeObject* o) {
   drawImages({932, 934, 935, 936, 938, 939, 940, 941, 942});
   if (!o) {
     greyRange(932, 942, true);
-    selectComboValue(mainControls, 932, 0);
-    selectComboValue(mainControls, 936, 0);
+    selectComboValue(mainControls, ctl::FreeObjectFadeInCombo, 0);
+    selectComboValue(mainControls, ctl::FreeObjectFadeOutCombo, 0);
     for (int32_t id : {933, 937, 940}) setKnobValue(mainControls, id, 0);
     for (int32_t id : {1926, 1927, 1928}) timecodeLabel(id, 0);
     return;
@@ -207,11 +207,11 @@ void fadeSection(const FreeObject* o) {
   grey({932, 936, 940, 941, 942}, false);
   greyRange(933, 935, o->fadeInKind == 0);
   greyRange(937, 939, o->fadeOutKind == 0);
-  selectComboValue(mainControls, 932, o->fadeInKind);
-  selectComboValue(mainControls, 936, o->fadeOutKind);
-  setKnobValue(mainControls, 933, o->fadeInTime);
-  setKnobValue(mainControls, 937, o->fadeOutTime);
-  setKnobValue(mainControls, 940, o->stopTime);
+  selectComboValue(mainControls, ctl::FreeObjectFadeInCombo, o->fadeInKind);
+  selectComboValue(mainControls, ctl::FreeObjectFadeOutCombo, o->fadeOutKind);
+  setKnobValue(mainControls, ctl::FreeObjectFadeInTimeKnob, o->fadeInTime);
+  setKnobValue(mainControls, ctl::FreeObjectFadeOutTimeKnob, o->fadeOutTime);
+  setKnobValue(mainControls, ctl::FreeObjectStopTimeKnob, o->stopTime);
   timecodeLabel(1926, o->fadeInTime);
   timecodeLabel(1927, o->fadeOutTime);
   timecodeLabel(1928, o->stopTime);
@@ -243,7 +243,7 @@ void objectCell(int32_t y, FreeObject* o) {
     thumbnailCell(y, false, nullptr, false, nullptr);
     noObjectName[0] = 0;
     setTextFieldBuffer(943, noObjectName, 30);
-    setKnobValue(mainControls, 904, 0);
+    setKnobValue(mainControls, ctl::FreeObjectSizeKnob, 0);
     intLabel(1904, 463, 0);
     return;
   }
@@ -252,7 +252,7 @@ void objectCell(int32_t y, FreeObject* o) {
   setTextFieldBuffer(943, o->object.displayName, 30);
   checkLink(*o);
   grey({925, 927}, o->linkedPointId == -1);
-  setKnobValue(mainControls, 904, o->size);
+  setKnobValue(mainControls, ctl::FreeObjectSizeKnob, o->size);
   intLabel(1904, 463, o->size);
 }
 
@@ -302,12 +302,12 @@ void buildFreeObjectsPage() {
   selectSection();
   grey({943, 903, 902, 925, 926, 927, 897, 899, 904, 905, 906}, o == nullptr);
   if (o && o->kind != 0) grey({897}, true);
-  selectComboValue(mainControls, 944, p.freeObjectKindChoice);
-  setControlValue(mainControls, 897, o ? o->animationOn : 0);
-  setControlValue(mainControls, 899, o ? o->sizeStatic : 0);
+  selectComboValue(mainControls, ctl::FreeObjectKindCombo, p.freeObjectKindChoice);
+  setControlValue(mainControls, ctl::FreeObjectAnimationSwitch, o ? o->animationOn : 0);
+  setControlValue(mainControls, ctl::FreeObjectSizeStaticSwitch, o ? o->sizeStatic : 0);
   // 9-10: the cell, the name, the link.
   objectCell(199, o);
-  if (!o) selectComboValue(mainControls, 900, 0);
+  if (!o) selectComboValue(mainControls, ctl::CurrentFreeObjectCombo, 0);
   // 11: the section.
   sectionOf(o);
 }
@@ -378,22 +378,22 @@ void buildDragAndDropPage() {
   selectSection();
   grey({943, 3714, 3713, 925, 926, 927, 897, 899, 904, 905, 906}, o == nullptr);
   if (o && o->kind != 0) grey({897}, true);
-  setControlValue(mainControls, 897, o ? o->animationOn : 0);
-  setControlValue(mainControls, 899, o ? o->sizeStatic : 0);
+  setControlValue(mainControls, ctl::FreeObjectAnimationSwitch, o ? o->animationOn : 0);
+  setControlValue(mainControls, ctl::FreeObjectSizeStaticSwitch, o ? o->sizeStatic : 0);
   // 10: the cell.
   objectCell(87, o);
   if (!o) {
     captions({{3722, 489}, {3723, 492}});
     grey({3705, 3711, 3703}, true);
-    setColourSwatch(mainControls, 3711, 0, 0);
-    showControl(mainControls, 3711, 1);
-    showControl(mainControls, 3703, 0);
+    setColourSwatch(mainControls, ctl::DragDropColorButton, 0, 0);
+    showControl(mainControls, ctl::DragDropColorButton, 1);
+    showControl(mainControls, ctl::DragDropAppearanceCombo, 0);
     drawImages({3711});
   } else {
     // 11: particles and appearance.
     const bool particles = (o->object.flags & ObjectHasParticles) != 0;
     grey({3705}, !particles);
-    setControlValue(mainControls, 3705, particles && (o->object.flags & ObjectParticlesOn) ? 1 : 0);
+    setControlValue(mainControls, ctl::DragDropLinkSwitch, particles && (o->object.flags & ObjectParticlesOn) ? 1 : 0);
     drawImages({3705});
     captions({{3722, 489}, {3723, 492}});
     int32_t pack = 0;
@@ -409,15 +409,15 @@ void buildDragAndDropPage() {
     const PackObject* source = known ? &packObjects[pack][o->object.itemIndex] : nullptr;
     const int32_t styles = source ? source->styleCount : 0;
     if (styles == 0 || (styles == 1 && (source->flags & 1))) {
-      setColourSwatch(mainControls, 3711, o->object.color, 0);
-      showControl(mainControls, 3711, 1);
-      showControl(mainControls, 3703, 0);
+      setColourSwatch(mainControls, ctl::DragDropColorButton, o->object.color, 0);
+      showControl(mainControls, ctl::DragDropColorButton, 1);
+      showControl(mainControls, ctl::DragDropAppearanceCombo, 0);
       grey({3711, 3703}, false);
       drawImages({3711});
     } else if (styles == 1) {
-      setColourSwatch(mainControls, 3711, 0, 0);
-      showControl(mainControls, 3711, 1);
-      showControl(mainControls, 3703, 0);
+      setColourSwatch(mainControls, ctl::DragDropColorButton, 0, 0);
+      showControl(mainControls, ctl::DragDropColorButton, 1);
+      showControl(mainControls, ctl::DragDropAppearanceCombo, 0);
       drawImages({3711});
       grey({3711, 3703}, true);
     } else {
@@ -425,8 +425,8 @@ void buildDragAndDropPage() {
       const int32_t count = std::min(styles, 256);
       for (int32_t k = 0; k < count; ++k) names.push_back(styleNameOf(pack, *source, k));
       setSortedCombo(3703, names, refStyle(o->object));
-      showControl(mainControls, 3711, 0);
-      showControl(mainControls, 3703, 1);
+      showControl(mainControls, ctl::DragDropColorButton, 0);
+      showControl(mainControls, ctl::DragDropAppearanceCombo, 1);
       grey({3711, 3703}, false);
     }
   }

@@ -147,7 +147,7 @@ struct BuiltList {
 BuiltList builtList;
 
 bool listImagesPresent() {
-  const Control* c = controlById(mainControls, 900);
+  const Control* c = controlById(mainControls, ctl::CurrentFreeObjectCombo);
   return c && c->normalOff && c->valueTable;
 }
 
@@ -172,17 +172,17 @@ int32_t rebuildFreeObjectList(bool droppedOnly) {
   const int32_t n = int32_t(entries.size());
   if (!droppedOnly) selected = p.currentFreeObject >= 0 ? p.currentFreeObject : -1;
   if (n == 0) {
-    const Control* list = controlById(mainControls, 900);
+    const Control* list = controlById(mainControls, ctl::CurrentFreeObjectCombo);
     if (!builtList.placeholder || !list || !list->normalOff) {
-      freeControlImages(mainControls, 900);
+      freeControlImages(mainControls, ctl::CurrentFreeObjectCombo);
       resetCombo(mainControls, -1, -1, -1, -1, -1, 900, 0, 1, -1, keepSetting<uint8_t>(),
                  keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                  keepSetting<const uint8_t* const>(), -1, nullptr);
-      buildComboImages(mainControls, 900, textOf(187), 1);
+      buildComboImages(mainControls, ctl::CurrentFreeObjectCombo, textOf(txt::Dashes), 1);
       builtList.entries.clear();
       builtList.placeholder = true;
     }
-    selectComboValue(mainControls, 900, 0);
+    selectComboValue(mainControls, ctl::CurrentFreeObjectCombo, 0);
     return 0;
   }
   if (builtList.placeholder || builtList.entries != entries || !listImagesPresent()) {
@@ -195,6 +195,6 @@ int32_t rebuildFreeObjectList(bool droppedOnly) {
     builtList.placeholder = false;
   }
   // A value of -1 keeps the previous selection.
-  if (selected >= 0) selectComboValue(mainControls, 900, selected);
+  if (selected >= 0) selectComboValue(mainControls, ctl::CurrentFreeObjectCombo, selected);
   return n;
 }

@@ -78,15 +78,15 @@ void buildHeadObjectPage() {
   grey({649, 650, 651}, !chosen || p.motionMode != 1);
   grey({617, 618, 619}, !sized);
   // 6: values.
-  selectComboValue(mainControls, 615, kind);
-  setControlValue(mainControls, 638, p.headAutoDirection);
-  selectComboValue(mainControls, 645, p.headCalmMovement);
-  selectComboValue(mainControls, 648, p.motionMode);
-  setControlValue(mainControls, 647, 1 - p.headAnimationStops);
-  setControlValue(mainControls, 644, p.headSizeStatic);
-  setKnobValue(mainControls, 649, p.flightAltitude);
+  selectComboValue(mainControls, ctl::HeadObjectKindCombo, kind);
+  setControlValue(mainControls, ctl::HeadObjectAutomaticDirectionSwitch, p.headAutoDirection);
+  selectComboValue(mainControls, ctl::HeadObjectCalmMovementCombo, p.headCalmMovement);
+  selectComboValue(mainControls, ctl::HeadObjectMotionModeCombo, p.motionMode);
+  setControlValue(mainControls, ctl::HeadObjectStopAtStopoverSwitch, 1 - p.headAnimationStops);
+  setControlValue(mainControls, ctl::HeadObjectSizeStaticSwitch, p.headSizeStatic);
+  setKnobValue(mainControls, ctl::HeadObjectFlightAltitudeKnob, p.flightAltitude);
   const int32_t size = truncated(keyValue(slot, 8, index));
-  setKnobValue(mainControls, 617, size);
+  setKnobValue(mainControls, ctl::HeadObjectSizeKnob, size);
   intLabel(1633, 463, p.motionMode == 1 ? p.flightAltitude : 0);
   intLabel(1613, 463, size);
   // 7: the head object in force at this waypoint.
@@ -113,9 +113,9 @@ void buildHeadObjectPage() {
       drawImages({621, 622, 624, 625, 627, 628});
       captions({{1614, 319}, {1616, 318}, {1618, 307}});
       greyRange(620, 628, !sized);
-      setKnobValue(mainControls, 620, truncated(keyValue(slot, 9, index)));
-      setKnobValue(mainControls, 623, truncated(keyValue(slot, 10, index)));
-      setKnobValue(mainControls, 626, truncated(keyValue(slot, 11, index)));
+      setKnobValue(mainControls, ctl::HeadObjectRotationAroundPointKnob, truncated(keyValue(slot, 9, index)));
+      setKnobValue(mainControls, ctl::HeadObjectDistanceKnob, truncated(keyValue(slot, 10, index)));
+      setKnobValue(mainControls, ctl::HeadObjectAltitudeKnob, truncated(keyValue(slot, 11, index)));
       intLabel(1615, 464, truncated(keyValue(slot, 9, index)));
       hundredthsLabel(1617, keyValue(slot, 10, index));
       hundredthsLabel(1619, keyValue(slot, 11, index));
@@ -126,7 +126,7 @@ void buildHeadObjectPage() {
       captions({{1627, 211}, {1620, 320}, {1622, 321}, {1624, 322}});
       grey({643}, !sized);
       greyRange(629, 637, !sized);
-      selectComboValue(mainControls, 643, p.headAutoRotate);
+      selectComboValue(mainControls, ctl::HeadObjectOrientationCombo, p.headAutoRotate);
       for (int32_t k = 0; k < 3; ++k) {
         const int32_t v = truncated(keyValue(slot, 12 + k, index));
         setKnobValue(mainControls, 629 + 3 * k, v);
@@ -157,10 +157,10 @@ void buildHeadObjectPage() {
         grey({854}, false);
         greyRange(855, 857, p.arrivalEffect == 0);
       }
-      selectComboValue(mainControls, 850, p.departureEffect);
-      selectComboValue(mainControls, 854, p.arrivalEffect);
-      setKnobValue(mainControls, 851, p.departurePause);
-      setKnobValue(mainControls, 855, p.arrivalPause);
+      selectComboValue(mainControls, ctl::HeadObjectDepartureFadeCombo, p.departureEffect);
+      selectComboValue(mainControls, ctl::HeadObjectArrivalFadeCombo, p.arrivalEffect);
+      setKnobValue(mainControls, ctl::HeadObjectFadeInTimeKnob, p.departurePause);
+      setKnobValue(mainControls, ctl::HeadObjectFadeOutTimeKnob, p.arrivalPause);
       timecodeLabel(1852, p.departurePause);
       timecodeLabel(1855, p.arrivalPause);
       break;
@@ -198,10 +198,10 @@ void buildStopoverObjectPage() {
   }
   thumbnailCell(143, stopoverObjects[slot][index] != nullptr, stopoverObjects[slot][index], kind == 2,
                 &p.stopoverObject);
-  selectComboValue(mainControls, 520, kind);
-  setControlValue(mainControls, 518, p.stopoverAnimationOn);
-  setControlValue(mainControls, 549, p.stopoverSizeStatic);
-  setKnobValue(mainControls, 522, p.stopoverObjectSize);
+  selectComboValue(mainControls, ctl::StopObjectKindCombo, kind);
+  setControlValue(mainControls, ctl::StopObjectAnimationSwitch, p.stopoverAnimationOn);
+  setControlValue(mainControls, ctl::StopObjectSizeStaticSwitch, p.stopoverSizeStatic);
+  setKnobValue(mainControls, ctl::StopObjectSizeKnob, p.stopoverObjectSize);
   intLabel(1523, 463, p.stopoverObjectSize);
   switch (section) {
     case 0: {
@@ -210,9 +210,9 @@ void buildStopoverObjectPage() {
       drawImages({527, 528, 530, 531, 533, 534});
       greyRange(526, 534, off);
       const int32_t orbit = truncated(p.stopoverObjectOrbit);
-      setKnobValue(mainControls, 526, orbit);
-      setKnobValue(mainControls, 529, truncated(p.stopoverObjectDistance));
-      setKnobValue(mainControls, 532, truncated(p.stopoverObjectAltitude));
+      setKnobValue(mainControls, ctl::StopObjectRotationAroundPointKnob, orbit);
+      setKnobValue(mainControls, ctl::StopObjectDistanceKnob, truncated(p.stopoverObjectDistance));
+      setKnobValue(mainControls, ctl::StopObjectAltitudeKnob, truncated(p.stopoverObjectAltitude));
       intLabel(1527, 464, orbit);
       hundredthsLabel(1530, p.stopoverObjectDistance);
       hundredthsLabel(1532, p.stopoverObjectAltitude);
@@ -224,7 +224,7 @@ void buildStopoverObjectPage() {
       drawImages({537, 538, 540, 541, 543, 544});
       grey({548}, off);
       greyRange(536, 544, off);
-      selectComboValue(mainControls, 548, p.stopoverAutoRotate);
+      selectComboValue(mainControls, ctl::StopObjectOrientationCombo, p.stopoverAutoRotate);
       const double rotations[3] = {p.stopoverObjectRotX, p.stopoverObjectRotY, p.stopoverObjectRotZ};
       for (int32_t k = 0; k < 3; ++k) {
         setKnobValue(mainControls, 536 + 3 * k, truncated(rotations[k]));
@@ -244,11 +244,11 @@ void buildStopoverObjectPage() {
         greyRange(801, 803, p.stopoverFadeInKind == 0);
         greyRange(805, 807, p.stopoverFadeOutKind == 0);
       }
-      selectComboValue(mainControls, 800, p.stopoverFadeInKind);
-      selectComboValue(mainControls, 804, p.stopoverFadeOutKind);
-      setKnobValue(mainControls, 801, p.stopoverFadeInTime);
-      setKnobValue(mainControls, 805, p.stopoverFadeOutTime);
-      setKnobValue(mainControls, 808, p.stopoverStopTime);
+      selectComboValue(mainControls, ctl::StopObjectFadeInCombo, p.stopoverFadeInKind);
+      selectComboValue(mainControls, ctl::StopObjectFadeOutCombo, p.stopoverFadeOutKind);
+      setKnobValue(mainControls, ctl::StopObjectFadeInTimeKnob, p.stopoverFadeInTime);
+      setKnobValue(mainControls, ctl::StopObjectFadeOutTimeKnob, p.stopoverFadeOutTime);
+      setKnobValue(mainControls, ctl::StopObjectStopTimeKnob, p.stopoverStopTime);
       timecodeLabel(1802, off || p.stopoverFadeInKind == 0 ? 0 : p.stopoverFadeInTime);
       timecodeLabel(1805, off || p.stopoverFadeOutKind == 0 ? 0 : p.stopoverFadeOutTime);
       timecodeLabel(1807, off ? 0 : p.stopoverStopTime);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/pages/pages.h"
 #include "mainwindow/panel_frames.h"
@@ -47,7 +48,7 @@ void valueLabel(ControlId id, const char16_t* text) { drawValueLabel(id, text); 
 
 void percentLabel(ControlId id, int32_t value) {
   if (value == 0) {
-    valueLabel(id, textOf(237));
+    valueLabel(id, textOf(txt::Off_237));
     return;
   }
   formatLabelInt(463, value);
@@ -65,7 +66,7 @@ void fractionLabel(ControlId id, int32_t value, double divisor) {
   valueLabel(id, labelText);
 }
 
-void notApplicable(ControlId id) { valueLabel(id, textOf(187)); }
+void notApplicable(ControlId id) { valueLabel(id, textOf(txt::Dashes)); }
 
 // Selects a row of a list; a value from the file outside the list's rows selects the first row
 // instead of a cell past the list's pictures.
@@ -137,11 +138,11 @@ void fillStageList(int32_t slot, int32_t count, int32_t current) {
     const char16_t* name = st.stageName[slot][s];
     for (int32_t k = 0; k < 31 && name[k]; ++k) items.push_back(name[k] == u'|' ? u'/' : name[k]);
   }
-  freeControlImages(mainControls, 7000);
+  freeControlImages(mainControls, ctl::StageCombo);
   resetCombo(mainControls, -1, -1, -1, -1, -1, 7000, -1, count, -1, keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
-  buildComboImages(mainControls, 7000, items.c_str(), count);
+  buildComboImages(mainControls, ctl::StageCombo, items.c_str(), count);
   selectRow(7000, current);
 }
 
@@ -168,10 +169,10 @@ void waypointSwitches(int32_t top, const Waypoint* point) {
   }
   const int32_t slot = routeSlot();
   if (slot >= 0 && ps().routeExists[slot] == 1 && point) {
-    setControlValue(mainControls, 216, point->stopover ? 1 : 0);
-    setControlValue(mainControls, 214, point->angular == 0 ? 1 : 0);
-    setControlValue(mainControls, 227, ps().newWaypointStopover ? 1 : 0);
-    setControlValue(mainControls, 225, ps().newWaypointAngular == 0 ? 1 : 0);
+    setControlValue(mainControls, ctl::PointStopoverSwitch, point->stopover ? 1 : 0);
+    setControlValue(mainControls, ctl::PointLineCornerSwitch, point->angular == 0 ? 1 : 0);
+    setControlValue(mainControls, ctl::NextPointStopoverSwitch, ps().newWaypointStopover ? 1 : 0);
+    setControlValue(mainControls, ctl::NextPointLineCornerSwitch, ps().newWaypointAngular == 0 ? 1 : 0);
     enableAll({214, 225, 227}, true);
     enable(216, ps().currentPoint[slot] != 0);
   } else {
@@ -205,11 +206,11 @@ void buildWaypointPage() {
   timecodeLabel(7103, st.stageDuration[slot][current]);
 
   if (!point) {
-    waypointPageNotice(108, 109, 110, ControlIds::createStartPoint);
+    waypointPageNotice(108, 109, 110, ctl::CreateStartPoint);
     return;
   }
   if (point->stopover == 0) {
-    waypointPageNotice(104, 105, 106, ControlIds::convertSupportPoint);
+    waypointPageNotice(104, 105, 106, ctl::ConvertSupportPoint);
     waypointSwitches(313, point);
     return;
   }
@@ -234,8 +235,8 @@ void buildWaypointPage() {
 // ---- LineSection page -------------------------------------------------------------------------
 
 void paintLineColours(int32_t s) {
-  setColourSwatch(mainControls, 2502, s >= 0 ? ps().lineStyleColor1[s] : 0xFF808080u, 1);
-  setColourSwatch(mainControls, 2503, s >= 0 ? ps().lineStyleColor2[s] : 0xFF808080u, 1);
+  setColourSwatch(mainControls, ctl::LineColor1Button, s >= 0 ? ps().lineStyleColor1[s] : 0xFF808080u, 1);
+  setColourSwatch(mainControls, ctl::LineColor2Button, s >= 0 ? ps().lineStyleColor2[s] : 0xFF808080u, 1);
 }
 
 void buildSmartLineSection(const Waypoint& point, int32_t s) {
@@ -293,12 +294,12 @@ void buildExpertLineSection(const Waypoint& point, int32_t s) {
                                                                             : ps().lineStyleObject1[s]);
   selectRow(2603, kind);
   if (kind == 0) {
-    drawText(mainWindow, textOf(161), captionFont, panelX + 20, panelY + 152);
+    drawText(mainWindow, textOf(txt::SettingsForLineBody), captionFont, panelX + 20, panelY + 152);
     for (ControlId id : {2606, 2608, 2609, 2611, 2612, 2613, 2614, 2615, 2616}) show(id);
     caption(3602, 148);
     selectRow(2606, g.shape);
   } else {
-    if (kind == 1) drawText(mainWindow, textOf(162), captionFont, panelX + 20, panelY + 152);
+    if (kind == 1) drawText(mainWindow, textOf(txt::SettingsForLineObject), captionFont, panelX + 20, panelY + 152);
     for (ControlId id : {2607, 2608, 2609, 2611, 2612, 2613, 2614, 2615, 2616}) show(id);
     caption(3602, 152);
     selectRow(2607, g.shape);
@@ -308,9 +309,9 @@ void buildExpertLineSection(const Waypoint& point, int32_t s) {
     show(2605);
     const int16_t edited = ps().lineStyleEditedObject[s];
     if (edited == 0)
-      selectOption(mainWindow, mainControls, 2604);
+      selectOption(mainWindow, mainControls, ctl::LineObject1Option);
     else if (edited == 1)
-      selectOption(mainWindow, mainControls, 2605);
+      selectOption(mainWindow, mainControls, ctl::LineObject2Option);
   }
   caption(3601, 146);
   caption(3604, 139);
@@ -381,7 +382,7 @@ void buildLineGlobalPage() {
   boxTitle(61, 245);
   groupBox(229, 80);
   boxTitle(229, 247);
-  setColourSwatch(mainControls, 365, p.lineProgressionColor, 1);
+  setColourSwatch(mainControls, ctl::ProgressionColorButton, p.lineProgressionColor, 1);
   caption(1369, 548);
   caption(1350, 248);
   caption(1368, 261);
@@ -411,9 +412,9 @@ void buildLineGlobalPage() {
       break;
   }
   enable(365, (p.lineProgressionFlags & 2) != 0);
-  setControlValue(mainControls, 363, p.lineProgressionFlags & 1);
-  setControlValue(mainControls, 364, (p.lineProgressionFlags >> 1) & 1);
-  setControlValue(mainControls, 373, p.lineStaticWidth ? 1 : 0);
+  setControlValue(mainControls, ctl::LineProgressionSwitch, p.lineProgressionFlags & 1);
+  setControlValue(mainControls, ctl::LineCourseSwitch, (p.lineProgressionFlags >> 1) & 1);
+  setControlValue(mainControls, ctl::LineStaticWidthSwitch, p.lineStaticWidth ? 1 : 0);
   selectRow(374, p.lineCalculation);
   selectRow(366, p.lineFadeoffOn);
   setKnob(367, p.lineFadeoffLength);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
@@ -22,7 +23,7 @@ const FontStyle& styleOfIndex(int32_t index) {
 
 std::u16string freeTextChooserList(int32_t count) {
   std::u16string list;
-  if (count <= 0) return textOf(187);
+  if (count <= 0) return textOf(txt::Dashes);
   for (int32_t i = 0; i < count && i < kMaxFreeTexts; ++i) {
     if (i) list += u'|';
     const FreeText& t = freeTexts[i];

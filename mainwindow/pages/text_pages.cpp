@@ -119,9 +119,9 @@ void stopoverPositionSection(const Waypoint& w, bool off) {
   caption(1564, 307);
   for (ControlId id : {566, 567, 569, 570, 572, 573}) image(id);
   disableRange(565, 573, off);
-  setKnobValue(mainControls, 565, knobValueOfDouble(w.stopoverTextOrbit));
-  setKnobValue(mainControls, 568, knobValueOfDouble(w.stopoverTextDistance));
-  setKnobValue(mainControls, 571, knobValueOfDouble(w.stopoverTextAltitude));
+  setKnobValue(mainControls, ctl::StopTextRotationAroundPointKnob, knobValueOfDouble(w.stopoverTextOrbit));
+  setKnobValue(mainControls, ctl::StopTextDistanceKnob, knobValueOfDouble(w.stopoverTextDistance));
+  setKnobValue(mainControls, ctl::StopTextAltitudeKnob, knobValueOfDouble(w.stopoverTextAltitude));
   labelInt(1568, kDegreeFormat, knobValueOfDouble(w.stopoverTextOrbit));
   labelHundredths(1569, finiteOrZero(w.stopoverTextDistance));
   labelHundredths(1570, finiteOrZero(w.stopoverTextAltitude));
@@ -137,7 +137,7 @@ void stopoverViewSection(const Waypoint& w, bool off) {
   for (ControlId id : {575, 576, 578, 579, 581, 582}) image(id);
   disable(586, off);
   disableRange(574, 582, off);
-  selectComboValue(mainControls, 586, w.stopoverTextOrientation);
+  selectComboValue(mainControls, ctl::StopTextOrientationCombo, w.stopoverTextOrientation);
   const double rotations[3] = {w.stopoverTextRotX, w.stopoverTextRotY, w.stopoverTextRotZ};
   for (int k = 0; k < 3; ++k) {
     setKnobValue(mainControls, 574 + 3 * k, knobValueOfDouble(rotations[k]));
@@ -153,11 +153,11 @@ void stopoverFadeSection(const Waypoint& w, bool off) {
   caption(1560, 217);
   caption(1557, 235);
   for (ControlId id : {554, 558, 562, 556, 557, 560, 561, 563, 564}) image(id);
-  selectComboValue(mainControls, 554, w.textFadeInKind);
-  selectComboValue(mainControls, 558, w.textFadeOutKind);
-  setKnobValue(mainControls, 555, uint16_t(w.textFadeInTime));
-  setKnobValue(mainControls, 559, uint16_t(w.textFadeOutTime));
-  setKnobValue(mainControls, 562, uint16_t(w.textStopTime));
+  selectComboValue(mainControls, ctl::StopTextFadeInCombo, w.textFadeInKind);
+  selectComboValue(mainControls, ctl::StopTextFadeOutCombo, w.textFadeOutKind);
+  setKnobValue(mainControls, ctl::StopTextFadeInTimeKnob, uint16_t(w.textFadeInTime));
+  setKnobValue(mainControls, ctl::StopTextFadeOutTimeKnob, uint16_t(w.textFadeOutTime));
+  setKnobValue(mainControls, ctl::StopTextStopTimeKnob, uint16_t(w.textStopTime));
   if (!off) {
     disable(554, false);
     disable(558, false);
@@ -204,14 +204,14 @@ void buildStopoverTextPage() {
   const bool exists = w->stopoverTextOn == 1 && hasStopoverTextNode();
   disable(551, !exists);
   disableRange(4350, 4367, !exists);
-  setControlValue(mainControls, 550, w->stopoverTextOn == 1 ? 1 : 0);
-  selectComboValue(mainControls, 551, w->stopoverTextStyle);
+  setControlValue(mainControls, ctl::StopTextSwitch, w->stopoverTextOn == 1 ? 1 : 0);
+  selectComboValue(mainControls, ctl::StopTextStyleCombo, w->stopoverTextStyle);
   if (w->stopoverTextOn != 0) {
     selectOneOf({4355, 4356, 4357}, w->stopoverTextAlign);
   } else {
     // A point whose text is switched off keeps no lines (switching off pushed an undo step
     // that holds them).
-    selectOption(mainWindow, mainControls, 4355);
+    selectOption(mainWindow, mainControls, ctl::StopTextAlignLeftOption);
     for (auto& line : w->stopoverText) line[0] = 0;
   }
   if (fontSettings) {
@@ -246,7 +246,7 @@ FreeText* currentFreeText() {
 }
 
 void rebuildFreeTextChooser() {
-  freeControlImages(mainControls, 952);
+  freeControlImages(mainControls, ctl::CurrentFreeTextCombo);
   const int32_t count = std::min<int32_t>(std::max<int32_t>(projectSettings.freeTextCount, 0),
                                           kMaxFreeTexts);
   const std::u16string list = freeTextChooserList(count);
@@ -259,15 +259,15 @@ void rebuildFreeTextChooser() {
     resetCombo(mainControls, -1, -1, -1, -1, -1, 952, -1, count, -1, keepSetting<uint8_t>(),
                keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                keepSetting<const uint8_t* const>(), -1, table);
-    buildComboImages(mainControls, 952, choiceListBuffer, count);
+    buildComboImages(mainControls, ctl::CurrentFreeTextCombo, choiceListBuffer, count);
     if (projectSettings.currentFreeText >= 0)
-      selectComboValue(mainControls, 952, projectSettings.currentFreeText);
+      selectComboValue(mainControls, ctl::CurrentFreeTextCombo, projectSettings.currentFreeText);
   } else {
     resetCombo(mainControls, -1, -1, -1, -1, -1, 952, 0, 1, -1, keepSetting<uint8_t>(),
                keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                keepSetting<const uint8_t* const>(), -1, nullptr);
-    buildComboImages(mainControls, 952, choiceListBuffer, 1);
-    Control* c = controlById(mainControls, 952);
+    buildComboImages(mainControls, ctl::CurrentFreeTextCombo, choiceListBuffer, 1);
+    Control* c = controlById(mainControls, ctl::CurrentFreeTextCombo);
     if (c) c->selected = 0;
   }
 }
@@ -287,9 +287,9 @@ void freeTextPositionSection(FreeText* t) {
     caption(1965, 307);
     image(968);
     image(969);
-    setKnobValue(mainControls, 961, 0);
-    setKnobValue(mainControls, 964, 0);
-    setKnobValue(mainControls, 967, 0);
+    setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, 0);
+    setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, 0);
+    setKnobValue(mainControls, ctl::FreeTextAltitudeKnob, 0);
     labelInt(1962, kIntFormat, 0);
     labelInt(1964, kIntFormat, 0);
     labelHundredths(1966, 0);
@@ -301,8 +301,8 @@ void freeTextPositionSection(FreeText* t) {
     for (ControlId id : {967, 968, 969}) showControl(mainControls, id, 0);
     setKnobRange(961, 0, 10000);
     setKnobRange(964, 0, 10000);
-    setKnobValue(mainControls, 961, knobValueOfDouble(t->longitude * 100.0));
-    setKnobValue(mainControls, 964, knobValueOfDouble(t->latitude * 100.0));
+    setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, knobValueOfDouble(t->longitude * 100.0));
+    setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, knobValueOfDouble(t->latitude * 100.0));
     formatLabelDouble(kHundredthFormat, finiteOrZero(t->longitude));
     drawValueLabel(1962, labelText);
     formatLabelDouble(kHundredthFormat, finiteOrZero(t->latitude));
@@ -318,8 +318,8 @@ void freeTextPositionSection(FreeText* t) {
     caption(1965, 307);
     setKnobRange(964, -10800, 10800);
     clampToFlatMap(t->longitude, t->latitude);
-    setKnobValue(mainControls, 961, knobValueOfDouble(t->longitude * 3600.0));
-    setKnobValue(mainControls, 964, knobValueOfDouble(t->latitude * 3600.0));
+    setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, knobValueOfDouble(t->longitude * 3600.0));
+    setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, knobValueOfDouble(t->latitude * 3600.0));
     formatLabelDouble(kHundredthFormat, percentOfBound(t->longitude, projectSettings.flatMapMaxX));
     drawValueLabel(1962, labelText);
     formatLabelDouble(kHundredthFormat, percentOfBound(t->latitude, projectSettings.flatMapMaxY));
@@ -329,15 +329,15 @@ void freeTextPositionSection(FreeText* t) {
     caption(1963, 309);
     caption(1965, 307);
     setKnobRange(964, -5400, 5400);
-    setKnobValue(mainControls, 961, knobValueOfDouble(t->longitude * 60.0));
-    setKnobValue(mainControls, 964, knobValueOfDouble(t->latitude * 60.0));
+    setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, knobValueOfDouble(t->longitude * 60.0));
+    setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, knobValueOfDouble(t->latitude * 60.0));
     char16_t text[64] = {};
     formatLongitude(text, finiteOrZero(t->longitude));
     drawValueLabel(1962, text);
     formatLatitude(text, finiteOrZero(t->latitude));
     drawValueLabel(1964, text);
   }
-  setKnobValue(mainControls, 967, knobValueOfDouble(t->altitude));
+  setKnobValue(mainControls, ctl::FreeTextAltitudeKnob, knobValueOfDouble(t->altitude));
   labelHundredths(1966, finiteOrZero(t->altitude));
 }
 
@@ -351,7 +351,7 @@ void freeTextViewSection(FreeText* t) {
   for (ControlId id : {984, 985, 987, 988, 990, 991}) image(id);
   disable(947, t == nullptr || t->screenFixed == 1);
   disableRange(983, 991, t == nullptr);
-  selectComboValue(mainControls, 947, t ? t->autoRotate : 0);
+  selectComboValue(mainControls, ctl::FreeTextOrientationCombo, t ? t->autoRotate : 0);
   const double rotations[3] = {t ? t->rotX : 0.0, t ? t->rotY : 0.0, t ? t->rotZ : 0.0};
   for (int k = 0; k < 3; ++k) {
     setKnobValue(mainControls, 983 + 3 * k, knobValueOfDouble(rotations[k]));
@@ -372,14 +372,14 @@ void freeTextFadeSection(FreeText* t) {
   disableRange(971, 973, t == nullptr || t->fadeInKind == 0);
   disableRange(974, 976, t == nullptr || t->fadeOutKind == 0);
   disableRange(977, 979, t == nullptr);
-  selectComboValue(mainControls, 948, t ? t->fadeInKind : 0);
-  selectComboValue(mainControls, 949, t ? t->fadeOutKind : 0);
+  selectComboValue(mainControls, ctl::FreeTextFadeInCombo, t ? t->fadeInKind : 0);
+  selectComboValue(mainControls, ctl::FreeTextFadeOutCombo, t ? t->fadeOutKind : 0);
   const int32_t in = t ? uint16_t(t->fadeInTime) : 0;
   const int32_t out = t ? uint16_t(t->fadeOutTime) : 0;
   const int32_t stop = t ? uint16_t(t->stopTime) : 0;
-  setKnobValue(mainControls, 971, in);
-  setKnobValue(mainControls, 974, out);
-  setKnobValue(mainControls, 977, stop);
+  setKnobValue(mainControls, ctl::FreeTextFadeInTimeKnob, in);
+  setKnobValue(mainControls, ctl::FreeTextFadeOutTimeKnob, out);
+  setKnobValue(mainControls, ctl::FreeTextStopTimeKnob, stop);
   labelTimecode(1971, in);
   labelTimecode(1972, out);
   labelTimecode(1973, stop);
@@ -412,15 +412,15 @@ void buildFreeTextsPage() {
   disableRange(4150, 4167, none);
   if (fontSettings) drawFontSettingCaptions(4150);
   if (none) {
-    selectComboValue(mainControls, 958, 0);
-    selectOption(mainWindow, mainControls, 4155);
+    selectComboValue(mainControls, ctl::FreeTextStyleCombo, 0);
+    selectOption(mainWindow, mainControls, ctl::FreeTextAlignLeftOption);
   } else {
     selectOneOf({4155, 4156, 4157}, t->align);
     if (fontSettings)
       fillFontSettings(4150, styleOfIndex(t->fontStyle), false);
     else
       for (int32_t i = 0; i < 5; ++i) setTextFieldBuffer(4150 + i, t->lines[i], 40);
-    selectComboValue(mainControls, 952, projectSettings.currentFreeText);
+    selectComboValue(mainControls, ctl::CurrentFreeTextCombo, projectSettings.currentFreeText);
     if (t->linkedPointId != -1 && waypointIndexOfId(t->linkedPointId) == -1) {
       t->linkedPointId = -1;
       t->panelState = -1;
@@ -430,7 +430,7 @@ void buildFreeTextsPage() {
       disable(955, true);
       disable(957, true);
     }
-    selectComboValue(mainControls, 958, t->fontStyle);
+    selectComboValue(mainControls, ctl::FreeTextStyleCombo, t->fontStyle);
   }
 
   switch (projectSettings.freeTextSection) {
@@ -454,7 +454,7 @@ void buildTextStylesPage() {
   caption(1715, 267);
   showPanelGroup(715, 1);
   for (ControlId id : {715, 716, 717}) image(id);
-  selectComboValue(mainControls, 715, projectSettings.currentFontStyle);
+  selectComboValue(mainControls, ctl::SelectedFontStyleCombo, projectSettings.currentFontStyle);
 }
 
 }  // namespace

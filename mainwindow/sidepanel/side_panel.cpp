@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/panel_frames.h"
 #include "model/route_slots.h"
@@ -90,7 +91,7 @@ void drawPageStrip(int32_t tab) {
       if (c) c->value = 0;
     }
   }
-  if (tab == TabCamera) selectComboValue(mainControls, 750, projectSettings.cameraMode);
+  if (tab == TabCamera) selectComboValue(mainControls, ctl::CameraModeCombo, projectSettings.cameraMode);
   setFontColour(titleFont, uint32_t(captionColour()[0]) << 16 | uint32_t(captionColour()[1]) << 8 |
                                captionColour()[2]);
   for (int32_t id : pageButtonFamily) showControl(mainControls, id, 0);
@@ -98,7 +99,7 @@ void drawPageStrip(int32_t tab) {
   if (tab == TabRoute) {
     for (int32_t id : {419, 420, 421}) drawControlImage(mainWindow, mainControls, id);
   } else if (tab == TabCamera) {
-    drawControlImage(mainWindow, mainControls, 750);
+    drawControlImage(mainWindow, mainControls, ctl::CameraModeCombo);
   }
 }
 
@@ -159,7 +160,7 @@ void selectViewHighlight() {
       mainWindowLinks.clearViewSelection();
       break;
     case TabObjects:
-      selectOption(mainWindow, mainControls, 411);
+      selectOption(mainWindow, mainControls, ctl::ObjectsTab);
       if ((projectSettings.objectsPage == PageFreeObjects ||
            projectSettings.objectsPage == PageDragAndDrop) &&
           projectSettings.freeObjectCount > 0 && projectSettings.currentFreeObject >= 0)
@@ -168,7 +169,7 @@ void selectViewHighlight() {
         mainWindowLinks.clearViewSelection();
       break;
     case TabTexts:
-      selectOption(mainWindow, mainControls, 412);
+      selectOption(mainWindow, mainControls, ctl::TextsTab);
       if (projectSettings.textsPage == PageFreeTexts && projectSettings.freeTextCount > 0 &&
           projectSettings.currentFreeText >= 0)
         mainWindowLinks.selectCurrentFreeItem(8);
@@ -243,11 +244,11 @@ void refreshSidePanel() {
   if (navigationBox) {
     const uint8_t* c = panelRgb();
     drawNavigationBox(belowViewX + belowViewWidth - 338, belowViewY + 20, c[0], c[1], c[2]);
-    drawText(mainWindow, textOf(383), captionFont, belowViewX + belowViewWidth - 326,
+    drawText(mainWindow, textOf(txt::AidToNavigation), captionFont, belowViewX + belowViewWidth - 326,
              belowViewY + 30);
     drawOverviewMap();
   }
-  showControl(mainControls, ControlIds::overviewMap, navigationBox ? 1 : 0);
+  showControl(mainControls, ctl::OverviewMap, navigationBox ? 1 : 0);
   // 6: hide every group (the Rovi Zidizo camera column keeps 321 and 330).
   int32_t keyCount = 0;
   const int32_t* keys = panelGroupKeys(keyCount);
@@ -260,8 +261,8 @@ void refreshSidePanel() {
   // 7: the Rovi Zidizo panel.
   if (easyAssistMode != 0) {
     for (int32_t id : pageButtonFamily) showControl(mainControls, id, 0);
-    showControl(mainControls, 398, 0);
-    showControl(mainControls, 399, 0);
+    showControl(mainControls, ctl::CreateStartPoint, 0);
+    showControl(mainControls, ctl::ConvertSupportPoint, 0);
     auto it = pageBuilders().find({-1, 0});
     if (it != pageBuilders().end() && it->second) it->second();
     finalStep();
@@ -269,8 +270,8 @@ void refreshSidePanel() {
   }
   // 8-10: tab button, view highlight, notices' buttons hidden, the page strip.
   selectViewHighlight();
-  showControl(mainControls, 398, 0);
-  showControl(mainControls, 399, 0);
+  showControl(mainControls, ctl::CreateStartPoint, 0);
+  showControl(mainControls, ctl::ConvertSupportPoint, 0);
   const int32_t tab = (mainTab >= TabRoute && mainTab <= TabTools) ? int32_t(mainTab) : int32_t(TabTools);
   drawPageStrip(tab);
   // 11: the page.

@@ -2,6 +2,7 @@
 // view values, an added one goes again, and the live camera values follow a view-value undo.
 #include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
+#include "model/undo_actions.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class CameraUndo : public AnimationTest {
 TEST_F(CameraUndo, ADeletedCameraPointComesBackAtItsFrame) {
   projectSettings.currentPoint[cameraTrackSlot] = 1;
   playPosition = 50;
-  pushUndo(11);
+  pushUndo(undo::CameraPointDeleted);
   deleteCameraPoint(1);
   ASSERT_EQ(cameraPointCount(), 2);
   playPosition = 0;
@@ -52,7 +53,7 @@ TEST_F(CameraUndo, AnAddedCameraPointGoesAgain) {
   cameraLongitude = 30;
   ASSERT_EQ(appendCameraPoint(1, 20000), 1);
   ASSERT_EQ(cameraPointCount(), 4);
-  pushUndo(12);
+  pushUndo(undo::CameraPointAdded);
   undoLastStep();
   EXPECT_EQ(cameraPointCount(), 3);
   EXPECT_EQ(projectSettings.currentPoint[cameraTrackSlot], 2);
@@ -60,7 +61,7 @@ TEST_F(CameraUndo, AnAddedCameraPointGoesAgain) {
 
 TEST_F(CameraUndo, ViewValuesGoBackToTheTrackAndTheLiveCamera) {
   projectSettings.currentPoint[cameraTrackSlot] = 2;
-  pushUndo(9);
+  pushUndo(undo::CameraPointView);
   for (int t = 4; t <= 7; ++t) keyTracks[cameraTrackSlot].tracks[t].keys[2].value = -1;
   cameraDistance = cameraPitch = -1;
   undoLastStep();
@@ -70,7 +71,7 @@ TEST_F(CameraUndo, ViewValuesGoBackToTheTrackAndTheLiveCamera) {
   EXPECT_EQ(cameraPointSelection[2], 1);
   EXPECT_EQ(playPosition, currentCameraPointFrame());
   // Simple and Drones mode: the values go to the live camera only.
-  pushUndo(8);
+  pushUndo(undo::CameraViewTakenOver);
   keyTracks[cameraTrackSlot].tracks[4].keys[0].value = 777;
   cameraDistance = 1;
   undoLastStep();

@@ -28,6 +28,7 @@
 #include "animation_fixture.h"
 #include "globe/distance_mapping.h"
 #include "model/change_count.h"
+#include "model/undo_actions.h"
 #include "scene/itinerary.h"
 #include "scene/scene_object.h"
 
@@ -528,14 +529,14 @@ const Edit edits[] = {
      [] {
        projectSettings.currentSlot = 1;
        projectSettings.currentPoint[1] = 0;
-       pushUndo(21);
+       pushUndo(undo::StopoverSwitched);
        point(1, 6).arrivalEffect = 0;
        projectSettings.currentSlot = 0;
      }},
     {"RecordedHeadObjectsEnded", 300,
      [] {
        projectSettings.currentSlot = 2;
-       pushUndo(21);
+       pushUndo(undo::StopoverSwitched);
        for (int i = 1; i < kPointsPerRoute; ++i)
          if (point(2, i).headObjectKind == 1 || point(2, i).headObjectKind == 2)
            point(2, i).headObjectKind = 4;
@@ -577,7 +578,7 @@ const Edit edits[] = {
      }},
     {"FreeObjectsFadedThroughAStep", 300,
      [] {
-       pushUndo(150);
+       pushUndo(undo::FreeObjectRotationZ);
        for (int j = 0; j < kFree; ++j) freeObjects[j].fadeOutKind = 0, freeObjects[j].altitude += 5;
      }},
     {"StopoverObjectAtTheCurrentPointInPlace", 300,
@@ -591,7 +592,7 @@ const Edit edits[] = {
     {"StopoverTextsThroughAStep", 300,
      [] {
        projectSettings.currentSlot = 2;
-       pushUndo(190);
+       pushUndo(undo::StopTextScaleSpeed);
        for (int i = 0; i < kPointsPerRoute; ++i)
          if (point(2, i).stopoverTextOn == 1) {
            point(2, i).stopoverTextAltitude += 250;
@@ -601,7 +602,7 @@ const Edit edits[] = {
      }},
     {"StopoverObjectsResizedThroughAStep", 300,
      [] {
-       pushUndo(21);
+       pushUndo(undo::StopoverSwitched);
        for (int i = 0; i < kPointsPerRoute; ++i) point(0, i).stopoverObjectSize += 30;
      }},
     {"StopoverTextMovedInPlace", 300,

@@ -18,6 +18,7 @@
 #include "app/service_wiring.h"
 #include "app/ui_services.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -240,7 +241,7 @@ TEST_F(AppCommands, PageSelectorsStoreTheirPage) {
     EXPECT_TRUE(onFrameControl(OptionButton, c.id)) << c.id;
     EXPECT_EQ(p.*c.page, c.value) << c.id;
   }
-  EXPECT_TRUE(onFrameControl(OptionButton, 441));
+  EXPECT_TRUE(onFrameControl(OptionButton, ctl::CopyShiftRoutePageSelector));
   EXPECT_EQ(p.toolsPage, 1);
   EXPECT_FALSE(onFrameControl(OptionButton, 999));
 }
@@ -248,7 +249,7 @@ TEST_F(AppCommands, PageSelectorsStoreTheirPage) {
 TEST_F(AppCommands, DragAndDropPageWithoutAGlobeObjectLeavesNoCurrentObject) {
   ProjectSettings& p = projectSettings;
   p.currentFreeObject = 4;
-  onFrameControl(OptionButton, 425);
+  onFrameControl(OptionButton, ctl::DragDropPageSelector);
   EXPECT_EQ(p.objectsPage, 3);
   EXPECT_EQ(p.currentFreeObject, -1);
 }
@@ -258,7 +259,7 @@ TEST_F(AppCommands, FreeTextOfADeletedWaypointLosesItsLinkOnItsPage) {
   p.currentFreeText = 0;
   freeTexts[0].linkedPointId = 77;
   freeTexts[0].panelState = 3;
-  onFrameControl(OptionButton, 427);
+  onFrameControl(OptionButton, ctl::FreeTextsPageSelector);
   EXPECT_EQ(freeTexts[0].linkedPointId, -1);
   EXPECT_EQ(freeTexts[0].panelState, -1);
 }
@@ -267,9 +268,9 @@ TEST_F(AppCommands, SwitchingBetweenEditorTabsOnlyChangesTheTab) {
   ProjectSettings& p = projectSettings;
   p.mainTab = 0;
   p.currentSlot = 4;
-  EXPECT_TRUE(onFrameControl(Tab, 412));
+  EXPECT_TRUE(onFrameControl(Tab, ctl::TextsTab));
   EXPECT_EQ(p.mainTab, 2);
-  EXPECT_TRUE(onFrameControl(Tab, 415));
+  EXPECT_TRUE(onFrameControl(Tab, ctl::ToolsTab));
   EXPECT_EQ(p.mainTab, 5);
   EXPECT_EQ(p.currentSlot, 4);
 }
@@ -277,17 +278,17 @@ TEST_F(AppCommands, SwitchingBetweenEditorTabsOnlyChangesTheTab) {
 TEST_F(AppCommands, MarkerSizeStepsStopAtTheirLimits) {
   ProjectSettings& p = projectSettings;
   p.routeMarkerSizeEditor = 2;
-  onFrameControl(Button, 223);
+  onFrameControl(Button, ctl::MarkerSizeDown);
   EXPECT_EQ(p.routeMarkerSizeEditor, 1);
-  onFrameControl(Button, 223);
+  onFrameControl(Button, ctl::MarkerSizeDown);
   EXPECT_EQ(p.routeMarkerSizeEditor, 1);
   p.routeMarkerSizeEditor = 199;
-  onFrameControl(Button, 224);
-  onFrameControl(Button, 224);
+  onFrameControl(Button, ctl::MarkerSizeUp);
+  onFrameControl(Button, ctl::MarkerSizeUp);
   EXPECT_EQ(p.routeMarkerSizeEditor, 200);
   p.mainTab = 3;
   p.routeMarkerSizeCamera = 64;
-  onFrameControl(Button, 224);
+  onFrameControl(Button, ctl::MarkerSizeUp);
   EXPECT_EQ(p.routeMarkerSizeCamera, 65) << "the Camera tab has its own size";
   EXPECT_EQ(p.routeMarkerSizeEditor, 200);
 }
@@ -297,9 +298,9 @@ TEST_F(AppCommands, ButtonsActOnTheReleaseAndKnobsOnThePress) {
   preferences.windowState = 0x8;  // minimised: the loop tail leaves the view alone
   p.routeMarkerSizeEditor = 50;
   GuiEvent event;
-  event.index = findControl(mainControls, 464);
+  event.index = findControl(mainControls, ctl::UndoButton);
   addButton(mainControls, 0, 0, 10, 10, 0, 224, nullptr, nullptr, nullptr, nullptr);
-  event.index = findControl(mainControls, 224);
+  event.index = findControl(mainControls, ctl::MarkerSizeUp);
   event.kind = EventLeftDown;
   runLoopPass(event);
   EXPECT_EQ(p.routeMarkerSizeEditor, 50) << "a press does not run a button";
@@ -308,7 +309,7 @@ TEST_F(AppCommands, ButtonsActOnTheReleaseAndKnobsOnThePress) {
   EXPECT_EQ(p.routeMarkerSizeEditor, 51);
   addKnob(mainControls, 0, 0, 80, 24, 0, 222, 1, 200, 120, 8, 0, nullptr, nullptr, nullptr, nullptr,
           nullptr);
-  event.index = findControl(mainControls, 222);
+  event.index = findControl(mainControls, ctl::MarkerSizeKnob);
   runLoopPass(event);
   EXPECT_EQ(p.routeMarkerSizeEditor, 51) << "a release does not read a knob";
   event.kind = EventLeftDown;
@@ -322,13 +323,13 @@ TEST_F(AppCommands, ButtonsActOnTheReleaseAndKnobsOnThePress) {
 
 TEST_F(AppCommands, NewPointSwitchesStoreTheirMeaning) {
   ProjectSettings& p = projectSettings;
-  setControlValue(mainControls, 225, 1);
+  setControlValue(mainControls, ctl::NextPointLineCornerSwitch, 1);
   uint8_t* images[6] = {};
   addToggle(mainControls, 0, 0, 10, 10, 0, 225, 0, images, nullptr);
   addToggle(mainControls, 0, 0, 10, 10, 0, 227, 1, images, nullptr);
-  onFrameControl(Toggle, 225);
+  onFrameControl(Toggle, ctl::NextPointLineCornerSwitch);
   EXPECT_EQ(p.newWaypointAngular, 1) << "off is angular";
-  onFrameControl(Toggle, 227);
+  onFrameControl(Toggle, ctl::NextPointStopoverSwitch);
   EXPECT_EQ(p.newWaypointStopover, 1);
 }
 
@@ -342,7 +343,7 @@ TEST_F(AppCommands, ExpertModeTakesOverTheSectionsAsStagesOfRoute1) {
   const int16_t bounds[4] = {0, 4, 9, 15};
   for (int s = 0; s < 51; ++s) easy.easyStageFirstPoint[s] = s < 4 ? bounds[s] : -1;
   for (int s = 0; s < 3; ++s) easy.easyStageDuration[s] = static_cast<uint16_t>(100 + s);
-  ASSERT_TRUE(onProjectCommand(Button, 417));
+  ASSERT_TRUE(onProjectCommand(Button, ctl::ExpertModeButton));
 
   const std::string file = scratch("expert") + "/expert.prj";
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(file)), 0);
@@ -383,7 +384,7 @@ TEST_F(AppCommands, HelpOpensTheManualOfTheLanguageWithoutAShell) {
     activeLanguage = c.language;
     systemLanguageId = c.system;
     platform::removeFile(log);
-    ASSERT_TRUE(onProjectCommand(Button, 462));
+    ASSERT_TRUE(onProjectCommand(Button, ctl::HelpButton));
     for (int i = 0; i < 500 && !platform::fileExists(log); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(log);
@@ -433,7 +434,7 @@ TEST_F(AppCommands, RefusedProjectFileLeavesTheOpenProjectWithTheMessage) {
     }
     chosen = platform::utf8ToUtf16(path);
     messages.clear();
-    ASSERT_TRUE(onProjectCommand(Button, 451));
+    ASSERT_TRUE(onProjectCommand(Button, ctl::OpenProject));
     EXPECT_EQ(std::memcmp(&before, &projectSettings, sizeof before), 0) << c.name;
     EXPECT_EQ(projectModified, 1) << c.name;
     ASSERT_EQ(messages.size(), 1u) << c.name;

@@ -19,9 +19,12 @@
 #include "dialogs/message_box.h"
 #include "dialogs/paste_options_dialog.h"
 #include "gui/control_access.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "tests/gui/dialog_hooks.h"
@@ -166,7 +169,7 @@ TEST_F(CameraFxCommands, SwitchingThroughStaticToSimpleResetsTheSunAndEmptiesThe
   projectSettings.sunStartMinute = 100;
   projectSettings.sunArrivalYear = 1999;
   preferences.suppressedQuestions |= kAskCameraSettings;  // the question answered Yes
-  pushUndo(1);
+  pushUndo(undo::CameraFollows);
   ASSERT_GT(undoCount, 0);
   choose(750, 2);
   EXPECT_EQ(projectSettings.cameraMode, 2);
@@ -190,17 +193,17 @@ TEST_F(CameraFxCommands, CameraModeKeepsTheUndoHistoryForTheSameModeAndForNo) {
   addRoute();
   projectSettings.mainTab = TabCamera;
   projectSettings.cameraMode = 3;
-  pushUndo(1);
+  pushUndo(undo::CameraFollows);
   const int32_t steps = undoCount;
   choose(750, 3);
   EXPECT_EQ(undoCount, steps);
   EXPECT_EQ(boxesShown, 0);
   choose(750, 1);  // the question is not answered Yes
   EXPECT_EQ(boxesShown, 1);
-  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(445)));
+  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(txt::BySwitchYouWillLoseAll)));
   EXPECT_EQ(projectSettings.cameraMode, 3);
   EXPECT_EQ(undoCount, steps);
-  EXPECT_EQ(selectedValueOf(mainControls, 750), 3);  // the list shows the mode in force again
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CameraModeCombo), 3);  // the list shows the mode in force again
 }
 
 TEST_F(CameraFxCommands, CameraListsStoreOnlyRealChangesWithTheirUndoCodes) {
@@ -276,7 +279,7 @@ TEST_F(CameraFxCommands, CameraStepButtonsStepTheCurrentValuesWithinTheirRanges)
   EXPECT_EQ(cameraDistance, 500.0);
   command(Button, 329);
   EXPECT_EQ(cameraDistance, 501.0);
-  EXPECT_EQ(knobValueOf(mainControls, 327), 4644);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::CameraZoomKnob), 4644);
   playPosition = 60000;
   command(Button, 356);
   EXPECT_EQ(playPosition, 60000);
@@ -287,9 +290,9 @@ TEST_F(CameraFxCommands, CameraStepButtonsStepTheCurrentValuesWithinTheirRanges)
   EXPECT_EQ(cameraPointAcceleration, 100);
   command(Button, 349);
   EXPECT_EQ(cameraPointAcceleration, 99);
-  setKnobValue(mainControls, 339, 1439);
+  setKnobValue(mainControls, ctl::SunMinuteKnob, 1439);
   command(Button, 341);
-  EXPECT_EQ(knobValueOf(mainControls, 339), 1439);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::SunMinuteKnob), 1439);
   command(Button, 340);
   EXPECT_EQ(sunTimeMinute, 1438);
   EXPECT_EQ(projectModified, 0);  // the steps change the current values, not the project
@@ -414,8 +417,8 @@ TEST_F(CameraFxCommands, OpticalFxListsPushWhatTheyDocument) {
   toggle(696, 0);
   EXPECT_EQ(p.waterWavesOn, 0);
   EXPECT_EQ(p.waveHeight, 1500);
-  EXPECT_NE(control(4516).flags & Disabled, 0u);
-  EXPECT_NE(control(4521).flags & Disabled, 0u);
+  EXPECT_NE(control(ctl::WaveHeightKnob).flags & Disabled, 0u);
+  EXPECT_NE(control(ctl::WaveDirectionDown).flags & Disabled, 0u);
 }
 
 // The strip's selection with Ctrl and Shift (0x2 and 0x1).
@@ -459,11 +462,11 @@ TEST_F(CameraFxCommands, NewCameraPointIsRefusedOnAnArrivalAndInsideAStop) {
   const int32_t steps = undoCount;
   playPosition = 200;
   command(Button, 395);
-  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(43)));
+  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(txt::CameraPointWithThisArrivalTime)));
   waypoints[cameraTrackSlot][1]->stopFrames = 30;  // point 1 waits until frame 130
   playPosition = 120;
   command(Button, 395);
-  std::u16string expected = textOf(42);
+  std::u16string expected = textOf(txt::PreviousCameraPointContainsStopTimeFormat);
   char16_t code[16];
   formatTimecode(131, code);
   expected.replace(expected.find(u"%s"), 2, code);
@@ -481,7 +484,7 @@ TEST_F(CameraFxCommands, NewCameraPointIsRefusedOnAnArrivalAndInsideAStop) {
 // over the background (its images are the thumb's caps, not a picture of the whole bar).
 TEST_F(CameraFxCommands, NewCameraPointRedrawsTheStripScrollBarAsItsThumb) {
   addCameraPoints();
-  Control* bar = controlById(mainControls, ControlIds::cameraTimelineScroll);
+  Control* bar = controlById(mainControls, ctl::CameraTimelineScroll);
   ASSERT_NE(bar, nullptr);
   bar->shown = 1;
   bar->position = 10000;  // beyond the range: kept within it
@@ -509,7 +512,7 @@ TEST_F(CameraFxCommands, NewCameraPointRedrawsTheStripScrollBarAsItsThumb) {
 TEST_F(CameraFxCommands, DeleteKeepsTheFirstPointAndRemovesEverySelectedPoint) {
   addCameraPoints();
   command(Button, 396);
-  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(416)));
+  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(txt::CameraMustBeSetOnStart)));
   EXPECT_EQ(cameraPointCount(), 4);
   selectCameraPoint(3);
   cameraPointSelection[2] = 1;
@@ -546,7 +549,7 @@ TEST_F(CameraFxCommands, TheFirstPointKeepsArrivalZero) {
   addCameraPoints();
   playPosition = 40;
   command(Button, 392);
-  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(41)));
+  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(txt::ArrivalTimeAtFirstCameraPoint)));
   EXPECT_EQ(arrivals()[0], 0);
 }
 
@@ -588,9 +591,9 @@ TEST_F(CameraFxCommands, RouteCommandsOfTheBlockMakeAStartAndAStopover) {
 // C14: without camera points the Camera tab is refused with its notice and the Route tab stays.
 TEST_F(CameraFxCommands, CameraTabWithoutARouteShowsTheNoticeAndStaysOnTheRouteTab) {
   projectSettings.mainTab = TabRoute;
-  onFrameControl(Tab, 413);
+  onFrameControl(Tab, ctl::CameraTab);
   clearToolkitQuit();
-  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(429)));
+  EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(txt::ThisFunctionIsNotAvailableFirst)));
   EXPECT_EQ(projectSettings.mainTab, TabRoute);
   const std::vector<uint8_t> bytes = saved("c14");
   EXPECT_EQ(valueAt<int16_t>(bytes, 0x94), 0);

@@ -11,6 +11,7 @@
 #include "dialogs/paste_options_dialog.h"
 #include "gui/toolkit.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/gui/dialog_hooks.h"
@@ -50,7 +51,7 @@ class CameraPaste : public ::testing::Test {
       playPosition = f;
       ASSERT_EQ(appendCameraPoint(1, 0), 1);
     }
-    pushUndo(1);
+    pushUndo(undo::CameraFollows);
   }
   void TearDown() override {
     finishCommands();

@@ -374,7 +374,7 @@ TEST_F(EasyAssistCommands, SectionTimeAndFlightAltitudeStepWithinTheirBounds) {
     EXPECT_EQ(undoCount > 0, c.stepped) << c.start;
     if (c.stepped) {
       EXPECT_EQ(undoHistory[0].action, 66);
-      EXPECT_EQ(knobValueOf(mainControls, 5003), c.expected);
+      EXPECT_EQ(knobValueOf(mainControls, ctl::EasySectionTimeKnob), c.expected);
     }
   }
   // The flight altitude's step pushes its undo step even at a bound.
@@ -550,7 +550,7 @@ TEST_F(EasyAssistCommands, TheExpertSwitchTakesOverThreeSections) {
   addPlace(11.5, 45.0);
   ASSERT_EQ(table().easyStageCount, 3);
   preferences.suppressedQuestions = kAskExpertMode;
-  ASSERT_TRUE(onProjectCommand(Button, 417));
+  ASSERT_TRUE(onProjectCommand(Button, ctl::ExpertModeButton));
   const std::vector<uint8_t> bytes = savedBytes();
   EXPECT_EQ(at<uint8_t>(bytes, 0xe26), 0);
   EXPECT_EQ(at<int16_t>(bytes, 0x4da4), 3);
@@ -575,11 +575,11 @@ TEST_F(EasyAssistCommands, AStageCountFromAFileNeverAddressesMoreThanFiftyRows) 
     table().easyStageCount = stored;
     table().easyStageCurrent = 120;
     refreshSidePanel();
-    const Control* list = controlById(mainControls, 5000);
+    const Control* list = controlById(mainControls, ctl::EasyStageCombo);
     ASSERT_NE(list, nullptr);
     EXPECT_LE(list->rows, 50) << stored;
     EXPECT_GE(list->rows, 1) << stored;
-    EXPECT_LT(selectedValueOf(mainControls, 5000), 50) << stored;
+    EXPECT_LT(selectedValueOf(mainControls, ctl::EasyStageCombo), 50) << stored;
     release(5001);  // never grows past the list
     EXPECT_EQ(table().easyStageCount, stored);
   }

@@ -22,6 +22,7 @@
 #include "globe/viewpoint.h"
 #include "globe/visual_settings.h"
 #include "gui/control_list.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -51,7 +52,7 @@ void hookSetViewpoint(double lat, double lon, double dist, double heading, doubl
 void addPlace(double longitude, double latitude) {
   place.longitude = static_cast<float>(longitude);
   place.latitude = static_cast<float>(latitude);
-  ASSERT_TRUE(onEasyAssistCommand(Button, 5007));
+  ASSERT_TRUE(onEasyAssistCommand(Button, ctl::EasyWaypointFromPlaceButton));
 }
 
 // Curve points of the route drawn in the colour of the travelled line (not the white preview).
@@ -118,9 +119,9 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   mainControls = newControlList(8);
   addPlace(2.35, 48.85);   // Paris
   addPlace(4.83, 45.76);   // Lyon
-  ASSERT_TRUE(onEasyAssistCommand(Button, 5001));
+  ASSERT_TRUE(onEasyAssistCommand(Button, ctl::EasyAddStageButton));
   addPlace(5.37, 43.30);   // Marseille
-  ASSERT_TRUE(onEasyAssistCommand(Button, 5011));  // the coast to Nice, a section of its own
+  ASSERT_TRUE(onEasyAssistCommand(Button, ctl::EasyGpsImportButton));  // the coast to Nice, a section of its own
   ASSERT_EQ(projectSettings.easyAssistStages.easyStageCount, 3);
   ASSERT_EQ(slotPointCount(0), 9);
   const std::u16string project = platform::utf8ToUtf16((folder / "trip.prj").string());

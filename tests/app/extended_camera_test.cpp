@@ -19,6 +19,7 @@
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -116,9 +117,9 @@ class ExtendedCamera : public MainWindowFixture {
   static void addPlace(double longitude, double latitude) {
     place.longitude = static_cast<float>(longitude);
     place.latitude = static_cast<float>(latitude);
-    ASSERT_TRUE(onRouteToolsCommand(Button, 7007));
+    ASSERT_TRUE(onRouteToolsCommand(Button, ctl::WaypointFromPlaceButton));
   }
-  static void undo() { ASSERT_TRUE(onProjectCommand(Button, 464)); }
+  static void undo() { ASSERT_TRUE(onProjectCommand(Button, ctl::UndoButton)); }
 };
 
 TEST_F(ExtendedCamera, KeyTimesStayEqualInAllTracksThroughAppendUndoAndTheBackup) {

@@ -19,6 +19,7 @@
 #include "catalogues/object_page_panel.h"
 #include "gui/control_access.h"
 #include "gui/file_dialog.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
@@ -372,10 +373,10 @@ TEST_F(ObjectCommands, LinkNeedsARouteOfTwoWaypoints) {
 
 TEST_F(ObjectCommands, HeadAnimationSwitchStoresItsInverse) {
   Waypoint& p = addStopover();
-  setControlValue(mainControls, 647, 0);  // "Stop at stopover"
+  setControlValue(mainControls, ctl::HeadObjectStopAtStopoverSwitch, 0);  // "Stop at stopover"
   press(647);
   EXPECT_EQ(p.headAnimationStops, 1);
-  setControlValue(mainControls, 647, 1);
+  setControlValue(mainControls, ctl::HeadObjectStopAtStopoverSwitch, 1);
   press(647);
   EXPECT_EQ(p.headAnimationStops, 0);
 }
@@ -416,7 +417,7 @@ TEST_F(ObjectCommands, DragAndDropInsertAndDeleteAreEachOneUndoStep) {
   EXPECT_EQ(projectSettings.currentFreeObject, 0);
   // The particle switch is recorded too.
   freeObjects[0].object.flags |= 0x4000;
-  setControlValue(mainControls, 3705, 1);
+  setControlValue(mainControls, ctl::DragDropLinkSwitch, 1);
   press(3705);
   EXPECT_NE(freeObjects[0].object.flags & 0x8000, 0u);
   EXPECT_EQ(undoCount, 4);

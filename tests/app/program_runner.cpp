@@ -56,6 +56,7 @@
 #include "platform/x11_window.h"
 #include "routes/gps_track_points.h"
 
+#include "gui/text_names.h"
 #include "tests/gui/dialog_hooks.h"
 
 namespace {
@@ -501,10 +502,10 @@ void walkDialogs() {
   dialogHooks().onWindow(DialogKind::ErrorBox, checkErrorBox);
   walkTexts.clear();
   walkErrorBoxName = "errorbox-controls";
-  showErrorBox(mainWindow, textOf(3), textOf(4), textOf(48), textOf(48));
+  showErrorBox(mainWindow, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));
   walkTexts.clear();
   walkErrorBoxName = "errorbox-graphics";
-  showErrorBox(mainWindow, textOf(9), textOf(10), textOf(11), textOf(48));
+  showErrorBox(mainWindow, textOf(txt::ErrorNotEnoughtMemory_9), textOf(txt::CaNotCreateBackground), textOf(txt::FreeSomeMemoryAndTryAgain_11), textOf(txt::EmptyLine));
   dialogHooks().onWindow(DialogKind::ErrorBox, savedErrorHook);
   DialogHooks::WindowFunction savedFileHook = dialogHooks().windowFunction(DialogKind::FileDialog);
   dialogHooks().onWindow(DialogKind::FileDialog, checkFileDialog);
@@ -531,7 +532,7 @@ void walkDialogs() {
     chooseColor(&colour, 0, w, h);
   });
   walkDialog("dialog-messagebox", DialogKind::MessageBox, 100,
-             [&] { showMessageBox(textOf(412), MessageYesNo, w, h); });
+             [&] { showMessageBox(textOf(txt::LoadingNewProjectCausesLossOf), MessageYesNo, w, h); });
   // The program's message boxes, each with the buttons it has where the program shows it.
   struct WalkMessage {
     int32_t text, flags;
@@ -605,7 +606,7 @@ void walkDialogs() {
   // Every update redraws the bar and its percentage (the widest one, "100.0%").
   const int32_t redrawInterval = progressRedrawIntervalMs;
   progressRedrawIntervalMs = 0;
-  if (openProgress(textOf(454), 1, w, h) == 0) {
+  if (openProgress(textOf(txt::WritingVideo), 1, w, h) == 0) {
     updateProgress(50.0f);
     updateProgress(100.0f);
     ControlList* panel = nullptr;

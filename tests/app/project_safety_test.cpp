@@ -31,6 +31,8 @@
 #if defined(TLV_WITH_SCENE)
 #include "tests/app/wiring_view_scene.h"
 #else
+#include "gui/text_names.h"
+#include "mainwindow/control_ids.h"
 #include "tests/gui/dialog_hooks.h"
 #include "tests/mainwindow/panel_fixture.h"
 #endif
@@ -229,7 +231,7 @@ class ProjectSave : public MainWindowFixture {
     unsetenv("XDG_DATA_HOME");
   }
   // The program's Save button.
-  static void save() { onProjectCommand(Button, 452); }
+  static void save() { onProjectCommand(Button, ctl::SaveProject); }
   std::string folder, project;
 };
 
@@ -268,7 +270,7 @@ TEST_F(ProjectSave, AFailedSaveSaysSoAndKeepsTheOldFileAndTheChanges) {
       platform::failNthFileWrite(0);
     }
     EXPECT_EQ(boxesShown, 1);
-    EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(39)));
+    EXPECT_EQ(lastMessageBoxText, std::u16string(textOf(txt::ErrorFileCouldNotBeWritten)));
     EXPECT_EQ(projectModified, 1);
     EXPECT_EQ(readText(project), saved);
     boxesShown = 0;

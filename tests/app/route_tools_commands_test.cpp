@@ -20,9 +20,11 @@
 #include "dialogs/knob_handlers.h"
 #include "globe/earth.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/line_styles.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "platform/text.h"
 #include "routes/gps_route_import.h"
 #include "routes/route_editing.h"
@@ -170,7 +172,7 @@ TEST_F(RouteToolsCommands, StageDurationStepsStopAtTheirLimitsAndRecordTwoStepsP
   pushUndo(kUndoClearHistory);
   ASSERT_TRUE(press(7005));
   EXPECT_EQ(duration(), 251);
-  EXPECT_EQ(knobValueOf(mainControls, 7004), 251);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::StageTimeKnob), 251);
   EXPECT_TRUE(projectModified);
   // The click records two steps of code 67 on the same stage; the history merges them into
   // one, so a single undo takes the duration back to 250.
@@ -240,7 +242,7 @@ TEST_F(RouteToolsCommands, DeletingTheOnlyStageAsksBeforeTheRouteGoes) {
 
 TEST_F(RouteToolsCommands, StageNamesKeepThirtyCharactersAndShowOneListRowPerStage) {
   makeRoute(2);
-  Control* field = controlById(mainControls, 7001);
+  Control* field = controlById(mainControls, ctl::StageNameField);
   ASSERT_NE(field, nullptr);
   ASSERT_NE(field->text, nullptr);
   const std::u16string typed = u"Alpen|pass und noch viel mehr Text dahinter";
@@ -253,7 +255,7 @@ TEST_F(RouteToolsCommands, StageNamesKeepThirtyCharactersAndShowOneListRowPerSta
   EXPECT_EQ(name[30], 0);
   EXPECT_TRUE(projectModified);
   // The "|" stays in the name but does not split the stage list.
-  EXPECT_EQ(controlById(mainControls, 7000)->rows, 1);
+  EXPECT_EQ(controlById(mainControls, ctl::StageCombo)->rows, 1);
 }
 
 // ---- route choice and removal ------------------------------------------------------------------
@@ -408,11 +410,11 @@ TEST_F(RouteToolsCommands, GlobalLineSettingsRecordTheirStepsAndTheCourseEndsThe
   EXPECT_EQ(p.lineFadeoffLength, 2);
   p.lineProgressionFlags = 1;
   p.lineFadeoffOn = 2;
-  setControlValue(mainControls, 364, 1);
+  setControlValue(mainControls, ctl::LineCourseSwitch, 1);
   ASSERT_TRUE(press(364));
   EXPECT_EQ(p.lineProgressionFlags, 3);
   EXPECT_EQ(p.lineFadeoffOn, 0);
-  setControlValue(mainControls, 363, 0);
+  setControlValue(mainControls, ctl::LineProgressionSwitch, 0);
   ASSERT_TRUE(press(363));
   EXPECT_EQ(p.lineProgressionFlags, 2);
   ASSERT_TRUE(press(365));
@@ -571,7 +573,7 @@ TEST_F(RouteToolsCommands, GpxTrackOfThreeSegmentsFillsThreeStagesOfAnEmptyRoute
 TEST_F(RouteToolsCommands, CancelledGpsFileKeepsTheStageAddedForIt) {
   makeRoute(3);
   modelHooks.fileDialog = [](int32_t, std::u16string&, int32_t) { return 0; };
-  pushUndo(17);
+  pushUndo(undo::StageAdded);
   nextAnswer = 1;
   ASSERT_TRUE(press(7010));
   EXPECT_EQ(messages, std::vector<int32_t>{450});
@@ -598,7 +600,7 @@ TEST_F(RouteToolsCommands, ShiftMovesTheRouteAndChecksItsSlotsInOrder) {
   EXPECT_EQ(messages.back(), 441);
   choose(782, 2);
   choose(780, 1);
-  setControlValue(mainControls, 783, 0);
+  setControlValue(mainControls, ctl::CopyHeadObjectsSwitch, 0);
   ASSERT_TRUE(press(787));
   EXPECT_EQ(messages.back(), 443);
   EXPECT_EQ(undoCount, 0);
@@ -613,14 +615,14 @@ TEST_F(RouteToolsCommands, ShiftMovesTheRouteAndChecksItsSlotsInOrder) {
   EXPECT_EQ(slotPointCount(0), 0);
   EXPECT_EQ(slotPointCount(2), 4);
   EXPECT_NE(routeItineraries[2], nullptr);
-  setControlValue(mainControls, 783, 1);
+  setControlValue(mainControls, ctl::CopyHeadObjectsSwitch, 1);
   choose(780, 0);
 }
 
 TEST_F(RouteToolsCommands, InvertingWithoutARouteKeepsTheUndoHistory) {
   makeRoute(3);
   projectSettings.currentSlot = 3;
-  pushUndo(17);
+  pushUndo(undo::StageAdded);
   const int32_t steps = undoCount;
   ASSERT_TRUE(press(770));
   EXPECT_EQ(messages.back(), 439);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/control_ids.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
@@ -82,12 +83,12 @@ TEST_F(StartupLists, ThePagesLookTheSameWithTheirListsMadeWhenShown) {
 
 TEST_F(StartupLists, AListShownOutsideTheSidePanelIsMadeAndDrawn) {
   // The camera mode list of the Camera tab, shown by hand on the Route tab's page.
-  Control* list = controlById(mainControls, 750);
+  Control* list = controlById(mainControls, ctl::CameraModeCombo);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->normalOff, nullptr);
   EXPECT_EQ(buildShownListCaptions(true), 0) << "a hidden list waits";
   const uint32_t before = pixel(list->x + list->width / 2, list->y + list->height / 2);
-  showControl(mainControls, 750, 1);
+  showControl(mainControls, ctl::CameraModeCombo, 1);
   EXPECT_EQ(buildShownListCaptions(true), 1);
   EXPECT_NE(list->normalOff, nullptr);
   EXPECT_NE(pixel(list->x + list->width / 2, list->y + list->height / 2), before) << "drawn";

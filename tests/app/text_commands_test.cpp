@@ -13,6 +13,7 @@
 #include "app/tab_commands.h"
 #include "app/text_command_parts.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/model.h"
 #include "platform/folders.h"
@@ -123,7 +124,7 @@ TEST_F(TextCommands, EachGroupWritesItsOwnItemWithItsOwnUndoCode) {
   EXPECT_EQ(w->effects[waypointEffectIndex(2228)], -200);
   EXPECT_EQ(undoCount, before + 1);
   EXPECT_EQ(lastUndoCode(), 102);
-  EXPECT_EQ(controlById(mainControls, 3408)->page, -200);
+  EXPECT_EQ(controlById(mainControls, ctl::HeadObjectRotateYSpeedKnob)->page, -200);
   EXPECT_TRUE(press(3406));  // at the bound: nothing, no trace
   EXPECT_EQ(w->effects[waypointEffectIndex(2228)], -200);
   EXPECT_EQ(undoCount, before + 1);
@@ -255,7 +256,7 @@ TEST_F(TextCommands, SwitchingAStopoverTextOnAndOffWithAMissingFont) {
   setLine(projectSettings.fontStyles[0].fontFile, u"no-such-font.ttf");
   w->stopoverTextOrientation = 2;
   setLine(w->stopoverText[0], u"old words");
-  controlById(mainControls, 550)->value = 1;
+  controlById(mainControls, ctl::StopTextSwitch)->value = 1;
   EXPECT_TRUE(press(550));
   ASSERT_NE(stopoverTexts[0][0], nullptr);
   EXPECT_EQ(w->stopoverTextOn, 1);
@@ -268,7 +269,7 @@ TEST_F(TextCommands, SwitchingAStopoverTextOnAndOffWithAMissingFont) {
   setLine(w->stopoverText[0], typed);
   std::memset(textFieldUndo, 0, sizeof(char16_t) * 41);
   projectModified = 0;
-  EXPECT_TRUE(onTextCommand(TextField, 4350));
+  EXPECT_TRUE(onTextCommand(TextField, ctl::StopTextLine1Field));
   EXPECT_EQ(lastUndoCode(), 203);
   EXPECT_EQ(projectModified, 1) << "a typed line is a change to save";
   refreshSidePanel();
@@ -277,7 +278,7 @@ TEST_F(TextCommands, SwitchingAStopoverTextOnAndOffWithAMissingFont) {
   undoLastStep();
   EXPECT_EQ(w->stopoverText[0][0], 0);
 
-  controlById(mainControls, 550)->value = 0;
+  controlById(mainControls, ctl::StopTextSwitch)->value = 0;
   EXPECT_TRUE(press(550));
   EXPECT_EQ(stopoverTexts[0][0], nullptr);
   EXPECT_EQ(w->stopoverTextOn, 0);
@@ -384,17 +385,17 @@ TEST_F(TextCommands, AFreeTextLinksToTheCurrentWaypointAndLetsGo) {
 TEST_F(TextCommands, KnobPressesStoreTheKnobValueOnceMore) {
   Waypoint* w = addStopover();
   w->stopoverTextOn = 1;
-  setKnobValue(mainControls, 568, 2550);
-  EXPECT_TRUE(onTextCommand(RotaryKnob, 568));
+  setKnobValue(mainControls, ctl::StopTextDistanceKnob, 2550);
+  EXPECT_TRUE(onTextCommand(RotaryKnob, ctl::StopTextDistanceKnob));
   EXPECT_EQ(w->stopoverTextDistance, 2550.0);
   EXPECT_EQ(lastUndoCode(), 197);
   FreeText& t = addFreeText(u"Pressed");
-  setKnobValue(mainControls, 964, 2910);
-  EXPECT_TRUE(onTextCommand(RotaryKnob, 964));
+  setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, 2910);
+  EXPECT_TRUE(onTextCommand(RotaryKnob, ctl::FreeTextLatitudeKnob));
   EXPECT_DOUBLE_EQ(t.latitude, 48.5);
   EXPECT_EQ(lastUndoCode(), 224);
-  setKnobValue(mainControls, 986, -33);
-  EXPECT_TRUE(onTextCommand(RotaryKnob, 986));
+  setKnobValue(mainControls, ctl::FreeTextRotationYKnob, -33);
+  EXPECT_TRUE(onTextCommand(RotaryKnob, ctl::FreeTextRotationYKnob));
   EXPECT_EQ(t.rotY, -33.0);
   EXPECT_EQ(lastUndoCode(), 228);
   // Face to camera zeroes the rotations; back to Off keeps them zero.

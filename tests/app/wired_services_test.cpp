@@ -123,7 +123,7 @@ class WiredEditing : public MainWindowFixture {
     easyCommand(Button, 5007);
   }
   // The undo button (464) of the main window.
-  static void undo() { ASSERT_TRUE(onProjectCommand(Button, 464)); }
+  static void undo() { ASSERT_TRUE(onProjectCommand(Button, ctl::UndoButton)); }
 
   static EasyAssistStages& table() { return projectSettings.easyAssistStages; }
 
@@ -166,7 +166,7 @@ TEST_F(WiredEditing, ASectionsRouteLineComesBackWithItsColoursAndNeverLosesASlot
     EXPECT_EQ(projectSettings.lineStyleColor2[start->lineStyleSlot], 0xFF405060u);
     EXPECT_EQ(start->lineMode, lineMode) << "the section draws its own line again";
     EXPECT_EQ(usedLineStyleSlots(), inUse);
-    EXPECT_EQ(controlValueOf(mainControls, 5100), 1) << "the switch shows the line on";
+    EXPECT_EQ(controlValueOf(mainControls, ctl::EasyRouteLineSwitch), 1) << "the switch shows the line on";
   }
 
   toggle(5100, 0);
@@ -200,7 +200,7 @@ TEST_F(WiredEditing, UndoingABegunRouteGivesItsLineStyleSlotBack) {
        [](double longitude, double latitude) {
          place.longitude = static_cast<float>(longitude);
          place.latitude = static_cast<float>(latitude);
-         ASSERT_TRUE(onRoutePlaceCommand(Button, 7007));  // the route page's "add place"
+         ASSERT_TRUE(onRoutePlaceCommand(Button, ctl::WaypointFromPlaceButton));  // the route page's "add place"
        }},
   };
   routeToolsDialogs.placeSearch = chosenPlace;
@@ -261,7 +261,7 @@ TEST_F(WiredEditing, UndoingAWaterReflectionChangePutsTheOceansLookBack) {
   projectSettings.mainTab = TabOpticalFx;
   projectSettings.opticalFxPage = PageOcean;
   repaint();
-  ASSERT_TRUE(shown(697));
+  ASSERT_TRUE(shown(ctl::WaterReflectionsCombo));
   struct Case {
     int32_t from, to;
     std::vector<float> before, after;
@@ -270,8 +270,8 @@ TEST_F(WiredEditing, UndoingAWaterReflectionChangePutsTheOceansLookBack) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
     showLook(c.from);
     repaint();
-    selectComboValue(mainControls, 697, c.to);
-    ASSERT_TRUE(onOpticalFxCommand(Combo, 697));
+    selectComboValue(mainControls, ctl::WaterReflectionsCombo, c.to);
+    ASSERT_TRUE(onOpticalFxCommand(Combo, ctl::WaterReflectionsCombo));
     ASSERT_EQ(look(), c.after);
     undo();
     EXPECT_EQ(projectSettings.waterReflections, c.from);
@@ -303,8 +303,8 @@ TEST_F(WiredEditing, TheStageListFollowsAStageEditWithoutARebuild) {
   addPlace(10.0, 45.0);
   addPlace(11.0, 45.0);
   addEasyAssistStage();
-  EXPECT_EQ(control(5000).rows, 2);
-  EXPECT_EQ(selectedValueOf(mainControls, 5000), 1);
+  EXPECT_EQ(control(ctl::EasyStageCombo).rows, 2);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::EasyStageCombo), 1);
 
   deleteAllRoutes();
   projectSettings.easyAssistMode = 0;
@@ -315,19 +315,19 @@ TEST_F(WiredEditing, TheStageListFollowsAStageEditWithoutARebuild) {
   for (double longitude : {10.0, 11.0, 12.0}) {
     place.longitude = static_cast<float>(longitude);
     place.latitude = 45.0f;
-    ASSERT_TRUE(onRoutePlaceCommand(Button, 7007));
+    ASSERT_TRUE(onRoutePlaceCommand(Button, ctl::WaypointFromPlaceButton));
   }
   repaint();
-  ASSERT_EQ(control(7000).rows, 1);
+  ASSERT_EQ(control(ctl::StageCombo).rows, 1);
   addRouteStage();
-  EXPECT_EQ(control(7000).rows, 2);
-  EXPECT_EQ(selectedValueOf(mainControls, 7000), 1);
+  EXPECT_EQ(control(ctl::StageCombo).rows, 2);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::StageCombo), 1);
   deleteLastRouteStage();
-  EXPECT_EQ(control(7000).rows, 1);
+  EXPECT_EQ(control(ctl::StageCombo).rows, 1);
   addRouteStage();
   projectSettings.currentPoint[0] = 0;
   ASSERT_EQ(selectStageOfCurrentWaypoint(1), 0);
-  EXPECT_EQ(selectedValueOf(mainControls, 7000), 0);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::StageCombo), 0);
 }
 
 // Undoing the second point of a route leaves one point and no line: the drawn line goes too.
@@ -436,7 +436,7 @@ TEST_F(WiredEditing, ANewSafeAreaWidthFromTheProgramSettingsShowsAtTheNextFrame)
     preferences.videoSafeAreaPercent = 15;
     requestToolkitQuit();
   });
-  ASSERT_TRUE(onProjectCommand(Button, 461));
+  ASSERT_TRUE(onProjectCommand(Button, ctl::SettingsButton));
   dialogHooks().onDialog(DialogKind::ProgramSettings, nullptr);
   clearToolkitQuit();
   ASSERT_EQ(settingsShown, 1);

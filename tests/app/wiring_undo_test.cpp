@@ -17,6 +17,7 @@
 #include "catalogues/pack_object_preview.h"
 #include "dialogs/message_box.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/model.h"
 #include "platform/folders.h"
@@ -94,8 +95,8 @@ class UndoThroughTheWindow : public MainWindowFixture {
     projectSettings.opticalFxPage = PageOcean;
     projectSettings.waterWavesOn = 1;
     repaint();
-    ASSERT_TRUE(shown(4517));
-    ASSERT_TRUE(shown(4520));
+    ASSERT_TRUE(shown(ctl::WaveHeightUp));
+    ASSERT_TRUE(shown(ctl::WaveDirectionUp));
   }
 
   std::string folder;
@@ -132,7 +133,7 @@ TEST_F(UndoThroughTheWindow, ADeletedFreeObjectComesBackAtItsIndex) {
   p.objectsPage = PageFreeObjects;
   p.currentFreeObject = 3;
   repaint();
-  ASSERT_TRUE(shown(902));
+  ASSERT_TRUE(shown(ctl::FreeObjectDeleteButton));
   const FreeObject third = freeObjects[3];
 
   click(902);  // delete
@@ -193,7 +194,7 @@ TEST_F(UndoThroughTheWindow, OnlyPressesThatBeganInTheViewReachTheViewMouse) {
   const int32_t steps = undoCount;
   GuiEvent event;
   event.kind = EventLeftDown;
-  event.index = findControl(mainControls, 3704);
+  event.index = findControl(mainControls, ctl::DragDropGallery);
   ASSERT_GE(event.index, 0);
   const Control& gallery = mainControls->items[event.index];
   event.x = gallery.x + 20;

@@ -17,6 +17,7 @@
 #include "globe/earth.h"
 #include "globe/viewpoint.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
@@ -280,8 +281,8 @@ TEST_F(WiringView, TheCameraViewSwitchStartsFromTheDroneAttitude) {
     view(before);
     headObjectYaw = c.yaw;
     headObjectRoll = c.bank;
-    setControlValue(mainControls, 232, 1);
-    onFrameControl(Toggle, 232);
+    setControlValue(mainControls, ctl::CameraViewSwitch, 1);
+    onFrameControl(Toggle, ctl::CameraViewSwitch);
     ASSERT_EQ(p.cameraViewOn, 1);
     ASSERT_EQ(cameraFlight.active, 1);
     EXPECT_NEAR(cameraFlight.from[3], before[3] + c.headingOffset, 1e-6);
@@ -296,8 +297,8 @@ TEST_F(WiringView, TheCameraViewSwitchStartsFromTheDroneAttitude) {
     view(shown);
     headObjectYaw = c.yaw;
     headObjectRoll = c.bank;
-    setControlValue(mainControls, 232, 0);
-    onFrameControl(Toggle, 232);
+    setControlValue(mainControls, ctl::CameraViewSwitch, 0);
+    onFrameControl(Toggle, ctl::CameraViewSwitch);
     EXPECT_EQ(p.cameraViewOn, 0);
     EXPECT_NEAR(cameraFlight.from[3], shown[3] - c.headingOffset, 1e-6);
     EXPECT_NEAR(cameraFlight.from[5], shown[5] - c.rollOffset, 1e-6);
@@ -335,8 +336,8 @@ TEST_F(WiringView, TheDroneAttitudeOfTheSwitchIsTheHeadObjects) {
   setViewpointClamped(48, 4, rangeToInternalDistance(3.0e5), 20, 70, 3, true);
   double before[6];
   view(before);
-  setControlValue(mainControls, 232, 1);
-  onFrameControl(Toggle, 232);
+  setControlValue(mainControls, ctl::CameraViewSwitch, 1);
+  onFrameControl(Toggle, ctl::CameraViewSwitch);
   ASSERT_EQ(p.cameraViewOn, 1);
   EXPECT_NEAR(cameraFlight.from[3], before[3] + yaw + bank / 5, 1e-6);
   EXPECT_NEAR(cameraFlight.from[5], before[5] + bank, 1e-6);

@@ -18,6 +18,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
+#include "mainwindow/control_ids.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
@@ -305,7 +306,7 @@ std::string expectedLabel(Fmt format, int32_t v) {
     case hun: std::snprintf(buffer, sizeof buffer, "%.2f%%", v / 100.0); break;
     case ten: std::snprintf(buffer, sizeof buffer, "%.1f%%", v / 10.0); break;
     case tc: return timecode(v);
-    case off: return v == 0 ? utf8(textOf(237)) : (std::snprintf(buffer, sizeof buffer, "%d%%", v), buffer);
+    case off: return v == 0 ? utf8(textOf(txt::Off_237)) : (std::snprintf(buffer, sizeof buffer, "%d%%", v), buffer);
   }
   return buffer;
 }
@@ -409,7 +410,7 @@ TEST_F(Knobs, TheControlSetCreatesEveryKnobWithItsRangeAndHandler) {
 TEST_F(Knobs, PlainKnobEdgeCases) {
   // Distances: 0 is "Off", 1 is 1 %.
   turn(509, 0);
-  EXPECT_EQ(label(), utf8(textOf(237)));
+  EXPECT_EQ(label(), utf8(textOf(txt::Off_237)));
   turn(513, 1);
   EXPECT_EQ(label(), "1%");
   // Signs and scalings.
@@ -478,15 +479,15 @@ TEST_F(Knobs, WithoutItsItemAKnobChangesNothing) {
 
 // The step buttons move a knob by one within its range and run its handler.
 TEST_F(Knobs, StepButtonsMoveTheKnobAndRunItsHandler) {
-  setKnobValue(mainControls, 505, 10);
+  setKnobValue(mainControls, ctl::WaypointPauseKnob, 10);
   stepPanelKnob(505, 1);
-  EXPECT_EQ(knobValueOf(mainControls, 505), 11);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::WaypointPauseKnob), 11);
   EXPECT_EQ(current().stopFrames, 11);
   EXPECT_EQ(label(), timecode(11));
-  setKnobValue(mainControls, 4522, 200);
+  setKnobValue(mainControls, ctl::MountainHeightKnob, 200);
   resetCounters();
   stepPanelKnob(4522, 1);
-  EXPECT_EQ(knobValueOf(mainControls, 4522), 200);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::MountainHeightKnob), 200);
   EXPECT_EQ(undoCount, 0);
   stepPanelKnob(4522, -1);
   EXPECT_EQ(ps().mountainHeight, 199);
@@ -505,7 +506,7 @@ TEST_F(Knobs, UndoRestoresTheStageTimeKnobAndLabel) {
   undoLastStep();
   resetUndoHooks();
   EXPECT_EQ(ps().routeStages.stageDuration[0][0], 250);
-  EXPECT_EQ(knobValueOf(mainControls, 7004), 250);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::StageTimeKnob), 250);
   EXPECT_EQ(label(), timecode(250));
   EXPECT_TRUE(labelDrawn(7103));
   EXPECT_EQ(undoCount, 0);
@@ -532,7 +533,7 @@ TEST_F(Knobs, ZoomKnobsShowTheLogarithmicPercentage) {
   const double saved = ps().savedViewDistance;
   markLabel(1326);
   turn(229, 1000);
-  EXPECT_EQ(knobValueOf(mainControls, 327), 1000);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::CameraZoomKnob), 1000);
   EXPECT_TRUE(labelDrawn(1326));
   EXPECT_EQ(label(), "67.5%");
   EXPECT_EQ(cameraDistance, 1234.0);
@@ -599,7 +600,7 @@ TEST_F(Knobs, PositionKnobsWorkOnTheGlobeTheFlatMapAndTheScreen) {
   ps().flatMapMaxY = 0.75;
   turn(324, 5400);
   EXPECT_EQ(cameraLatitude, 0.75);
-  EXPECT_EQ(knobValueOf(mainControls, 324), 2700);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::CameraLatitudeKnob), 2700);
   EXPECT_EQ(label(), "100.00%");
   turn(321, 1800);
   EXPECT_EQ(cameraLongitude, 0.5);
@@ -613,7 +614,7 @@ TEST_F(Knobs, PositionKnobsWorkOnTheGlobeTheFlatMapAndTheScreen) {
   freeObjects[0].screenFixed = 0;
   turn(910, -100);
   EXPECT_EQ(freeObjects[0].latitude, 0.0);
-  EXPECT_EQ(knobValueOf(mainControls, 910), 0);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLatitudeKnob), 0);
   ps().flatMapMode = 0;
   turn(961, 120);
   EXPECT_EQ(freeTexts[0].longitude, 2.0);
@@ -641,7 +642,7 @@ TEST_F(Knobs, SunTimingAndCorrectionKnobs) {
   resetCounters();
   turn(348, 0);
   EXPECT_EQ(cameraPointAcceleration, 0);
-  EXPECT_EQ(label(), utf8(textOf(237)));
+  EXPECT_EQ(label(), utf8(textOf(txt::Off_237)));
   turn(351, 40);
   EXPECT_EQ(cameraPointBraking, 40);
   turn(357, 100);

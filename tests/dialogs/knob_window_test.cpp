@@ -175,7 +175,7 @@ std::string timecodeOf(int32_t frames) {
 TEST_F(KnobsOnScreen, DragModeTurnsTheKnobsAndTheProjectSavesTheirValues) {
   preferences.rotaryControlMode = 0;
   dragKnob(505, 15);
-  EXPECT_EQ(knobValueOf(mainControls, 505), 25);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::WaypointPauseKnob), 25);
   EXPECT_EQ(waypoints[0][1]->stopFrames, 25);
   EXPECT_EQ(utf8(labelText), timecodeOf(25));
   ASSERT_GE(undoCount, 1);
@@ -192,7 +192,7 @@ TEST_F(KnobsOnScreen, DragModeTurnsTheKnobsAndTheProjectSavesTheirValues) {
 TEST_F(KnobsOnScreen, WheelModeTurnsTheKnobsAndTheProjectSavesTheirValues) {
   preferences.rotaryControlMode = 1;
   wheelKnob(505, 5, true);
-  EXPECT_EQ(knobValueOf(mainControls, 505), 15);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::WaypointPauseKnob), 15);
   EXPECT_EQ(waypoints[0][1]->stopFrames, 15);
   EXPECT_EQ(utf8(labelText), timecodeOf(15));
   wheelKnob(222, 3, false);

@@ -249,7 +249,7 @@ TEST(ErrorBox, ClosesOnEnter) {
   if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
   dialogHooks().onWindow(DialogKind::ErrorBox, pressReturn);
   Watchdog watchdog(5000);
-  showErrorBox(nullptr, textOf(3), textOf(4), textOf(48), textOf(48));
+  showErrorBox(nullptr, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));
   if (driver) driver->join();
   driver.reset();
   dialogHooks().onWindow(DialogKind::ErrorBox, nullptr);

@@ -108,7 +108,7 @@ TEST_F(LanguageChoice, ActiveLanguageAndSystemLanguagePickTheTable)
     for (const ChoiceCase& c : cases) {
         activeLanguage = c.language;
         systemLanguageId = c.system;
-        EXPECT_EQ(show(textOf(87)), show(c.text87)) << "language " << c.language << " system " << c.system;
+        EXPECT_EQ(show(textOf(txt::NoOpenProject)), show(c.text87)) << "language " << c.language << " system " << c.system;
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(LanguageChoice, NumbersOutsideTheTablesGiveTheEmptyText)
     activeLanguage = english;
     EXPECT_EQ(show(textOf(-1)), "");
     EXPECT_EQ(show(textOf(uiTextCount)), "");
-    EXPECT_EQ(show(textOf(998)), "Moon and stars");
+    EXPECT_EQ(show(textOf(txt::MoonAndStars)), "Moon and stars");
 }
 
 TEST(TextTables, EveryTextExistsAndTextFortyEightIsEmptyInEveryLanguage)
@@ -125,20 +125,20 @@ TEST(TextTables, EveryTextExistsAndTextFortyEightIsEmptyInEveryLanguage)
     for (int32_t language = german; language <= italian; ++language) {
         for (int n = 0; n < uiTextCount; ++n)
             ASSERT_NE(textOfLanguage(n, language), nullptr) << n;
-        EXPECT_EQ(show(textOfLanguage(48, language)), "") << language;
+        EXPECT_EQ(show(textOfLanguage(txt::EmptyLine, language)), "") << language;
     }
 }
 
 TEST(TextTables, RouteListHasTenItemsInEveryLanguage)
 {
     for (int32_t language = german; language <= italian; ++language) {
-        const char16_t* list = textOfLanguage(85, language);
+        const char16_t* list = textOfLanguage(txt::Route1Route2List, language);
         ASSERT_EQ(choiceListCount(list), 10) << language;
         EXPECT_EQ(show(choiceListItem(list, 0)).back(), '1');
         EXPECT_EQ(show(choiceListItem(list, 9)).substr(show(choiceListItem(list, 9)).size() - 2), "10");
     }
-    EXPECT_EQ(show(choiceListItem(textOfLanguage(85, english), 0)), "Route 1");
-    EXPECT_EQ(show(choiceListItem(textOfLanguage(85, english), 9)), "Route 10");
+    EXPECT_EQ(show(choiceListItem(textOfLanguage(txt::Route1Route2List, english), 0)), "Route 1");
+    EXPECT_EQ(show(choiceListItem(textOfLanguage(txt::Route1Route2List, english), 9)), "Route 10");
 }
 
 #define T(n, s) {n, std::u16string(s, sizeof(s) / sizeof(char16_t) - 1)}
@@ -245,7 +245,7 @@ TEST(TextTables, MapWindowTextsAreGermanInTheEnglishAndGermanTables)
 {
     for (int n = 673; n <= 702; ++n)
         EXPECT_EQ(show(textOfLanguage(n, german)), show(textOfLanguage(n, english))) << n;
-    EXPECT_EQ(show(textOfLanguage(673, english)), "Kartenausschnitt wählen");
+    EXPECT_EQ(show(textOfLanguage(txt::KartenausschnittWHlen, english)), "Kartenausschnitt wählen");
 }
 
 TEST(TextTables, TranslationsKeepListsFormatsAndLineBreaks)

@@ -10,6 +10,7 @@
 #include "animation/camera_points.h"
 #include "animation/route_timing.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/camera_fx_pages.h"
 #include "mainwindow/pages/pages.h"
 #include "model/distance_scale.h"
@@ -106,26 +107,26 @@ TEST_F(CameraFxPages, EveryCameraModeAndSectionIsDrawn) {
     for (int section = 0; section < 2; ++section) {
       showCamera(mode, PageCameraPoint, section);
       savePng(std::string("camera_") + modeNames[mode] + (section ? "_view" : "_position"));
-      EXPECT_TRUE(shown(750));
-      EXPECT_EQ(shown(319), mode != 0) << mode;
-      EXPECT_EQ(shown(753), mode == 0) << mode;
-      EXPECT_EQ(shown(354), mode == 1) << mode;
-      EXPECT_EQ(shown(761), mode == 4) << mode;
-      EXPECT_EQ(shown(377), mode == 0 || mode == 3 || mode == 4) << mode;
-      EXPECT_TRUE(shown(339));
+      EXPECT_TRUE(shown(ctl::CameraModeCombo));
+      EXPECT_EQ(shown(ctl::CameraPositionSection), mode != 0) << mode;
+      EXPECT_EQ(shown(ctl::CameraZoomCorrectionKnob), mode == 0) << mode;
+      EXPECT_EQ(shown(ctl::CameraArrivalTimeKnob), mode == 1) << mode;
+      EXPECT_EQ(shown(ctl::CameraRollMovementSwitch), mode == 4) << mode;
+      EXPECT_EQ(shown(ctl::SunTimeSetButton), mode == 0 || mode == 3 || mode == 4) << mode;
+      EXPECT_TRUE(shown(ctl::SunMinuteKnob));
       if (mode != 0) {
-        EXPECT_EQ(shown(321), section == 0) << mode;
-        EXPECT_EQ(shown(330), section == 1) << mode;
+        EXPECT_EQ(shown(ctl::CameraLongitudeKnob), section == 0) << mode;
+        EXPECT_EQ(shown(ctl::CameraAzimuthKnob), section == 1) << mode;
       } else {
-        EXPECT_FALSE(shown(321));
-        EXPECT_FALSE(shown(330));
+        EXPECT_FALSE(shown(ctl::CameraLongitudeKnob));
+        EXPECT_FALSE(shown(ctl::CameraAzimuthKnob));
       }
     }
   showCamera(0, PageCameraGlobal, 0);
   savePng("camera_global");
-  EXPECT_TRUE(shown(659));
-  EXPECT_TRUE(shown(750));
-  EXPECT_FALSE(shown(339));
+  EXPECT_TRUE(shown(ctl::SunTimeZoneCombo));
+  EXPECT_TRUE(shown(ctl::CameraModeCombo));
+  EXPECT_FALSE(shown(ctl::SunMinuteKnob));
 }
 
 TEST_F(CameraFxPages, AutomaticShowsZoomCorrectionAndTheProjectSunTimes) {
@@ -142,7 +143,7 @@ TEST_F(CameraFxPages, AutomaticShowsZoomCorrectionAndTheProjectSunTimes) {
   EXPECT_EQ(knob(345), 1999);
   EXPECT_EQ(label(1514), "10:00 o'clock");
   EXPECT_EQ(label(1518), "1999");
-  EXPECT_EQ(control(362).value, 1);
+  EXPECT_EQ(control(ctl::CameraArrivalTimeOption).value, 1);
 }
 
 TEST_F(CameraFxPages, ManualShowsPointTimesAndDistancesAndGreysTheSunWithoutOwnTime) {
@@ -156,7 +157,7 @@ TEST_F(CameraFxPages, ManualShowsPointTimesAndDistancesAndGreysTheSunWithoutOwnT
   EXPECT_EQ(knob(327), 3645);
   EXPECT_EQ(label(1326), "94.81%");
   EXPECT_FALSE(disabled(321));
-  EXPECT_TRUE(shown(360));
+  EXPECT_TRUE(shown(ctl::CameraPointSunSwitch));
   for (ControlId id = 339; id <= 347; ++id) EXPECT_TRUE(disabled(id)) << id;
   EXPECT_EQ(label(1514), " 1:15 o'clock");
   cameraPointHasTime = 1;
@@ -219,7 +220,7 @@ TEST_F(CameraFxPages, EveryOpticalFxPageIsDrawnWithItsDependentControls) {
     savePng(std::string("opticalfx_") + names[page]);
     EXPECT_TRUE(shown(groups[page])) << page;
     EXPECT_EQ(control(432 + page).value, 1) << page;
-    EXPECT_FALSE(shown(750));
+    EXPECT_FALSE(shown(ctl::CameraModeCombo));
   }
   showFx(6);
   for (int page = 0; page < 6; ++page) EXPECT_EQ(control(432 + page).value, 0);

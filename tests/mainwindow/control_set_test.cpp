@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "model/project_reset.h"
 
@@ -186,7 +187,7 @@ namespace {
 // Captions follow the language: the same control's face differs between English and German,
 // and a release leaves every captioned control without images.
 TEST_F(ControlSetTest, CaptionsAreRebuiltInTheNewLanguage) {
-  Control& route = *controlById(mainControls, 410);
+  Control& route = *controlById(mainControls, ctl::FirstMainTab);
   ASSERT_NE(route.normalOff, nullptr);
   const size_t bytes = size_t(route.width) * size_t(route.height) * 3;
   std::vector<uint8_t> english(route.normalOff, route.normalOff + bytes);
@@ -194,19 +195,19 @@ TEST_F(ControlSetTest, CaptionsAreRebuiltInTheNewLanguage) {
   activeLanguage = int32_t(UiLanguage::German);
   freeControlCaptions();
   EXPECT_EQ(route.normalOff, nullptr);
-  EXPECT_EQ(controlById(mainControls, 151)->normalOn, nullptr);
+  EXPECT_EQ(controlById(mainControls, ctl::RouteCombo)->normalOn, nullptr);
   setControlCaptions();
   ASSERT_NE(route.normalOff, nullptr);
   std::vector<uint8_t> german(route.normalOff, route.normalOff + bytes);
   activeLanguage = savedLanguage;
-  if (std::u16string(textOfLanguage(475, int32_t(UiLanguage::German))) !=
-      std::u16string(textOfLanguage(475, int32_t(UiLanguage::English)))) {
+  if (std::u16string(textOfLanguage(txt::Route_475, int32_t(UiLanguage::German))) !=
+      std::u16string(textOfLanguage(txt::Route_475, int32_t(UiLanguage::English)))) {
     EXPECT_NE(english, german);
   }
   // The Rovi Zidizo stage list shows the project's stage count of its 50 cells.
-  EXPECT_EQ(controlById(mainControls, 5000)->rows,
+  EXPECT_EQ(controlById(mainControls, ctl::EasyStageCombo)->rows,
             projectSettings.easyAssistStages.easyStageCount >= 1 ? projectSettings.easyAssistStages.easyStageCount : 50);
-  EXPECT_EQ(controlById(mainControls, 7000)->rows, 1);
+  EXPECT_EQ(controlById(mainControls, ctl::StageCombo)->rows, 1);
 }
 
 }  // namespace
@@ -267,7 +268,7 @@ TEST_F(ControlSetTest, CensusOfKinds) {
   EXPECT_EQ(kinds[MouseArea], 2);
   EXPECT_EQ(kinds[Area], 1);
   EXPECT_EQ(kinds[DragArea], 1);
-  EXPECT_EQ(findControl(mainControls, 417) >= 0, expertModeAvailable());
+  EXPECT_EQ(findControl(mainControls, ctl::ExpertModeButton) >= 0, expertModeAvailable());
 }
 
 }  // namespace

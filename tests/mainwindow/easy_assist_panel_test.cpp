@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/route_slots.h"
 #include "tests/mainwindow/panel_fixture.h"
@@ -63,24 +64,24 @@ TEST_F(EasyAssistPanel, ANewProjectShowsOneEmptyStageWithEverythingDisabled) {
     }
     refreshSidePanel();
     savePng("easyassist_panel_new_" + std::to_string(record.clientWidth));
-    EXPECT_TRUE(shown(5000));
-    EXPECT_EQ(control(5000).rows, 1);
-    EXPECT_EQ(selectedValueOf(mainControls, 5000), 0);
+    EXPECT_TRUE(shown(ctl::EasyStageCombo));
+    EXPECT_EQ(control(ctl::EasyStageCombo).rows, 1);
+    EXPECT_EQ(selectedValueOf(mainControls, ctl::EasyStageCombo), 0);
     expectDisabled({5001, 5002, 5006, 5008, 5009, 5010, 5100, 5101, 5102, 5103, 5200, 5201,
                     5205, 5207, 5300, 5304, 5306, 5400, 5403, 5615},
                    true);
     expectDisabled({5000, 5003, 5007, 5011}, false);
     for (ControlId id : {5100, 5200, 5300, 5400, 5010, 5006}) EXPECT_EQ(control(id).value, 0) << id;
-    EXPECT_EQ(control(5003).page, projectSettings.easyAssistStages.easyStageDuration[0]);
-    EXPECT_FALSE(shown(398));
+    EXPECT_EQ(control(ctl::EasySectionTimeKnob).page, projectSettings.easyAssistStages.easyStageDuration[0]);
+    EXPECT_FALSE(shown(ctl::CreateStartPoint));
   }
 }
 
 TEST_F(EasyAssistPanel, AddAndDeleteFollowTheLastStage) {
   makeRoute(3, {2});  // the last stage holds only its start point
   refreshSidePanel();
-  EXPECT_EQ(control(5000).rows, 2);
-  EXPECT_EQ(selectedValueOf(mainControls, 5000), 1);
+  EXPECT_EQ(control(ctl::EasyStageCombo).rows, 2);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::EasyStageCombo), 1);
   EXPECT_TRUE(disabled(5001));
   EXPECT_FALSE(disabled(5002));
   makeRoute(4, {2});
@@ -98,10 +99,10 @@ TEST_F(EasyAssistPanel, LineTransportationAndTextFollowTheStageAndThePoint) {
     e.easyStageLineOn[1] = c.on;
     e.easyStageLinePreset[1] = c.shape;
     refreshSidePanel();
-    EXPECT_EQ(control(5100).value, c.on);
+    EXPECT_EQ(control(ctl::EasyRouteLineSwitch).value, c.on);
     EXPECT_EQ(!disabled(5101), c.shapeOn) << int(c.shape);
     EXPECT_EQ(!disabled(5103), c.colour2On) << int(c.shape);
-    EXPECT_EQ(selectedValueOf(mainControls, 5101), c.shape);
+    EXPECT_EQ(selectedValueOf(mainControls, ctl::EasyLineLookCombo), c.shape);
   }
   struct TransportCase { uint8_t on, mode; bool listsOn, altitudeOn; };
   start.flightAltitude = 150;
@@ -121,21 +122,21 @@ TEST_F(EasyAssistPanel, LineTransportationAndTextFollowTheStageAndThePoint) {
   std::memcpy(point.stopoverText[0], u"Rome", 10);
   std::memcpy(point.stopoverText[3], u"Italy", 12);
   refreshSidePanel();
-  EXPECT_EQ(control(5303).value, 1);
-  EXPECT_EQ(control(5301).value, 0);
+  EXPECT_EQ(control(ctl::EasyTextAlignRightOption).value, 1);
+  EXPECT_EQ(control(ctl::EasyTextAlignLeftOption).value, 0);
   EXPECT_FALSE(disabled(5304));
-  EXPECT_EQ(control(5304).text, point.stopoverText[0]);
+  EXPECT_EQ(control(ctl::EasyTextField).text, point.stopoverText[0]);
   EXPECT_EQ(point.stopoverText[0][0], u'R');
   point.stopoverTextOn = 0;
   refreshSidePanel();
   for (int line = 0; line < 5; ++line) EXPECT_EQ(point.stopoverText[line][0], 0) << line;
   EXPECT_TRUE(disabled(5304));
-  EXPECT_EQ(control(5301).value, 1);
+  EXPECT_EQ(control(ctl::EasyTextAlignLeftOption).value, 1);
   // The object's lists only with an object.
   point.stopoverObjectKind = 1;
   refreshSidePanel();
   EXPECT_FALSE(disabled(5401));
-  EXPECT_EQ(control(5400).value, 1);
+  EXPECT_EQ(control(ctl::EasyStopObjectSwitch).value, 1);
 }
 
 TEST_F(EasyAssistPanel, ARouteOfSectionsAtBothWindowSizes) {
@@ -159,10 +160,10 @@ TEST_F(EasyAssistPanel, ARouteOfSectionsAtBothWindowSizes) {
     records[5].stopoverTextAlign = 1;
     std::memcpy(records[5].stopoverText[0], u"Lisbon", 14);
     refreshSidePanel();
-    EXPECT_EQ(control(5000).rows, 3);
-    EXPECT_EQ(selectedValueOf(mainControls, 5000), 2);
-    EXPECT_EQ(control(5006).value, 1);
-    EXPECT_EQ(control(5302).value, 1);
+    EXPECT_EQ(control(ctl::EasyStageCombo).rows, 3);
+    EXPECT_EQ(selectedValueOf(mainControls, ctl::EasyStageCombo), 2);
+    EXPECT_EQ(control(ctl::EasyBrakeAndAccelerateSwitch).value, 1);
+    EXPECT_EQ(control(ctl::EasyTextAlignCentreOption).value, 1);
     savePng("easyassist_panel_route_" + std::to_string(record.clientWidth));
   }
 }

@@ -9,6 +9,7 @@
 
 #include "catalogues/object_page_panel.h"
 #include "gui/control_access.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/object_page_parts.h"
 #include "mainwindow/pages/pages.h"
 #include "model/free_objects.h"
@@ -93,8 +94,8 @@ TEST_F(ObjectPages, EveryPageAndSectionIsDrawnForReview) {
       savePng(std::string("objects_") + pageNames[page] + "_" + sectionNames[section]);
     }
   }
-  EXPECT_TRUE(shown(3700));
-  EXPECT_TRUE(shown(3704));
+  EXPECT_TRUE(shown(ctl::DragDropObjectPackCombo));
+  EXPECT_TRUE(shown(ctl::DragDropGallery));
 }
 
 TEST_F(ObjectPages, HeadObjectKindGreysByTheTableAndSizeIsTruncated) {
@@ -105,11 +106,11 @@ TEST_F(ObjectPages, HeadObjectKindGreysByTheTableAndSizeIsTruncated) {
   p.flightAltitude = 300;
   p.headObjectKind = 3;  // change adjustments
   show(PageHeadObject, 1);
-  EXPECT_EQ(knobValueOf(mainControls, 617), 80);
-  EXPECT_EQ(knobValueOf(mainControls, 629), -45);
-  EXPECT_EQ(knobValueOf(mainControls, 649), 300);
-  EXPECT_TRUE(shown(615));
-  EXPECT_TRUE(shown(629));
+  EXPECT_EQ(knobValueOf(mainControls, ctl::HeadObjectSizeKnob), 80);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::HeadObjectRotationXKnob), -45);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::HeadObjectFlightAltitudeKnob), 300);
+  EXPECT_TRUE(shown(ctl::HeadObjectKindCombo));
+  EXPECT_TRUE(shown(ctl::HeadObjectRotationXKnob));
   struct Case {
     int16_t kind;
     bool selectGreyed, sizeGreyed;
@@ -163,10 +164,10 @@ TEST_F(ObjectPages, StopoverKnobsShowTruncatedValues) {
   p.stopoverObjectDistance = 1250;
   p.stopoverObjectRotX = -12.7;
   show(PageStopoverObject, 0);
-  EXPECT_EQ(knobValueOf(mainControls, 526), 359);
-  EXPECT_EQ(knobValueOf(mainControls, 529), 1250);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::StopObjectRotationAroundPointKnob), 359);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::StopObjectDistanceKnob), 1250);
   show(PageStopoverObject, 1);
-  EXPECT_EQ(knobValueOf(mainControls, 536), -12);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::StopObjectRotationXKnob), -12);
 }
 
 TEST_F(ObjectPages, ValueLabelsUseTheirFormats) {
@@ -192,20 +193,20 @@ TEST_F(ObjectPages, FreeObjectListIsSortedAndItsValuesAreRecordIndexes) {
   addFreeObject(u"Arch");
   projectSettings.currentFreeObject = 1;
   show(PageFreeObjects);
-  const Control& list = control(900);
+  const Control& list = control(ctl::CurrentFreeObjectCombo);
   ASSERT_EQ(list.rows, 3);
   ASSERT_NE(list.valueTable, nullptr);
   // Arch, bridge, Tower.
   EXPECT_EQ(list.valueTable[0], 2);
   EXPECT_EQ(list.valueTable[1], 1);
   EXPECT_EQ(list.valueTable[2], 0);
-  EXPECT_EQ(selectedValueOf(mainControls, 900), 1);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CurrentFreeObjectCombo), 1);
 }
 
 TEST_F(ObjectPages, ListWithoutObjectsShowsThePlaceholderAndGreysTheCommands) {
   show(PageFreeObjects);
-  EXPECT_EQ(control(900).rows, 1);
-  EXPECT_EQ(knobValueOf(mainControls, 904), 0);
+  EXPECT_EQ(control(ctl::CurrentFreeObjectCombo).rows, 1);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectSizeKnob), 0);
   for (ControlId id : {943, 903, 902, 925, 926, 927, 897, 899, 904}) EXPECT_TRUE(greyed(id)) << id;
   for (ControlId id : {944, 900, 901, 929}) EXPECT_FALSE(greyed(id)) << id;
   savePng("objects_free_objects_empty");
@@ -218,12 +219,12 @@ TEST_F(ObjectPages, DragAndDropListHoldsOnlyTheGlobeModels) {
   addFreeObject(u"model two");
   projectSettings.currentFreeObject = 3;
   show(PageDragAndDrop);
-  const Control& list = control(900);
+  const Control& list = control(ctl::CurrentFreeObjectCombo);
   ASSERT_EQ(list.rows, 2);
-  EXPECT_EQ(selectedValueOf(mainControls, 900), 1);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CurrentFreeObjectCombo), 1);
   projectSettings.currentFreeObject = 0;
   show(PageDragAndDrop);
-  EXPECT_EQ(selectedValueOf(mainControls, 900), 0);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CurrentFreeObjectCombo), 0);
 }
 
 TEST_F(ObjectPages, LinkToADeletedWaypointIsDroppedByTheBuild) {
@@ -250,8 +251,8 @@ TEST_F(ObjectPages, FlatMapPositionIsClampedIntoTheMapBounds) {
   o.latitude = 0.5;
   show(PageFreeObjects, 0);
   EXPECT_EQ(o.longitude, 2.0);
-  EXPECT_EQ(knobValueOf(mainControls, 907), 7200);
-  EXPECT_EQ(knobValueOf(mainControls, 910), 1800);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLongitudeKnob), 7200);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLatitudeKnob), 1800);
   projectSettings.flatMapMode = 0;
   projectSettings.flatMapMaxX = projectSettings.flatMapMaxY = 0;
 }
@@ -261,18 +262,18 @@ TEST_F(ObjectPages, PositionKnobsFollowWhereTheObjectLies) {
   screen.longitude = 25.5;
   screen.latitude = 75;
   show(PageFreeObjects, 0);
-  EXPECT_EQ(knobValueOf(mainControls, 907), 2550);
-  EXPECT_EQ(knobValueOf(mainControls, 910), 7500);
-  EXPECT_FALSE(shown(913));
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLongitudeKnob), 2550);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLatitudeKnob), 7500);
+  EXPECT_FALSE(shown(ctl::FreeObjectAltitudeKnob));
   FreeObject& globe = addFreeObject(u"globe");
   globe.longitude = 10.5;
   globe.latitude = -33.25;
   globe.altitude = 1234;
   show(PageFreeObjects, 0);
-  EXPECT_EQ(knobValueOf(mainControls, 907), 630);
-  EXPECT_EQ(knobValueOf(mainControls, 910), -1995);
-  EXPECT_EQ(knobValueOf(mainControls, 913), 1234);
-  EXPECT_TRUE(shown(913));
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLongitudeKnob), 630);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectLatitudeKnob), -1995);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::FreeObjectAltitudeKnob), 1234);
+  EXPECT_TRUE(shown(ctl::FreeObjectAltitudeKnob));
 }
 
 TEST_F(ObjectPages, FiveThousandLongNamesListWithoutOverrun) {
@@ -285,13 +286,13 @@ TEST_F(ObjectPages, FiveThousandLongNamesListWithoutOverrun) {
   }
   projectSettings.currentFreeObject = 4321;
   show(PageFreeObjects);
-  const Control& list = control(900);
+  const Control& list = control(ctl::CurrentFreeObjectCombo);
   EXPECT_EQ(list.rows, kMaxFreeObjects);
-  EXPECT_EQ(selectedValueOf(mainControls, 900), 4321);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CurrentFreeObjectCombo), 4321);
   // Rebuilding with the same objects keeps the built list.
   const uint8_t* images = list.normalOff;
   repaint();
-  EXPECT_EQ(control(900).normalOff, images);
+  EXPECT_EQ(control(ctl::CurrentFreeObjectCombo).normalOff, images);
 }
 
 }  // namespace

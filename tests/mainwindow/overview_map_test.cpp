@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "mainwindow/control_ids.h"
 #include "mainwindow/overview_map.h"
 #include "model/route_slots.h"
 #include "tests/mainwindow/panel_fixture.h"
@@ -59,7 +60,7 @@ class OverviewMapDots : public MainWindowFixture {
 };
 
 TEST_F(OverviewMapDots, RoutePointAtZeroZeroIsARedDotWithHalfCoveredNeighbours) {
-  const Control& map = control(ControlIds::overviewMap);
+  const Control& map = control(ctl::OverviewMap);
   ASSERT_EQ(map.x, 338);
   ASSERT_EQ(map.y, 470);
   drawOverviewMap();

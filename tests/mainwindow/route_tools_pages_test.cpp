@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/route_timing.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "model/line_styles.h"
 #include "model/route_slots.h"
@@ -107,13 +108,13 @@ TEST_F(RouteToolsPages, EveryPageStateIsDrawnForReview) {
   shot("tools_invert");
   show(TabTools, PageCopyShiftRoute);
   shot("tools_copyshift");
-  EXPECT_TRUE(shown(787));
+  EXPECT_TRUE(shown(ctl::CopyShiftStartButton));
 }
 
 // The Tools take-along switches are Off/On switches as every other of the panel: each of their
 // six faces is the face of the animation switch 518 (same size, captions and state lamp).
 TEST_F(RouteToolsPages, TakeAlongSwitchesShowTheStateLampOfEveryOffOnSwitch) {
-  const Control& reference = control(518);
+  const Control& reference = control(ctl::StopObjectAnimationSwitch);
   const size_t bytes = size_t(reference.width) * size_t(reference.height) * 3;
   for (ControlId id : {783, 784, 785}) {
     const Control& c = control(id);
@@ -131,25 +132,25 @@ TEST_F(RouteToolsPages, TakeAlongSwitchesShowTheStateLampOfEveryOffOnSwitch) {
 
 TEST_F(RouteToolsPages, NoticesStandWhereTheyBelong) {
   show(TabRoute, PageLineSection);
-  EXPECT_TRUE(shown(ControlIds::createStartPoint));
-  EXPECT_EQ(control(398).x, 688);
-  EXPECT_EQ(control(398).y, 160);
-  EXPECT_FALSE(shown(2508));
-  EXPECT_FALSE(shown(2509));
+  EXPECT_TRUE(shown(ctl::CreateStartPoint));
+  EXPECT_EQ(control(ctl::CreateStartPoint).x, 688);
+  EXPECT_EQ(control(ctl::CreateStartPoint).y, 160);
+  EXPECT_FALSE(shown(ctl::LineSmartModeOption));
+  EXPECT_FALSE(shown(ctl::LineExpertModeOption));
   show(TabRoute, PageWaypoint);
-  EXPECT_EQ(control(398).x, 688);
-  EXPECT_EQ(control(398).y, 300);
+  EXPECT_EQ(control(ctl::CreateStartPoint).x, 688);
+  EXPECT_EQ(control(ctl::CreateStartPoint).y, 300);
   EXPECT_TRUE(disabled(7008));
   EXPECT_TRUE(disabled(7009));
   EXPECT_TRUE(disabled(7003));
-  EXPECT_TRUE(shown(7010));
+  EXPECT_TRUE(shown(ctl::GpsImportButton));
   addPoint(0);
   show(TabRoute, PageLineSection);
-  EXPECT_TRUE(shown(ControlIds::convertSupportPoint));
-  EXPECT_FALSE(shown(2500));
+  EXPECT_TRUE(shown(ctl::ConvertSupportPoint));
+  EXPECT_FALSE(shown(ctl::LineLookCombo));
   show(TabRoute, PageWaypoint);
-  EXPECT_TRUE(shown(399));
-  EXPECT_FALSE(shown(505)) << "no pause at a supporting point";
+  EXPECT_TRUE(shown(ctl::ConvertSupportPoint));
+  EXPECT_FALSE(shown(ctl::WaypointPauseKnob)) << "no pause at a supporting point";
   EXPECT_FALSE(disabled(7009));
 }
 
@@ -164,7 +165,7 @@ TEST_F(RouteToolsPages, ValueLabelsUseTheirFormats) {
   EXPECT_TRUE(labelShows(1995, u"37%"));
   EXPECT_TRUE(labelShows(1504, u"000:10.00"));
   EXPECT_FALSE(labelShows(1504, u"000:10.01"));
-  EXPECT_EQ(knobValueOf(mainControls, 505), 250);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::WaypointPauseKnob), 250);
 
   w.lineStyleSmart = 1;
   show(TabRoute, PageLineSection);
@@ -180,7 +181,7 @@ TEST_F(RouteToolsPages, ValueLabelsUseTheirFormats) {
   projectSettings.lineStyleObject1[0].width = int16_t(uint16_t(40000));
   show(TabRoute, PageLineSection);
   EXPECT_TRUE(labelShows(3608, u"400.00%"));
-  EXPECT_EQ(knobValueOf(mainControls, 2611), 40000);
+  EXPECT_EQ(knobValueOf(mainControls, ctl::LineBodyWidthKnob), 40000);
 
   projectSettings.lineFadeoffLength = 20;
   projectSettings.lineProgressionFlags = 1;
@@ -197,8 +198,8 @@ TEST_F(RouteToolsPages, LineSectionGreysWhatTheLineDoesNotUse) {
   for (ControlId id : {2505, 2506, 2507, 2503}) EXPECT_TRUE(disabled(id)) << id;
   for (ControlId id : {2502, 2504, 2606, 2608}) EXPECT_FALSE(disabled(id)) << id;
   EXPECT_TRUE(labelShows(3506, u"---"));
-  EXPECT_TRUE(shown(2606));
-  EXPECT_FALSE(shown(2607));
+  EXPECT_TRUE(shown(ctl::LineBodyProfileCombo));
+  EXPECT_FALSE(shown(ctl::LineObjectCombo));
   projectSettings.lineStyleDash[0] = 2;
   show(TabRoute, PageLineSection);
   for (ControlId id : {2505, 2506, 2507, 2503}) EXPECT_FALSE(disabled(id)) << id;
@@ -211,14 +212,14 @@ TEST_F(RouteToolsPages, LineSectionGreysWhatTheLineDoesNotUse) {
   for (ControlId id : {2500, 2508, 2509}) EXPECT_FALSE(disabled(id)) << id;
   EXPECT_TRUE(labelShows(3608, u"---"));
   EXPECT_TRUE(labelShows(3610, u"---"));
-  EXPECT_EQ(selectedValueOf(mainControls, 2504), 2);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::LinePatternCombo), 2);
 
   projectSettings.lineStyleBodyKind[0] = 2;
   projectSettings.lineStyleEditedObject[0] = 1;
   w.lineMode = 1;
   show(TabRoute, PageLineSection);
-  EXPECT_TRUE(shown(2604));
-  EXPECT_EQ(control(2605).value, 1);
+  EXPECT_TRUE(shown(ctl::LineObject1Option));
+  EXPECT_EQ(control(ctl::LineObject2Option).value, 1);
   EXPECT_FALSE(disabled(2503));
   EXPECT_TRUE(disabled(2504));
 }
@@ -257,10 +258,10 @@ TEST_F(RouteToolsPages, WaypointSwitchesFollowThePointAndTheRoute) {
   show(TabRoute, PageWaypoint);
   EXPECT_TRUE(disabled(216)) << "the first point is always a stopover point";
   for (ControlId id : {214, 225, 227}) EXPECT_FALSE(disabled(id)) << id;
-  EXPECT_EQ(control(214).value, 0) << "angular";
-  EXPECT_EQ(control(225).value, 1) << "round";
-  EXPECT_EQ(control(227).value, 1);
-  EXPECT_EQ(control(216).y, panelY + 365);
+  EXPECT_EQ(control(ctl::PointLineCornerSwitch).value, 0) << "angular";
+  EXPECT_EQ(control(ctl::NextPointLineCornerSwitch).value, 1) << "round";
+  EXPECT_EQ(control(ctl::NextPointStopoverSwitch).value, 1);
+  EXPECT_EQ(control(ctl::PointStopoverSwitch).y, panelY + 365);
   projectSettings.currentPoint[0] = 1;
   show(TabRoute, PageWaypoint);
   EXPECT_FALSE(disabled(216));
@@ -275,22 +276,22 @@ TEST_F(RouteToolsPages, IndicesFromAFileAreCheckedBeforeUse) {
   st.stageCount[0] = 3;
   st.stageCurrent[0] = 1;
   show(TabRoute, PageWaypoint);
-  EXPECT_EQ(control(7000).rows, 3);
-  EXPECT_EQ(selectedValueOf(mainControls, 7000), 1);
+  EXPECT_EQ(control(ctl::StageCombo).rows, 3);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::StageCombo), 1);
   // Counts and indices past their tables, as a damaged file could hold them.
   st.stageCount[0] = 500;
   st.stageCurrent[0] = 450;
   w.lineStyleSlot = 999;
   w.lineStylePreset = 77;
   show(TabRoute, PageWaypoint);
-  EXPECT_EQ(control(7000).rows, 200);
-  EXPECT_EQ(selectedValueOf(mainControls, 7000), 199);
+  EXPECT_EQ(control(ctl::StageCombo).rows, 200);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::StageCombo), 199);
   for (int16_t smart = 0; smart < 2; ++smart) {
     w.lineStyleSmart = uint8_t(smart);
     show(TabRoute, PageLineSection);
     EXPECT_TRUE(disabled(2502)) << smart;
   }
-  EXPECT_EQ(selectedValueOf(mainControls, 2510), 0);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::LineShapeCombo), 0);
   st.stageCount[0] = 1;
   st.stageCurrent[0] = 0;
 }
@@ -313,24 +314,24 @@ TEST_F(RouteToolsPages, OverviewMapShowsTheRoutePointBesideEveryPage) {
 
 TEST_F(RouteToolsPages, ToolsPagesKeepTheirChoicesAcrossPagesAndShowNothingForAnUnknownPage) {
   show(TabTools, PageInvertRoute);
-  EXPECT_TRUE(shown(770));
-  EXPECT_TRUE(shown(771));
-  EXPECT_FALSE(shown(787));
+  EXPECT_TRUE(shown(ctl::InvertRouteButton));
+  EXPECT_TRUE(shown(ctl::InvertRouteModeCombo));
+  EXPECT_FALSE(shown(ctl::CopyShiftStartButton));
   show(TabTools, PageCopyShiftRoute);
   for (ControlId id : {780, 781, 782, 783, 784, 785, 787}) EXPECT_TRUE(shown(id)) << id;
-  EXPECT_EQ(selectedValueOf(mainControls, 781), 0);
-  EXPECT_EQ(selectedValueOf(mainControls, 782), 1);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CopySourceRouteCombo), 0);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CopyTargetRouteCombo), 1);
   for (ControlId id : {783, 784, 785}) EXPECT_EQ(control(id).value, 1) << id;
-  selectComboValue(mainControls, 781, 4);
-  setControlValue(mainControls, 784, 0);
+  selectComboValue(mainControls, ctl::CopySourceRouteCombo, 4);
+  setControlValue(mainControls, ctl::CopyStopoverObjectsSwitch, 0);
   show(TabTools, PageInvertRoute);
   show(TabTools, PageCopyShiftRoute);
-  EXPECT_EQ(selectedValueOf(mainControls, 781), 4);
-  EXPECT_EQ(control(784).value, 0);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CopySourceRouteCombo), 4);
+  EXPECT_EQ(control(ctl::CopyStopoverObjectsSwitch).value, 0);
   show(TabTools, 2);
   for (ControlId id : {770, 780, 787}) EXPECT_FALSE(shown(id)) << id;
-  EXPECT_EQ(control(440).value, 0);
-  EXPECT_EQ(control(441).value, 0);
+  EXPECT_EQ(control(ctl::InvertRoutePageSelector).value, 0);
+  EXPECT_EQ(control(ctl::CopyShiftRoutePageSelector).value, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/route_timing.h"
+#include "mainwindow/control_ids.h"
 #include "model/route_slots.h"
 #include "mainwindow/panel_frames.h"
 #include "tests/mainwindow/panel_fixture.h"
@@ -68,14 +69,14 @@ TEST_F(SidePanel, EveryTabAndPageIsDrawnAtBothWindowSizes) {
                 std::to_string(w));
         EXPECT_TRUE(shown(410 + tab));
         EXPECT_EQ(control(410 + tab).value, 1);
-        EXPECT_TRUE(shown(400)) << "time bar";
+        EXPECT_TRUE(shown(ctl::TimeBar)) << "time bar";
       }
     }
     projectSettings.easyAssistMode = 1;
     repaint();
     savePng("easyassist_" + std::to_string(record.clientWidth));
-    EXPECT_FALSE(shown(410));
-    EXPECT_TRUE(shown(409));
+    EXPECT_FALSE(shown(ctl::FirstMainTab));
+    EXPECT_TRUE(shown(ctl::EasyAssistTab));
   }
 }
 
@@ -83,27 +84,27 @@ TEST_F(SidePanel, PageButtonsOfTheTabAreShownAndTheCurrentOneSelected) {
   show(TabObjects, PageFreeObjects);
   for (ControlId id : {422, 423, 424, 425}) EXPECT_TRUE(shown(id)) << id;
   for (ControlId id : {419, 420, 421, 426, 427, 428, 432, 440, 442, 750}) EXPECT_FALSE(shown(id)) << id;
-  EXPECT_EQ(control(424).value, 1);
-  EXPECT_EQ(control(422).value, 0);
+  EXPECT_EQ(control(ctl::FreeObjectsPageSelector).value, 1);
+  EXPECT_EQ(control(ctl::HeadObjectPageSelector).value, 0);
   show(TabCamera, PageCameraGlobal);
   for (ControlId id : {442, 443, 750}) EXPECT_TRUE(shown(id)) << id;
-  EXPECT_EQ(control(443).value, 1);
+  EXPECT_EQ(control(ctl::CameraGlobalPageSelector).value, 1);
   // The Route tab's page buttons are ordered Waypoint, LineSection, LineGlobal.
   show(TabRoute, PageLineSection);
-  EXPECT_EQ(control(419).value, 1);
-  EXPECT_EQ(control(420).value, 0);
+  EXPECT_EQ(control(ctl::LineSectionPageSelector).value, 1);
+  EXPECT_EQ(control(ctl::WaypointPageSelector).value, 0);
 }
 
 TEST_F(SidePanel, OutOfRangeRoutePageShowsTheStripWithNothingSelected) {
   show(TabRoute, PageWaypoint);
-  EXPECT_EQ(control(420).value, 1);
+  EXPECT_EQ(control(ctl::WaypointPageSelector).value, 1);
   show(TabRoute, 3);
   for (ControlId id : {419, 420, 421}) {
     EXPECT_TRUE(shown(id)) << id;
     EXPECT_EQ(control(id).value, 0) << id;
   }
-  EXPECT_FALSE(shown(398));
-  EXPECT_TRUE(shown(400));
+  EXPECT_FALSE(shown(ctl::CreateStartPoint));
+  EXPECT_TRUE(shown(ctl::TimeBar));
 }
 
 TEST_F(SidePanel, NavigationBoxAndOverviewMapOnlyOnEditorPages) {
@@ -119,7 +120,7 @@ TEST_F(SidePanel, NavigationBoxAndOverviewMapOnlyOnEditorPages) {
     show(c.tab, c.page);
     projectSettings.easyAssistMode = c.easy;
     repaint();
-    EXPECT_EQ(shown(ControlIds::overviewMap), c.map) << c.tab << "/" << c.page;
+    EXPECT_EQ(shown(ctl::OverviewMap), c.map) << c.tab << "/" << c.page;
   }
 }
 
@@ -140,48 +141,48 @@ TEST_F(SidePanel, EasyAssistModeLeavesTheCameraColumnGroupsAlone) {
   projectSettings.easyAssistCameraPage = 0;
   projectSettings.cameraMode = 3;  // Simple: the column shows the knob rows of group 330
   repaint();
-  EXPECT_TRUE(shown(330));
-  EXPECT_TRUE(shown(327));
-  EXPECT_TRUE(shown(5450));
-  EXPECT_FALSE(shown(5600));
+  EXPECT_TRUE(shown(ctl::CameraAzimuthKnob));
+  EXPECT_TRUE(shown(ctl::CameraZoomKnob));
+  EXPECT_TRUE(shown(ctl::EasyCameraSettingsOption));
+  EXPECT_FALSE(shown(ctl::EasyLineSizeKnob));
   // Static: only the camera choice and the zoom correction, moved up to T + 72.
   projectSettings.cameraMode = 2;
   repaint();
-  EXPECT_TRUE(shown(753));
-  EXPECT_EQ(control(753).y, belowViewY + 72);
-  EXPECT_FALSE(shown(752));
+  EXPECT_TRUE(shown(ctl::CameraZoomCorrectionKnob));
+  EXPECT_EQ(control(ctl::CameraZoomCorrectionKnob).y, belowViewY + 72);
+  EXPECT_FALSE(shown(ctl::CameraPerspectiveCombo));
   savePng("easyassist_static_camera");
 }
 
 TEST_F(SidePanel, EmptyRouteShowsTheNoWaypointNotice) {
   show(TabRoute, PageLineSection);
-  EXPECT_TRUE(shown(398));
-  EXPECT_EQ(control(398).x, 688);
-  EXPECT_EQ(control(398).y, 160);
-  EXPECT_FALSE(shown(399));
+  EXPECT_TRUE(shown(ctl::CreateStartPoint));
+  EXPECT_EQ(control(ctl::CreateStartPoint).x, 688);
+  EXPECT_EQ(control(ctl::CreateStartPoint).y, 160);
+  EXPECT_FALSE(shown(ctl::ConvertSupportPoint));
   savePng("notice_no_waypoint");
   show(TabRoute, PageWaypoint);
-  EXPECT_TRUE(shown(398));
-  EXPECT_EQ(control(398).x, 688);
-  EXPECT_EQ(control(398).y, 300);
+  EXPECT_TRUE(shown(ctl::CreateStartPoint));
+  EXPECT_EQ(control(ctl::CreateStartPoint).x, 688);
+  EXPECT_EQ(control(ctl::CreateStartPoint).y, 300);
   for (int16_t tab : {TabObjects, TabTexts}) {
     show(tab, tab == TabObjects ? int32_t(PageStopoverObject) : int32_t(PageStopoverText));
-    EXPECT_TRUE(shown(398)) << tab;
+    EXPECT_TRUE(shown(ctl::CreateStartPoint)) << tab;
   }
 }
 
 TEST_F(SidePanel, SupportingPointShowsItsNoticeAndAStopoverPointNone) {
   addWaypoint(0);
   show(TabObjects, PageHeadObject);
-  EXPECT_TRUE(shown(399));
-  EXPECT_EQ(control(399).x, 688);
-  EXPECT_EQ(control(399).y, 160);
-  EXPECT_FALSE(shown(398));
+  EXPECT_TRUE(shown(ctl::ConvertSupportPoint));
+  EXPECT_EQ(control(ctl::ConvertSupportPoint).x, 688);
+  EXPECT_EQ(control(ctl::ConvertSupportPoint).y, 160);
+  EXPECT_FALSE(shown(ctl::CreateStartPoint));
   savePng("notice_supporting_point");
   waypoints[0][0]->stopover = 1;
   repaint();
-  EXPECT_FALSE(shown(398));
-  EXPECT_FALSE(shown(399));
+  EXPECT_FALSE(shown(ctl::CreateStartPoint));
+  EXPECT_FALSE(shown(ctl::ConvertSupportPoint));
 }
 
 TEST_F(SidePanel, RegisteredPageBuilderRunsForItsPageOnly) {
@@ -193,10 +194,10 @@ TEST_F(SidePanel, RegisteredPageBuilderRunsForItsPageOnly) {
   });
   show(TabTools, PageCopyShiftRoute);
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(shown(787));
+  EXPECT_TRUE(shown(ctl::CopyShiftStartButton));
   show(TabTools, PageInvertRoute);
   EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(shown(787));
+  EXPECT_FALSE(shown(ctl::CopyShiftStartButton));
   registerSidePanelPage(TabTools, PageCopyShiftRoute, nullptr);
 }
 
@@ -204,22 +205,22 @@ TEST_F(SidePanel, BandShowsItsLayoutForTheTab) {
   show(TabRoute, PageWaypoint);
   for (ControlId id : {200, 201, 202, 203, 204, 209, 220, 229, 232, 151, 152, 157})
     EXPECT_TRUE(shown(id)) << id;
-  EXPECT_FALSE(shown(219));
+  EXPECT_FALSE(shown(ctl::CameraTimeline));
   show(TabObjects, PageDragAndDrop);
   for (ControlId id : {220, 233, 234, 204, 206, 207, 209}) EXPECT_TRUE(shown(id)) << id;
   for (ControlId id : {200, 205, 208, 229, 232, 151}) EXPECT_FALSE(shown(id)) << id;
   show(TabCamera, PageCameraPoint);
   for (ControlId id : {218, 219, 390, 396}) EXPECT_TRUE(shown(id)) << id;
-  EXPECT_FALSE(shown(200));
-  EXPECT_EQ(control(219).width, record.clientWidth - 20);
+  EXPECT_FALSE(shown(ctl::DisplayRoute));
+  EXPECT_EQ(control(ctl::CameraTimeline).width, record.clientWidth - 20);
 }
 
 TEST_F(SidePanel, NewProjectWithoutRouteDisablesTheRouteControls) {
   projectSettings.routeExists[0] = 0;
   show(TabRoute, PageWaypoint);
   for (ControlId id : {200, 203, 204, 209, 222, 223, 224}) EXPECT_NE(control(id).flags & Disabled, 0u) << id;
-  EXPECT_EQ(control(220).flags & Disabled, 0u);
-  EXPECT_NE(control(ControlIds::undoButton).flags & Disabled, 0u);
+  EXPECT_EQ(control(ctl::NorthUp).flags & Disabled, 0u);
+  EXPECT_NE(control(ctl::UndoButton).flags & Disabled, 0u);
   projectSettings.routeExists[0] = 1;
   repaint();
   for (ControlId id : {200, 203, 204, 209, 222}) EXPECT_EQ(control(id).flags & Disabled, 0u) << id;
@@ -382,13 +383,13 @@ namespace {
 // A text field bound to a record's line is let go at the next build, so typing after the
 // record was deleted cannot write into freed memory.
 TEST_F(SidePanel, BuildDetachesTextFieldsFromRecords) {
-  char16_t* own = controlById(mainControls, 4350)->text;
+  char16_t* own = controlById(mainControls, ctl::StopTextLine1Field)->text;
   std::vector<char16_t> recordLine(41, u'x');
   setTextFieldBuffer(4350, recordLine.data(), 41);
-  EXPECT_EQ(controlById(mainControls, 4350)->text, recordLine.data());
+  EXPECT_EQ(controlById(mainControls, ctl::StopTextLine1Field)->text, recordLine.data());
   show(TabTexts, PageStopoverText);
-  EXPECT_EQ(controlById(mainControls, 4350)->text, own);
-  EXPECT_EQ(controlById(mainControls, 4350)->capacity, 40);
+  EXPECT_EQ(controlById(mainControls, ctl::StopTextLine1Field)->text, own);
+  EXPECT_EQ(controlById(mainControls, ctl::StopTextLine1Field)->capacity, 40);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "mainwindow/pages/pages.h"
 #include "mainwindow/pages/text_page_parts.h"
 #include "model/free_objects.h"
@@ -96,13 +97,13 @@ class TextPages : public MainWindowFixture {
 
 TEST_F(TextPages, StopoverTextPageShowsNoticesForNoWaypointAndSupportingPoints) {
   showPage(PageStopoverText);
-  EXPECT_TRUE(shown(398));
-  EXPECT_FALSE(shown(550));
+  EXPECT_TRUE(shown(ctl::CreateStartPoint));
+  EXPECT_FALSE(shown(ctl::StopTextSwitch));
   savePng("texts_stopover_no_waypoint");
   addWaypoint(0);
   showPage(PageStopoverText);
-  EXPECT_TRUE(shown(399));
-  EXPECT_FALSE(shown(550));
+  EXPECT_TRUE(shown(ctl::ConvertSupportPoint));
+  EXPECT_FALSE(shown(ctl::StopTextSwitch));
 }
 
 TEST_F(TextPages, AStopoverPointWithoutTextGreysItsControlsAndKeepsNoLines) {
@@ -113,13 +114,13 @@ TEST_F(TextPages, AStopoverPointWithoutTextGreysItsControlsAndKeepsNoLines) {
   w->textFadeInTime = 40;
   projectSettings.stopoverTextSection = 2;
   showPage(PageStopoverText);
-  EXPECT_TRUE(shown(550));
+  EXPECT_TRUE(shown(ctl::StopTextSwitch));
   EXPECT_FALSE(disabled(550));
-  EXPECT_EQ(control(550).value, 0);
+  EXPECT_EQ(control(ctl::StopTextSwitch).value, 0);
   for (ControlId id : {551, 4350, 4354, 4355, 554, 555, 558, 562}) EXPECT_TRUE(disabled(id)) << id;
-  EXPECT_EQ(control(4355).value, 1);
+  EXPECT_EQ(control(ctl::StopTextAlignLeftOption).value, 1);
   EXPECT_EQ(w->stopoverText[2][0], 0) << "a point without a text keeps no lines";
-  EXPECT_EQ(control(555).page, 40) << "the knob still holds the stored time";
+  EXPECT_EQ(control(ctl::StopTextFadeInTimeKnob).page, 40) << "the knob still holds the stored time";
   // Section buttons stay usable.
   EXPECT_FALSE(disabled(585));
 }
@@ -150,22 +151,22 @@ TEST_F(TextPages, AStopoverTextBindsItsLinesAndShowsItsSections) {
   showPage(PageStopoverText);
   savePng("texts_stopover_position");
   EXPECT_FALSE(disabled(4350));
-  EXPECT_EQ(control(4350).text, w->stopoverText[0]);
-  EXPECT_EQ(control(4351).capacity, 40);
+  EXPECT_EQ(control(ctl::StopTextLine1Field).text, w->stopoverText[0]);
+  EXPECT_EQ(control(ctl::StopTextLine2Field).capacity, 40);
   EXPECT_EQ(w->stopoverText[1][39], 0) << "a line holds 39 characters";
-  EXPECT_EQ(control(4357).value, 1);
-  EXPECT_EQ(control(568).page, 1234);
+  EXPECT_EQ(control(ctl::StopTextAlignRightOption).value, 1);
+  EXPECT_EQ(control(ctl::StopTextDistanceKnob).page, 1234);
   EXPECT_TRUE(labelShows(1570, u"25.50%"));
   EXPECT_TRUE(labelShows(1569, u"12.34%"));
   EXPECT_FALSE(labelShows(1569, u"12.35%"));
-  EXPECT_TRUE(shown(565));
+  EXPECT_TRUE(shown(ctl::StopTextRotationAroundPointKnob));
 
   projectSettings.stopoverTextSection = 1;
   showPage(PageStopoverText);
   savePng("texts_stopover_view");
-  EXPECT_EQ(control(574).page, -45);
-  EXPECT_TRUE(shown(586));
-  EXPECT_FALSE(shown(565));
+  EXPECT_EQ(control(ctl::StopTextRotationXKnob).page, -45);
+  EXPECT_TRUE(shown(ctl::StopTextOrientationCombo));
+  EXPECT_FALSE(shown(ctl::StopTextRotationAroundPointKnob));
 
   w->textFadeInKind = 0;
   w->textFadeInTime = 50;
@@ -178,7 +179,7 @@ TEST_F(TextPages, AStopoverTextBindsItsLinesAndShowsItsSections) {
   EXPECT_TRUE(disabled(556));
   EXPECT_FALSE(disabled(559));
   EXPECT_FALSE(disabled(554));
-  EXPECT_EQ(control(555).page, 50);
+  EXPECT_EQ(control(ctl::StopTextFadeInTimeKnob).page, 50);
 
   projectSettings.stopoverTextSection = 3;
   w->effects[waypointEffectIndex(2274)] = 1;
@@ -186,8 +187,8 @@ TEST_F(TextPages, AStopoverTextBindsItsLinesAndShowsItsSections) {
   projectSettings.stopoverTextEffectShown = 3;
   showPage(PageStopoverText);
   savePng("texts_stopover_effects");
-  EXPECT_TRUE(shown(3320));
-  EXPECT_EQ(control(3320).selected, 1);
+  EXPECT_TRUE(shown(ctl::StopTextBounceCombo));
+  EXPECT_EQ(control(ctl::StopTextBounceCombo).selected, 1);
   EXPECT_TRUE(labelShows(4324, u"1.50%"));
 
   // A section outside 0..3: the upper box and the buttons, none selected, no section.
@@ -207,10 +208,10 @@ TEST_F(TextPages, FontSettingsShowTheSharedStyleOnBothPages) {
   projectSettings.stopoverTextSection = 9;  // no section: the font size is the last label
   showPage(PageStopoverText);
   savePng("texts_stopover_font_settings");
-  EXPECT_EQ(control(4360).value, 1);
-  EXPECT_FALSE(shown(4350));
-  EXPECT_TRUE(shown(4364));
-  EXPECT_EQ(control(4364).page, 120);
+  EXPECT_EQ(control(ctl::StopTextInputOption).value, 1);
+  EXPECT_FALSE(shown(ctl::StopTextLine1Field));
+  EXPECT_TRUE(shown(ctl::StopTextStyleFontSizeKnob));
+  EXPECT_EQ(control(ctl::StopTextStyleFontSizeKnob).page, 120);
   EXPECT_TRUE(labelShows(4374, u"120%")) << "style Font 2 of a new project";
   EXPECT_TRUE(disabled(4363)) << "border off";
   EXPECT_FALSE(disabled(4361));
@@ -220,8 +221,8 @@ TEST_F(TextPages, FontSettingsShowTheSharedStyleOnBothPages) {
   projectSettings.freeTextSection = 9;
   showPage(PageFreeTexts);
   savePng("texts_free_font_settings");
-  EXPECT_EQ(control(4160).value, 1);
-  EXPECT_EQ(control(4164).page, 120);
+  EXPECT_EQ(control(ctl::FreeTextInputOption).value, 1);
+  EXPECT_EQ(control(ctl::FreeTextStyleFontSizeKnob).page, 120);
   EXPECT_TRUE(disabled(4163));
 }
 
@@ -234,7 +235,7 @@ TEST_F(TextPages, WithoutFreeTextsTheChooserListsDashesAndTheTextControlsAreGrey
   for (ControlId id : {954, 955, 956, 957, 958, 4155, 4159, 4150, 961, 964, 967})
     EXPECT_TRUE(disabled(id)) << id;
   for (ControlId id : {950, 952, 953, 946}) EXPECT_FALSE(disabled(id)) << id;
-  EXPECT_EQ(control(961).page, 0);
+  EXPECT_EQ(control(ctl::FreeTextLongitudeKnob).page, 0);
   EXPECT_TRUE(labelShows(1966, u"0.00%"));
   EXPECT_TRUE(labelShows(1962, u"0"));
 }
@@ -249,13 +250,13 @@ TEST_F(TextPages, TheChooserSortsTextsAndNamesEmptyOnesByNumber) {
   projectSettings.currentFreeText = 1;
   showPage(PageFreeTexts);
   EXPECT_EQ(std::u16string(choiceListBuffer), u"apple/pear|Textnumber 2|Zebra crossing at th");
-  const Control& chooser = control(952);
+  const Control& chooser = control(ctl::CurrentFreeTextCombo);
   ASSERT_EQ(chooser.rows, 3);
   ASSERT_NE(chooser.valueTable, nullptr);
   EXPECT_EQ(chooser.valueTable[0], 2);
   EXPECT_EQ(chooser.valueTable[1], 1);
   EXPECT_EQ(chooser.valueTable[2], 0);
-  EXPECT_EQ(selectedValueOf(mainControls, 952), 1);
+  EXPECT_EQ(selectedValueOf(mainControls, ctl::CurrentFreeTextCombo), 1);
 }
 
 TEST_F(TextPages, FreeTextPositionsOnTheScreenTheGlobeAndTheFlatMap) {
@@ -265,9 +266,9 @@ TEST_F(TextPages, FreeTextPositionsOnTheScreenTheGlobeAndTheFlatMap) {
   projectSettings.freeTextSection = 0;
   showPage(PageFreeTexts);
   savePng("texts_free_position_screen");
-  EXPECT_EQ(control(961).page, 1234);
-  EXPECT_EQ(control(964).total, 10000);
-  EXPECT_FALSE(shown(967));
+  EXPECT_EQ(control(ctl::FreeTextLongitudeKnob).page, 1234);
+  EXPECT_EQ(control(ctl::FreeTextLatitudeKnob).total, 10000);
+  EXPECT_FALSE(shown(ctl::FreeTextAltitudeKnob));
   EXPECT_TRUE(labelShows(1962, u"12.35%"));
   EXPECT_TRUE(labelShows(1964, u"100.00%"));
   projectSettings.freeTextSection = 1;
@@ -282,10 +283,10 @@ TEST_F(TextPages, FreeTextPositionsOnTheScreenTheGlobeAndTheFlatMap) {
   projectSettings.freeTextSection = 0;
   showPage(PageFreeTexts);
   savePng("texts_free_position_globe");
-  EXPECT_EQ(control(961).page, -59);
-  EXPECT_EQ(control(964).page, 2910);
-  EXPECT_EQ(control(964).position, -5400);
-  EXPECT_TRUE(shown(967));
+  EXPECT_EQ(control(ctl::FreeTextLongitudeKnob).page, -59);
+  EXPECT_EQ(control(ctl::FreeTextLatitudeKnob).page, 2910);
+  EXPECT_EQ(control(ctl::FreeTextLatitudeKnob).position, -5400);
+  EXPECT_TRUE(shown(ctl::FreeTextAltitudeKnob));
   EXPECT_TRUE(labelShows(1966, u"1.50%"));
 
   projectSettings.flatMapMode = 1;
@@ -297,9 +298,9 @@ TEST_F(TextPages, FreeTextPositionsOnTheScreenTheGlobeAndTheFlatMap) {
   globe.latitude = 0.5;
   showPage(PageFreeTexts);
   EXPECT_EQ(globe.longitude, 2.0) << "clamped into the map and stored";
-  EXPECT_EQ(control(961).page, 7200);
+  EXPECT_EQ(control(ctl::FreeTextLongitudeKnob).page, 7200);
   EXPECT_TRUE(labelShows(1962, u"100.00%"));
-  EXPECT_EQ(control(964).position, -10800);
+  EXPECT_EQ(control(ctl::FreeTextLatitudeKnob).position, -10800);
   projectSettings.flatMapMode = 0;
 }
 
@@ -325,12 +326,12 @@ TEST_F(TextPages, FreeTextLinksFadesAndEffects) {
   EXPECT_TRUE(disabled(974));
   EXPECT_TRUE(disabled(975));
   EXPECT_FALSE(disabled(977));
-  EXPECT_EQ(control(974).page, 75);
+  EXPECT_EQ(control(ctl::FreeTextFadeOutTimeKnob).page, 75);
 
   projectSettings.freeTextSection = 1;
   showPage(PageFreeTexts);
   savePng("texts_free_view");
-  EXPECT_TRUE(shown(947));
+  EXPECT_TRUE(shown(ctl::FreeTextOrientationCombo));
 
   t.effects[4] = 1;
   t.effects[5] = -150;
@@ -338,8 +339,8 @@ TEST_F(TextPages, FreeTextLinksFadesAndEffects) {
   projectSettings.freeTextEffectShown = 2;
   showPage(PageFreeTexts);
   savePng("texts_free_effects");
-  EXPECT_TRUE(shown(3110));
-  EXPECT_EQ(control(3110).page, -150);
+  EXPECT_TRUE(shown(ctl::FreeTextRotateZSpeedKnob));
+  EXPECT_EQ(control(ctl::FreeTextRotateZSpeedKnob).page, -150);
   EXPECT_TRUE(labelShows(4109, u"-150%"));
 }
 
@@ -350,12 +351,12 @@ TEST_F(TextPages, TextStylesPageShowsTheChosenStyleOnly) {
   projectSettings.currentFontStyle = 2;
   showPage(PageTextStyles);
   savePng("texts_styles");
-  EXPECT_TRUE(shown(715));
-  EXPECT_EQ(control(715).selected, 2);
+  EXPECT_TRUE(shown(ctl::SelectedFontStyleCombo));
+  EXPECT_EQ(control(ctl::SelectedFontStyleCombo).selected, 2);
   for (ControlId id : {952, 961, 4150}) EXPECT_FALSE(shown(id)) << id;
   projectSettings.textsPage = 3;
   repaint();
-  EXPECT_FALSE(shown(715));
+  EXPECT_FALSE(shown(ctl::SelectedFontStyleCombo));
   for (ControlId id : {426, 427, 428}) EXPECT_EQ(control(id).value, 0) << id;
 }
 
@@ -371,7 +372,7 @@ TEST_F(EffectSection, EachEffectShowsItsOwnRowsAndValueLabels) {
   for (const auto& c : cases) {
     repaint();
     fillEffectGroup(3400, c.shown, effects, false);
-    EXPECT_TRUE(shown(3400));
+    EXPECT_TRUE(shown(ctl::HeadObjectEffectCombo));
     EXPECT_TRUE(shown(c.group)) << c.shown;
     EXPECT_TRUE(shown(c.last)) << c.shown;
     EXPECT_EQ(label(), c.label) << c.shown;
@@ -383,14 +384,14 @@ TEST_F(EffectSection, EachEffectShowsItsOwnRowsAndValueLabels) {
   // RotateY: the knob is B+8 between B+6 and B+7.
   repaint();
   fillEffectGroup(3400, 1, effects, false);
-  EXPECT_EQ(control(3408).page, 77);
-  EXPECT_TRUE(shown(3406));
+  EXPECT_EQ(control(ctl::HeadObjectRotateYSpeedKnob).page, 77);
+  EXPECT_TRUE(shown(ctl::HeadObjectRotateYSpeedDown));
   // Scale shows its mode list in the fifth row, below the range knob.
   repaint();
   fillEffectGroup(3400, 4, effects, false);
-  EXPECT_EQ(control(3437).selected, 1);
-  EXPECT_EQ(control(3437).y - control(3434).y, 28);
-  EXPECT_EQ(control(3437).y - control(3400).y, 4 * 28);
+  EXPECT_EQ(control(ctl::HeadObjectScaleModeCombo).selected, 1);
+  EXPECT_EQ(control(ctl::HeadObjectScaleModeCombo).y - control(ctl::HeadObjectScaleRangeKnob).y, 28);
+  EXPECT_EQ(control(ctl::HeadObjectScaleModeCombo).y - control(ctl::HeadObjectEffectCombo).y, 4 * 28);
   drawControls(mainControls);
   savePng("effects_scale");
 }
@@ -406,13 +407,13 @@ TEST_F(EffectSection, GreyingAndUnknownSelectors) {
   repaint();
   fillEffectGroup(3000, 3, effects, true);
   for (ControlId id : {3000, 3020, 3021, 3022, 3023, 3024}) EXPECT_TRUE(disabled(id)) << id;
-  EXPECT_EQ(control(3021).page, 12) << "a greyed section still shows the stored values";
+  EXPECT_EQ(control(ctl::FreeObjectBounceSpeedKnob).page, 12) << "a greyed section still shows the stored values";
   repaint();
   std::u16string before = u"untouched";
   std::memcpy(labelText, before.c_str(), (before.size() + 1) * sizeof(char16_t));
   fillEffectGroup(3100, 6, effects, false);
-  EXPECT_TRUE(shown(3100));
-  EXPECT_EQ(control(3100).selected, 0);
+  EXPECT_TRUE(shown(ctl::FreeTextEffectCombo));
+  EXPECT_EQ(control(ctl::FreeTextEffectCombo).selected, 0);
   for (ControlId id : {3101, 3105, 3109, 3120, 3130, 3140}) EXPECT_FALSE(shown(id)) << id;
   EXPECT_EQ(label(), before) << "no value label for an unknown effect";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/undo_actions.h"
 #include "platform/text.h"
 #include "model_test_support.h"
 
@@ -302,7 +303,7 @@ TEST_F(Undo, UndoBringsBackThePageAndTheSectionOfTheEdit) {
   ps().mainTab = 4;
   ps().opticalFxPage = 2;
   const int16_t wave = ps().waveHeight;
-  pushUndo(274);
+  pushUndo(undo::WaveHeight);
   ps().waveHeight = 4444;
   ps().mainTab = 0;
   ps().opticalFxPage = 0;
@@ -313,7 +314,7 @@ TEST_F(Undo, UndoBringsBackThePageAndTheSectionOfTheEdit) {
 
   // A stopover rotation X selects its waypoint again and shows section 1.
   ps().currentPoint[0] = 3;
-  pushUndo(76);
+  pushUndo(undo::StopObjectRotationX);
   point().stopoverObjectRotX = 77.0;
   ps().currentPoint[0] = 0;
   ps().currentSlot = 4;
@@ -327,7 +328,7 @@ TEST_F(Undo, UndoBringsBackThePageAndTheSectionOfTheEdit) {
 
 TEST_F(Undo, AWaveHeightChangeUndoneIsNotInTheSavedFile) {
   ps().waveHeight = 1000;
-  pushUndo(274);
+  pushUndo(undo::WaveHeight);
   ps().waveHeight = 1700;
   undoLastStep();
   const std::string path = tempPath("undo-wave.prj");
@@ -338,48 +339,48 @@ TEST_F(Undo, AWaveHeightChangeUndoneIsNotInTheSavedFile) {
 TEST_F(Undo, AKnobDragRecordsOneStepPerElement) {
   point().stopoverObjectRotX = 10.0;
   for (int v = 11; v <= 50; ++v) {
-    pushUndo(76);
+    pushUndo(undo::StopObjectRotationX);
     point().stopoverObjectRotX = v;
   }
   EXPECT_EQ(undoCount, 1);
   EXPECT_EQ(undoHistory[0].waypointImage.stopoverObjectRotX, 10.0);
   ps().currentPoint[0] = 2;
-  pushUndo(76);
+  pushUndo(undo::StopObjectRotationX);
   EXPECT_EQ(undoCount, 2);
   // An edit in between starts a new step for the next change of the first setting.
-  pushUndo(77);
-  pushUndo(76);
+  pushUndo(undo::StopObjectRotationY);
+  pushUndo(undo::StopObjectRotationX);
   EXPECT_EQ(undoCount, 4);
   // Merging by free object, by stage and by action.
-  pushUndo(143);
-  pushUndo(143);
+  pushUndo(undo::FreeObjectSize);
+  pushUndo(undo::FreeObjectSize);
   ps().currentFreeObject = 1;
-  pushUndo(143);
+  pushUndo(undo::FreeObjectSize);
   EXPECT_EQ(undoCount, 6);
-  pushUndo(67);
-  pushUndo(67);
+  pushUndo(undo::EasyAssistStageTime);
+  pushUndo(undo::EasyAssistStageTime);
   ps().routeStages.stageCurrent[0] = 1;
-  pushUndo(67);
+  pushUndo(undo::EasyAssistStageTime);
   EXPECT_EQ(undoCount, 8);
-  pushUndo(274);
-  pushUndo(274);
+  pushUndo(undo::WaveHeight);
+  pushUndo(undo::WaveHeight);
   EXPECT_EQ(undoCount, 9);
 }
 
 TEST_F(Undo, AFullHistoryDropsItsOldestStep) {
   for (int i = 0; i < 1001; ++i) {
     ps().waveHeight = static_cast<int16_t>(i);
-    pushUndo(i % 2 ? 276 : 273);  // alternate, so nothing merges
+    pushUndo(i % 2 ? undo::WaterMirroring : undo::WaterWaves);  // alternate, so nothing merges
     undoHistory[undoCount - 1].intValue = i;
   }
   EXPECT_EQ(undoCount, 1000);
   EXPECT_EQ(undoHistory[0].intValue, 1);  // the first recording is gone
   // A merging edit on a full history drops the oldest step although it records nothing.
-  for (int i = undoCount; i < 1000; ++i) pushUndo(273);
+  for (int i = undoCount; i < 1000; ++i) pushUndo(undo::WaterWaves);
   ASSERT_EQ(undoCount, 1000);
-  pushUndo(274);
+  pushUndo(undo::WaveHeight);
   EXPECT_EQ(undoCount, 1000);
-  pushUndo(274);
+  pushUndo(undo::WaveHeight);
   EXPECT_EQ(undoCount, 999);
   // Taking every step back never touches a state that is not in the history.
   while (undoCount > 0) undoLastStep();
@@ -392,8 +393,8 @@ TEST_F(Undo, TheClearCodeEmptiesTheHistoryAndMarksTheProject) {
   static bool* enabled;
   enabled = &buttonEnabled;
   undoHooks.setUndoButtonEnabled = [](bool on) { *enabled = on; };
-  pushUndo(274);
-  pushUndo(275);
+  pushUndo(undo::WaveHeight);
+  pushUndo(undo::WaveDirection);
   EXPECT_TRUE(buttonEnabled);
   projectModified = 0;
   pushUndo(kUndoClearHistory);
@@ -441,7 +442,7 @@ TEST_F(Undo, TextLineStepsHoldTheTextBeforeTheEdit) {
 
 TEST_F(Undo, StyleStepsWriteIntoTheStyleOfTheCurrentText) {
   const int16_t size = ps().fontStyles[4].fontSize;
-  pushUndo(261);
+  pushUndo(undo::FreeTextStyleFontSize);
   ps().fontStyles[4].fontSize = 999;
   ps().currentFreeText = 0;
   freeTexts[0].fontStyle = 2;
@@ -469,7 +470,7 @@ TEST_F(Undo, ADeletedWaypointComesBackWithItsKeysAndObjects) {
   headObjects[4][1] = fakeObject(3);
   stopoverObjects[4][2] = fakeObject(4);
   const Bytes before = modelBytes();
-  pushUndo(20);
+  pushUndo(undo::WaypointDeleted);
   undoHooks.deleteWaypointData(0);
   EXPECT_EQ(slotPointCount(4), 2);
   EXPECT_EQ(headObjects[4][0], fakeObject(3));
@@ -499,7 +500,7 @@ TEST_F(Undo, TheLastWaypointComesBackWithTheEndMarker) {
   undoHooks.setControlPointKind = [](int32_t, int32_t i, int32_t k) { kinds.push_back(i * 10 + k); };
   ps().currentPoint[0] = 4;
   waypoints[0][3]->stopover = 1;
-  pushUndo(20);
+  pushUndo(undo::WaypointDeleted);
   undoHooks.deleteWaypointData(4);
   undoLastStep();
   EXPECT_EQ(kinds, (std::vector<int>{48, 37}));
@@ -508,9 +509,9 @@ TEST_F(Undo, TheLastWaypointComesBackWithTheEndMarker) {
 TEST_F(Undo, TwoDeletionsAtOneIndexComeBackInTurn) {
   const Bytes before = modelBytes();
   ps().currentPoint[0] = 1;
-  pushUndo(20);
+  pushUndo(undo::WaypointDeleted);
   undoHooks.deleteWaypointData(1);
-  pushUndo(20);
+  pushUndo(undo::WaypointDeleted);
   undoHooks.deleteWaypointData(1);
   EXPECT_EQ(slotPointCount(0), 3);
   EXPECT_EQ(undoCount, 2);
@@ -522,7 +523,7 @@ TEST_F(Undo, TwoDeletionsAtOneIndexComeBackInTurn) {
 
 TEST_F(Undo, AFullSlotConsumesTheDeletionStepAndRestoresNothing) {
   ps().currentPoint[0] = 1;
-  pushUndo(20);
+  pushUndo(undo::WaypointDeleted);
   undoHooks.deleteWaypointData(1);
   while (slotPointCount(0) < kMaxPoints) addPoint(0, 1.0, 2.0);
   undoLastStep();
@@ -534,7 +535,7 @@ TEST_F(Undo, AnAddedWaypointIsRemovedAgain) {
   const Bytes before = modelBytes();
   addPoint(0, 3.0, 4.0);
   ps().currentPoint[0] = 5;
-  pushUndo(19);
+  pushUndo(undo::WaypointAdded);
   undoLastStep();
   ps().currentPoint[0] = 1;
   ps().nextPointId--;
@@ -553,7 +554,7 @@ TEST_F(Undo, ADeletedFreeObjectGoesBackToItsIndex) {
   freeObjects[3].effects[2] = 7;  // a field the deletion list leaves out
   ps().currentFreeObject = 3;
   const Bytes before = modelBytes();
-  pushUndo(141);
+  pushUndo(undo::FreeObjectDeleted);
   // The delete command: remove the node and close the gap.
   for (int i = 3; i < 9; ++i) {
     freeObjects[i] = freeObjects[i + 1];
@@ -572,7 +573,7 @@ TEST_F(Undo, ADeletedFreeObjectGoesBackToItsIndex) {
   for (int i = 4; i < 10; ++i) EXPECT_EQ(freeObjectNodes[i], fakeObject(i));
   EXPECT_EQ(modelBytes(), before);
   // The added-object code takes it out again, with its node.
-  pushUndo(139);
+  pushUndo(undo::FreeObjectAdded);
   undoLastStep();
   EXPECT_EQ(ps().freeObjectCount, 9);
   EXPECT_EQ(freeObjectNodes[3], fakeObject(4));
@@ -582,7 +583,7 @@ TEST_F(Undo, ADeletedFreeObjectGoesBackToItsIndex) {
 TEST_F(Undo, ADeletedFreeTextComesBackAndAnAddedOneGoes) {
   undoHooks.createTextObject = fakeText;
   const Bytes before = modelBytes();
-  pushUndo(219);
+  pushUndo(undo::FreeTextDeleted);
   FreeText kept = freeTexts[1];
   freeTexts[1] = freeTexts[2];
   std::memset(&freeTexts[2], 0, sizeof(FreeText));
@@ -591,19 +592,19 @@ TEST_F(Undo, ADeletedFreeTextComesBackAndAnAddedOneGoes) {
   EXPECT_EQ(modelBytes(), before);
   EXPECT_EQ(std::memcmp(&freeTexts[1], &kept, sizeof kept), 0);
   EXPECT_NE(freeTextNodes[1], nullptr);
-  pushUndo(218);
+  pushUndo(undo::FreeTextAdded);
   undoLastStep();
   EXPECT_EQ(ps().freeTextCount, 2);
   for (auto& n : freeTextNodes) n = nullptr;
 }
 
 TEST_F(Undo, CapacityReachedConsumesTheStep) {
-  pushUndo(141);
+  pushUndo(undo::FreeObjectDeleted);
   ps().freeObjectCount = kMaxFreeObjects;
   undoLastStep();
   EXPECT_EQ(undoCount, 0);
   EXPECT_EQ(ps().freeObjectCount, kMaxFreeObjects);
-  pushUndo(219);
+  pushUndo(undo::FreeTextDeleted);
   ps().freeTextCount = kMaxFreeTexts;
   undoLastStep();
   EXPECT_EQ(ps().freeTextCount, kMaxFreeTexts);
@@ -612,11 +613,11 @@ TEST_F(Undo, CapacityReachedConsumesTheStep) {
 TEST_F(Undo, AStepWhoseElementIsGoneWritesNothing) {
   // Steps that name elements the model no longer has are consumed without a write.
   ps().currentFreeObject = 3;
-  pushUndo(143);
+  pushUndo(undo::FreeObjectSize);
   ps().currentPoint[0] = 4;
-  pushUndo(72);
+  pushUndo(undo::StopObjectSize);
   ps().currentPoint[cameraTrackSlot] = 3;
-  pushUndo(9);
+  pushUndo(undo::CameraPointView);
   ps().freeObjectCount = 2;
   freeAllWaypoints();
   for (auto& slot : keyTracks)
@@ -633,8 +634,8 @@ TEST_F(Undo, AStageTimeChangeIsTakenBackWithoutANewStep) {
   knobs.clear();
   undoHooks.setKnobValue = [](int32_t id, int32_t v) { knobs.push_back(id * 100000 + v); };
   ps().routeStages.stageDuration[0][0] = 250;
-  pushUndo(274);
-  pushUndo(67);
+  pushUndo(undo::WaveHeight);
+  pushUndo(undo::EasyAssistStageTime);
   ps().routeStages.stageDuration[0][0] = 900;
   undoLastStep();
   EXPECT_EQ(undoCount, 1);
@@ -645,7 +646,7 @@ TEST_F(Undo, AStageTimeChangeIsTakenBackWithoutANewStep) {
 TEST_F(Undo, CameraViewUndoWritesBackASunYearThatDiffers) {
   ps().currentPoint[cameraTrackSlot] = 1;
   cameraPoint(1).sunYear = 2019;
-  pushUndo(9);
+  pushUndo(undo::CameraPointView);
   cameraPoint(1).sunYear = 2030;
   ps().previewsOutdated = 0;
   undoLastStep();
@@ -653,7 +654,7 @@ TEST_F(Undo, CameraViewUndoWritesBackASunYearThatDiffers) {
   EXPECT_EQ(ps().previewsOutdated, 1);
   // Without a sun time of its own the point's fields are left alone.
   cameraPoint(1).timeOfDaySet = 0;
-  pushUndo(9);
+  pushUndo(undo::CameraPointView);
   cameraPoint(1).sunYear = 2031;
   ps().previewsOutdated = 0;
   undoLastStep();
@@ -664,7 +665,7 @@ TEST_F(Undo, CameraViewUndoWritesBackASunYearThatDiffers) {
 TEST_F(Undo, StopoverObjectKindBackToOffRemovesTheModel) {
   ps().currentPoint[0] = 2;
   waypoints[0][2]->stopoverObjectKind = 0;
-  pushUndo(68);
+  pushUndo(undo::StopObjectKind);
   waypoints[0][2]->stopoverObjectKind = 1;
   stopoverObjects[0][2] = fakeObject(9);
   undoLastStep();
@@ -676,13 +677,13 @@ TEST_F(Undo, RouteLineOfAStageComesBackInANewSlotOrNoneWhenAllAreUsed) {
   ps().easyAssistMode = 1;
   ps().lineStyleColor1[0] = 0xff112233;
   ps().lineStyleColor2[0] = 0xff445566;
-  pushUndo(56);
+  pushUndo(undo::EasyAssistRouteLine);
   ps().easyAssistStages.easyStageLineOn[0] = 1;  // restored value is 0: the line goes
   undoLastStep();
   EXPECT_EQ(stageFirst().lineStyleSlot, 0);
   // Restoring "on" puts the saved colours into a newly allocated slot.
   ps().easyAssistStages.easyStageLineOn[0] = 1;
-  pushUndo(56);
+  pushUndo(undo::EasyAssistRouteLine);
   ps().easyAssistStages.easyStageLineOn[0] = 0;
   undoHooks.allocLineStyleSlot = [] { return int32_t(7); };
   undoLastStep();
@@ -691,7 +692,7 @@ TEST_F(Undo, RouteLineOfAStageComesBackInANewSlotOrNoneWhenAllAreUsed) {
   EXPECT_EQ(ps().lineStyleColor2[7], 0xff445566u);
   // With every slot in use the stage keeps no line of its own and nothing is written.
   stageFirst().lineStyleSlot = 0;
-  pushUndo(56);
+  pushUndo(undo::EasyAssistRouteLine);
   ps().easyAssistStages.easyStageLineOn[0] = 0;
   undoHooks.allocLineStyleSlot = [] { return int32_t(-1); };
   const Bytes before = modelBytes();
@@ -705,8 +706,8 @@ TEST_F(Undo, RouteLineOfAStageComesBackInANewSlotOrNoneWhenAllAreUsed) {
 TEST_F(Undo, ALoadEmptiesTheHistory) {
   const std::string path = tempPath("undo-load.prj");
   ASSERT_EQ(writeProjectFile(u16(path)), 0);
-  pushUndo(274);
-  pushUndo(275);
+  pushUndo(undo::WaveHeight);
+  pushUndo(undo::WaveDirection);
   // A file that is refused leaves the project and its history as they were.
   const std::string bad = tempPath("undo-bad.prj");
   writeBytes(bad, Bytes{'A', 'B', 'C', 'D', 0, 0, 0, 0});
@@ -717,7 +718,7 @@ TEST_F(Undo, ALoadEmptiesTheHistory) {
   undoLastStep();  // nothing to take back
   EXPECT_EQ(undoCount, 0);
   // Reading only the settings block clears the model too, so it empties the history as well.
-  pushUndo(274);
+  pushUndo(undo::WaveHeight);
   ASSERT_EQ(loadProjectSettingsOnly(u16(path)), 0);
   EXPECT_EQ(undoCount, 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "model/undo_actions.h"
 #include "route_test_support.h"
 #include "routes/gps_import.h"
 #include "routes/gps_route_import.h"
@@ -259,7 +260,7 @@ TEST_F(GpsRouteImport, CancelledImportLeavesRouteAndHistoryAlone) {
   makeRoute(3);
   projectSettings.currentPoint[0] = 1;
   insertWaypoint(1, 10.005, 45.0, 0);
-  pushUndo(19);
+  pushUndo(undo::WaypointAdded);
   const auto before = savedBytes();
   readFile("two.gpx", kTwoSegments);
   cancelGpsImport();
@@ -391,7 +392,7 @@ TEST_F(GpsRouteImport, ImportCommandChecksBeforeAndAfterTheFileIsChosen) {
 
   // The last stage holds points: No imports nothing and keeps the history.
   insertWaypoint(4, 8.25, 47.35, 0);
-  pushUndo(19);
+  pushUndo(undo::WaypointAdded);
   const auto before = savedBytes();
   answer450 = 2;
   EXPECT_EQ(gpsImportCommand(1024, 720), -1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/line_styles.h"
+#include "model/undo_actions.h"
 #include "route_test_support.h"
 #include "animation/camera_points.h"
 #include "routes/effect_presets.h"
@@ -92,7 +93,7 @@ TEST_F(RouteProject, InsertedPointIsTakenBackByOneUndo) {
   makeRoute(4);
   routeItineraries[0]->insertControlPoint(2, 45.0, 10.015, markerWaypoint);
   ASSERT_EQ(insertWaypoint(2, 10.015, 45.0, 0), 1);
-  pushUndo(19);
+  pushUndo(undo::WaypointAdded);
   ASSERT_EQ(undoCount, 1);
   undoLastStep();
   EXPECT_EQ(count(), 4);

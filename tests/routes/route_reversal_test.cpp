@@ -1,4 +1,5 @@
 // Turning routes round and copying them between slots, on the model and the saved bytes.
+#include "model/undo_actions.h"
 #include "route_test_support.h"
 #include "routes/route_reversal.h"
 
@@ -84,7 +85,7 @@ TEST_F(RouteProject, MirroredKeepsSettingsAtTheirListPositions) {
 TEST_F(RouteProject, InvertWithoutARouteKeepsTheHistory) {
   makeRoute(3);
   insertWaypoint(1, 10.005, 45.0, 0);
-  pushUndo(19);
+  pushUndo(undo::WaypointAdded);
   projectSettings.currentSlot = 2;
   invertRouteCommand(reverseTrueToRoute);
   EXPECT_EQ(shownMessages().back(), 439);
