@@ -15,47 +15,6 @@
 // The identifier of a control of mainControls (unique within the list by convention).
 using ControlId = int32_t;
 
-// The older names of a few controls; the ctl:: names of control_ids.tsv replace them.
-namespace ControlIds {
-constexpr ControlId routeCombo = ctl::RouteCombo;
-constexpr ControlId removeRoute = ctl::RemoveRoute;
-constexpr ControlId routeFromPlace = ctl::RouteFromPlace;
-constexpr ControlId displayRoute = ctl::DisplayRoute;
-constexpr ControlId displayObjects = ctl::DisplayObjects;
-constexpr ControlId displayHead = ctl::DisplayHead;
-constexpr ControlId displayTexts = ctl::DisplayTexts;
-constexpr ControlId cameraTimelineScroll = ctl::CameraTimelineScroll;
-constexpr ControlId cameraTimeline = ctl::CameraTimeline;
-constexpr ControlId northUp = ctl::NorthUp;
-constexpr ControlId markerSizeKnob = ctl::MarkerSizeKnob;
-constexpr ControlId zoomKnob = ctl::ZoomKnob;
-constexpr ControlId cameraViewSwitch = ctl::CameraViewSwitch;
-constexpr ControlId createStartPoint = ctl::CreateStartPoint;
-constexpr ControlId convertSupportPoint = ctl::ConvertSupportPoint;
-constexpr ControlId timeBar = ctl::TimeBar;
-constexpr ControlId projectButton = ctl::ProjectButton;
-constexpr ControlId mapsButton = ctl::MapsButton;
-constexpr ControlId easyAssistTab = ctl::EasyAssistTab;
-constexpr ControlId firstMainTab = ctl::FirstMainTab;
-constexpr ControlId exportButton = ctl::ExportButton;
-constexpr ControlId expertModeButton = ctl::ExpertModeButton;
-constexpr ControlId newProject = ctl::NewProject;
-constexpr ControlId openProject = ctl::OpenProject;
-constexpr ControlId saveProject = ctl::SaveProject;
-constexpr ControlId saveProjectAs = ctl::SaveProjectAs;
-constexpr ControlId quitProgram = ctl::QuitProgram;
-constexpr ControlId saveMap = ctl::SaveMap;
-constexpr ControlId previewProject = ctl::PreviewProject;
-constexpr ControlId settingsButton = ctl::SettingsButton;
-constexpr ControlId helpButton = ctl::HelpButton;
-constexpr ControlId undoButton = ctl::UndoButton;
-constexpr ControlId cameraModeCombo = ctl::CameraModeCombo;
-constexpr ControlId overviewMap = ctl::OverviewMap;
-constexpr ControlId playTimecodeLabel = ctl::PlayTimecodeLabel;
-constexpr ControlId markerSizeLabel = ctl::MarkerSizeLabel;
-constexpr ControlId zoomLabel = ctl::ZoomLabel;
-}  // namespace ControlIds
-
 enum MainTab : int16_t {
   TabRoute = 0, TabObjects = 1, TabTexts = 2, TabCamera = 3, TabOpticalFx = 4, TabTools = 5
 };
