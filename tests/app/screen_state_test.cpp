@@ -359,7 +359,7 @@ void settle(Program& program, unsigned long window) {
 
 // The Camera tab makes the camera points of the route; the play position in the middle of the
 // route. The picture saved there and the one saved on the Route tab afterwards are the same: the
-// camera's view at that position, not the editor's globe.
+// camera's view at that position, not the editor's globe, and the exported film's frame there.
 TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   Program program("save-view-picture");
   ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
