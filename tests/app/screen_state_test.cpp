@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "model/model.h"
+#include "model/preferences.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
 #include "tests/app/program_project_file.h"
@@ -246,10 +249,21 @@ TEST(ScreenState, APlaceSearchWithoutResultClearsTheAlternativeNames) {
 namespace {
 
 // A project with route 1 from Munich to Vienna, the Manual camera and the view on the Route tab.
+// A route of two points whose film lasts three seconds (75 frames at 25 per second), in a
+// small frame so that the film exports quickly.
+constexpr int filmFrames = 75;
+
 void writeRouteProject(const std::string& path) {
+  projectSettings.frameRate = 25.0;
   resetProjectDefaults();
   makeStopoverRoute(0, {{11.58, 48.14}, {16.37, 48.21}}, 20000.0);
   ProjectSettings& p = projectSettings;
+  // One stage from the first point to the last: the program gives the stage's end point the
+  // stage's frames from this table.
+  p.routeStages.stageDuration[0][0] = filmFrames;
+  p.routeStages.stageFirstPoint[0][1] = 1;
+  p.frameWidth = 640;
+  p.frameHeight = 360;
   p.cameraMode = 1;
   p.easyAssistMode = 0;
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
@@ -272,6 +286,47 @@ void saveViewPicture(Program& program, unsigned long window, const ReportedDialo
     size = now;
     return still;
   }, 20000, 500));
+}
+
+// The preferences the program wrote export films as single full-frame PNG pictures, without
+// deinterlacing.
+void exportFilmsAsPngFrames(Program& program) {
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  ASSERT_EQ(prefs.size(), sizeof(Preferences));
+  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(prefs.data() + offset, &value, 4); };
+  put32(offsetof(Preferences, videoOutputFormat), 7);  // single pictures
+  put32(offsetof(Preferences, imageFormat), 2);        // PNG
+  put32(offsetof(Preferences, fullFrameImages), 1);
+  const int16_t off[2] = {0, 0};
+  std::memcpy(prefs.data() + offsetof(Preferences, deinterlaceEnabled), off, sizeof off);
+  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(prefs.data(), 1, prefs.size(), f);
+  std::fclose(f);
+}
+
+// The name of the exported film's picture `number` (the first is 1) for the chosen name `film`.
+std::string framePicture(const std::string& film, int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "_%05d.png", number);
+  return film.substr(0, film.rfind('.')) + digits;
+}
+
+// Exports the film through the Export button, the video output dialog's Ok and the file
+// dialog, and waits until the last frame's picture is written and the progress window closed.
+void exportFilm(Program& program, unsigned long window, const ReportedDialog& controls,
+                const std::string& film) {
+  const int outputs = program.dialogCount("videooutput"), files = program.dialogCount("filedialog");
+  clickControl(window, controls, 416);
+  ReportedDialog output, fileDialog;
+  ASSERT_TRUE(program.waitForDialog("videooutput", outputs, output, 20000)) << program.output();
+  clickControl(window, output, 100);
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, film));
+  const std::string last = framePicture(film, filmFrames);
+  ASSERT_TRUE(waitUntil([&] { return fileBytes(last).size() > 1000 && !program.progressOpen(); }, 600000))
+      << "no picture of the film's last frame: " << program.output();
+  EXPECT_TRUE(fileBytes(framePicture(film, filmFrames + 1)).empty()) << "more pictures than frames";
 }
 
 // Clicks a main tab until it shows as the chosen one.
@@ -302,10 +357,11 @@ void settle(Program& program, unsigned long window) {
 
 // The Camera tab makes the camera points of the route; the play position in the middle of the
 // route. The picture saved there and the one saved on the Route tab afterwards are the same: the
-// camera's view at that position, not the editor's globe.
+// camera's view at that position, not the editor's globe, and the exported film's frame there.
 TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   Program program("save-view-picture");
   ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
   const std::string project = program.dataFolder() + "/Picture.prj";
   writeRouteProject(project);
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
@@ -318,7 +374,10 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
 
   ASSERT_TRUE(chooseTab(window, 413, "saved_picture_camera_tab_window.png"));
   settle(program, window);
-  clickAt(window, 300, 423);  // the time bar: the middle of the route
+  // The time bar, two fifths along: the play position inside the film.
+  ASSERT_TRUE(controls.controls.count(400));
+  const Place bar = controls.controls.at(400);
+  clickAt(window, bar.x + bar.width * 2 / 5, bar.centreY());
   settle(program, window);
   const std::string cameraPicture = program.dataFolder() + "/camera_tab.bmp";
   ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, cameraPicture));
@@ -340,6 +399,29 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   EXPECT_EQ(w1, w2);
   EXPECT_EQ(h1, h2);
   EXPECT_LT(meanDifference(route, camera), 4.0) << "the Route tab saved another view than the Camera tab";
+
+  // The film's frame at the play position is the picture saved from the Route tab. The frame
+  // most like it lies where the time bar was clicked, and the film's first frame is another view.
+  const std::string film = program.dataFolder() + "/film.png";
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  int best = 0;
+  double bestDifference = 256, firstDifference = 256;
+  for (int number = 1; number <= filmFrames; ++number) {
+    int w, h;
+    const std::vector<uint32_t> frame = pngPixels(framePicture(film, number), w, h);
+    ASSERT_EQ(w, w1) << number;
+    ASSERT_EQ(h, h1) << number;
+    const double difference = meanDifference(route, frame);
+    if (number == 1) firstDifference = difference;
+    if (difference < bestDifference) bestDifference = difference, best = number - 1;
+  }
+  std::system(("cp '" + framePicture(film, best + 1) + "' '" + output + "saved_picture_film_frame.png'").c_str());
+  std::system(("cp '" + framePicture(film, 1) + "' '" + output + "saved_picture_film_first_frame.png'").c_str());
+  std::printf("saved picture: frame %d of %d, mean difference %.2f; first frame %.2f\n", best, filmFrames,
+              bestDifference, firstDifference);
+  EXPECT_LT(bestDifference, 4.0) << "no frame of the film is the saved picture";
+  EXPECT_NEAR(best, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << best;
+  EXPECT_GT(firstDifference, 8.0) << "the saved picture is the film's first frame";
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }
