@@ -142,28 +142,6 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
 
 namespace {
 
-// The pixels (0xRRGGBB) of a picture file, through ImageMagick; empty when it cannot be read.
-std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& height) {
-  std::vector<uint32_t> pixels;
-  width = height = 0;
-  FILE* pipe = popen(("convert '" + path + "' -depth 8 ppm:- 2>/dev/null").c_str(), "r");
-  if (!pipe) return pixels;
-  std::string data;
-  char chunk[65536];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) data.append(chunk, n);
-  pclose(pipe);
-  int maxValue = 0, consumed = 0;
-  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3 ||
-      data.size() < size_t(consumed) + 1 + size_t(width) * height * 3) {
-    width = height = 0;
-    return pixels;
-  }
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
-  pixels.resize(size_t(width) * height);
-  for (size_t i = 0; i < pixels.size(); ++i, p += 3) pixels[i] = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
-  return pixels;
-}
-
 // How many pixels of two pictures of one size differ by more than 40 in a channel.
 int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   if (a.size() != b.size()) return -1;

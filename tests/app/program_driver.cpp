@@ -505,6 +505,22 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
   return true;
 }
 
+std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> pixels;
+  width = height = 0;
+  const std::string ppm = run("convert " + shellQuoted(path) + " -depth 8 ppm:- 2>/dev/null");
+  int maxValue = 0, consumed = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3 ||
+      ppm.size() < size_t(consumed) + 1 + size_t(width) * height * 3) {
+    width = height = 0;
+    return pixels;
+  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + consumed + 1;
+  pixels.resize(size_t(width) * height);
+  for (size_t i = 0; i < pixels.size(); ++i, p += 3) pixels[i] = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+  return pixels;
+}
+
 int markerPixels(const std::string& png, int x0, int y0, int width, int height) {
   int count = 0;
   for (int y = y0; y < y0 + height; ++y)

@@ -33,28 +33,6 @@ ReportedDialog mainControls(Program& program) {
   return controls;
 }
 
-// The pixels (0xRRGGBB) of a PNG, through ImageMagick; empty when it cannot be read.
-std::vector<uint32_t> pngPixels(const std::string& png, int& width, int& height) {
-  std::vector<uint32_t> pixels;
-  width = height = 0;
-  FILE* pipe = popen(("convert '" + png + "' -depth 8 ppm:- 2>/dev/null").c_str(), "r");
-  if (!pipe) return pixels;
-  std::string data;
-  char chunk[65536];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) data.append(chunk, n);
-  pclose(pipe);
-  int maxValue = 0, consumed = 0;
-  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3 ||
-      data.size() < size_t(consumed) + 1 + size_t(width) * height * 3) {
-    width = height = 0;
-    return pixels;
-  }
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + consumed + 1;
-  pixels.resize(size_t(width) * height);
-  for (size_t i = 0; i < pixels.size(); ++i, p += 3) pixels[i] = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
-  return pixels;
-}
-
 // The mean absolute difference per colour channel of two pictures of one size (255 when the
 // sizes differ or a picture is missing).
 double meanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -390,8 +368,8 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   screenshot(window, "saved_picture_route_tab_window.png");
 
   int w1, h1, w2, h2;
-  const std::vector<uint32_t> route = pngPixels(routePicture, w1, h1);
-  const std::vector<uint32_t> camera = pngPixels(cameraPicture, w2, h2);
+  const std::vector<uint32_t> route = picturePixels(routePicture, w1, h1);
+  const std::vector<uint32_t> camera = picturePixels(cameraPicture, w2, h2);
   const std::string output = testOutputFolder() + "/app/";
   std::system(("convert '" + routePicture + "' '" + output + "saved_picture_route_tab.png'").c_str());
   std::system(("convert '" + cameraPicture + "' '" + output + "saved_picture_camera_tab.png'").c_str());
@@ -408,7 +386,7 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   double bestDifference = 256, firstDifference = 256;
   for (int number = 1; number <= filmFrames; ++number) {
     int w, h;
-    const std::vector<uint32_t> frame = pngPixels(framePicture(film, number), w, h);
+    const std::vector<uint32_t> frame = picturePixels(framePicture(film, number), w, h);
     ASSERT_EQ(w, w1) << number;
     ASSERT_EQ(h, h1) << number;
     const double difference = meanDifference(route, frame);
