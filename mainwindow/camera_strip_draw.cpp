@@ -167,11 +167,18 @@ void drawCameraStrip(int32_t flagsIn) {
     // Cells start at the band's left edge; the strip's rectangle begins 10 pixels further in.
     const int32_t left = belowViewX, top = belowViewY;
     const int32_t current = projectSettings.currentPoint[cameraTrackSlot];
+    if (projectSettings.cameraMode == kStaticCamera) renderStaticPreview(flags, saved);
+    else renderMissingPreviews(n, flags, saved);
+    // Closing the previews' progress window repaints the main window, which draws this strip
+    // with its cells already: the band is shaded again so that the cells' translucent frames
+    // and labels are blended once, not over their own first copy.
+    if (drawn) {
+      drawShadedStrip(clip.x, clip.y, clip.width, clip.height);
+      saveToBackground(clip.x, clip.y, clip.width, clip.height);
+    }
     if (projectSettings.cameraMode == kStaticCamera) {
-      renderStaticPreview(flags, saved);
       if (drawn) drawCell(clip, 0, left - position, top, true);
     } else {
-      renderMissingPreviews(n, flags, saved);
       if (drawn)
         for (int32_t j = 0; j < n; ++j) {
           const bool highlighted =

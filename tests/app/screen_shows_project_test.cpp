@@ -176,6 +176,11 @@ TEST(ScreenShowsProject, TheCameraStripOpensWithItsCellsInEveryCameraMode) {
     EXPECT_LE(differingPixels(opened, redrawn, 8), stripW * stripH / 100)
         << "the strip as opened differs from the strip drawn again at "
         << differenceBox(opened, redrawn, stripW, 8);
+    // The first opening, whose previews were made behind the progress window, ends with the
+    // same strip (its cells' frames and labels not blended twice).
+    EXPECT_LE(differingPixels(first, redrawn, 8), stripW * stripH / 100)
+        << "the strip as first opened differs from the strip drawn again at "
+        << differenceBox(first, redrawn, stripW, 8);
     program.kill(SIGTERM);
     program.waitForExit(10000);
     // A killed program leaves its crash backup, which the next start would offer first.
