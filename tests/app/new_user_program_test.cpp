@@ -186,8 +186,10 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   int stops = program.dialogCount("previewstopped");
   clickControl(window, panel, 128);
   ASSERT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000));
+  // The preview keeps to real time and skips frames a slow render cannot keep up with, so a
+  // loaded machine may show only a few: what counts is where playback starts and ends.
   std::vector<int> frames = framesFrom(program, first);
-  ASSERT_GT(frames.size(), 5u);
+  ASSERT_GE(frames.size(), 2u);
   // Playback starts at the in mark and never passes the out mark; a slow render may skip the
   // last frames of a pass, so the highest frame seen is only near the out mark.
   EXPECT_EQ(frames.front(), 11);
@@ -203,7 +205,7 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   clickControl(window, panel, 123);
   ASSERT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000));
   frames = framesFrom(program, first);
-  ASSERT_GT(frames.size(), 5u);
+  ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(frames.front(), 0);
   EXPECT_GT(*std::max_element(frames.begin(), frames.end()), 22);
   screenshot(window, "new_user_preview_stopped.png");
