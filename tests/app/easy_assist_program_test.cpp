@@ -155,25 +155,6 @@ int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
   return count;
 }
 
-// Saves the view as a picture through the bottom bar's button (458) and its file dialog; the
-// picture is the camera's view at the play position, as the film renders it.
-void saveViewPicture(Program& program, unsigned long window, const ReportedDialog& controls,
-                     const std::string& path) {
-  const int files = program.dialogCount("filedialog");
-  clickControl(window, controls, 458);
-  ReportedDialog fileDialog;
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, path));
-  ASSERT_GT(waitForFileChange(path, {}, 120000).size(), 1000u) << program.output();
-  size_t size = 0;
-  ASSERT_TRUE(waitUntil([&] {
-    const size_t now = fileBytes(path).size();
-    const bool still = now == size;
-    size = now;
-    return still;
-  }, 20000, 500));
-}
-
 // The real-time preview (key p) stopped and sought through its bar to 75 of the film's 80 s;
 // the preview's picture once it has come to rest. The preview is closed again.
 std::vector<uint32_t> previewAt75(Program& program, unsigned long window, const std::string& shot) {

@@ -629,6 +629,24 @@ void quitSavedProject(Program& program, unsigned long window) {
   ASSERT_EQ(program.waitForExit(120000), 0);
 }
 
+void saveViewPicture(Program& program, unsigned long window, const ReportedDialog& controls,
+                     const std::string& path) {
+  const int files = program.dialogCount("filedialog");
+  clickControl(window, controls, 458);
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, path));
+  ASSERT_GT(waitForFileChange(path, {}, 120000).size(), 1000u) << program.output();
+  // The file is whole once its size holds.
+  size_t size = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    const size_t now = fileBytes(path).size();
+    const bool still = now == size;
+    size = now;
+    return still;
+  }, 20000, 500));
+}
+
 unsigned long startLastProject(Program& program, const std::string& name,
                                const std::vector<std::string>& arguments) {
   program.start(arguments);

@@ -175,6 +175,11 @@ unsigned long startLastProject(Program& program, const std::string& name,
 // failures when the question or the program's end does not come (call through
 // ASSERT_NO_FATAL_FAILURE).
 void quitSavedProject(Program& program, unsigned long window);
+// Saves the view as a picture through the bottom bar's button (458) and its file dialog, and
+// waits until the file is whole (test failures on the way; call through ASSERT_NO_FATAL_FAILURE).
+// The picture is the camera's view at the play position, as the film renders it.
+void saveViewPicture(Program& program, unsigned long window, const ReportedDialog& controls,
+                     const std::string& path);
 // A first run that only writes the preferences: a new project left with the mode choice's
 // cancel, the program closed and its question answered (test failures on the way; call through
 // ASSERT_NO_FATAL_FAILURE). The first call of a test program runs it; later calls copy what
