@@ -208,21 +208,8 @@ TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
     }
     out << "</trk></gpx>\n";
   }
-  const int boxes = program.dialogCount("messagebox"), files = program.dialogCount("filedialog");
-  clickPanel(window, 14, 39);  // import a GPS track (5011)
-  ASSERT_TRUE(waitUntil([&] {
-    return program.dialogCount("filedialog") > files || program.dialogCount("messagebox") > boxes;
-  }, 20000));
-  ReportedDialog dialog;
-  if (program.dialogCount("messagebox") > boxes) {
-    ASSERT_TRUE(program.waitForDialog("messagebox", boxes, dialog, 1000));
-    clickControl(window, dialog, 100);
-  }
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, dialog, 20000));
-  const int imports = program.dialogCount("gpsimport");
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(dialog.window, gpx));
   ReportedDialog options;
-  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(openGpsImport(program, window, gpx, options));
   clickControl(window, options, 100);  // Ok
   ASSERT_TRUE(waitForStillPanel(window));
 

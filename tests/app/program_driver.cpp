@@ -629,6 +629,24 @@ void quitSavedProject(Program& program, unsigned long window) {
   ASSERT_EQ(program.waitForExit(120000), 0);
 }
 
+void openGpsImport(Program& program, unsigned long window, const std::string& path,
+                   ReportedDialog& options) {
+  const int boxes = program.dialogCount("messagebox"), files = program.dialogCount("filedialog");
+  clickAt(window, 674 + 14 + 14, 19 + 39 + 12);  // import a GPS track (5011)
+  ASSERT_TRUE(waitUntil([&] {
+    return program.dialogCount("filedialog") > files || program.dialogCount("messagebox") > boxes;
+  }, 20000));
+  ReportedDialog dialog;
+  if (program.dialogCount("messagebox") > boxes) {
+    ASSERT_TRUE(program.waitForDialog("messagebox", boxes, dialog, 1000));
+    clickControl(window, dialog, 100);
+  }
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, dialog, 20000));
+  const int imports = program.dialogCount("gpsimport");
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(dialog.window, path));
+  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+}
+
 void saveViewPicture(Program& program, unsigned long window, const ReportedDialog& controls,
                      const std::string& path) {
   const int files = program.dialogCount("filedialog");

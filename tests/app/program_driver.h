@@ -175,6 +175,12 @@ unsigned long startLastProject(Program& program, const std::string& name,
 // failures when the question or the program's end does not come (call through
 // ASSERT_NO_FATAL_FAILURE).
 void quitSavedProject(Program& program, unsigned long window);
+// Opens the Rovi Zidizo panel's GPS import (button 5011 at panel position 14, 39 of the default
+// window; a question before the file dialog is answered Ok), chooses `path` in the file dialog
+// and waits for the import options dialog, reported in `options` (test failures on the way;
+// call through ASSERT_NO_FATAL_FAILURE).
+void openGpsImport(Program& program, unsigned long window, const std::string& path,
+                   ReportedDialog& options);
 // Saves the view as a picture through the bottom bar's button (458) and its file dialog, and
 // waits until the file is whole (test failures on the way; call through ASSERT_NO_FATAL_FAILURE).
 // The picture is the camera's view at the play position, as the film renders it.

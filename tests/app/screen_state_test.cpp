@@ -417,22 +417,9 @@ TEST(ScreenState, TheStoppingTimesSwitchFitsItsGroupsTitleStrip) {
   ASSERT_NE(window, 0u) << program.output();
   park(window);
   ASSERT_TRUE(waitForStillPanel(window));
-  const int files = program.dialogCount("filedialog"), boxes = program.dialogCount("messagebox");
-  clickAt(window, panelX + 14 + 14, panelY + 39 + 12);  // import a GPS track (5011)
-  ASSERT_TRUE(waitUntil([&] {
-    return program.dialogCount("filedialog") > files || program.dialogCount("messagebox") > boxes;
-  }, 20000));
-  ReportedDialog dialog;
-  if (program.dialogCount("messagebox") > boxes) {
-    ASSERT_TRUE(program.waitForDialog("messagebox", boxes, dialog, 1000));
-    clickControl(window, dialog, 100);
-  }
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, dialog, 20000));
-  const int imports = program.dialogCount("gpsimport");
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(
-      dialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx"));
   ReportedDialog options;
-  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(openGpsImport(
+      program, window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx", options));
   ASSERT_TRUE(options.controls.count(115));
   park(window);
   const Place toggle = options.controls.at(115);
