@@ -485,7 +485,6 @@ void wireMaps() {
 
 // --- catalogues ----------------------------------------------------------------------------------
 
-std::u16string catalogueText(int textNumber) { return textOf(textNumber); }
 void catalogueErrorBox(const std::vector<std::u16string>& lines) {
   const char16_t* text[4] = {emptyLine(), emptyLine(), emptyLine(), emptyLine()};
   for (size_t i = 0; i < lines.size() && i < 4; ++i) text[i] = lines[i].c_str();
@@ -493,7 +492,6 @@ void catalogueErrorBox(const std::vector<std::u16string>& lines) {
 }
 
 void wireCatalogues() {
-  catalogueTextHook = catalogueText;
   catalogueErrorBoxHook = catalogueErrorBox;
   placeSearchProgressHook = drawPlaceSearchProgress;
 }

@@ -112,7 +112,7 @@ std::vector<HookTable> hookTables() {
       WATCH(globe_hooks::writeTmsXml), WATCH(globe_hooks::ownMapCachePath),
       WATCH(globe_hooks::fieldsPlayed), WATCH(globe_hooks::reportProblem),
       WATCH(gpsWarningHook), WATCH(gpsLimitWarningHook), WATCH(gpsImportDialogHook), WATCH(previewWarningHook),
-      WATCH(placeSearchProgressHook), WATCH(catalogueTextHook), WATCH(catalogueErrorBoxHook),
+      WATCH(placeSearchProgressHook), WATCH(catalogueErrorBoxHook),
       WATCH(catalogueNoticeHook), WATCH(mapsReportProblem), WATCH(mapsShowMessageText),
       WATCH(mapsAskYesNo), WATCH(mapsOpenProgress), WATCH(mapsUpdateProgress),
       WATCH(mapsCloseProgress), WATCH(mapsRenderView), WATCH(mapsAdaptMapDialog),

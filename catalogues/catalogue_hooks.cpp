@@ -7,15 +7,6 @@
 
 namespace {
 
-std::u16string englishText(int textNumber) {
-  switch (textNumber) {
-    case 44: return u"The object package";
-    case 45: return u"is obsolete and does not contain 64Bit components";
-    case 46: return u"and can therefore not be used.";
-    default: return std::u16string();
-  }
-}
-
 void errorBoxToStderr(const std::vector<std::u16string>& lines) {
   std::fprintf(stderr, "Request:\n");
   for (const std::u16string& line : lines)
@@ -28,7 +19,6 @@ void noticeToStderr(const std::string& message) {
 
 }  // namespace
 
-std::u16string (*catalogueTextHook)(int) = englishText;
 void (*catalogueErrorBoxHook)(const std::vector<std::u16string>&) = errorBoxToStderr;
 void (*catalogueNoticeHook)(const std::string&) = noticeToStderr;
 int catalogueLanguage = 0;

@@ -1,12 +1,9 @@
-// Services of higher layers that the catalogue calls (UI texts, the system error box, the
-// themed message box), as replaceable function pointers with stderr stand-ins.
+// Services of higher layers that the catalogue calls (the system error box over the main
+// window, the log of skipped files), as replaceable function pointers with stderr stand-ins.
+// The catalogue's UI texts come from the toolkit's text tables (gui/text_tables.h) directly.
 #pragma once
 #include <string>
 #include <vector>
-
-// Returns the UI text of a text number in the current language. The stand-in knows the English
-// wording of the texts the catalogue uses.
-extern std::u16string (*catalogueTextHook)(int textNumber);
 
 // Shows the system error box with its lines (title "Request:", error icon). Stand-in: stderr.
 extern void (*catalogueErrorBoxHook)(const std::vector<std::u16string>& lines);

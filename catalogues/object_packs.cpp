@@ -10,6 +10,7 @@
 #include "catalogues/pack_numbers.h"
 #include "catalogues/pack_objects.h"
 #include "catalogues/pack_scramble.h"
+#include "gui/text_tables.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -245,8 +246,9 @@ int loadObjectPacks() {
       platform::u16ToArray(pack.descriptionFile, wideName);
       ++objectPackCount;
     } else if (result == -1) {
-      catalogueErrorBoxHook({catalogueTextHook(44), platform::u16FromArray(pack.path),
-                             catalogueTextHook(45), catalogueTextHook(46)});
+      catalogueErrorBoxHook({textOf(txt::ObjectPackage), platform::u16FromArray(pack.path),
+                             textOf(txt::IsObsoleteAndDoesNotContain),
+                             textOf(txt::AndCanThereforeNotBeUsed)});
     }
   }
   return 0;

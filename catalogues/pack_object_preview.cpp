@@ -15,6 +15,7 @@
 #include "catalogues/object_packs.h"
 #include "catalogues/pack_objects.h"
 #include "globe/earth.h"
+#include "gui/text_tables.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
@@ -28,7 +29,7 @@ uint8_t objectColourTable[256] = {};
 namespace {
 
 void warnOnStderr(int32_t textNumber) {
-  std::fprintf(stderr, "%s\n", platform::utf16ToUtf8(catalogueTextHook(textNumber)).c_str());
+  std::fprintf(stderr, "%s\n", platform::utf16ToUtf8(textOf(textNumber)).c_str());
 }
 
 // Preview scale: every preview shows at the same size, 600,000 over the model's radius. A model
