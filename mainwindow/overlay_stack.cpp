@@ -84,7 +84,7 @@ void resizePath(int32_t level) {
   restoreViewpoint();
   drawOtherRoutesInFull();
   invalidateView();
-  refreshView(mainTab == TabCamera ? 1 : 0);
+  refreshView(0);
   if (!windowMinimised() && windowDirty == 1) paintWindow(w);
 }
 
@@ -166,7 +166,7 @@ void popOverlay(int32_t keep) {
     restoreViewpoint();
     invalidateView();
     if (mainLoopRunning == 1)
-      refreshView(mainTab == TabCamera ? 1 : 0);
+      refreshView(0);
     else
       fillRect(w, viewX, viewY, viewWidth, viewHeight, 0, 0, 0);
     flushWindow(w);
