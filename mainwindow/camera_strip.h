@@ -20,10 +20,11 @@ int32_t cameraStripHitAt(int32_t x, int32_t position, int32_t count, int32_t lef
 void scrollCameraStrip();
 int32_t cameraStripHit(int32_t x);
 
-// What the strip's previews need of the program above the main window: the rendering of one
-// preview (the offscreen render of the video layer, under the preview bracket that the strip
-// opens itself) and the progress window of the dialogs. Until they are set the previews stay
-// missing (no rendering, no progress window).
+// What the application gives the strip's previews at start-up: the rendering of one preview
+// (the video layer's offscreen render, under the preview bracket that the strip opens itself;
+// wired, so that the strip can be drawn without OpenGL) and the progress window of the dialogs
+// above the main window. Until they are set the previews stay missing (no rendering, no
+// progress window).
 struct CameraStripServices {
   // Renders the camera view at playPosition into 160 x 90 blue, green, red, 255 pixels; mode 4
   // does not wait for map tiles.
