@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/event_fetch.h"
+#include "mainwindow/view_services.h"
 
 // 1 once the user has asked to quit (Close or the exit button); the main loop ends at its tail.
 extern int32_t quitRequested;
@@ -115,9 +116,6 @@ void takeOverEngineFlight();
 
 // Redraws the play bar and the time code of the play position.
 void updatePlayBar();
-
-// Draws every route other than the current one in full (or at time 0 with the fade-off on).
-void drawOtherRoutesInFull();
 
 // --- commands ------------------------------------------------------------------------------------
 

@@ -350,23 +350,6 @@ void takeOverEngineFlight() {
   cameraFlight.active = 1;
 }
 
-void drawRouteAt(int32_t slot, double routeTime) {
-  if (slot < 0 || slot > 9 || !routeObjectOf(slot)) return;
-  // The route's line is drawn up to its route time; the field time is that of a whole route.
-  routeTimes[slot] = routeTime;
-  updateItineraryOfSlot(slot, routeTimeUnits);
-}
-
-void drawOtherRoutesInFull() {
-  const ProjectSettings& p = projectSettings;
-  for (int32_t slot = 0; slot < 10; ++slot) {
-    if (slot == p.currentSlot || !routeObjectOf(slot)) continue;
-    const double saved = routeTimes[slot];
-    drawRouteAt(slot, p.lineFadeoffOn ? 0.0 : 20000.0);
-    routeTimes[slot] = saved;
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Timer, close question
 

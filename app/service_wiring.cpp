@@ -109,36 +109,6 @@ std::u16string modelText(int32_t textNumber) { return textOf(textNumber); }
 
 void modelLanguage(int32_t language) { activeLanguage = language; }
 
-void applySavedView() {
-  const ProjectSettings& p = projectSettings;
-  setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,
-                      p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
-}
-
-// Selects `object` in the 3D view (null: nothing) and clears the hover, through the view's
-// selection so that the old selection and hover lose their highlight.
-void selectOnlyInView(TLV::Object* object) {
-  if (!globeScene || !globeScene->getInteraction()) return;
-  TLV::ViewInteraction& view = *globeScene->getInteraction();
-  TLV::hoverObject(view, nullptr);
-  TLV::selectObject(view, object);
-}
-
-void clearViewInteraction() { selectOnlyInView(nullptr); }
-
-// The view's selection follows the current free object (kind 4) or free text (kind 8); an item
-// without a scene node leaves the selection and hover as they are.
-void selectCurrentFreeItem(int32_t kind) {
-  const ProjectSettings& p = projectSettings;
-  TLV::Object* node = nullptr;
-  if (kind == 4 && p.currentFreeObject >= 0 && p.currentFreeObject < kMaxFreeObjects)
-    node = freeObjectNodes[p.currentFreeObject];
-  else if (kind == 8 && p.currentFreeText >= 0 && p.currentFreeText < kMaxFreeTexts)
-    node = freeTextNodes[p.currentFreeText];
-  if (!node) return;
-  selectOnlyInView(classifyPick(node, 0) == kind ? node : nullptr);
-}
-
 int32_t modelMapConfigChanged() { return mapConfigChanged(); }
 
 void relinkReference(PoolObjectRef& ref) { relinkPoolObjectRef(&ref); }
@@ -610,46 +580,7 @@ void wireToolkit() {
 
 // --- main window -----------------------------------------------------------------------------------
 
-void placeViewForWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
-  placeView(x, y, width, height, mode);
-}
-void showViewWindow(bool shown) { setPreviewWindowShown(shown); }
-void refreshViewForWindow(int32_t) { refreshView(0); }
-void restoreEditorViewpoint() {
-  if (projectSettings.mainTab == 3) evaluateCameraNow();
-  else applySavedView();
-}
-void resizeMainNativeWindow(int32_t outerWidth, int32_t outerHeight) {
-  if (mainWindow)
-    platform::resizeNativeWindow(mainWindow->nativeWindow, outerWidth - frameExtraWidth,
-                                 outerHeight - frameExtraHeight);
-}
-int32_t countCameraPoints() { return slotPointCount(cameraTrackSlot); }
-void cameraValuesNow(double& distance, double& azimuth, double& pitch, double& horizon) {
-  distance = cameraDistance;
-  azimuth = cameraHeading;
-  pitch = cameraPitch;
-  horizon = cameraRoll;
-}
-void rebuildCurrentRouteTiming() {
-  if (projectSettings.easyAssistMode) applyEasyAssistStages();
-  else rebuildWaypointMarkers();
-}
-void setFilmFrameFlag(int32_t on) { cameraViewRender = on; }
-int32_t clipboardHoldsCameraPoint() { return pointClipboard.kind == 1 ? 1 : 0; }
-int32_t currentWaypointIsStopover() {
-  const int32_t slot = projectSettings.currentSlot;
-  if (slot < 0 || slot > 9) return 0;
-  const int32_t index = projectSettings.currentPoint[slot];
-  if (index < 0 || index >= slotPointCount(slot) || !waypoints[slot][index]) return 0;
-  return waypoints[slot][index]->stopover ? 1 : 0;
-}
 void exitAfterFatalError(int32_t code) { endProgram(code); }
-int32_t undoSteps() { return undoCount; }
-void selectOnlyCameraPoint(int32_t point) {
-  for (uint8_t& selected : cameraPointSelection) selected = 0;
-  if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
-}
 
 // The camera strip's previews: offscreen renders of the video layer behind the progress panel.
 bool openStripProgress(int32_t textNumber) {
@@ -699,34 +630,14 @@ void wireUndoView() {
 }
 
 void wireMainWindow() {
-  cameraStripServices.beginPreviewRender = video::beginPreviewRender;
-  cameraStripServices.endPreviewRender = video::endExportRender;
+  // The preview render stays a hook: the strip's tests draw previews without OpenGL.
   cameraStripServices.renderPreview = video::renderCameraPointPreview;
   cameraStripServices.openProgress = openStripProgress;
   cameraStripServices.updateProgress = updateStripProgress;
   cameraStripServices.closeProgress = closeStripProgress;
-  mainWindowLinks.placeView = placeViewForWindow;
-  mainWindowLinks.forgetViewPlacement = forgetViewPlacement;
-  mainWindowLinks.showViewWindow = showViewWindow;
-  mainWindowLinks.refreshView = refreshViewForWindow;
-  mainWindowLinks.invalidateView = invalidateView;
-  mainWindowLinks.restoreEditorViewpoint = restoreEditorViewpoint;
-  mainWindowLinks.resizeNativeWindow = resizeMainNativeWindow;
-  mainWindowLinks.redrawOtherRoutes = drawOtherRoutesInFull;
-  mainWindowLinks.cameraPointCount = countCameraPoints;
-  mainWindowLinks.generateCameraTrack = generateCameraTrack;
-  mainWindowLinks.cameraValues = cameraValuesNow;
-  mainWindowLinks.rebuildCurrentRouteTiming = rebuildCurrentRouteTiming;
-  mainWindowLinks.setFilmFrameFlag = setFilmFrameFlag;
-  mainWindowLinks.pointClipboardHoldsCameraPoint = clipboardHoldsCameraPoint;
-  mainWindowLinks.currentWaypointIsStopover = currentWaypointIsStopover;
   mainWindowLinks.exitProgram = exitAfterFatalError;
-  mainWindowLinks.undoCount = undoSteps;
-  mainWindowLinks.selectOnlyCameraPoint = selectOnlyCameraPoint;
   mainControlCallbacks.knobHandler = panelKnobHandler;
   mainControlCallbacks.timelineScroll = onTimelineScroll;
-  mainWindowLinks.selectCurrentFreeItem = selectCurrentFreeItem;
-  mainWindowLinks.clearViewSelection = clearViewInteraction;
   wireUndoView();
   undoHooks.setKnobValue = restoreKnobValue;
   undoHooks.setEasyAssistLineSize = setEasyAssistLineSize;

@@ -10,6 +10,7 @@
 #include "animation/route_line.h"
 #include "animation/scene_objects.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/view_services.h"
 #include "model/undo.h"
 #include "dialogs/map_base_dialog.h"
 #include "dialogs/paste_options_dialog.h"
@@ -30,7 +31,6 @@ class Itinerary;
 // Shows a route's control point as the selected one (nothing without a route object).
 void selectRoutePoint(int32_t slot, int32_t index);
 void clearRouteCurve(TLV::Itinerary* route);
-void drawRouteAt(int32_t slot, double routeTime);
 void deleteEasyAssistWaypoint();
 void removeStopoverObject(int32_t slot, int32_t index);
 int32_t firstUnusedFreeObject();

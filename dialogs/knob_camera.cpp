@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animation/camera_points.h"
+#include "animation/camera_track.h"
 #include "animation/route_timing.h"
 #include "dialogs/knob_handlers.h"
 #include "globe/editor_view.h"
@@ -27,15 +28,15 @@ bool inCameraView() { return ps().mainTab == 3; }
 int32_t cameraPoints() { return slotPointCount(cameraTrackSlot); }
 
 void renderView() {
-  mainWindowLinks.invalidateView();
-  mainWindowLinks.refreshView(0);
+  invalidateView();
+  refreshView(0);
 }
 
 // Renders one frame through the camera track, as the film shows it.
 void renderAsFilm() {
   const int32_t previous = cameraViewRender;
   cameraViewRender = 1;
-  mainWindowLinks.refreshView(0);
+  refreshView(0);
   cameraViewRender = previous;
 }
 
@@ -133,8 +134,8 @@ void setCameraPart(CameraPart part, int32_t value) {
   if (easy) {
     if (ps().cameraViewOn != 1) return;
     applyView(v, true);
-    mainWindowLinks.invalidateView();
-    mainWindowLinks.generateCameraTrack();
+    invalidateView();
+    generateCameraTrack();
     renderAsFilm();
   } else if (ps().easyAssistMode == 0 && inCameraView()) {
     applyView(v, true);
@@ -247,9 +248,9 @@ void setZoomCorrection(Control*, int32_t, int32_t value) {
   ps().zoomCorrection = static_cast<int16_t>(value);
   formatLabelDouble(469, value / 10.0);
   drawValueLabel(1754, labelText);
-  mainWindowLinks.generateCameraTrack();
+  generateCameraTrack();
   if ((ps().easyAssistMode == 1 && ps().cameraViewOn == 1) || inCameraView()) {
-    mainWindowLinks.invalidateView();
+    invalidateView();
     renderAsFilm();
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogues/object_page_panel.h"
+#include "globe/editor_view.h"
 #include "gui/control_drawing.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
@@ -338,8 +339,8 @@ void applyPatternKnob(const PatternKnob& row, int32_t value) {
   formatLabel(row.format, value);
   drawValueLabel(row.label, labelText);
   if (target && row.view) {
-    mainWindowLinks.invalidateView();
-    mainWindowLinks.refreshView(0);
+    invalidateView();
+    refreshView(0);
   }
 }
 

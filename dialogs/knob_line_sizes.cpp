@@ -5,6 +5,7 @@
 
 #include "animation/route_line.h"
 #include "dialogs/knob_handlers.h"
+#include "globe/editor_view.h"
 #include "globe/scene_settings.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
@@ -35,8 +36,8 @@ const bool servicesSet = (resetKnobServices(), true);
 ProjectSettings& ps() { return projectSettings; }
 
 void renderView() {
-  mainWindowLinks.invalidateView();
-  mainWindowLinks.refreshView(0);
+  invalidateView();
+  refreshView(0);
 }
 
 Waypoint* currentWaypoint() {

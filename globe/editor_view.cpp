@@ -76,7 +76,10 @@ void destroyPreviewWindow() {
   previewWindow = 0;
 }
 
+bool previewWindowShown = true;
+
 void setPreviewWindowShown(bool shown) {
+  previewWindowShown = shown;
   if (previewWindow) platform::showGlWindow(previewWindow, shown);
 }
 

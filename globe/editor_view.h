@@ -78,8 +78,10 @@ bool createPreviewWindow(uint64_t parentWindowId, int32_t x, int32_t y, int32_t 
 int32_t createPreviewViewContext(int32_t multisampleMode);
 // Destroys previewWindow (nothing when there is none).
 void destroyPreviewWindow();
-// Maps or unmaps previewWindow.
+// Maps or unmaps previewWindow; previewWindowShown keeps what was last asked (also without
+// a window), true at start.
 void setPreviewWindowShown(bool shown);
+extern bool previewWindowShown;
 
 // Marks the 3D view out of date, so that the next refreshView renders it.
 void invalidateView();

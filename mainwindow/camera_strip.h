@@ -20,12 +20,12 @@ int32_t cameraStripHitAt(int32_t x, int32_t position, int32_t count, int32_t lef
 void scrollCameraStrip();
 int32_t cameraStripHit(int32_t x);
 
-// The strip's preview rendering, which the program's video and dialog layers provide; until
-// they are set the previews stay missing (no rendering, no progress window).
+// What the application gives the strip's previews at start-up: the rendering of one preview
+// (the video layer's offscreen render, under the preview bracket that the strip opens itself;
+// wired, so that the strip can be drawn without OpenGL) and the progress window of the dialogs
+// above the main window. Until they are set the previews stay missing (no rendering, no
+// progress window).
 struct CameraStripServices {
-  // Brackets the offscreen preview renders (160 x 90, hidden view, no highlights).
-  void (*beginPreviewRender)();
-  void (*endPreviewRender)();
   // Renders the camera view at playPosition into 160 x 90 blue, green, red, 255 pixels; mode 4
   // does not wait for map tiles.
   void (*renderPreview)(uint8_t* preview, int32_t mode);

@@ -15,6 +15,8 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "model/model.h"
+#include "video/export_loop.h"
+#include "video/exporters.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr int32_t kFastRender = 4, kAccurateRender = 0;
 constexpr int32_t kProgressText = 458;
 constexpr uint32_t kFlagFast = 4, kFlagNoProgress = 8, kFlagBetweenPoints = 32;
 
-void noBracket() {}
+void noClose() {}
 void noRender(uint8_t*, int32_t) {}
 bool noProgress(int32_t) { return false; }
 void noProgressStep(float) {}
@@ -92,7 +94,7 @@ void renderMissingPreviews(int32_t n, uint32_t flags, const SavedCameraState& sa
   if (missing == 0 || preferences.cameraPreviewCalculation == kCalculationNone) return;
   const bool progress =
       !(flags & kFlagNoProgress) && missing > 1 && cameraStripServices.openProgress(kProgressText);
-  cameraStripServices.beginPreviewRender();
+  video::beginPreviewRender();
   const int32_t mode = renderModeOf(flags);
   int32_t done = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -102,17 +104,17 @@ void renderMissingPreviews(int32_t n, uint32_t flags, const SavedCameraState& sa
     ++done;
   }
   saved.restore();
-  cameraStripServices.endPreviewRender();
+  video::endExportRender();
   if (progress) cameraStripServices.closeProgress();
 }
 
 // The Static camera shows camera point 0 only.
 void renderStaticPreview(uint32_t flags, const SavedCameraState& saved) {
   if (cameraPointPreviews[0] || preferences.cameraPreviewCalculation == kCalculationNone) return;
-  cameraStripServices.beginPreviewRender();
+  video::beginPreviewRender();
   if (!cameraPointPreviews[0]) renderPreviewOf(0, renderModeOf(flags));
   saved.restore();
-  cameraStripServices.endPreviewRender();
+  video::endExportRender();
 }
 
 struct StripRect {
@@ -142,7 +144,7 @@ void drawCell(const StripRect& clip, int32_t j, int32_t x0, int32_t top, bool hi
 
 }  // namespace
 
-CameraStripServices cameraStripServices = {noBracket, noBracket, noRender, noProgress, noProgressStep, noBracket};
+CameraStripServices cameraStripServices = {noRender, noProgress, noProgressStep, noClose};
 
 void drawCameraStrip(int32_t flagsIn) {
   const uint32_t flags = static_cast<uint32_t>(flagsIn);

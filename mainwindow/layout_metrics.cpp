@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animation/camera_track.h"
+#include "globe/editor_view.h"
 #include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
 
@@ -102,7 +103,7 @@ void repaintLayoutArea() { repaintArea(layoutX, layoutWidth, layoutHeight); }
 
 void relayoutMainWindow(bool wholeWindow) {
   computeLayout(windowWidth(), windowHeight());
-  mainWindowLinks.placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   layoutControls();
   if (wholeWindow)
     repaintMainWindow();

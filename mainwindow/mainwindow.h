@@ -241,43 +241,10 @@ void showPreviewWindow();
 // hands them to the window record; false when memory runs out.
 bool allocateMainBuffers(GuiWindow* window);
 
-// ---- services of other subsystems, wired by the application at start-up -----------------
+// ---- services of the program above the main window, wired by the application at start-up ----
 
 // Each has a harmless stand-in until the application sets it.
 struct MainWindowLinks {
-  // 3D child window: move and resize it (mode 0 = editor), forget its remembered placement,
-  // show or hide it.
-  void (*placeView)(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
-  void (*forgetViewPlacement)();
-  void (*showViewWindow)(bool shown);
-  // Renders the view when it is out of date; inCameraView sets renderingCameraView for the call.
-  void (*refreshView)(int32_t inCameraView);
-  // viewUpToDate := 0.
-  void (*invalidateView)();
-  // The project's saved editor viewpoint back into the view (clamped); on the Camera tab the
-  // camera's own evaluation instead.
-  void (*restoreEditorViewpoint)();
-  // Resizes the native main window to an outer size.
-  void (*resizeNativeWindow)(int32_t outerWidth, int32_t outerHeight);
-  // Re-draws every route but the current one after the buffers were re-created.
-  void (*redrawOtherRoutes)();
-  // Camera points of the animation engine.
-  int32_t (*cameraPointCount)();
-  // Clears cameraPointSelected of every camera point and sets it for one.
-  void (*selectOnlyCameraPoint)(int32_t point);
-  void (*generateCameraTrack)();
-  // The camera's internal distance, azimuth, pitch and horizon at the play position (degrees).
-  void (*cameraValues)(double& distance, double& azimuth, double& pitch, double& horizon);
-  // applyEasyAssistStages in Rovi Zidizo mode, rebuildWaypointMarkers otherwise.
-  void (*rebuildCurrentRouteTiming)();
-  void (*setFilmFrameFlag)(int32_t on);
-  // Data of neighbours.
-  int32_t (*undoCount)();
-  int32_t (*pointClipboardHoldsCameraPoint)();
-  int32_t (*currentWaypointIsStopover)();
-  // The 3D view's selection of free items (node of the current free object or text).
-  void (*selectCurrentFreeItem)(int32_t kind);
-  void (*clearViewSelection)();
   // Ends the process after a fatal error (writes nothing itself).
   void (*exitProgram)(int32_t code);
 };

@@ -12,7 +12,9 @@
 #include "globe/map_layers.h"
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/view_services.h"
 #include "model/preferences.h"
+#include "platform/x11_window.h"
 #include "routes/route_objects.h"
 
 int32_t overlayLevel = 0;
@@ -47,7 +49,7 @@ void restoreViewpoint() {
   if (mainTab == TabCamera)
     evaluateCameraNow();
   else
-    mainWindowLinks.restoreEditorViewpoint();
+    applySavedView();
 }
 
 void resizePath(int32_t level) {
@@ -73,15 +75,16 @@ void resizePath(int32_t level) {
     return;
   }
   computeLayout(windowWidth(), windowHeight());
-  mainWindowLinks.resizeNativeWindow(w->outerWidth, w->outerHeight);
+  platform::resizeNativeWindow(w->nativeWindow, w->outerWidth - frameExtraWidth,
+                               w->outerHeight - frameExtraHeight);
   layoutControls();
-  mainWindowLinks.forgetViewPlacement();
+  forgetViewPlacement();
   repaintMainWindow();
-  mainWindowLinks.placeView(viewX, viewY, viewWidth, viewHeight, 0);
+  placeView(viewX, viewY, viewWidth, viewHeight, 0);
   restoreViewpoint();
-  mainWindowLinks.redrawOtherRoutes();
-  mainWindowLinks.invalidateView();
-  mainWindowLinks.refreshView(mainTab == TabCamera ? 1 : 0);
+  drawOtherRoutesInFull();
+  invalidateView();
+  refreshView(0);
   if (!windowMinimised() && windowDirty == 1) paintWindow(w);
 }
 
@@ -156,14 +159,14 @@ void popOverlay(int32_t keep) {
   }
   if (level == 0) {
     computeLayout(windowWidth(), windowHeight());
-    mainWindowLinks.placeView(viewX, viewY, viewWidth, viewHeight, 0);
+    placeView(viewX, viewY, viewWidth, viewHeight, 0);
     layoutControls();
     repaintMainWindow();
     validateViewArea();
     restoreViewpoint();
-    mainWindowLinks.invalidateView();
+    invalidateView();
     if (mainLoopRunning == 1)
-      mainWindowLinks.refreshView(mainTab == TabCamera ? 1 : 0);
+      refreshView(0);
     else
       fillRect(w, viewX, viewY, viewWidth, viewHeight, 0, 0, 0);
     flushWindow(w);
@@ -182,10 +185,10 @@ void popOverlay(int32_t keep) {
 
 void hidePreviewWindow() {
   ++previewHideDepth;
-  mainWindowLinks.showViewWindow(false);
+  setPreviewWindowShown(false);
 }
 
 void showPreviewWindow() {
   --previewHideDepth;
-  mainWindowLinks.showViewWindow(previewHideDepth == 0);
+  setPreviewWindowShown(previewHideDepth == 0);
 }

@@ -6,11 +6,16 @@
 #include <cmath>
 
 #include "animation/camera_points.h"
+#include "animation/camera_track.h"
 #include "animation/route_timing.h"
+#include "globe/editor_view.h"
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/panel_frames.h"
 #include "model/preferences.h"
+#include "model/undo.h"
+#include "routes/easy_assist_stages.h"
+#include "routes/route_editing.h"
 
 ProgressBarStyle timeBarSkin;
 GuiFont timecodeFont;
@@ -100,8 +105,9 @@ void iconAt(const uint8_t* picture, int32_t x, int32_t y) {
 
 // The Rovi Zidizo camera column's camera knob rows (327, 330, 333, 336) with their labels.
 void cameraKnobRows() {
-  double distance, azimuth, pitch, horizon;
-  mainWindowLinks.cameraValues(distance, azimuth, pitch, horizon);
+  // The camera's own distance, azimuth, pitch and horizon at the play position.
+  const double distance = cameraDistance, azimuth = cameraHeading, pitch = cameraPitch,
+               horizon = cameraRoll;
   caption(1325, 310);
   caption(1327, 311);
   caption(1329, 312);
@@ -302,14 +308,14 @@ void cameraTabLayout() {
   }
   panelFrame(l + 4, t + 20, r - 8, 32);
   panelFrame(l + 4, t + 56, w - 8, 138);
-  mainWindowLinks.generateCameraTrack();
+  generateCameraTrack();
   topRightRow(t + 24);
   {
     uint8_t* images[6];
     Control* bar = controlById(mainControls, ctl::CameraTimelineScroll);
     for (int i = 0; i < 6; ++i) images[i] = bar ? (&bar->normalOff)[i] : nullptr;
     const int32_t total =
-        projectSettings.cameraMode == 2 ? w - 20 : mainWindowLinks.cameraPointCount() * 166;
+        projectSettings.cameraMode == 2 ? w - 20 : slotPointCount(cameraTrackSlot) * 166;
     resetMainScrollBar(l + 10, t + 179, w - 20, 10, 0, 218, scrollPositionOf(mainControls, ctl::CameraTimelineScroll),
                        std::max(total, 1), w - 20, 12, 3, images,
                        bar ? reinterpret_cast<ChangeCallback>(bar->onChange) : nullptr);
@@ -415,7 +421,8 @@ void drawPlayTimecode() {
 }
 
 void redrawTimeBar() {
-  mainWindowLinks.rebuildCurrentRouteTiming();
+  if (easyAssistMode) applyEasyAssistStages();
+  else rebuildWaypointMarkers();
   const int32_t length = animationLength();
   if (length != 0) {
     if (uint32_t(length) < uint32_t(playPosition)) playPosition = length;
@@ -440,12 +447,13 @@ void onTimeBarDrag(Control*, int32_t, int32_t, intptr_t x, int32_t, int32_t cont
   const int32_t length = animationLength();
   drawTimeBarPercent(length > 0 ? double(uint32_t(playPosition)) * 100.0 / length : 0.0);
   if (!windowMinimised() && windowDirty) flushWindow(mainWindow);
-  mainWindowLinks.invalidateView();
+  invalidateView();
   if (mainTab == TabCamera) {
     const int32_t point = cameraPointEndingAt(playPosition);
     if (point != -1) {
       projectSettings.currentPoint[cameraTrackSlot] = point;
-      mainWindowLinks.selectOnlyCameraPoint(point);
+      for (uint8_t& selected : cameraPointSelection) selected = 0;
+      if (point >= 0 && point < kMaxPoints) cameraPointSelection[point] = 1;
       drawCameraStrip(1);
     } else {
       drawCameraStrip(33);
@@ -453,17 +461,17 @@ void onTimeBarDrag(Control*, int32_t, int32_t, intptr_t x, int32_t, int32_t cont
     refreshCameraPanel();
     drawOverviewMap();
   }
-  mainWindowLinks.invalidateView();
+  invalidateView();
   const bool film = projectSettings.cameraViewOn == 1 || mainTab == TabCamera;
-  if (film) mainWindowLinks.setFilmFrameFlag(1);
-  mainWindowLinks.refreshView(0);
-  if (film) mainWindowLinks.setFilmFrameFlag(0);
+  if (film) cameraViewRender = 1;
+  refreshView(0);
+  if (film) cameraViewRender = 0;
 }
 
 void onTimeBarPress(Control* controls, int32_t index, int32_t code, intptr_t x, int32_t y,
                     int32_t controlX, int32_t controlY, int32_t eventKind) {
   if (projectSettings.cameraViewOn == 1 && mainTab != TabCamera)
-    mainWindowLinks.generateCameraTrack();
+    generateCameraTrack();
   onTimeBarDrag(controls, index, code, x, y, controlX, controlY, eventKind);
 }
 
@@ -508,7 +516,7 @@ void refreshViewControls() {
 
 void updateCameraButtons(int32_t pointBetween) {
   const bool between = pointBetween == 1;
-  const bool clipboardCamera = mainWindowLinks.pointClipboardHoldsCameraPoint() != 0;
+  const bool clipboardCamera = pointClipboard.kind == 1;
   bool e390 = false, e392 = false, e393 = false, e394 = false, e395 = false, e396 = false;
   switch (projectSettings.cameraMode) {
     case 0: break;
@@ -531,7 +539,7 @@ void updateCameraButtons(int32_t pointBetween) {
 
 void updateToolbarState() {
   if (!mainControls) return;
-  enable(ctl::UndoButton, mainWindowLinks.undoCount() != 0);
+  enable(ctl::UndoButton, undoCount != 0);
   const bool camera = mainTab == TabCamera;
   if (camera) {
     setTooltip(204, 745);

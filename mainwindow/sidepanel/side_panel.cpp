@@ -11,6 +11,7 @@
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/panel_frames.h"
+#include "mainwindow/view_services.h"
 #include "model/route_slots.h"
 
 char16_t labelText[32] = {};
@@ -157,24 +158,24 @@ void selectViewHighlight() {
     case TabOpticalFx:
     case TabTools:
       selectOption(mainWindow, mainControls, 410 + mainTab);
-      mainWindowLinks.clearViewSelection();
+      clearViewInteraction();
       break;
     case TabObjects:
       selectOption(mainWindow, mainControls, ctl::ObjectsTab);
       if ((projectSettings.objectsPage == PageFreeObjects ||
            projectSettings.objectsPage == PageDragAndDrop) &&
           projectSettings.freeObjectCount > 0 && projectSettings.currentFreeObject >= 0)
-        mainWindowLinks.selectCurrentFreeItem(4);
+        selectCurrentFreeItem(4);
       else
-        mainWindowLinks.clearViewSelection();
+        clearViewInteraction();
       break;
     case TabTexts:
       selectOption(mainWindow, mainControls, ctl::TextsTab);
       if (projectSettings.textsPage == PageFreeTexts && projectSettings.freeTextCount > 0 &&
           projectSettings.currentFreeText >= 0)
-        mainWindowLinks.selectCurrentFreeItem(8);
+        selectCurrentFreeItem(8);
       else
-        mainWindowLinks.clearViewSelection();
+        clearViewInteraction();
       break;
     default:
       break;

@@ -357,15 +357,16 @@ TEST_F(WiringView, TheViewSelectionFollowsTheCurrentFreeObjectWithItsHighlight) 
   p.currentFreeObject = 0;
   TLV::ViewInteraction& view = *earth->getInteraction();
 
-  mainWindowLinks.selectCurrentFreeItem(4);
+  selectCurrentFreeItem(4);
   EXPECT_EQ(view.selected, node);
   EXPECT_EQ(node->highlightState, TLV::HighlightSelected);
 
-  // Forgetting the selection takes its highlight off, through each of the hooks that do it.
+  // Forgetting the selection takes its highlight off, through the main window's own call and
+  // each of the hooks that do it.
   using Clear = void (*)();
-  for (Clear clear : {mainWindowLinks.clearViewSelection, modelHooks.clearViewInteraction,
+  for (Clear clear : {&clearViewInteraction, modelHooks.clearViewInteraction,
                       cameraViewHooks.clearViewInteraction}) {
-    mainWindowLinks.selectCurrentFreeItem(4);
+    selectCurrentFreeItem(4);
     ASSERT_EQ(node->highlightState, TLV::HighlightSelected);
     clear();
     EXPECT_EQ(view.selected, nullptr);
@@ -382,7 +383,7 @@ TEST_F(WiringView, TheViewSelectionFollowsTheCurrentFreeObjectWithItsHighlight) 
   // A free object without a scene node leaves the selection as it was.
   undoHooks.selectInView(node, false);
   freeObjectNodes[0] = nullptr;
-  mainWindowLinks.selectCurrentFreeItem(4);
+  selectCurrentFreeItem(4);
   EXPECT_EQ(view.selected, node);
   undoHooks.selectInView(nullptr, true);
   freeObjectNodes[0] = node;  // the tear-down releases it with the project's scene

@@ -30,7 +30,7 @@ namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 
-int renders = 0, invalidations = 0, trackGenerations = 0, stageApplies = 0, slotRebuilds = 0;
+int renders = 0, stageApplies = 0, slotRebuilds = 0;
 int bodyBuilds = 0, defaultBuilds = 0, dofStrength = -1, dofFocus = -1;
 int filmFlagDuringRender = -1;
 
@@ -73,12 +73,13 @@ class Knobs : public MainWindowFixture {
   void SetUp() override {
     mainControlCallbacks.knobHandler = panelKnobHandler;
     MainWindowFixture::SetUp();
-    mainWindowLinks.invalidateView = [] { ++invalidations; };
-    mainWindowLinks.refreshView = [](int32_t) {
+    // The view's real refresh: it renders only when the view was made out of date, and each
+    // render sets the scene to the play position's field first, which counts it here.
+    savedViewLinks = editorViewLinks;
+    editorViewLinks.setAnimationFrame = [](int32_t, int32_t) {
       ++renders;
       filmFlagDuringRender = cameraViewRender;
     };
-    mainWindowLinks.generateCameraTrack = [] { ++trackGenerations; };
     knobServices.buildLineBody = [](int32_t) { ++bodyBuilds; };
     knobServices.buildSecondLineBody = [](int32_t) { ++bodyBuilds; };
     knobServices.buildDefaultLineBody = [] { ++defaultBuilds; };
@@ -99,16 +100,27 @@ class Knobs : public MainWindowFixture {
       for (KeyTrack& t : keyTracks[s].tracks) t.count = 0;
     }
     resetKnobServices();
+    editorViewLinks = savedViewLinks;
     MainWindowFixture::TearDown();
   }
 
   static void resetCounters() {
-    renders = invalidations = trackGenerations = stageApplies = slotRebuilds = 0;
+    renders = stageApplies = slotRebuilds = 0;
+    viewUpToDate = 1;
     bodyBuilds = defaultBuilds = 0;
     dofStrength = dofFocus = -1;
     filmFlagDuringRender = -1;
     undoCount = 0;
   }
+
+  // Whether a knob made the view out of date: it is, or a render brought it up to date again.
+  static bool viewInvalidated() { return viewUpToDate == 0 || renders > 0; }
+  // Generating the camera track sets whether the film has a single time of day (1 in Rovi
+  // Zidizo, else 0): a value outside both shows that no generation ran since the mark.
+  static void markCameraTrack() { ps().singleSunTime = 7; }
+  static bool cameraTrackGenerated() { return ps().singleSunTime != 7; }
+
+  EditorViewLinks savedViewLinks{};
 
   static void addPoints(int slot, int count) {
     for (int i = 0; i < count; ++i) waypoints[slot][i] = allocateWaypoint();
@@ -362,7 +374,7 @@ TEST_F(Knobs, EveryPlainKnobStoresItsFieldRecordsItsUndoAndDrawsItsLabel) {
     EXPECT_EQ(label(), expectedLabel(row.format, v));
     EXPECT_TRUE(labelDrawn(row.label));
     EXPECT_EQ(renders, row.view ? 1 : 0);
-    EXPECT_EQ(invalidations, row.view ? 1 : 0);
+    EXPECT_EQ(viewInvalidated(), row.view);
   }
 }
 
@@ -559,9 +571,10 @@ TEST_F(Knobs, CameraKnobsNeedACameraPointOutsideRoviZidizo) {
   EXPECT_EQ(label(), "90.00\u00b0");
   EXPECT_EQ(renders, 0);
   ps().cameraViewOn = 1;
+  markCameraTrack();
   turn(336, -450);
   EXPECT_EQ(cameraRoll, -45.0);
-  EXPECT_EQ(trackGenerations, 1);
+  EXPECT_TRUE(cameraTrackGenerated());
   EXPECT_EQ(renders, 1);
   EXPECT_EQ(filmFlagDuringRender, 1);
   EXPECT_EQ(cameraViewRender, 0);
@@ -656,12 +669,13 @@ TEST_F(Knobs, SunTimingAndCorrectionKnobs) {
   EXPECT_EQ(renders, 1);
   // Zoom correction: recorded, regenerated, rendered as the film in camera view.
   resetCounters();
+  markCameraTrack();
   turn(753, 1000);
   EXPECT_EQ(ps().zoomCorrection, 1000);
   EXPECT_EQ(label(), "100.0%");
   ASSERT_EQ(undoCount, 1);
   EXPECT_EQ(undoHistory[0].action, 4);
-  EXPECT_EQ(trackGenerations, 1);
+  EXPECT_TRUE(cameraTrackGenerated());
   EXPECT_EQ(renders, 0);
   ps().mainTab = 3;
   turn(753, 900);

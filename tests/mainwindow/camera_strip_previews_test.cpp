@@ -15,6 +15,7 @@
 #include "mainwindow/camera_strip.h"
 #include "model/model.h"
 #include "tests/mainwindow/panel_fixture.h"
+#include "video/export_hooks.h"
 
 namespace {
 
@@ -47,8 +48,11 @@ class CameraStripPreviews : public MainWindowFixture {
  protected:
   void SetUp() override {
     saved = cameraStripServices;
-    cameraStripServices.beginPreviewRender = [] { ++calls.begin; };
-    cameraStripServices.endPreviewRender = [] { ++calls.end; };
+    // The preview bracket of the video layer is the real one: it takes the routes' highlights
+    // off as it opens and sets the view's preview quality back as it closes, which is what
+    // counts its openings and closings here.
+    video::exportHooks.clearHighlights = [] { ++calls.begin; };
+    video::exportHooks.setManipulatorMode = [](int32_t) { ++calls.end; };
     cameraStripServices.renderPreview = paintPreview;
     cameraStripServices.openProgress = [](int32_t text) {
       EXPECT_EQ(text, 458);
@@ -70,6 +74,7 @@ class CameraStripPreviews : public MainWindowFixture {
   void TearDown() override {
     setPoints(0);
     cameraStripServices = saved;
+    video::resetExportHooks();
     MainWindowFixture::TearDown();
   }
   static void setPoints(int32_t n) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "globe/editor_view.h"
 #include "globe/map_layers.h"
 #include "model/preferences.h"
 #include "tests/mainwindow/panel_fixture.h"
@@ -35,7 +36,7 @@ uint32_t dim(uint32_t c) {
 }
 
 struct Recorded {
-  int32_t placeViews = 0, shows = 0, hides = 0, resizeW = 0, resizeH = 0, exitCode = -1;
+  int32_t exitCode = -1;
 };
 Recorded recorded;
 
@@ -44,14 +45,6 @@ class OverlayStack : public MainWindowFixture {
   void SetUp() override {
     recorded = Recorded{};
     saved = mainWindowLinks;
-    mainWindowLinks.placeView = [](int32_t, int32_t, int32_t, int32_t, int32_t) {
-      ++recorded.placeViews;
-    };
-    mainWindowLinks.showViewWindow = [](bool shown) { shown ? ++recorded.shows : ++recorded.hides; };
-    mainWindowLinks.resizeNativeWindow = [](int32_t w, int32_t h) {
-      recorded.resizeW = w;
-      recorded.resizeH = h;
-    };
     mainWindowLinks.exitProgram = [](int32_t code) { recorded.exitCode = code; };
     mainLoopRunning = 1;
     MainWindowFixture::SetUp();
@@ -60,7 +53,13 @@ class OverlayStack : public MainWindowFixture {
     MainWindowFixture::TearDown();
     mainWindowLinks = saved;
     mainLoopRunning = 0;
+    setPreviewWindowShown(true);
   }
+  // Where the 3D view was last placed, as x, y, width, height.
+  static std::vector<int32_t> viewPlacement() {
+    return {placedViewRect[0], placedViewRect[1], placedViewRect[2], placedViewRect[3]};
+  }
+  static std::vector<int32_t> viewArea() { return {viewX, viewY, viewWidth, viewHeight}; }
   MainWindowLinks saved;
 };
 
@@ -85,7 +84,8 @@ TEST_F(OverlayStack, EachLevelDimsAndEachCloseGivesThePictureBack) {
   popOverlay(0);
   EXPECT_EQ(overlayLevel, 1);
   EXPECT_EQ(copyPixels(record), dimmed);
-  // The last close lays out and repaints the whole window.
+  // The last close lays out and repaints the whole window and puts the 3D view back in place.
+  forgetViewPlacement();
   popOverlay(0);
   EXPECT_EQ(overlayLevel, 0);
   const std::vector<uint32_t> after = copyPixels(record);
@@ -93,7 +93,7 @@ TEST_F(OverlayStack, EachLevelDimsAndEachCloseGivesThePictureBack) {
   for (size_t i = 0; i < before.size(); ++i)
     if (after[i] != before[i] && differing++ == 0) first = i;
   EXPECT_EQ(differing, 0u) << "first at x " << first % 1024 << " y " << first / 1024;
-  EXPECT_GE(recorded.placeViews, 1);
+  EXPECT_EQ(viewPlacement(), viewArea());
 }
 
 TEST_F(OverlayStack, NoDimmingWhenThePreferencesSaySo) {
@@ -124,14 +124,14 @@ TEST_F(OverlayStack, LevelsBeyondTheTableAreCountedButNotSaved) {
 
 TEST_F(OverlayStack, PreviewWindowIsShownOnlyWhenEveryHideIsUndone) {
   hidePreviewWindow();
+  EXPECT_FALSE(previewWindowShown);
   hidePreviewWindow();
   showPreviewWindow();
   EXPECT_EQ(previewHideDepth, 1);
-  EXPECT_EQ(recorded.shows, 0);
+  EXPECT_FALSE(previewWindowShown);
   showPreviewWindow();
   EXPECT_EQ(previewHideDepth, 0);
-  EXPECT_EQ(recorded.shows, 1);
-  EXPECT_EQ(recorded.hides, 3);
+  EXPECT_TRUE(previewWindowShown);
 }
 
 // Reads the client size stored in the preferences file.
@@ -165,9 +165,11 @@ TEST_F(ResizePath, TooSmallWindowComesBackAtTheMinimumSize) {
   popOverlay(0);
   EXPECT_EQ(record.clientWidth, 1024);
   EXPECT_EQ(record.clientHeight, 720);
-  EXPECT_EQ(recorded.resizeW, 1024);
-  EXPECT_EQ(recorded.resizeH, 720);
+  // The native window is given the minimum size with its frame, and the view its new place.
+  EXPECT_EQ(record.outerWidth, 1024 + frameExtraWidth);
+  EXPECT_EQ(record.outerHeight, 720 + frameExtraHeight);
   EXPECT_EQ(layoutWidth, 1024);
+  EXPECT_EQ(viewPlacement(), viewArea());
   ASSERT_TRUE(savePreferences());
   int32_t w = 0, h = 0;
   storedSize(w, h);
@@ -184,6 +186,7 @@ TEST_F(ResizePath, LargerWindowIsLaidOutAtItsNewSize) {
   EXPECT_EQ(overlayLevel, 1);
   EXPECT_EQ(record.clientWidth, 1280);
   EXPECT_EQ(panelX, 930);
+  EXPECT_EQ(viewPlacement(), viewArea()) << "the 3D view moves to the new layout";
   popOverlay(0);  // the outer close finds no size change
   EXPECT_EQ(record.clientWidth, 1280);
   savePng("resized_1280x800");
