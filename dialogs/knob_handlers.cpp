@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogues/object_page_panel.h"
+#include "globe/scene_settings.h"
 #include "gui/control_drawing.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
@@ -331,8 +332,8 @@ void applyPatternKnob(const PatternKnob& row, int32_t value) {
     switch (row.extra) {
       case X::none: break;
       case X::nextObjectSize: nextObjectSize = value; break;
-      case X::dofStrength: knobServices.setDofStrength(static_cast<int16_t>(value)); break;
-      case X::dofFocalLength: knobServices.setDofFocus(static_cast<int16_t>(value)); break;
+      case X::dofStrength: setDofStrength(static_cast<int16_t>(value)); break;
+      case X::dofFocalLength: setDofFocus(static_cast<int16_t>(value)); break;
     }
   }
   formatLabel(row.format, value);
