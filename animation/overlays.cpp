@@ -321,3 +321,12 @@ void applyNavigationGlobePreset() {
   ps().guideSize = 75;
   ps().guideOpacity = 100;
 }
+
+void showSceneOverlays(bool shown) {
+  const ProjectSettings& p = projectSettings;
+  if (p.compassRoseMode != 0 && compassRoseOverlay) compassRoseOverlay->setVisible(shown);
+  if (p.navigationGlobeMode != 0) {
+    if (navigationGlobeOverlay) navigationGlobeOverlay->setVisible(shown);
+    if (navigationGlobePointer) navigationGlobePointer->setVisible(shown);
+  }
+}

@@ -25,6 +25,9 @@ void updateCompassRoseOverlay();
 void releaseLetterbox();
 void releaseNavigationGlobe();
 void releaseCompassRose();
+// Shows or hides the compass rose and the navigation globe with its mark, each only when the
+// project shows it (a dialog's preview renders without them).
+void showSceneOverlays(bool shown);
 // Write the overlay fields of the simple mode's compass and globe choices.
 void applyCompassRosePreset();
 void applyNavigationGlobePreset();

@@ -98,11 +98,17 @@ void showPlayPosition() {
 }
 
 // Several points selected: the user chooses the fields in the paste options dialog first.
+// Closing the dialog shows the camera of the film again, which sets the current camera values
+// from the track: every one of them (view, stop, acceleration, braking, sun time) is kept
+// across the dialog, so that the points get what the panel showed when Set was pressed.
 void setSelectedPoints(uint32_t groupFields) {
   ProjectSettings& p = projectSettings;
   const double kept[6] = {cameraLongitude, cameraLatitude, cameraDistance,
                           cameraHeading,   cameraPitch,    cameraRoll};
   const uint8_t keptSun = cameraPointHasTime;
+  const int16_t keptStop = cameraPointStop;
+  const int32_t keptAcceleration = cameraPointAcceleration, keptBraking = cameraPointBraking;
+  const int16_t keptMinute = sunTimeMinute, keptDay = sunTimeDay, keptYear = sunTimeYear;
   if (editCameraPasteOptions(dialogAreaWidth(), dialogAreaHeight()) != 0) return;
   pushUndo(kUndoClearHistory);
   cameraLongitude = kept[0];
@@ -112,6 +118,12 @@ void setSelectedPoints(uint32_t groupFields) {
   cameraPitch = kept[4];
   cameraRoll = kept[5];
   cameraPointHasTime = keptSun;
+  cameraPointStop = keptStop;
+  cameraPointAcceleration = keptAcceleration;
+  cameraPointBraking = keptBraking;
+  sunTimeMinute = keptMinute;
+  sunTimeDay = keptDay;
+  sunTimeYear = keptYear;
   const uint32_t mask = uint32_t(preferences.cameraPasteMask);
   const uint32_t fields = groupFields & mask;
   const int32_t n = pointCount();

@@ -323,7 +323,7 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
   player = created;
   Player& p = *created;
   p.g = playerGeometry(ps.frameWidth, ps.frameHeight, ps.pixelAspectKind, areaWidth, areaHeight,
-                       dialogLinks.layoutOriginX ? *dialogLinks.layoutOriginX : 0);
+                       layoutX);
   if (!buildPanel(p)) {
     showButtonInitError();
     delete created;

@@ -648,30 +648,6 @@ void wireMainWindow() {
   mainControlCallbacks.galleryIdle = onObjectGalleryIdle;
   mainControlCallbacks.objectListScroll = onObjectStripScroll;
   editedPoolObjectRef = &catalogueSelection;
-  galleryLinks.blitView = blitView;
-  galleryLinks.refreshSidePanel = refreshSidePanel;
-  galleryLinks.invalidateView = invalidateView;
-  galleryLinks.refreshView = refreshView;
-  // The placed object follows the pointer as a drag of it in the view moves it: the position
-  // knobs and labels follow, Ctrl changes its size, and the view scrolls at its edges. The
-  // view's own drag state is put back afterwards, so no pointer to the node outlives the step.
-  galleryLinks.dragCurrentObject = [](int32_t x, int32_t y, int32_t stepX) {
-    const ProjectSettings& p = projectSettings;
-    const int32_t c = p.currentFreeObject;
-    if (c < 0 || c >= p.freeObjectCount || c >= kMaxFreeObjects || !freeObjectNodes[c]) return;
-    const ViewDragState before = viewDrag;
-    viewDrag.draggedObject = freeObjectNodes[c];
-    viewDrag.dragKind = 4;  // a free object
-    viewDrag.dragGrabOffsetX = viewDrag.dragGrabOffsetY = 0;
-    dragWaypoint(x, y, stepX);
-    viewDrag = before;
-  };
-  galleryLinks.viewRect = [](int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
-    x = viewX;
-    y = viewY;
-    w = viewWidth;
-    h = viewHeight;
-  };
   overviewFlyTo = [](double longitude, double latitude) { startFlyTo(1, longitude, latitude); };
 }
 
@@ -682,29 +658,10 @@ void showWarning(int32_t textNumber) {
   showMessageBox(textOf(textNumber), MessageWarning | MessageOk, areaWidth(), areaHeight());
 }
 
-// The compass rose and the navigation globe, when the project shows them.
-void showSceneOverlays(bool shown) {
-  const ProjectSettings& p = projectSettings;
-  if (p.compassRoseMode != 0 && compassRoseOverlay) compassRoseOverlay->setVisible(shown);
-  if (p.navigationGlobeMode != 0) {
-    if (navigationGlobeOverlay) navigationGlobeOverlay->setVisible(shown);
-    if (navigationGlobePointer) navigationGlobePointer->setVisible(shown);
-  }
-}
-
 void wireDialogs() {
-  dialogLinks.pushOverlay = pushOverlay;
-  dialogLinks.popOverlay = popOverlay;
-  dialogLinks.hidePreviewWindow = hidePreviewWindow;
-  dialogLinks.showPreviewWindow = showPreviewWindow;
   dialogLinks.renderViewFrame = renderViewForDialog;
-  dialogLinks.overlayLevel = &overlayLevel;
-  dialogLinks.modalDialogOpen = &modalDialogOpen;
   dialogLinks.quitRequested = &quitRequested;
-  dialogLinks.layoutOriginX = &layoutX;
   dialogLinks.expertModeAvailable = &currentEdition().expertModeAvailable;
-  dialogLinks.resizePending = &resizePending;
-  dialogLinks.mainLoopRunning = &mainLoopRunning;
   gpsImportDialogHook = gpsImportDialog;
   gpsWarningHook = [](int textNumber) { showWarning(textNumber); };
   gpsLimitWarningHook = [](int textNumber, int limit) {
@@ -712,11 +669,6 @@ void wireDialogs() {
                    areaWidth(), areaHeight());
   };
   previewWarningHook = showWarning;
-  // The object selection dialog renders its preview without the screen overlays and the
-  // routes' highlight.
-  objectSelectionLinks.hideSceneOverlays = [] { showSceneOverlays(false); };
-  objectSelectionLinks.showSceneOverlays = [] { showSceneOverlays(true); };
-  objectSelectionLinks.highlightAllRoutes = [](bool on) { highlightAllRoutes(on ? 1 : 0); };
 }
 
 // A lost connection to the X server ends the program; what the user set up is kept.

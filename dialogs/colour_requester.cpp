@@ -17,6 +17,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 
 ColourRequesterState colourRequester = {0, 0, 0, 255, 0, 0, 0};
 
@@ -288,11 +289,10 @@ void buildRequesterButtonImages(int32_t id, const char16_t* caption) {
 }
 
 int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   ColourRequesterState& s = colourRequester;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  const int32_t savedModal = modalDialogOpen;
   const OpenRequester outer = open;   // the font requester may have one open beneath
   open = OpenRequester();
   open.flags = flags;
@@ -312,9 +312,9 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
     freeControlList(list);
     colorRequesterList = outerRequesterList;
     open = outer;
-    links.showPreviewWindow();
-    *links.modalDialogOpen = savedModal;
-    links.popOverlay(0);
+    showPreviewWindow();
+    modalDialogOpen = savedModal;
+    popDialogOverlay(0);
     return result;
   };
   if (!list) {
@@ -362,7 +362,7 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   drawCaption(mainWindow, list, idTitle, textOf(txt::ColorRequester), titleFont);
   for (int32_t row = 0; row < rows(); ++row)
     drawCaption(mainWindow, list, idLetters + row, textOf(row == 6 ? txt::Transparency_58 : 52 + row), captionFont);
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::ColourRequester, list);

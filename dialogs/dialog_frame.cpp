@@ -2,6 +2,7 @@
 #include "dialogs/dialog_frame.h"
 
 #include "edition/edition.h"
+#include "gui/dialog_observer.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
@@ -9,38 +10,29 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 
 namespace {
 
-int32_t standInOverlayLevel = 0;
-int32_t standInModal = 0;
 const int32_t standInQuit = 0;
-const int32_t standInOrigin = 0;
-int32_t standInResizePending = 0;
-const uint8_t standInMainLoopRunning = 0;
 
-void standInPush() { ++standInOverlayLevel; }
-void standInPop(int32_t) {
-  if (standInOverlayLevel > 0) --standInOverlayLevel;
-}
 void nothing() {}
 
 }  // namespace
 
 // Until the program wires its own, the dialogs follow the current edition's Expert mode.
-DialogLinks dialogLinks = {standInPush, standInPop,     nothing,       nothing,
-                           nothing,     &standInOverlayLevel, &standInModal, &standInQuit,
-                           &standInOrigin, &currentEdition().expertModeAvailable,
-                           &standInResizePending, &standInMainLoopRunning};
+DialogLinks dialogLinks = {nothing, &standInQuit, &currentEdition().expertModeAvailable};
 
 bool dialogQuitRequested() {
   return (dialogLinks.quitRequested && *dialogLinks.quitRequested == 1) || toolkitQuitRequested();
 }
 
-int32_t dialogX(int32_t areaWidth, int32_t width) {
-  const int32_t origin = dialogLinks.layoutOriginX ? *dialogLinks.layoutOriginX : 0;
-  return origin + (areaWidth - width) / 2;
+void popDialogOverlay(int32_t keep) {
+  notifyDialogClosed();
+  popOverlay(keep);
 }
+
+int32_t dialogX(int32_t areaWidth, int32_t width) { return layoutX + (areaWidth - width) / 2; }
 
 int32_t dialogY(int32_t areaHeight, int32_t height) { return (areaHeight - height) / 2; }
 

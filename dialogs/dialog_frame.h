@@ -1,5 +1,5 @@
-// The frame every modal dialog shares: what it needs of the main window and the application
-// (overlay stack, 3D preview window, view frame, flags), the centred placement, and the
+// The frame every modal dialog shares: what it needs of the application (view frame, quit
+// flag, Expert mode), the closing of its overlay level, the centred placement, and the
 // wrapped-text measure of the message texts.
 #pragma once
 
@@ -7,32 +7,25 @@
 
 #include "gui/control_list.h"
 
-// Services of the main window and the application that the dialogs call. The application
-// sets them at start-up; the stand-ins keep their own overlay level and flags so the dialogs
-// work (and are tested) without a main window.
+// What the dialogs need of the application above them; the overlay stack, the preview
+// window and the modal flag are the main window's own (mainwindow/mainwindow.h). The
+// application sets these at start-up; until then the view is not rendered behind a dialog, no
+// quit is requested and the current edition's Expert mode holds.
 struct DialogLinks {
-  void (*pushOverlay)();
-  void (*popOverlay)(int32_t keep);
-  void (*hidePreviewWindow)();
-  void (*showPreviewWindow)();
   // Renders one frame of the 3D view behind a dialog (on its timer events).
   void (*renderViewFrame)();
-  int32_t* overlayLevel;
-  int32_t* modalDialogOpen;
   const int32_t* quitRequested;
-  const int32_t* layoutOriginX;
   // On where the edition has the Expert mode (the mode choice asks for it).
   const uint8_t* expertModeAvailable;
-  // Set to 1 after a language change: the next overlay pop lays the main window out anew.
-  int32_t* resizePending;
-  // 1 while the main loop runs: the project settings dialog renders the view only then (it
-  // also opens during the start-up, before the view exists).
-  const uint8_t* mainLoopRunning;
 };
 extern DialogLinks dialogLinks;
 
 // Whether the program is quitting: the application's flag or a toolkit quit request.
 bool dialogQuitRequested();
+
+// Closes a dialog's level of the overlay stack (keep 1: only lowers the count, see popOverlay)
+// and tells the dialog observer first that the dialog has ended.
+void popDialogOverlay(int32_t keep);
 
 // The x of a dialog of this width centred in the area (the laid-out origin added), and its y.
 int32_t dialogX(int32_t areaWidth, int32_t width);

@@ -4,6 +4,7 @@
 #include "dialogs/dialog_frame.h"
 #include "gui/control_drawing.h"
 #include "gui/gui_window.h"
+#include "mainwindow/mainwindow.h"
 
 void addDialogKnobRow(ControlList* list, const DialogKnobRow& row, int32_t x, int32_t y,
                       int32_t minimum, int32_t maximum, int32_t value, KnobCallback onChange,
@@ -23,10 +24,9 @@ bool stepDialogKnobRow(ControlList* list, const DialogKnobRow* rows, size_t coun
 }
 
 int32_t openDialog() {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  return *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  return modalDialogOpen;
 }
 
 ControlList* newDialogList(int32_t capacity) {
@@ -37,7 +37,7 @@ ControlList* newDialogList(int32_t capacity) {
 
 void showDialog(ControlList* list, DialogKind kind) {
   drawControls(list);
-  *dialogLinks.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   flushWindow(mainWindow);
   notifyDialogShown(kind, list);
 }
@@ -59,10 +59,9 @@ bool waitForDialogEvent(ControlList* list, GuiEvent& event) {
 }
 
 void closeDialog(ControlList* list, int32_t savedModal) {
-  DialogLinks& links = dialogLinks;
   freeDialogList(list);
-  *links.modalDialogOpen = savedModal;
+  modalDialogOpen = savedModal;
   if (mainWindow) mainWindow->fullRepaint = 1;
-  links.showPreviewWindow();
-  links.popOverlay(0);
+  showPreviewWindow();
+  popDialogOverlay(0);
 }

@@ -4,9 +4,8 @@
 #pragma once
 
 // Start-up wiring (each has a stand-in until it is set):
-//   dialogLinks (dialog_frame.h)   overlay stack, preview window, view frame, the program's
-//                                  modalDialogOpen / quitRequested / layoutOriginX /
-//                                  resizePending, the edition's Expert mode
+//   dialogLinks (dialog_frame.h)   view frame, the program's quitRequested, the edition's
+//                                  Expert mode
 // Shut-down: waitForStartScreenEnd (start_screen.h) before the program's statics go.
 
 #include "dialogs/colour_requester.h"

@@ -22,6 +22,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "platform/paths.h"
@@ -209,10 +210,9 @@ void drawFontDialog() {
 
 const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withColours,
                                 int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  const int32_t savedModal = modalDialogOpen;
   const int32_t count = fontFaceCount;
   open = OpenFontRequester();
   open.withColours = withColours == 1;
@@ -240,9 +240,9 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
     const int32_t selected = list && result == 0 ? scrollPositionOf(list, idScroll) : -1;
     freeControlList(list);
     open = OpenFontRequester();
-    links.showPreviewWindow();
-    *links.modalDialogOpen = savedModal;
-    links.popOverlay(0);
+    showPreviewWindow();
+    modalDialogOpen = savedModal;
+    popDialogOverlay(0);
     return result == 0 && selected < count ? entryAt(selected) : nullptr;
   };
   if (!list) {
@@ -294,7 +294,7 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   }
   for (int32_t id : {idOk, idCancel, idScroll, idUp, idDown, idRows}) showControl(list, id, 1);
   drawDialogPanel(x, y, dialogWidth, h);
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   drawFontDialog();
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::FontRequester, list);

@@ -14,32 +14,18 @@
 #include "catalogues/pack_objects.h"
 #include "dialogs/gallery_free_objects.h"
 #include "globe/earth.h"
+#include "globe/editor_view.h"
 #include "globe/viewpoint.h"
 #include "gui/control_access.h"
 #include "gui/gui_window.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/mainwindow.h"
 #include "model/change_count.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
+#include "routes/free_object_drag.h"
 
 namespace {
-
-void noAction() {}
-void noRefresh(int32_t) {}
-void emptyView(int32_t& x, int32_t& y, int32_t& w, int32_t& h) { x = y = w = h = 0; }
-
-// Without the view's own drag, the object goes to the globe point under the pointer.
-void placeUnderPointer(int32_t x, int32_t y, int32_t) {
-  const ProjectSettings& p = projectSettings;
-  const int32_t c = p.currentFreeObject;
-  if (c < 0 || c >= p.freeObjectCount || !globeScene || !globeScene->getInteraction()) return;
-  double latitude = 0, longitude = 0;
-  if (globeScene->getInteraction()->pickGeo(x, y, latitude, longitude)) {
-    noteProjectChange();  // the record is written in place, without a step
-    freeObjects[c].longitude = longitude;
-    freeObjects[c].latitude = latitude;
-  }
-}
 
 constexpr int32_t cellPitch = 116;
 constexpr int32_t viewMargin = 20;
@@ -134,9 +120,9 @@ void placeObject(int32_t x, int32_t y, int32_t viewLeft, int32_t viewTop, int32_
   if (appendCatalogueFreeObject(ref, placement) >= 0) galleryDrag.objectPlaced = 1;
   else galleryDrag.loadFailed = 1;
   keepGalleryScrollBar = 1;
-  galleryLinks.refreshSidePanel();
+  refreshSidePanel();
   keepGalleryScrollBar = 0;
-  galleryLinks.invalidateView();
+  invalidateView();
 }
 
 // Whether the render of a drag step may be left to a later step: while further window messages
@@ -162,8 +148,7 @@ bool dragRenderMayWait() {
 }
 
 void pointerMoved(int32_t x, int32_t y) {
-  int32_t left = 0, top = 0, width = 0, height = 0;
-  galleryLinks.viewRect(left, top, width, height);
+  const int32_t left = viewX, top = viewY, width = viewWidth, height = viewHeight;
   if (galleryDrag.objectPlaced) {
     galleryDrag.stepY = y - galleryDrag.pointerY;
     galleryDrag.stepX = x - galleryDrag.pointerX;
@@ -173,13 +158,13 @@ void pointerMoved(int32_t x, int32_t y) {
     // picks the globe under the pointer through the view as drawn.
     double before[6] = {}, after[6] = {};
     getViewpoint(before[0], before[1], before[2], before[3], before[4], before[5]);
-    galleryLinks.dragCurrentObject(x - left, top + height - 1 - y, galleryDrag.stepX);
+    dragCurrentFreeObject(x - left, top + height - 1 - y, galleryDrag.stepX);
     getViewpoint(after[0], after[1], after[2], after[3], after[4], after[5]);
-    galleryLinks.invalidateView();
+    invalidateView();
     // The view stays out of date meanwhile: the step that shows it, or the main loop after the
     // release, draws it.
     if (std::equal(before, before + 6, after) && dragRenderMayWait()) return;
-    galleryLinks.refreshView(0);
+    refreshView(0);
     return;
   }
   const bool moved = x != galleryDrag.pointerX || y != galleryDrag.pointerY;
@@ -205,7 +190,6 @@ void pointerMoved(int32_t x, int32_t y) {
 
 }  // namespace
 
-GalleryLinks galleryLinks = {noAction, noAction, noAction, noRefresh, emptyView, placeUnderPointer};
 GalleryDrag galleryDrag;
 
 int32_t galleryCellAt(int32_t x, int32_t galleryLeft, int32_t scrollPosition) {
@@ -219,7 +203,7 @@ int32_t onObjectGalleryEvent(Control* controls, int32_t index, int32_t code, int
       galleryDrag.pointerX = galleryDrag.pointerY = -1000;
       freeImages();
       galleryDrag.imageShown = galleryDrag.objectPlaced = galleryDrag.loadFailed = 0;
-      galleryLinks.blitView();
+      blitView();
       break;
     case 8:
       if (controls && index >= 0) beginTracking(controls, index, x, y);

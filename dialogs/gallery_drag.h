@@ -8,21 +8,6 @@
 #include "gui/control_drawing.h"
 #include "gui/control_list.h"
 
-// What the gallery needs of the main window (set by the application; the defaults do nothing
-// and give an empty view).
-struct GalleryLinks {
-  void (*blitView)();                  // the current 3D view copied into the window
-  void (*refreshSidePanel)();
-  void (*invalidateView)();
-  void (*refreshView)(int32_t flags);
-  // The 3D view's rectangle in the window.
-  void (*viewRect)(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
-  // Moves the current free object to the globe point under the window point (x, y from the
-  // view's left edge and bottom row), as dragging it in the view does.
-  void (*dragCurrentObject)(int32_t x, int32_t y, int32_t stepX);
-};
-extern GalleryLinks galleryLinks;
-
 // The state of one drag, kept between the gallery's events.
 struct GalleryDrag {
   int32_t pointerX = -1000, pointerY = -1000;

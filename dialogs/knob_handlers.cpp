@@ -13,6 +13,7 @@
 
 #include "catalogues/object_page_panel.h"
 #include "globe/editor_view.h"
+#include "globe/scene_settings.h"
 #include "gui/control_drawing.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
@@ -332,8 +333,8 @@ void applyPatternKnob(const PatternKnob& row, int32_t value) {
     switch (row.extra) {
       case X::none: break;
       case X::nextObjectSize: nextObjectSize = value; break;
-      case X::dofStrength: knobServices.setDofStrength(static_cast<int16_t>(value)); break;
-      case X::dofFocalLength: knobServices.setDofFocus(static_cast<int16_t>(value)); break;
+      case X::dofStrength: setDofStrength(static_cast<int16_t>(value)); break;
+      case X::dofFocalLength: setDofFocus(static_cast<int16_t>(value)); break;
     }
   }
   formatLabel(row.format, value);

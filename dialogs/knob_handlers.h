@@ -112,20 +112,3 @@ void setEasyAssistTextHeight(int32_t value);
 
 // The object distance of a line style for a line size (thousandths) and line kind.
 int32_t lineObjectDistanceFor(int32_t lineSize, int32_t lineKind);
-
-// ---- services of the route and globe layers ----------------------------------------------------
-
-// The rebuilds the line and size knobs start; the real route and globe operations by default
-// (tests put recorders here).
-struct KnobServices {
-  void (*buildLineBody)(int32_t bodyIndex);
-  void (*buildSecondLineBody)(int32_t bodyIndex);
-  void (*buildDefaultLineBody)();
-  void (*rebuildLineStyleSlot)(int32_t slot);
-  void (*applyEasyAssistStages)();
-  void (*setDofStrength)(int16_t value);
-  void (*setDofFocus)(int16_t value);
-};
-extern KnobServices knobServices;
-// Puts the real operations back.
-void resetKnobServices();

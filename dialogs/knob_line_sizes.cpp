@@ -16,22 +16,7 @@
 #include "routes/line_bodies.h"
 #include "routes/line_style_presets.h"
 
-KnobServices knobServices;
-
-void resetKnobServices() {
-  knobServices.buildLineBody = buildLineBody;
-  knobServices.buildSecondLineBody = buildSecondLineBody;
-  knobServices.buildDefaultLineBody = buildDefaultLineBody;
-  knobServices.rebuildLineStyleSlot = rebuildLineStyleSlot;
-  knobServices.applyEasyAssistStages = applyEasyAssistStages;
-  knobServices.setDofStrength = setDofStrength;
-  knobServices.setDofFocus = setDofFocus;
-}
-
 namespace {
-
-// The real services from the start; tests replace them.
-const bool servicesSet = (resetKnobServices(), true);
 
 ProjectSettings& ps() { return projectSettings; }
 
@@ -85,11 +70,11 @@ void setAllBodyDimensions(int32_t value) {
 void rebuildSlotBodies(int32_t slot) {
   if (ps().lineStyleUsed[slot] == 1) {
     for (int32_t route = 0; route < kRouteCount; ++route) {
-      knobServices.buildSecondLineBody(slot + 50 * route);
-      knobServices.buildLineBody(slot + 50 * route);
+      buildSecondLineBody(slot + 50 * route);
+      buildLineBody(slot + 50 * route);
     }
   }
-  if (slot == 0 && ps().lineStyleUsed[0] == 0) knobServices.buildDefaultLineBody();
+  if (slot == 0 && ps().lineStyleUsed[0] == 0) buildDefaultLineBody();
 }
 
 // The slot group the body knobs edit: the tube, or the first or second object.
@@ -139,7 +124,7 @@ void setBodyDimension(int32_t value, bool height) {
   (height ? group.height : group.width) = static_cast<int16_t>(static_cast<uint16_t>(value));
   formatLabelDouble(465, value / 100.0);
   drawValueLabel(height ? 3610 : 3608, labelText);
-  knobServices.rebuildLineStyleSlot(slot);
+  rebuildLineStyleSlot(slot);
   renderView();
 }
 }  // namespace
@@ -154,7 +139,7 @@ void setLineObjectDistance(Control*, int32_t, int32_t value) {
   ps().lineStyleSpacing[slot] = static_cast<int16_t>(value);
   formatLabelDouble(465, value / 10.0);
   drawValueLabel(3506, labelText);
-  knobServices.rebuildLineStyleSlot(slot);
+  rebuildLineStyleSlot(slot);
   const int32_t route = ps().currentSlot;
   if (ps().lineStyleBodyKind[slot] != 0 && route >= 0 && route < kRouteCount)
     routeSamplesBuilt[route] = 0;
@@ -183,7 +168,7 @@ void setEasyAssistLineSize(int32_t value) {
   formatLabelDouble(465, value / 10.0);
   drawValueLabel(6601, labelText);
   ::applyAllEasyAssistLineStyles();
-  knobServices.applyEasyAssistStages();
+  applyEasyAssistStages();
   renderView();
 }
 
@@ -191,7 +176,7 @@ void setEasyAssistTextHeight(int32_t value) {
   ps().easyAssistTextHeight = static_cast<int16_t>(value);
   formatLabelDouble(465, value / 100.0);
   drawValueLabel(6607, labelText);
-  knobServices.applyEasyAssistStages();
+  applyEasyAssistStages();
   renderView();
 }
 

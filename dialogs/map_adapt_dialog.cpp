@@ -32,6 +32,7 @@
 #include "gui/value_format.h"
 #include "imaging/fill_copy.h"
 #include "imaging/resize.h"
+#include "mainwindow/mainwindow.h"
 #include "maps/map_folders.h"
 #include "maps/mb_tiles.h"
 #include "maps/own_map_import.h"
@@ -541,11 +542,10 @@ AdaptRectangle adaptCurrentRectangle() { return current ? current->rect : AdaptR
 
 int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaHeight,
                        int32_t haveBounds) {
-  DialogLinks& links = dialogLinks;
   if (!bounds) return 1;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  const int32_t savedModal = modalDialogOpen;
   Adapt a;
   current = &a;
   for (const char16_t* name : {u"BlueMarble", u"CBLM"}) {
@@ -576,10 +576,10 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
       for (int32_t id : {idZoomIn, idZoomOut}) freeButtonImages(list, id);
       freeDialogList(list);
     }
-    links.showPreviewWindow();
-    *links.modalDialogOpen = savedModal;
+    showPreviewWindow();
+    modalDialogOpen = savedModal;
     if (mainWindow) mainWindow->fullRepaint = 1;
-    links.popOverlay(0);
+    popDialogOverlay(0);
     delete[] a.preview;
     if (a.marbleOpen) closeMbTiles(&a.marble);
     if (a.cblmOpen) closeMbTiles(&a.cblm);
@@ -664,7 +664,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   drawControls(list);
   composeAdaptPreview();
   drawAdaptOverlay();
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::AdaptMap, list);
 

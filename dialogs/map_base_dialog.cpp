@@ -21,6 +21,7 @@
 #include "gui/panel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "maps/map_descriptions.h"
 #include "maps/map_selection.h"
 #include "maps/own_map_import_data.h"
@@ -44,10 +45,9 @@ constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idBase = 103, idImp
 }  // namespace
 
 int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, kHeight);
   BaseMapSelection work = baseMapSelectionFromProject();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = modalDialogOpen;
   bool firstBuild = true;
   int32_t result = -1;  // -1 while open
 
@@ -209,19 +209,18 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
       freeButtonImages(list, id);
     endMapDialogBuild(list, savedModal);
   }
-  links.popOverlay(0);
+  popDialogOverlay(0);
   return result;
 }
 
 void (*mapsDialogDetachLayers)() = nullptr;
 
 int32_t mapsDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
+  pushOverlay();
   if (mapsDialogDetachLayers) mapsDialogDetachLayers();
-  links.hidePreviewWindow();
+  hidePreviewWindow();
   const int32_t result = projectSettings.flatMapMode == 1 ? ownMapsDialog(areaWidth, areaHeight)
                                             : baseMapDialog(areaWidth, areaHeight);
-  links.showPreviewWindow();
+  showPreviewWindow();
   return result;
 }

@@ -7,19 +7,19 @@
 #include "gui/control_images.h"
 #include "gui/gui_window.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/text.h"
 
 ControlList* newMapDialogList(int32_t resultSoFar, int32_t& closeResult) {
-  DialogLinks& links = dialogLinks;
   if (baseLayerCount == 0) {
-    links.popOverlay(0);
+    popDialogOverlay(0);
     closeResult = 1;
     return nullptr;
   }
   ControlList* list = mainWindow ? newControlList(50) : nullptr;
   if (!list) {
     showButtonInitError();
-    links.popOverlay(0);
+    popDialogOverlay(0);
     closeResult = resultSoFar;
   }
   return list;
@@ -65,6 +65,6 @@ bool confirmMapDeletion(int32_t areaWidth, int32_t areaHeight) {
 
 void endMapDialogBuild(ControlList* list, int32_t savedModal) {
   freeDialogList(list);
-  *dialogLinks.modalDialogOpen = savedModal;
+  modalDialogOpen = savedModal;
   if (mainWindow) mainWindow->fullRepaint = 1;
 }

@@ -22,6 +22,7 @@
 #include "gui/panel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "maps/map_descriptions.h"
 #include "maps/map_selection.h"
 #include "maps/own_map_import_data.h"
@@ -43,10 +44,9 @@ constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idImport = 111, idM
 }  // namespace
 
 int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, kHeight);
   OwnMapSelection work = ownMapSelectionFromProject();
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = modalDialogOpen;
   bool firstBuild = true;
   int32_t result = -1;
 
@@ -143,6 +143,6 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     }
     endMapDialogBuild(list, savedModal);
   }
-  links.popOverlay(0);
+  popDialogOverlay(0);
   return result;
 }

@@ -23,6 +23,7 @@
 #include "gui/panel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "maps/own_map_import.h"
 #include "maps/own_map_import_data.h"
 #include "model/preferences.h"
@@ -113,10 +114,9 @@ void mapNameFromPath(const std::u16string& path) {
 }
 
 int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
+  pushOverlay();
   std::memset(mapImportName, 0, sizeof mapImportName);
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = modalDialogOpen;
   browseForImage();
   // The name field edits its own buffer; mapImportName is filled from it at Ok.
   char16_t nameText[kNameCapacity + 1] = {};
@@ -165,7 +165,7 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
     drawCaption(mainWindow, list, 102, textOf(txt::SelectYourOwnMap), titleFont);
     for (int32_t i = 0; i < 3; ++i) drawGroupCaption(list, 1100 + i, textOf(captions[i]));
     drawControls(list);
-    *links.modalDialogOpen = 1;
+    modalDialogOpen = 1;
     flushWindow(mainWindow);
     notifyDialogShown(DialogKind::SelectOwnMap, list);
 
@@ -238,9 +238,9 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
     freeButtonImages(list, 106);
     freeDialogList(list);
     if (mainWindow) mainWindow->fullRepaint = 1;
-    *links.modalDialogOpen = savedModal;
+    modalDialogOpen = savedModal;
   }
-  links.popOverlay(0);
+  popDialogOverlay(0);
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 
 std::u16string lastMessageBoxText;
 
@@ -41,12 +42,11 @@ void messageBoxRect(const char16_t* text, int32_t areaWidth, int32_t areaHeight,
 }
 
 int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   if (!text) text = u"";
   lastMessageBoxText = text;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  const int32_t savedModal = modalDialogOpen;
 
   const int32_t buttons = (flags & MessageThreeButtons) ? 3 : (flags & MessageTwoButtons) ? 2 : 1;
   const bool withCheck = (flags & MessageDoNotShowAgain) != 0;
@@ -60,10 +60,10 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
       freeControlList(list);
     }
     for (uint8_t* image : checkImages) delete[] image;
-    *links.modalDialogOpen = savedModal;
+    modalDialogOpen = savedModal;
     if ((flags & MessageRepaintAll) && mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay((flags & MessageKeepOverlay) ? 1 : 0);
+    showPreviewWindow();
+    popDialogOverlay((flags & MessageKeepOverlay) ? 1 : 0);
     return result;
   };
 
@@ -126,7 +126,7 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
   drawWrappedText(text, valueFont, x + 137, y + 51, 295, textHeight, 0);
   for (int32_t b = 0; b < buttons; ++b) drawControlImage(mainWindow, list, idFirst + b);
 
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::MessageBox, list);

@@ -17,6 +17,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 
@@ -50,17 +51,16 @@ struct OptionImages {
 }  // namespace
 
 int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  const bool withExpert = links.expertModeAvailable && *links.expertModeAvailable;
+  const bool withExpert = dialogLinks.expertModeAvailable && *dialogLinks.expertModeAvailable;
   const int32_t height = withExpert ? 680 : 380;
   const int32_t x0 = dialogX(areaWidth, 527), y0 = dialogY(areaHeight, height);
   if (!withExpert) newProjectEasyAssist() = 1;
   int32_t mode = newProjectEasyAssist() ? 1 : 0;
   int32_t flat = newProjectFlatMap() ? 1 : 0;
 
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  const int32_t savedModal = modalDialogOpen;
   OptionImages pictures;
   ControlList* list = (mainWindow && pictures.make()) ? newControlList(20) : nullptr;
   auto close = [&](int32_t result) {
@@ -69,10 +69,10 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
       freeButtonImages(list, idCancel);
       freeControlList(list);
     }
-    *links.modalDialogOpen = savedModal;
+    modalDialogOpen = savedModal;
     if (mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay(0);
+    showPreviewWindow();
+    popDialogOverlay(0);
     return result;
   };
   if (!list) {
@@ -120,7 +120,7 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
   drawCaption(mainWindow, list, idTitle, textOf(txt::ModeSelection), titleFont);
   drawControlImage(mainWindow, list, idOk);
   drawControlImage(mainWindow, list, idCancel);
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::ModeChoice, list);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/overlays.h"
 #include "catalogues/catalogue_queries.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/pack_object_preview.h"
@@ -34,15 +35,14 @@
 #include "gui/skin_atlas.h"
 #include "gui/string_lists.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "model/project_settings.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "routes/route_objects.h"
 #include "scene/object3d.h"
 
 namespace {
-
-void noOverlays() {}
-void noHighlight(bool) {}
 
 enum : int32_t {
   idOk = 100, idCancel = 101, idPacks = 200, idCategories = 201, idStripScroll = 202,
@@ -265,8 +265,6 @@ void writeColourFile() {
 
 }  // namespace
 
-ObjectSelectionLinks objectSelectionLinks = {noOverlays, noOverlays, noHighlight};
-
 bool mapAllowsPlacedImport() {
   if (projectSettings.flatMapMode == 0) return true;
   return projectSettings.flatMapMode == 1 &&
@@ -434,17 +432,17 @@ void drawSelectionDialog() {
 int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, int32_t areaWidth,
                               int32_t areaHeight, double longitude, double latitude) {
   if (!reference) return 0;
-  DialogLinks& links = dialogLinks;
   loadFavoriteLists();
   selectedFavoriteIndex = 0;
   open = OpenSelection();
   open.placementFlag = placementFlag;
   open.areaWidth = areaWidth;
   open.areaHeight = areaHeight;
-  objectSelectionLinks.hideSceneOverlays();
+  // The preview renders without the screen overlays and the routes' highlight.
+  showSceneOverlays(false);
   previewLatitude = previewLat = latitude;
   previewLongitude = previewLon = longitude;
-  links.pushOverlay();
+  pushOverlay();
   createPreviewBackdrop();
   const int16_t savedTab = projectSettings.mainTab;
   projectSettings.mainTab = 0;
@@ -492,7 +490,7 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
     result |= ObjectChanged;
   }
 
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = modalDialogOpen;
   ControlList* list = mainWindow ? newControlList(50) : nullptr;
   if (!list) {
     showButtonInitError();
@@ -541,19 +539,19 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
     buildTwoCaptionToggleImages(list, idGps, textOf(txt::DoNotUseData), textOf(txt::UseData), nullptr);
     for (int32_t id : {idOk, idCancel, idPacks, idCategories, idStripScroll, idStrip})
       showControl(list, id, 1);
-    objectSelectionLinks.highlightAllRoutes(false);
+    highlightAllRoutes(0);
 
     drawDialogPanel(x, y, objectSelectionWidth, objectSelectionHeight);
     drawInnerPanel(x + 10, y + 404, 859, 135);
-    *links.modalDialogOpen = 1;
+    modalDialogOpen = 1;
     drawSelectionDialog();
     setViewpoint(latitude, longitude, rangeToInternalDistance(3000000), 0, 45, 0, true);
-    links.hidePreviewWindow();
+    hidePreviewWindow();
     placeView(x + 14, y + 45, 512, 352, 0);
     posePreview(0);
     posePreview(0);
     flushWindow(mainWindow);
-    links.showPreviewWindow();
+    showPreviewWindow();
     notifyDialogShown(DialogKind::ObjectSelection, list);
 
     int32_t endCode = -1;
@@ -718,10 +716,10 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
     previewObject->setVisible(false);
   }
   if (mainWindow) mainWindow->fullRepaint = 1;
-  *links.modalDialogOpen = savedModal;
+  modalDialogOpen = savedModal;
   projectSettings.mainTab = savedTab;
-  links.popOverlay(0);
-  objectSelectionLinks.showSceneOverlays();
+  popDialogOverlay(0);
+  showSceneOverlays(true);
   saveFavoriteLists();
   return result;
 }

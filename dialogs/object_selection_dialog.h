@@ -11,16 +11,6 @@
 
 constexpr int32_t objectSelectionWidth = 881, objectSelectionHeight = 586;
 
-// What the dialog needs of the main window beyond dialogLinks; the stand-ins do nothing.
-struct ObjectSelectionLinks {
-  // Hide and show again the compass rose and the navigation globe (when the project shows them).
-  void (*hideSceneOverlays)();
-  void (*showSceneOverlays)();
-  // Turns the highlight of every route on or off.
-  void (*highlightAllRoutes)(bool on);
-};
-extern ObjectSelectionLinks objectSelectionLinks;
-
 // The dialog's top-left corner in an area of this size.
 void objectSelectionOrigin(int32_t areaWidth, int32_t areaHeight, int32_t& x, int32_t& y);
 

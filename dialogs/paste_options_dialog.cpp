@@ -10,6 +10,7 @@
 #include "gui/dialog_observer.h"
 #include "gui/text_names.h"
 #include "gui/toolkit.h"
+#include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 
@@ -50,15 +51,14 @@ uint8_t* const* sharedCheckImages() {
 int32_t cameraPasteDialogHeight() { return sunGroupShown() ? 533 : 421; }
 
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   const int32_t height = cameraPasteDialogHeight();
   const int32_t groups = sunGroupShown() ? 4 : 3;
   const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, height);
 
   // This dialog hides the 3D window before its overlay level and shows it after.
-  links.hidePreviewWindow();
-  links.pushOverlay();
-  const int32_t savedModal = *links.modalDialogOpen;
+  hidePreviewWindow();
+  pushOverlay();
+  const int32_t savedModal = modalDialogOpen;
   uint8_t* const* checkImages = sharedCheckImages();
   ControlList* list = (mainWindow && checkImages) ? newControlList(150) : nullptr;
   auto close = [&](int32_t result) {
@@ -67,9 +67,9 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
       freeButtonImages(list, idCancel);
       freeControlList(list);
     }
-    *links.modalDialogOpen = savedModal;
-    links.popOverlay(0);
-    links.showPreviewWindow();
+    modalDialogOpen = savedModal;
+    popDialogOverlay(0);
+    showPreviewWindow();
     if (mainWindow) mainWindow->fullRepaint = 1;
     return result;
   };
@@ -113,7 +113,7 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
   drawControlImage(mainWindow, list, idOk);
   drawControlImage(mainWindow, list, idCancel);
   // The main loop's view stays out of the way while this dialog runs.
-  *links.modalDialogOpen = 0;
+  modalDialogOpen = 0;
   drawControls(list);
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::CameraPasteOptions, list);

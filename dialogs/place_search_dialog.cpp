@@ -23,6 +23,7 @@
 #include "gui/string_lists.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
+#include "mainwindow/mainwindow.h"
 
 char16_t placeTextLines[5][placeTextLineCapacity] = {};
 char16_t longitudeText[coordinateTextCapacity] = {};
@@ -385,8 +386,7 @@ void copyAltNameToLine(int32_t line) {
 
 PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t areaHeight,
                                   int32_t* createText) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
+  pushOverlay();
   open = OpenPlaceSearch();
   open.flags = flags;
   placeSearchDialogOrigin(areaWidth, areaHeight, open.x, open.y);
@@ -398,10 +398,10 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   searchText[0] = 0;
 
   ControlList* list = mainWindow ? newControlList(60) : nullptr;
-  const int32_t savedModal = *links.modalDialogOpen;
+  const int32_t savedModal = modalDialogOpen;
   if (!list) {
     showButtonInitError();
-    links.popOverlay(0);
+    popDialogOverlay(0);
     if (createText) *createText = createStopoverText;
     placeSearchResults.release();
     return nullptr;
@@ -514,10 +514,10 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
     for (int32_t i = 0; i < 5; ++i) showControl(list, idFirstCopy + i, 0);
 
   drawPlaceSearchFrame();
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   drawControls(list);
   runPlaceSearch();
-  links.hidePreviewWindow();
+  hidePreviewWindow();
   flushWindow(mainWindow);
   mainWindow->pendingFocus = 0;
   notifyDialogShown(DialogKind::PlaceSearch, list);
@@ -598,10 +598,10 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   freeControlList(list);
   placeSearchControls = nullptr;
   open.list = nullptr;
-  links.showPreviewWindow();
-  *links.modalDialogOpen = savedModal;
+  showPreviewWindow();
+  modalDialogOpen = savedModal;
   mainWindow->fullRepaint = 1;
-  links.popOverlay(0);
+  popDialogOverlay(0);
   if (createText) *createText = createStopoverText;
 
   PlaceSelection* selection = nullptr;

@@ -13,6 +13,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ void onSafeAreaKnob(Control*, int32_t, int32_t value) {
 }
 
 int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
   work.safeAreaShown = prefs.showVideoSafeArea ? 1 : 0;
@@ -179,7 +179,7 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
         prefs.cameraPreviewMode = work.previewMode;
         result = 0;
         if (work.language != prefs.uiLanguage) {
-          if (links.resizePending) *links.resizePending = 1;
+          resizePending = 1;
           result = 2;
         }
         prefs.uiLanguage = work.language;

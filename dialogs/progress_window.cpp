@@ -17,12 +17,13 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 
 int32_t progressRedrawIntervalMs = 100;
 
 namespace {
 
-constexpr int32_t panelWidth = 480, barWidth = 362, barHeight = 10;
+constexpr int32_t progressPanelWidth = 480, barWidth = 362, barHeight = 10;
 constexpr int32_t idCancel = 100, idTitle = 101, idPercent = 102;
 
 struct ProgressState {
@@ -39,25 +40,24 @@ ProgressState state;
 void progressRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
   x = state.x;
   y = state.y;
-  width = state.list ? panelWidth : 0;
+  width = state.list ? progressPanelWidth : 0;
   height = state.list ? state.height : 0;
 }
 
 int32_t openProgress(const char16_t* title, int32_t flags, int32_t areaWidth, int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
   if (state.list) closeProgress(0);   // one panel at a time
-  links.pushOverlay();
-  links.hidePreviewWindow();
+  pushOverlay();
+  hidePreviewWindow();
   state.lastRedraw = std::chrono::steady_clock::now();
-  state.savedModal = *links.modalDialogOpen;
+  state.savedModal = modalDialogOpen;
   state.withCancel = (flags & 1) != 0;
   state.height = state.withCancel ? 155 : 120;
-  state.x = dialogX(areaWidth, panelWidth);
+  state.x = dialogX(areaWidth, progressPanelWidth);
   state.y = dialogY(areaHeight, state.height);
   ControlList* list = mainWindow ? newControlList(10) : nullptr;
   if (!list) {
-    links.showPreviewWindow();
-    links.popOverlay(0);
+    showPreviewWindow();
+    popDialogOverlay(0);
     state = ProgressState();
     return -1;
   }
@@ -71,7 +71,7 @@ int32_t openProgress(const char16_t* title, int32_t flags, int32_t areaWidth, in
     showControl(list, idCancel, 1);
     buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
   }
-  drawDialogPanel(x, y, panelWidth, state.height);
+  drawDialogPanel(x, y, progressPanelWidth, state.height);
   drawInnerPanel(x + 10, y + 41, 458, 68);
   drawListBox(x + 16, y + 65, 370, 19);
   drawCaption(mainWindow, list, idTitle, title ? title : u"", titleFont);
@@ -79,7 +79,7 @@ int32_t openProgress(const char16_t* title, int32_t flags, int32_t areaWidth, in
     drawInnerPanel(x + 362, y + 113, 106, 32);
     drawControlImage(mainWindow, list, idCancel);
   }
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   drawControls(list);
   flushWindow(mainWindow);
   return 0;
@@ -126,12 +126,11 @@ int32_t updateProgress(float percent) {
 
 void closeProgress(int32_t keep) {
   if (!state.list) return;
-  DialogLinks& links = dialogLinks;
   if (state.withCancel) freeButtonImages(state.list, idCancel);
   freeControlList(state.list);
-  links.showPreviewWindow();
-  *links.modalDialogOpen = state.savedModal;
+  showPreviewWindow();
+  modalDialogOpen = state.savedModal;
   if (mainWindow) mainWindow->fullRepaint = 1;
   state = ProgressState();
-  links.popOverlay(keep);
+  popDialogOverlay(keep);
 }

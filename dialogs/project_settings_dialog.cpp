@@ -8,6 +8,7 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_rate_rescale.h"
+#include "globe/map_layers.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/dialog_observer.h"
@@ -18,6 +19,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "mainwindow/mainwindow.h"
 #include "model/preferences.h"
 
 const double frameRateChoices[frameRateChoiceCount] = {12,    12.5, 15, 23.976, 24,    25, 29.97,
@@ -113,10 +115,9 @@ int32_t findVideoPreset() {
 
 int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32_t areaWidth,
                             int32_t areaHeight) {
-  DialogLinks& links = dialogLinks;
-  links.pushOverlay();
-  links.hidePreviewWindow();
-  const int32_t savedModal = *links.modalDialogOpen;
+  pushOverlay();
+  hidePreviewWindow();
+  const int32_t savedModal = modalDialogOpen;
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
   const double rateAtEntry = settings.frameRate;
   char16_t widthText[5], heightText[5];
@@ -130,10 +131,10 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   ControlList* list = mainWindow ? newControlList(100) : nullptr;
   auto close = [&](int32_t result) {
     freeDialogList(list);
-    *links.modalDialogOpen = savedModal;
+    modalDialogOpen = savedModal;
     if (mainWindow) mainWindow->fullRepaint = 1;
-    links.showPreviewWindow();
-    links.popOverlay(0);
+    showPreviewWindow();
+    popDialogOverlay(0);
     return result;
   };
   if (!list) {
@@ -186,7 +187,7 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
     invalidateWindowRect(mainWindow, x, y, dialogWidth, dialogHeight);
   };
   drawDialog();
-  *links.modalDialogOpen = 1;
+  modalDialogOpen = 1;
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::ProjectSettings, list);
 
@@ -198,7 +199,7 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   DialogWait wait = dialogWaitOverView();
   wait.quitRequested = toolkitQuitRequested;
   wait.onTimer = [] {
-    if (dialogLinks.mainLoopRunning && *dialogLinks.mainLoopRunning) renderViewBehindDialog();
+    if (mainLoopRunning) renderViewBehindDialog();
   };
   while (result == -2) {
     if (!waitForDialogEvent(list, event, wait)) {

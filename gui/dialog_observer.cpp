@@ -22,3 +22,7 @@ void notifyWindowShown(DialogKind kind, GuiWindow* window) {
 void notifyPreviewFrameShown(int32_t frame) {
   if (DialogObserver* o = observerInUse.load()) o->previewFrameShown(frame);
 }
+
+void notifyDialogClosed() {
+  if (DialogObserver* o = observerInUse.load()) o->dialogClosed();
+}

@@ -45,6 +45,8 @@ struct DialogObserver {
   virtual void windowShown(DialogKind, GuiWindow*) {}
   // The realtime preview shows this frame (after a seek, or from its playback thread).
   virtual void previewFrameShown(int32_t) {}
+  // A dialog over the main window has ended: its overlay level is about to close.
+  virtual void dialogClosed() {}
 };
 
 // The observer in use (null: none). Setting it is not synchronised with dialogs being shown on
@@ -56,3 +58,4 @@ DialogObserver* dialogObserver();
 void notifyDialogShown(DialogKind kind, ControlList* list);
 void notifyWindowShown(DialogKind kind, GuiWindow* window);
 void notifyPreviewFrameShown(int32_t frame);
+void notifyDialogClosed();

@@ -1,6 +1,7 @@
 // Setting the current camera values into several selected camera points, and pasting a copied
 // camera point into them, both through the "Copy & Paste" options answered Ok in a real window:
-// only the fields whose mask bits are set change, and the undo history is emptied.
+// only the fields whose mask bits are set change, they take the values the panel showed before
+// the dialog, and the undo history is emptied.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,6 +90,28 @@ TEST_F(CameraPaste, SettingThreeSelectedManualPointsWritesOnlyTheMaskedFields) {
   EXPECT_EQ(key(4, 0), 1000.0);
   EXPECT_EQ(waypoints[cameraTrackSlot][0]->stopFrames, 0);
   EXPECT_EQ(undoCount, 0);
+}
+
+// The panel's values, not the film's camera that closing the dialog shows again: the braking
+// and the sun day set on the panel reach the selected points.
+TEST_F(CameraPaste, SettingSelectedPointsWritesThePanelsPercentagesAndSunTime) {
+  selectCameraPoint(1);
+  cameraPointSelection[2] = 1;
+  projectSettings.singleSunTime = 0;
+  preferences.cameraPasteMask = 0x404;  // braking and the sun day
+  playPosition = 100;
+  cameraPointBraking = 40;
+  sunTimeDay = 200;
+  cameraPointHasTime = 1;
+  press(392);
+  EXPECT_EQ(dialogsShown, 1);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(waypoints[cameraTrackSlot][i]->brakingPercent, 40) << i;
+    EXPECT_EQ(waypoints[cameraTrackSlot][i]->sunDay, 200) << i;
+    EXPECT_EQ(waypoints[cameraTrackSlot][i]->timeOfDaySet, 1) << i;
+  }
+  EXPECT_EQ(waypoints[cameraTrackSlot][3]->brakingPercent, 0);
+  EXPECT_NE(waypoints[cameraTrackSlot][3]->sunDay, 200);
 }
 
 TEST_F(CameraPaste, PastingIntoTwoSelectedPointsCopiesOnlyTheMaskedFields) {

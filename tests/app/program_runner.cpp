@@ -120,13 +120,9 @@ void reportedCloseProgress() {
   report("progressdone");
 }
 
-// Every message box and dialog of the main window closes through the dialogs' popOverlay:
-// reported as "dialogdone" when it is called, the moment the box or dialog has ended.
-void (*dialogPopOverlay)(int32_t) = nullptr;
-void reportedPopOverlay(int32_t keep) {
-  report("dialogdone");
-  if (dialogPopOverlay) dialogPopOverlay(keep);
-}
+// Every message box and dialog of the main window tells the dialog observer when it closes:
+// reported as "dialogdone", the moment the box or dialog has ended.
+void reportDialogClosed() { report("dialogdone"); }
 
 void stageDone(const char* stage) {
   // Once the main window exists every service is wired: the strip's progress is wrapped.
@@ -135,8 +131,7 @@ void stageDone(const char* stage) {
     stripCloseProgress = cameraStripServices.closeProgress;
     cameraStripServices.openProgress = reportedOpenProgress;
     cameraStripServices.closeProgress = reportedCloseProgress;
-    dialogPopOverlay = dialogLinks.popOverlay;
-    dialogLinks.popOverlay = reportedPopOverlay;
+    dialogHooks().onDialogClosed(reportDialogClosed);
   }
   if (stagesPath.empty()) return;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -552,7 +547,7 @@ void walkDialogs() {
   dialogLinks.quitRequested = &walkEndBox;
   // Under a dialog of the walk's own, as a box over a dialog is: closing one box then puts back
   // what was under it instead of laying out and rendering the whole window anew.
-  dialogLinks.pushOverlay();
+  pushOverlay();
   for (const WalkMessage& m : messages) {
     walkEndBox = 0;
     walkDialog("message-" + std::to_string(m.text), DialogKind::MessageBox, 100,
@@ -560,7 +555,7 @@ void walkDialogs() {
   }
   walkEndBox = 0;
   dialogLinks.quitRequested = quitRequest;
-  dialogLinks.popOverlay(0);
+  popDialogOverlay(0);
   walkDialog("dialog-basemap", DialogKind::BaseMaps, 101, [&] { baseMapDialog(w, h); });
   walkDialog("dialog-ownmaps", DialogKind::OwnMaps, 101, [&] { ownMapsDialog(w, h); });
   walkDialog("dialog-gpsimport", DialogKind::GpsImport, 101, [&] { gpsImportDialog(w, h); });

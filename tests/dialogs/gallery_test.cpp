@@ -17,6 +17,7 @@
 #include "dialogs/gallery_free_objects.h"
 #include "gui/control_access.h"
 #include "gui/control_list.h"
+#include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/model_hooks.h"
 #include "model/project_reset.h"
@@ -35,13 +36,6 @@ TLV::Object3D* fakeModel(const PoolObjectRef& ref, int32_t) {
   return new TLV::Object3D(nullptr, false, false, 0, 0, 0, 0, 0, 0);
 }
 
-void viewAt(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
-  x = 100;
-  y = 50;
-  w = 600;
-  h = 400;
-}
-
 class Gallery : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +46,11 @@ class Gallery : public ::testing::Test {
     modelHooks.releaseSceneObject = [](TLV::Object* object) { removeSceneObject(object); };
     undoCount = 0;
     sceneObjectHooks.loadPoolObject = fakeModel;
-    galleryLinks.viewRect = viewAt;
+    // The 3D view's place in the window.
+    viewX = 100;
+    viewY = 50;
+    viewWidth = 600;
+    viewHeight = 400;
     mainControls = newControlList(20);
     addMainDragArea(10, 500, 600, 115, 0, 3704, 75, onObjectGalleryIdle, onObjectGalleryEvent);
     objectPackCount = 0;

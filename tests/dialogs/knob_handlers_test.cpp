@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "dialogs/knob_handlers.h"
+#include "globe/earth.h"
 #include "globe/editor_view.h"
 #include "gui/control_access.h"
 #include "gui/pixel_drawing.h"
@@ -24,14 +26,14 @@
 #include "model/route_slots.h"
 #include "model/undo.h"
 #include "platform/text.h"
+#include "scene/itinerary.h"
 #include "tests/mainwindow/panel_fixture.h"
 
 namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 
-int renders = 0, stageApplies = 0, slotRebuilds = 0;
-int bodyBuilds = 0, defaultBuilds = 0, dofStrength = -1, dofFocus = -1;
+int renders = 0;
 int filmFlagDuringRender = -1;
 
 std::string utf8(const char16_t* text) {
@@ -66,6 +68,27 @@ double& key(int track) {
 }
 int16_t& effect(Waypoint& w, int offset) { return w.effects[waypointEffectIndex(offset)]; }
 
+// The line bodies the line knobs rebuild (built for real; no globe is needed): the tables of
+// own-colour first and second objects (0, 1) and whole-route ones (2, 3), by slot + 50 x route.
+using Body = TLV::Itinerary::StyleImplementation;
+const Body* body(int table, int slot, int route) { return lineBodies[table][slot + 50 * route]; }
+
+// Gives every built body back to the style cache, so that each test starts without one. Equal
+// styles share one implementation: each is given back once.
+void releaseLineBodies() {
+  std::set<Body*> built;
+  for (auto& table : lineBodies)
+    for (Body*& entry : table) {
+      if (entry) built.insert(entry);
+      entry = nullptr;
+    }
+  for (Body*& entry : defaultLineBodies) {
+    if (entry) built.insert(entry);
+    entry = nullptr;
+  }
+  for (Body* b : built) TLV::releaseStyleImplementation(b);
+}
+
 class Knobs : public MainWindowFixture {
  protected:
   static constexpr uint32_t kMarker = 0xFF00FF;
@@ -80,13 +103,6 @@ class Knobs : public MainWindowFixture {
       ++renders;
       filmFlagDuringRender = cameraViewRender;
     };
-    knobServices.buildLineBody = [](int32_t) { ++bodyBuilds; };
-    knobServices.buildSecondLineBody = [](int32_t) { ++bodyBuilds; };
-    knobServices.buildDefaultLineBody = [] { ++defaultBuilds; };
-    knobServices.rebuildLineStyleSlot = [](int32_t) { ++slotRebuilds; };
-    knobServices.applyEasyAssistStages = [] { ++stageApplies; };
-    knobServices.setDofStrength = [](int16_t v) { dofStrength = v; };
-    knobServices.setDofFocus = [](int16_t v) { dofFocus = v; };
     buildProject();
     resetCounters();
   }
@@ -99,16 +115,14 @@ class Knobs : public MainWindowFixture {
       }
       for (KeyTrack& t : keyTracks[s].tracks) t.count = 0;
     }
-    resetKnobServices();
+    releaseLineBodies();
     editorViewLinks = savedViewLinks;
     MainWindowFixture::TearDown();
   }
 
   static void resetCounters() {
-    renders = stageApplies = slotRebuilds = 0;
+    renders = 0;
     viewUpToDate = 1;
-    bodyBuilds = defaultBuilds = 0;
-    dofStrength = dofFocus = -1;
     filmFlagDuringRender = -1;
     undoCount = 0;
   }
@@ -444,10 +458,12 @@ TEST_F(Knobs, PlainKnobEdgeCases) {
     EXPECT_EQ(nextObjectSize, knob);
   }
   // Depth of field reaches the globe too.
+  TLV::Earth* globe = openGlobeWithoutViewer();
   turn(2701, 33);
   turn(2704, 44);
-  EXPECT_EQ(dofStrength, 33);
-  EXPECT_EQ(dofFocus, 44);
+  EXPECT_EQ(globe->dofStrength, 33);
+  EXPECT_EQ(globe->dofFocus, 44);
+  closeGlobeWithoutViewer();
 }
 
 TEST_F(Knobs, RoviZidizoKnobsShareSettingsAndFindTheirStageStart) {
@@ -710,7 +726,15 @@ TEST_F(Knobs, LineSizeSetsEveryBodyAndTheSlotsObjectDistance) {
   }
   EXPECT_EQ(label(), "1.50%");
   EXPECT_EQ(current().lineSize, 15);
-  EXPECT_EQ(bodyBuilds, 20);
+  // The slot's own and whole-route bodies of all ten routes are rebuilt at the new size.
+  for (int route = 0; route < 10; ++route) {
+    for (int table : {0, 2}) {
+      const Body* b = body(table, 4, route);
+      ASSERT_NE(b, nullptr) << table << " " << route;
+      EXPECT_FLOAT_EQ(b->heightScale, 0.015f) << table << " " << route;
+      EXPECT_FLOAT_EQ(b->widthScale, 0.015f) << table << " " << route;
+    }
+  }
   EXPECT_EQ(undoCount, 0);
   // The body knob shows the same value in hundredths.
   ps().lineStyleBodyKind[4] = 0;
@@ -728,28 +752,41 @@ TEST_F(Knobs, LineSizeSetsEveryBodyAndTheSlotsObjectDistance) {
   // A free slot 0 rebuilds the default bodies only.
   current().lineStyleSlot = 0;
   ps().lineStyleUsed[0] = 0;
-  bodyBuilds = 0;
   turn(2511, 500);
-  EXPECT_EQ(bodyBuilds, 0);
-  EXPECT_EQ(defaultBuilds, 1);
+  for (int route = 0; route < 10; ++route) {
+    ASSERT_NE(defaultLineBodies[route], nullptr) << route;
+    EXPECT_FLOAT_EQ(defaultLineBodies[route]->widthScale, 0.5f) << route;
+    for (int table = 0; table < 4; ++table)
+      EXPECT_EQ(body(table, 0, route), nullptr) << table << " " << route;
+  }
 }
 
 TEST_F(Knobs, BodyKnobsEditTheGroupOfTheBodyKind) {
   current().lineStyleSlot = 7;
+  ps().lineStyleUsed[7] = 1;
   ps().lineStyleBodyKind[7] = 0;
   turn(2611, 40000);
   EXPECT_EQ(uint16_t(ps().lineStyleBody[7].width), 40000);
   EXPECT_EQ(label(), "400.00%");
+  // Each edit rebuilds the slot's bodies with it: the tube, then the first and second object.
+  ASSERT_NE(body(0, 7, 0), nullptr);
+  EXPECT_FLOAT_EQ(body(0, 7, 0)->widthScale, 40.0f);
   ps().lineStyleBodyKind[7] = 1;
   ps().lineStyleEditedObject[7] = 0;
   turn(2614, 300);
   EXPECT_EQ(ps().lineStyleObject1[7].height, 300);
+  ASSERT_NE(body(0, 7, 9), nullptr);
+  EXPECT_FLOAT_EQ(body(0, 7, 9)->heightScale, 0.3f);
   ps().lineStyleEditedObject[7] = 1;
   turn(2614, 400);
   EXPECT_EQ(ps().lineStyleObject2[7].height, 400);
   EXPECT_EQ(ps().lineStyleObject1[7].height, 300);
-  EXPECT_EQ(slotRebuilds, 3);
+  ASSERT_NE(body(1, 7, 9), nullptr);
+  EXPECT_FLOAT_EQ(body(1, 7, 9)->heightScale, 0.4f);
+  EXPECT_FLOAT_EQ(body(0, 7, 9)->heightScale, 0.3f);
   EXPECT_EQ(undoCount, 0);
+  // A free slot has no bodies to rebuild: the distance knob's own clearing of the samples shows.
+  ps().lineStyleUsed[7] = 0;
   // Object distance: a line-style edit marks the project modified (the history keeps no step
   // for it); the route's samples are rebuilt for object lines.
   routeSamplesBuilt[0] = 1;
@@ -785,6 +822,7 @@ TEST_F(Knobs, RoviZidizoLineSizeAndTextHeightUndoWithoutANewStep) {
   ps().easyAssistStages.easyStageLinePreset[1] = 6;
   point(0, 2).lineStyleSlot = 3;
   ps().lineStyleUsed[3] = 1;
+  point(0, 1).stopover = 1;  // not a stage start: the stages' application clears it
   turn(5600, 2000);
   EXPECT_EQ(ps().easyAssistLineSize, 2000);
   EXPECT_EQ(point(0, 0).lineSize, 2000);
@@ -794,7 +832,10 @@ TEST_F(Knobs, RoviZidizoLineSizeAndTextHeightUndoWithoutANewStep) {
   EXPECT_EQ(ps().lineStyleSpacing[3], 160);
   EXPECT_EQ(ps().lineStyleObject2[10].width, 2000);
   EXPECT_EQ(label(), "200.00%");
-  EXPECT_EQ(stageApplies, 1);
+  // The stages are applied to the route anew: only their first points are stopovers.
+  EXPECT_EQ(point(0, 0).stopover, 1);
+  EXPECT_EQ(point(0, 1).stopover, 0);
+  EXPECT_EQ(point(0, 2).stopover, 1);
   ASSERT_EQ(undoCount, 1);
   EXPECT_EQ(undoHistory[0].action, 40);
   undoLastStep();
@@ -807,8 +848,10 @@ TEST_F(Knobs, RoviZidizoLineSizeAndTextHeightUndoWithoutANewStep) {
   EXPECT_EQ(ps().easyAssistTextHeight, 1234);
   EXPECT_EQ(label(), "12.34%");
   EXPECT_EQ(undoHistory[0].action, 41);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(point(0, i).stopoverTextAltitude, 1234) << i;
   undoLastStep();
   EXPECT_EQ(ps().easyAssistTextHeight, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(point(0, i).stopoverTextAltitude, 0) << i;
   EXPECT_EQ(undoCount, 0);
   resetUndoHooks();
 

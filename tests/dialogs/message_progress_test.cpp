@@ -1,6 +1,6 @@
 // The message box and the progress window over a 1024 x 720 main window under Xvfb: their
-// places and sizes, the answers of every button set, the check box, keys that do nothing,
-// the overlay and preview bookkeeping, the progress bar's fill and label, and Cancel.
+// places and sizes, the answers of every button set, the check box, keys that do nothing, the
+// overlay stack and the preview window's hiding, the progress bar's fill and label, and Cancel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,23 +14,12 @@
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
 #include "gui/skin_atlas.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/x11_window.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/gui/dialog_hooks.h"
 
 namespace {
-
-int overlayLevel = 0, hideDepth = 0, pushes = 0, keptPops = 0;
-void push() {
-  ++overlayLevel;
-  ++pushes;
-}
-void pop(int32_t keep) {
-  --overlayLevel;
-  if (keep) ++keptPops;
-}
-void hidePreview() { ++hideDepth; }
-void showPreview() { --hideDepth; }
 
 // The commands the shown hook starts: each "click ID" clicks that control of the box.
 std::vector<std::string> plan;
@@ -47,11 +36,7 @@ class Dialogs : public ::testing::Test {
     if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display";
     test = openDialogMainWindow();
     ASSERT_NE(test->window, nullptr);
-    dialogLinks.pushOverlay = push;
-    dialogLinks.popOverlay = pop;
-    dialogLinks.hidePreviewWindow = hidePreview;
-    dialogLinks.showPreviewWindow = showPreview;
-    overlayLevel = hideDepth = pushes = keptPops = 0;
+    overlayLevel = previewHideDepth = 0;
     dialogHooks().onDialog(DialogKind::MessageBox, startPlan);
   }
   void TearDown() override {
@@ -87,7 +72,7 @@ TEST_F(Dialogs, OneLineBoxIsCentredWithItsOkButton) {
   plan = {"click 100"};
   EXPECT_EQ(runDialogWithin(8000, [] { return showMessageBox(u"Saved.", 9, 1024, 720); }), 1);
   EXPECT_EQ(overlayLevel, 0);
-  EXPECT_EQ(hideDepth, 0);
+  EXPECT_EQ(previewHideDepth, 0);
 }
 
 TEST_F(Dialogs, LongTextGrowsTheBoxDownAndMovesItUp) {
@@ -141,9 +126,8 @@ TEST_F(Dialogs, EachButtonSetAnswersWithItsBits) {
     EXPECT_EQ(box(u"Do you want to save the project?", c.flags, c.steps), c.result)
         << "flags " << std::hex << c.flags;
     EXPECT_EQ(overlayLevel, 0);
-    EXPECT_EQ(hideDepth, 0);
+    EXPECT_EQ(previewHideDepth, 0);
   }
-  EXPECT_EQ(keptPops, 0);
 }
 
 TEST_F(Dialogs, ThreeButtonAndCheckBoxLayouts) {
@@ -168,14 +152,26 @@ TEST_F(Dialogs, ThreeButtonAndCheckBoxLayouts) {
   EXPECT_EQ(box(u"The route has been reversed.", 0x89, {"click 100"}), 1);
 }
 
+uint32_t pixelAt(int x, int y) { return mainWindow->pixels[size_t(y) * mainWindow->stride + x] & 0xFFFFFF; }
+
+// Over a level already open, a box that keeps the overlay leaves its picture on the screen for
+// the caller to draw over; one that does not puts back the picture it covered.
 TEST_F(Dialogs, KeptOverlayIsOnlyCountedDownAndRepaintMarkIsSet) {
+  pushOverlay();
+  const int boxX = 282 + 20, boxY = 248 + 20;  // inside the one-line box, off its text
+  const uint32_t under = pixelAt(boxX, boxY);
   test->window->fullRepaint = 0;
   EXPECT_EQ(box(u"Start a new project?", 0x1059, {"click 101"}), 2);
-  EXPECT_EQ(keptPops, 1);
-  EXPECT_EQ(overlayLevel, 0);
+  EXPECT_EQ(overlayLevel, 1);
+  EXPECT_NE(pixelAt(boxX, boxY), under) << "the kept box was taken off the screen";
   EXPECT_EQ(test->window->fullRepaint, 0);
+  const uint32_t keptPicture = pixelAt(boxX, boxY);
   EXPECT_EQ(box(u"Delete it?", 0x4da, {"click 100"}), 1);
+  EXPECT_EQ(overlayLevel, 1);
+  EXPECT_EQ(pixelAt(boxX, boxY), keptPicture) << "the picture under the box did not come back";
   EXPECT_EQ(test->window->fullRepaint, 1);
+  popOverlay(1);
+  EXPECT_EQ(overlayLevel, 0);
 }
 
 TEST_F(Dialogs, QuittingEndsTheBoxWithMinusOne) {
@@ -185,12 +181,11 @@ TEST_F(Dialogs, QuittingEndsTheBoxWithMinusOne) {
   EXPECT_EQ(box(u"Never answered", 9, {}), -1);
   dialogLinks.quitRequested = saved;
   EXPECT_EQ(overlayLevel, 0);
-  EXPECT_EQ(hideDepth, 0);
+  EXPECT_EQ(previewHideDepth, 0);
 }
 
 // ---- the progress window ----
 
-uint32_t pixelAt(int x, int y) { return mainWindow->pixels[size_t(y) * mainWindow->stride + x] & 0xFFFFFF; }
 uint32_t packed(const uint8_t* rgb) { return uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]; }
 
 TEST_F(Dialogs, ProgressFillsItsBarAndShowsThePercentage) {
@@ -202,7 +197,7 @@ TEST_F(Dialogs, ProgressFillsItsBarAndShowsThePercentage) {
   EXPECT_EQ(w, 480);
   EXPECT_EQ(h, 155);
   EXPECT_EQ(overlayLevel, 1);
-  EXPECT_EQ(hideDepth, 1);
+  EXPECT_EQ(previewHideDepth, 1);
   // Within 0.1 s of opening nothing is drawn.
   const uint32_t before = pixelAt(292, 275);
   EXPECT_EQ(updateProgress(50.0f), 0);
@@ -223,10 +218,15 @@ TEST_F(Dialogs, ProgressFillsItsBarAndShowsThePercentage) {
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   EXPECT_EQ(updateProgress(250.0f), 0);
   EXPECT_EQ(updateProgress(-5.0f), 0);
+  // The window is marked for a full repaint by the time the panel closes (the last overlay
+  // level's close then repaints it).
+  static int32_t repaintMarkAtClose = -1;
+  dialogHooks().onDialogClosed([] { repaintMarkAtClose = mainWindow->fullRepaint; });
   closeProgress(0);
+  dialogHooks().onDialogClosed(nullptr);
   EXPECT_EQ(overlayLevel, 0);
-  EXPECT_EQ(hideDepth, 0);
-  EXPECT_EQ(test->window->fullRepaint, 1);
+  EXPECT_EQ(previewHideDepth, 0);
+  EXPECT_EQ(repaintMarkAtClose, 1);
 }
 
 TEST_F(Dialogs, ProgressWithoutCancelIsShorter) {
@@ -246,7 +246,7 @@ TEST_F(Dialogs, ProgressThatCannotOpenLeavesTheOverlayAsItWas) {
   EXPECT_EQ(openProgress(u"Loading", 1, 1024, 720), -1);
   mainWindow = saved;
   EXPECT_EQ(overlayLevel, 0);
-  EXPECT_EQ(hideDepth, 0);
+  EXPECT_EQ(previewHideDepth, 0);
   EXPECT_EQ(updateProgress(50.0f), 0);   // harmless even if a caller ignores the -1
   closeProgress(0);
   EXPECT_EQ(overlayLevel, 0);
@@ -256,10 +256,10 @@ TEST_F(Dialogs, BoxOverAnOpenProgressKeepsThePreviewHidden) {
   ASSERT_EQ(openProgress(u"Exporting video", 1, 1024, 720), 0);
   EXPECT_EQ(box(u"The disk is full.", 0xa, {"click 100"}), 1);
   EXPECT_EQ(overlayLevel, 1);
-  EXPECT_EQ(hideDepth, 1);
+  EXPECT_EQ(previewHideDepth, 1);
   closeProgress(0);
   EXPECT_EQ(overlayLevel, 0);
-  EXPECT_EQ(hideDepth, 0);
+  EXPECT_EQ(previewHideDepth, 0);
 }
 
 TEST_F(Dialogs, CancelClickIsSeenByTheNextRedraw) {

@@ -13,6 +13,7 @@
 #include "dialogs/project_settings_dialog.h"
 #include "dialogs/video_output_dialog.h"
 #include "gui/pickers.h"
+#include "mainwindow/mainwindow.h"
 #include "model/project_file.h"
 #include "model/project_reset.h"
 #include "platform/text.h"
@@ -264,9 +265,10 @@ TEST_F(SettingsDialogs, SafeAreaStepsStopAtFiveAndTwentyFive) {
 TEST_F(SettingsDialogs, OkWritesTheFormatAndALanguageChangeAsksForRelayout) {
   preferences.uiLanguage = 2;
   preferences.videoSafeAreaPercent = 10;
-  int32_t pending = 0;
-  int32_t* saved = dialogLinks.resizePending;
-  dialogLinks.resizePending = &pending;
+  // The main window's re-layout is asked for by the time the dialog closes (its closing
+  // overlay level then carries it out).
+  static int32_t pending = -1;
+  dialogHooks().onDialogClosed([] { pending = resizePending; });
   EXPECT_EQ(program({"pick 122 2", "click 121", "click 100"}), 0);
   EXPECT_EQ(pending, 0);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&preferences);
@@ -282,10 +284,9 @@ TEST_F(SettingsDialogs, OkWritesTheFormatAndALanguageChangeAsksForRelayout) {
   std::memcpy(&language, bytes + 0x1c34, 4);
   EXPECT_EQ(language, 1);
   // The language already stored is no change.
-  pending = 0;
   EXPECT_EQ(program({"pick 115 1", "click 100"}), 0);
   EXPECT_EQ(pending, 0);
-  dialogLinks.resizePending = saved;
+  dialogHooks().onDialogClosed(nullptr);
 }
 
 TEST_F(SettingsDialogs, ProgramSettingsCancelChangesNoByte) {

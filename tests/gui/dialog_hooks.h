@@ -30,6 +30,11 @@ class DialogHooks : public DialogObserver {
     std::lock_guard<std::mutex> lock(mutex_);
     frame_ = std::move(f);
   }
+  // Sets the function called when a dialog over the main window ends; null removes it.
+  void onDialogClosed(std::function<void()> f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = std::move(f);
+  }
 
   // The function set for a kind (empty when none), to put back after a temporary one.
   ListFunction dialogFunction(DialogKind kind) { return get(lists_, kind); }
@@ -48,6 +53,14 @@ class DialogHooks : public DialogObserver {
       f = frame_;
     }
     if (f) f(frame);
+  }
+  void dialogClosed() override {
+    std::function<void()> f;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      f = closed_;
+    }
+    if (f) f();
   }
 
  private:
@@ -73,6 +86,7 @@ class DialogHooks : public DialogObserver {
   std::map<DialogKind, ListFunction> lists_;
   std::map<DialogKind, WindowFunction> windows_;
   FrameFunction frame_;
+  std::function<void()> closed_;
 };
 
 // The hooks a test program shares between its files: made the dialog observer at the first use.
