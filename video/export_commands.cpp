@@ -15,13 +15,9 @@
 namespace video {
 namespace {
 
-void noTiming() {}
-int32_t cameraKeys() { return slotPointCount(kSlotCount - 1); }
 void informationToStderr(int32_t text, const char* english) { showExportMessage(text, english); }
 int32_t settingsNotConfirmed() { return 1; }
 bool noFileChosen(std::u16string&, int32_t, int32_t*) { return false; }
-void stopClock() { stopSceneClock(); }
-void startClock() { startSceneClock(); }
 void nothing() {}
 
 constexpr int32_t textNoRoute = 429;
@@ -33,8 +29,7 @@ constexpr int32_t textImageFilter = 523;
 ExportCommandHooks exportCommandHooks;
 
 void resetExportCommandHooks() {
-  exportCommandHooks = ExportCommandHooks{noTiming,     cameraKeys, informationToStderr, settingsNotConfirmed,
-                                          noFileChosen, stopClock,  startClock,          nothing};
+  exportCommandHooks = ExportCommandHooks{informationToStderr, settingsNotConfirmed, noFileChosen, nothing};
 }
 
 namespace {
@@ -42,8 +37,8 @@ const bool commandHooksReady = (resetExportCommandHooks(), true);
 }  // namespace
 
 void exportVideoCommand() {
-  exportCommandHooks.recomputeTiming();
-  if (exportCommandHooks.cameraPointCount() <= 0) {
+  recomputeTiming();
+  if (slotPointCount(kSlotCount - 1) <= 0) {
     exportCommandHooks.showInformation(textNoRoute,
                                        "This function is not available, first create the route with at least two waypoints!");
     return;
@@ -56,9 +51,9 @@ void exportVideoCommand() {
         showExportMessage(textFileNotCreated, "Error, file could not be created!");
       } else {
         platform::u16ToArray(preferences.videosFolder, name);
-        exportCommandHooks.stopSceneClock();
+        stopSceneClock();
         exportVideo(name.c_str());
-        exportCommandHooks.startSceneClock();
+        startSceneClock();
       }
     }
   }
