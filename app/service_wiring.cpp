@@ -514,13 +514,6 @@ void exportInformation(int32_t textNumber, const char*) {
 int32_t exportVideoSettings() {
   return editVideoOutputSettings(preferences, 0, areaWidth(), areaHeight());
 }
-bool chooseSaveFile(std::u16string& path, int32_t filterText, int32_t* filterIndex) {
-  char16_t buffer[fileDialogPathSize] = {};
-  platform::u16ToArray(buffer, fileDialogPathSize, path);
-  if (!fileDialog(mainWindow, buffer, textOf(filterText), FileDialogSave, filterIndex)) return false;
-  path = platform::u16FromArray(buffer, fileDialogPathSize);
-  return true;
-}
 void returnToEditor() {
   if (projectSettings.mainTab == 3) {
     evaluateCameraNow();
@@ -542,7 +535,6 @@ void wireVideo() {
   video::exportHooks.closeProgress = closeProgress;
   video::exportCommandHooks.showInformation = exportInformation;
   video::exportCommandHooks.editVideoOutputSettings = exportVideoSettings;
-  video::exportCommandHooks.chooseSaveFile = chooseSaveFile;
   video::exportCommandHooks.returnToEditor = returnToEditor;
 }
 

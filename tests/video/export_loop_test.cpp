@@ -27,6 +27,7 @@
 #include "video/export_loop.h"
 #include "video/exporters.h"
 #include "video/ffmpeg_writer.h"
+#include "video/image_export.h"
 #include "video/avi_writers.h"
 #include "video_test_support.h"
 
@@ -362,6 +363,12 @@ TEST(ExportHelpersTest, ExtensionRuleLowersAnExactExtensionAndAppendsOtherwise) 
   }
 }
 
+TEST(ExportHelpersTest, AnImageFilterBeyondTheFormatsSavesABitmap) {
+  std::u16string name = u"view";
+  EXPECT_EQ(video::applyImageExtension(name, 8, false), video::Bmp);
+  EXPECT_EQ(name, u"view.bmp");
+}
+
 TEST(ExportHelpersTest, NumberedNamesPutTheNumberBeforeTheLastDot) {
   EXPECT_EQ(video::numberedFrameFileName(u"C:\\out\\film.png", 7), u"C:\\out\\film_00007.png");
   EXPECT_EQ(std::u16string(video::exportFileName), u"C:\\out\\film_00007.png");
@@ -498,15 +505,14 @@ TEST(CameraPreviewTest, APreviewIsTwoRendersAtThePlayPositionWithOpaquePixels) {
 
 struct CommandLog {
   std::vector<std::string> steps;
-  int32_t settingsResult = 0, filterIndexOut = 0;
-  std::u16string chosen;
+  int32_t settingsResult = 0;
 } commandLog;
 
-// The dialogs and the editor's view log their steps. The export command's timing shows in a
-// play position beyond the film being put back into it, the scene clock in what the renderer saw.
-void setUpCommandHooks(int32_t playAt = 0) {
+// The dialogs and the editor's view log their steps. The timing shows in a play position
+// beyond the film being put back into it.
+void setUpCommandHooks() {
   commandLog = CommandLog{};
-  playPosition = playAt;
+  playPosition = 999;
   video::exportCommandHooks.showInformation = [](int32_t text, const char*) {
     commandLog.steps.push_back("info " + std::to_string(text));
   };
@@ -514,83 +520,24 @@ void setUpCommandHooks(int32_t playAt = 0) {
     commandLog.steps.push_back("settings");
     return commandLog.settingsResult;
   };
-  video::exportCommandHooks.chooseSaveFile = [](std::u16string& path, int32_t filter, int32_t* index) {
-    commandLog.steps.push_back("file " + std::to_string(filter) + " " + platform::utf16ToUtf8(path) +
-                               (index ? " " + std::to_string(*index) : ""));
-    if (commandLog.chosen.empty()) return false;
-    path = commandLog.chosen;
-    if (index) *index = commandLog.filterIndexOut;
-    return true;
-  };
   video::exportCommandHooks.returnToEditor = [] { commandLog.steps.push_back("editor"); };
 }
 
+// The save dialog is not reached here; export_commands_test drives it on a window.
 TEST_F(ExportLoopTest, TheExportCommandChecksTheCameraAndAsksBeforeTheWriterRuns) {
-  setUpCommandHooks(999);
+  setUpCommandHooks();
   removeCameraTrack();
   video::exportVideoCommand();
   EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"info 429"}));
   EXPECT_EQ(playPosition, 0) << "the timing was recomputed first";
 
   setFilmFrames(4);
-  setUpCommandHooks(999);
+  setUpCommandHooks();
   commandLog.settingsResult = 1;
   video::exportVideoCommand();
   EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"settings", "editor"}));
   EXPECT_EQ(playPosition, 4);
-
-  setUpCommandHooks();
-  platform::u16ToArray(preferences.videosFolder, u"/videos/last.avi");
-  video::exportVideoCommand();  // the save dialog is cancelled
-  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"settings", "file 524 /videos/last.avi", "editor"}));
   EXPECT_EQ(hookLog.renders, 0);
-  video::resetExportCommandHooks();
-}
-
-TEST_F(ExportLoopTest, ADvExportKeepsItsNameAndHalfWidthStereoInThePreferences) {
-  setUpSyntheticFilm(720, 576, 25.0, 2);
-  projectSettings.pixelAspectKind = 1;
-  setUpCommandHooks(999);
-  preferences.videoOutputFormat = video::DvRaw;
-  preferences.stereoMode = video::SideBySideFull;
-  const std::string name = videotest::outputFolder() + "/command";
-  commandLog.chosen = platform::utf8ToUtf16(name);
-  globeScene->clockRunning = true;
-  video::exportVideoCommand();
-  EXPECT_EQ(playPosition, 2);
-  EXPECT_EQ(commandLog.steps.back(), "editor");
-  // The scene clock stands while the writer renders and runs again afterwards.
-  EXPECT_EQ(hookLog.renders, 8);  // two frames, two eyes, each eye rendered and settled
-  EXPECT_FALSE(hookLog.clockRunning);
-  EXPECT_TRUE(globeScene->clockRunning);
-  // The preferences file keeps the record raw: the stereo mode at 0x1C46, the path at 0x18.
-  const uint8_t* raw = reinterpret_cast<const uint8_t*>(&preferences);
-  int16_t stereo = 0;
-  std::memcpy(&stereo, raw + 0x1C46, 2);
-  EXPECT_EQ(stereo, 1);
-  const std::u16string stored = platform::u16FromArray(reinterpret_cast<const char16_t*>(raw + 0x18), 512);
-  EXPECT_EQ(stored, platform::utf8ToUtf16(name + ".dv"));
-  EXPECT_EQ(videotest::readFile(name + ".dv").size(), 2u * 144000u);
-  video::resetExportCommandHooks();
-}
-
-TEST_F(ExportLoopTest, TheSaveImageCommandTakesTheFormatFromTheChosenFilter) {
-  const struct {
-    int32_t filterIndex;
-    const char* file;
-  } cases[] = {{3, "command_view.png"}, {1, "command_view.bmp"}, {9, "command_view.bmp"}, {7, "command_view.webp"}};
-  for (const auto& c : cases) {
-    setUpCommandHooks();
-    const std::string base = videotest::outputFolder() + "/command_view";
-    commandLog.chosen = platform::utf8ToUtf16(base);
-    commandLog.filterIndexOut = c.filterIndex;
-    video::saveImageCommand();
-    const std::string expected = videotest::outputFolder() + "/" + c.file;
-    EXPECT_EQ(platform::utf16ToUtf8(platform::u16FromArray(preferences.imagesFolder)), expected);
-    EXPECT_GT(videotest::readFile(expected).size(), 100u) << c.file;
-    EXPECT_NE(commandLog.steps.at(0).find("file 523"), std::string::npos);
-    EXPECT_NE(commandLog.steps.at(0).find(" 1"), std::string::npos);  // filter index 1 going in
-  }
   video::resetExportCommandHooks();
 }
 
