@@ -17,8 +17,8 @@
 #include "video/avi_writers.h"
 #include "video/dv_writers.h"
 #include "video/export_hooks.h"
-#include "video/export_view.h"
 #include "video/export_loop.h"
+#include "video/export_view.h"
 #include "video/ffmpeg_writer.h"
 #include "video/image_export.h"
 
