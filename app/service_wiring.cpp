@@ -473,18 +473,6 @@ void exportMessage(int32_t textNumber, const char*) {
 }
 void exportErrorBox(int32_t textNumber, const char*) { modelErrorBox(textNumber); }
 
-void exportRenderFlags(int32_t outputRender, int32_t forceCamera, int32_t exportRender) {
-  outputRenderActive = outputRender;
-  cameraViewRender = forceCamera;
-  exportRenderActive = exportRender;
-}
-void placeExportView(int32_t width, int32_t height) { placeView(0, 0, width, height, 0); }
-void placeEditorView() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
-void clearHighlights() {
-  highlightAllRoutes(false);
-  clearViewInteraction();
-}
-void highlightCurrentRoute() { highlightRoute(projectSettings.currentSlot); }
 int32_t exportOpenProgress(int32_t titleText, const char*, int32_t flags) {
   return openProgress(textOf(titleText), flags, areaWidth(), areaHeight());
 }
@@ -493,13 +481,6 @@ void exportInformation(int32_t textNumber, const char*) {
 }
 int32_t exportVideoSettings() {
   return editVideoOutputSettings(preferences, 0, areaWidth(), areaHeight());
-}
-bool chooseSaveFile(std::u16string& path, int32_t filterText, int32_t* filterIndex) {
-  char16_t buffer[fileDialogPathSize] = {};
-  platform::u16ToArray(buffer, fileDialogPathSize, path);
-  if (!fileDialog(mainWindow, buffer, textOf(filterText), FileDialogSave, filterIndex)) return false;
-  path = platform::u16FromArray(buffer, fileDialogPathSize);
-  return true;
 }
 void returnToEditor() {
   if (projectSettings.mainTab == 3) {
@@ -517,23 +498,11 @@ void returnToEditor() {
 void wireVideo() {
   video::showExportMessage = exportMessage;
   video::showExportErrorBox = exportErrorBox;
-  video::exportHooks.setAnimationFrame = setAnimationFrame;
-  video::exportHooks.setRenderFlags = exportRenderFlags;
-  video::exportHooks.setManipulatorMode = setManipulatorMode;
-  video::exportHooks.placeExportView = placeExportView;
-  video::exportHooks.placeEditorView = placeEditorView;
-  video::exportHooks.showPreviewWindow = setPreviewWindowShown;
-  video::exportHooks.clearHighlights = clearHighlights;
-  video::exportHooks.highlightCurrentRoute = highlightCurrentRoute;
   video::exportHooks.openProgress = exportOpenProgress;
   video::exportHooks.updateProgress = updateProgress;
   video::exportHooks.closeProgress = closeProgress;
-  video::exportCommandHooks.recomputeTiming = recomputeTiming;
   video::exportCommandHooks.showInformation = exportInformation;
   video::exportCommandHooks.editVideoOutputSettings = exportVideoSettings;
-  video::exportCommandHooks.chooseSaveFile = chooseSaveFile;
-  video::exportCommandHooks.stopSceneClock = stopSceneClock;
-  video::exportCommandHooks.startSceneClock = startSceneClock;
   video::exportCommandHooks.returnToEditor = returnToEditor;
 }
 

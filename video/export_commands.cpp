@@ -4,6 +4,9 @@
 
 #include "animation/route_timing.h"
 #include "globe/scene_settings.h"
+#include "gui/file_dialog.h"
+#include "gui/gui_window.h"
+#include "gui/text_tables.h"
 #include "model/preferences.h"
 #include "model/route_slots.h"
 #include "platform/text.h"
@@ -15,13 +18,18 @@
 namespace video {
 namespace {
 
-void noTiming() {}
-int32_t cameraKeys() { return slotPointCount(kSlotCount - 1); }
 void informationToStderr(int32_t text, const char* english) { showExportMessage(text, english); }
 int32_t settingsNotConfirmed() { return 1; }
-bool noFileChosen(std::u16string&, int32_t, int32_t*) { return false; }
-void stopClock() { stopSceneClock(); }
-void startClock() { startSceneClock(); }
+// The toolkit's save dialog (with its overwrite prompt) over the main window, with the filters
+// of a UI text; `path` in and out, `filterIndex` (1-based) in and out or null. True when a name
+// was chosen.
+bool chooseSaveFile(std::u16string& path, int32_t filterText, int32_t* filterIndex) {
+  char16_t buffer[fileDialogPathSize] = {};
+  platform::u16ToArray(buffer, fileDialogPathSize, path);
+  if (!fileDialog(mainWindow, buffer, textOf(filterText), FileDialogSave, filterIndex)) return false;
+  path = platform::u16FromArray(buffer, fileDialogPathSize);
+  return true;
+}
 void nothing() {}
 
 constexpr int32_t textNoRoute = 429;
@@ -33,8 +41,7 @@ constexpr int32_t textImageFilter = 523;
 ExportCommandHooks exportCommandHooks;
 
 void resetExportCommandHooks() {
-  exportCommandHooks = ExportCommandHooks{noTiming,     cameraKeys, informationToStderr, settingsNotConfirmed,
-                                          noFileChosen, stopClock,  startClock,          nothing};
+  exportCommandHooks = ExportCommandHooks{informationToStderr, settingsNotConfirmed, nothing};
 }
 
 namespace {
@@ -42,23 +49,23 @@ const bool commandHooksReady = (resetExportCommandHooks(), true);
 }  // namespace
 
 void exportVideoCommand() {
-  exportCommandHooks.recomputeTiming();
-  if (exportCommandHooks.cameraPointCount() <= 0) {
+  recomputeTiming();
+  if (slotPointCount(kSlotCount - 1) <= 0) {
     exportCommandHooks.showInformation(textNoRoute,
                                        "This function is not available, first create the route with at least two waypoints!");
     return;
   }
   if (exportCommandHooks.editVideoOutputSettings() == 0) {
     std::u16string name = platform::u16FromArray(preferences.videosFolder);
-    if (exportCommandHooks.chooseSaveFile(name, textVideoFilter, nullptr)) {
+    if (chooseSaveFile(name, textVideoFilter, nullptr)) {
       applyOutputExtension(name, preferences.videoOutputFormat);
       if (name.size() >= exportFileNameCapacity) {
         showExportMessage(textFileNotCreated, "Error, file could not be created!");
       } else {
         platform::u16ToArray(preferences.videosFolder, name);
-        exportCommandHooks.stopSceneClock();
+        stopSceneClock();
         exportVideo(name.c_str());
-        exportCommandHooks.startSceneClock();
+        startSceneClock();
       }
     }
   }
@@ -68,7 +75,7 @@ void exportVideoCommand() {
 void saveImageCommand() {
   std::u16string name = platform::u16FromArray(preferences.imagesFolder);
   int32_t filterIndex = 1;
-  if (!exportCommandHooks.chooseSaveFile(name, textImageFilter, &filterIndex)) return;
+  if (!chooseSaveFile(name, textImageFilter, &filterIndex)) return;
   const int32_t format = applyImageExtension(name, filterIndex - 1, false);
   if (name.size() >= exportFileNameCapacity) {
     showExportMessage(textFileNotCreated, "Error, file could not be created!");

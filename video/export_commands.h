@@ -1,6 +1,8 @@
 // The main window's two export commands: writing the film (timing, the settings dialog, the
 // file name, the writer of the chosen kind, back to the editor) and saving the camera view as
-// one image. Their dialogs and the editor's view are reached through hooks the program sets.
+// one image. The message box, the settings dialog and the editor's view are reached through
+// hooks the program sets; the timing, the camera track, the toolkit's save dialog and the scene
+// clock are called directly.
 #pragma once
 
 #include <cstdint>
@@ -9,20 +11,10 @@
 namespace video {
 
 struct ExportCommandHooks {
-  // Recomputes the route timing and the camera track.
-  void (*recomputeTiming)();
-  // The number of keys (camera points) of the camera track.
-  int32_t (*cameraPointCount)();
   // Shows a UI text in the themed message box with the information icon and one Ok button.
   void (*showInformation)(int32_t textNumber, const char* englishText);
   // The video output settings dialog on the export fields of the preferences; 0 when confirmed.
   int32_t (*editVideoOutputSettings)();
-  // The save dialog (overwrite prompt) with a filter text; `path` in and out, `filterIndex`
-  // (1-based) in and out or null. True when a name was chosen.
-  bool (*chooseSaveFile)(std::u16string& path, int32_t filterText, int32_t* filterIndex);
-  // Stop and restart the globe's own clock around the writer.
-  void (*stopSceneClock)();
-  void (*startSceneClock)();
   // The editor's view after the command: on the Camera tab the camera at the play position,
   // on the other tabs the saved editor viewpoint; then the side panel rebuilt.
   void (*returnToEditor)();

@@ -12,11 +12,15 @@
 #include <system_error>
 
 #include "animation/field_evaluation.h"
+#include "animation/route_timing.h"
 #include "animation/scene_objects.h"
+#include "globe/editor_view.h"
+#include "globe/scene_settings.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "video/dv_writers.h"
 #include "video/export_hooks.h"
+#include "video/export_view.h"
 
 namespace video {
 
@@ -162,19 +166,19 @@ void deinterlaceBlend(uint8_t* frame, int32_t width, int32_t height, int16_t thr
 }
 
 void beginExportRender() {
-  exportHooks.setManipulatorMode(preferences.outputQuality);
-  exportHooks.placeExportView(projectSettings.frameWidth, projectSettings.frameHeight);
-  exportHooks.showPreviewWindow(false);
-  exportHooks.clearHighlights();
+  setViewQuality(preferences.outputQuality);
+  placeExportView(projectSettings.frameWidth, projectSettings.frameHeight);
+  setPreviewWindowShown(false);
+  clearHighlights();
 }
 
 void endExportRender() {
-  exportHooks.setManipulatorMode(preferences.previewQuality);
-  exportHooks.placeEditorView();
-  exportHooks.setPixelAspect(1.0f);
-  exportHooks.highlightCurrentRoute();
+  setViewQuality(preferences.previewQuality);
+  placeEditorView();
+  setPixelAspect(1.0f);
+  highlightCurrentRoute();
   restartObjectAnimations();
-  exportHooks.showPreviewWindow(true);
+  setPreviewWindowShown(true);
 }
 
 namespace {
@@ -209,16 +213,15 @@ FrameBuffers allocateFrameBuffers(size_t frameBytes, size_t outputBytes, bool si
 void renderFrameFields(uint8_t* buffer, int32_t width, int32_t height, int32_t field) {
   const double fps = projectSettings.frameRate;
   auto setField = [&](int32_t f) {
-    exportHooks.setAnimationFrame(f, 0);
-    exportHooks.setSceneTime(f / (fps * 2.0) + sceneTimeOffset);
+    setAnimationFrame(f, 0);
+    setGlobeSceneTime(f / (fps * 2.0) + sceneTimeOffset);
   };
   const int32_t order = projectSettings.fieldOrder;
   setField(field);
   // The second render without waiting settles what the first one placed; where it would draw
   // the same picture again it is left out.
   auto settle = [&](int32_t mode, int32_t parity) {
-    if (!exportHooks.settlingRenderRepeats ||
-        !exportHooks.settlingRenderRepeats(buffer, width, height, mode, parity))
+    if (!settlingRenderRepeats(buffer, width, height, mode, parity))
       exportHooks.renderViewFrame(buffer, width, height, mode, parity, false);
   };
   if (order == Progressive) {
@@ -279,7 +282,7 @@ int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, con
   const int bufferSets = buffers[1].render ? 2 : 1;
 
   // Step 3: the output. A name that does not fit is refused before anything is written.
-  const int32_t frames = exportHooks.animationLength();
+  const int32_t frames = animationLength();
   if (!setExportFileName(fileName)) {
     showExportMessage(textFileNotCreated, "Error, file could not be created!");
     return 0;
@@ -292,11 +295,11 @@ int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, con
   // Steps 4 and 5: progress window and render state.
   const bool progressOpen = exportHooks.openProgress(454, "Writing video...", 1) == 0;
   projectSettings.mainTab = 3;
-  exportHooks.setRenderFlags(1, 1, 1);
+  setExportRenderFlags(1, 1, 1);
   beginExportRender();
   float factor = 1.0f;
   if (pixelAspectFactor(projectSettings.pixelAspectKind, &factor) || options.squareForUnknownAspect)
-    exportHooks.setPixelAspect(factor);
+    setPixelAspect(factor);
 
   // Step 6: the frames. The writer converts and encodes a frame on a thread of its own while the
   // next one renders; it gets the frames one at a time and in order, so the file is the same as
@@ -313,7 +316,7 @@ int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, con
     uint8_t* output = sideBySide ? b.stereo.get() : b.render.get();
     const int passes = sideBySide ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-      if (sideBySide) exportHooks.setStereoEye(pass == 0 ? 4 : 5);
+      if (sideBySide) setStereoEye(pass == 0 ? 4 : 5);
       renderFrameFields(b.render.get(), width, height, static_cast<int32_t>(i));
       if (sideBySide) packEye(b.render.get(), b.stereo.get(), width, height, stereo, pass);
     }
@@ -346,7 +349,7 @@ int32_t exportFrameLoop(VideoWriter& writer, const std::u16string& fileName, con
   if (frameFailed || !closed) reportWriterFailure(writer.failure());
 
   // Step 8.
-  exportHooks.setRenderFlags(0, 0, 0);
+  setExportRenderFlags(0, 0, 0);
   projectSettings.mainTab = savedTab;
   return 0;
 }

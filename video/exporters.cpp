@@ -9,6 +9,8 @@
 #include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
 #include "animation/route_timing.h"
+#include "globe/editor_view.h"
+#include "globe/scene_settings.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
@@ -16,6 +18,7 @@
 #include "video/dv_writers.h"
 #include "video/export_hooks.h"
 #include "video/export_loop.h"
+#include "video/export_view.h"
 #include "video/ffmpeg_writer.h"
 #include "video/image_export.h"
 
@@ -37,11 +40,11 @@ int32_t runLoop(VideoWriter* writer, const std::u16string& name, const ExportLoo
 void beginSingleRender(int16_t* savedTab) {
   *savedTab = projectSettings.mainTab;
   projectSettings.mainTab = 3;
-  exportHooks.setRenderFlags(1, 1, 1);
+  setExportRenderFlags(1, 1, 1);
 }
 
 void endSingleRender(int16_t savedTab) {
-  exportHooks.setRenderFlags(0, 0, 0);
+  setExportRenderFlags(0, 0, 0);
   projectSettings.mainTab = savedTab;
 }
 
@@ -131,9 +134,9 @@ int32_t saveViewImage(const char16_t* fileName, int32_t format) {
 }
 
 void beginPreviewRender() {
-  exportHooks.placeExportView(previewWidth, previewHeight);
-  exportHooks.showPreviewWindow(false);
-  exportHooks.clearHighlights();
+  placeExportView(previewWidth, previewHeight);
+  setPreviewWindowShown(false);
+  clearHighlights();
 }
 
 void renderCameraPointPreview(uint8_t* preview, int32_t mode) {
@@ -143,24 +146,24 @@ void renderCameraPointPreview(uint8_t* preview, int32_t mode) {
   uint8_t* buffer = static_cast<uint8_t*>(std::malloc(previewWidth * previewHeight * 3));
   if (buffer) {
     projectSettings.mainTab = 3;
-    exportHooks.setRenderFlags(1, 1, 1);
-    exportHooks.setPixelAspect(1.0f);
-    exportHooks.setAnimationFrame(2 * frame, 1);
-    const float pointSize = exportHooks.starPointSize();
-    exportHooks.setStarPointSize(0.5f);
+    setExportRenderFlags(1, 1, 1);
+    setPixelAspect(1.0f);
+    setAnimationFrame(2 * frame, 1);
+    const float pointSize = starPointSize();
+    setStarPointSize(0.5f);
     const double fps = projectSettings.frameRate > 0 ? projectSettings.frameRate : 25.0;
     const bool wait = mode != 4;
     for (int k = 0; k < 2; ++k) {
-      exportHooks.setSceneTime(frame / fps + sceneTimeOffset);
+      setGlobeSceneTime(frame / fps + sceneTimeOffset);
       exportHooks.renderViewFrame(buffer, previewWidth, previewHeight, 0, 0, wait);
     }
-    exportHooks.setStarPointSize(pointSize);
+    setStarPointSize(pointSize);
     for (int p = 0; p < previewWidth * previewHeight; ++p) {
       std::memcpy(preview + 4 * p, buffer + 3 * p, 3);
       preview[4 * p + 3] = 255;
     }
   }
-  exportHooks.setRenderFlags(0, 0, 0);
+  setExportRenderFlags(0, 0, 0);
   std::free(buffer);
   projectSettings.mainTab = savedTab;
 }

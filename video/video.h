@@ -10,6 +10,7 @@
 #include "video/export_commands.h"
 #include "video/export_hooks.h"
 #include "video/export_loop.h"
+#include "video/export_view.h"
 #include "video/exporters.h"
 #include "video/ffmpeg_writer.h"
 #include "video/image_export.h"

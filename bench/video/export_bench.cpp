@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "animation/field_evaluation.h"
 #include "globe/frame_render.h"
 #include "globe/geo/tile_source_mbtiles.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
+#include "model/route_slots.h"
 #include "platform/display.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -57,8 +59,31 @@ void viewpointOfField(int32_t field, int32_t) {
   globe_test::lookAt(globeScene, 35.0 + field * 0.02, 5.0 + field * 0.06, 2.5e6, field * 0.2, -60);
 }
 
+// The animation's field as the export last set it.
+int32_t animationField() {
+  return static_cast<int32_t>(std::lround(fieldMilliseconds[0] * 2.0 * projectSettings.frameRate / 1000.0));
+}
+
+// The film: a camera track of one point whose section lasts `frames` frames; the flight of
+// viewpointOfField stands in for the camera.
+void cameraTrackOfFilm() {
+  Waypoint* point = allocateWaypoint();
+  point->stageFrames = frames;
+  waypoints[cameraTrackSlot][0] = point;
+  for (auto& track : keyTracks[cameraTrackSlot].tracks) {
+    track.count = 1;
+    track.keys[0] = TrackKey{};
+  }
+  projectSettings.cameraMode = 1;
+}
+
 double hookSeconds = 0;
+uint32_t placedGeneration = 0;
 int32_t timedRender(uint8_t* buffer, int32_t w, int32_t h, int32_t mode, int32_t parity, bool wait) {
+  if (fieldGeneration != placedGeneration) {
+    viewpointOfField(animationField(), 0);
+    placedGeneration = fieldGeneration;
+  }
   const auto t = Clock::now();
   const int32_t r = renderFrameToBuffer(globeScene, buffer, w, h, mode, parity, wait);
   hookSeconds += secondsSince(t);
@@ -116,8 +141,9 @@ void BM_ExportH264_1920x1080_250Fields(benchmark::State& state) {
   preferences.movieCodec = 3;
   preferences.movieBitRate = 3;
   preferences.stereoMode = 0;
-  video::exportHooks.animationLength = [] { return frames; };
-  video::exportHooks.setAnimationFrame = viewpointOfField;
+  preferences.outputQuality = preferences.previewQuality = 2;  // the scene's graphics level
+  cameraTrackOfFilm();
+  placedGeneration = fieldGeneration - 1;
   video::exportHooks.renderViewFrame = timedRender;
   for (auto _ : state) {
     KeepingWriter writer;

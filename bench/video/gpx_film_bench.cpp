@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "animation/animation.h"
+#include "animation/field_evaluation.h"
 #include "animation/route_timing.h"
 #include "app/service_wiring.h"
 #include "dialogs/project_settings_dialog.h"
@@ -34,6 +35,7 @@
 #include "tests/scene/scene_render_support.h"
 #include "video/export_hooks.h"
 #include "video/export_loop.h"
+#include "video/export_view.h"
 #include "video/exporters.h"
 
 namespace {
@@ -69,13 +71,13 @@ double plainGlobeFramesPerSecond(TLV::Earth* e, int32_t filmFrames, int frames) 
   const int32_t w = projectSettings.frameWidth, h = projectSettings.frameHeight;
   std::vector<uint8_t> buffer(static_cast<size_t>(w) * h * 3);
   const bool interlaced = projectSettings.fieldOrder != video::Progressive;
-  video::exportHooks.setRenderFlags(1, 1, 1);
+  video::setExportRenderFlags(1, 1, 1);
   video::beginExportRender();
   std::vector<std::pair<osg::Node*, osg::Node::NodeMask>> saved;
   double seconds = 0;
   for (int k = 0; k < frames; ++k) {
     const int32_t field = 2 * (k * filmFrames / frames);
-    video::exportHooks.setAnimationFrame(field, 0);
+    setAnimationFrame(field, 0);
     for (osg::Node* n : hidden)
       if (n) {
         saved.emplace_back(n, n->getNodeMask());
@@ -84,7 +86,7 @@ double plainGlobeFramesPerSecond(TLV::Earth* e, int32_t filmFrames, int frames) 
     const auto t = Clock::now();
     const int32_t mode = interlaced ? 1 : 0;
     video::exportHooks.renderViewFrame(buffer.data(), w, h, mode, 1, true);
-    if (!video::exportHooks.settlingRenderRepeats(buffer.data(), w, h, mode, 1))
+    if (!video::settlingRenderRepeats(buffer.data(), w, h, mode, 1))
       video::exportHooks.renderViewFrame(buffer.data(), w, h, mode, 1, false);
     if (interlaced) video::exportHooks.renderViewFrame(buffer.data(), w, h, 2, 0, true);
     seconds += secondsSince(t);
@@ -92,7 +94,7 @@ double plainGlobeFramesPerSecond(TLV::Earth* e, int32_t filmFrames, int frames) 
     saved.clear();
   }
   video::endExportRender();
-  video::exportHooks.setRenderFlags(0, 0, 0);
+  video::setExportRenderFlags(0, 0, 0);
   return frames / seconds;
 }
 
@@ -105,7 +107,6 @@ int main(int argc, char** argv) {
   // they are), messages on stderr.
   gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
   video::exportHooks.openProgress = [](int32_t, const char*, int32_t) { return -1; };
-  video::exportHooks.showPreviewWindow = [](bool) {};
   video::showExportMessage = video::showExportErrorBox = [](int32_t text, const char* english) {
     std::fprintf(stderr, "export message %d: %s\n", text, english);
   };

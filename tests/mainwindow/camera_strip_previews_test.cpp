@@ -12,6 +12,7 @@
 
 #include "animation/camera_points.h"
 #include "animation/route_timing.h"
+#include "globe/editor_view.h"
 #include "mainwindow/camera_strip.h"
 #include "model/model.h"
 #include "tests/mainwindow/panel_fixture.h"
@@ -20,7 +21,8 @@
 namespace {
 
 struct Calls {
-  int begin = 0, end = 0, progressOpened = 0, progressClosed = 0;
+  int begin = 0, progressOpened = 0, progressClosed = 0;
+  bool placedForExport = true;  // every preview rendered with the 3D window at 0, 0
   std::vector<int32_t> rendered;  // camera points in render order
   std::vector<int32_t> modes;
 };
@@ -31,6 +33,14 @@ void paintPreview(uint8_t* preview, int32_t mode) {
   const int32_t i = projectSettings.currentPoint[cameraTrackSlot];
   calls.rendered.push_back(i);
   calls.modes.push_back(mode);
+  // The video layer's preview bracket hides the 3D window and places it at 0, 0. A preview
+  // that finds the window hidden opened a bracket; the mark left here (shown again) stays
+  // until the next bracket hides it, so a bracket per preview counts once per preview.
+  if (!previewWindowShown) {
+    ++calls.begin;
+    previewWindowShown = true;
+  }
+  calls.placedForExport = calls.placedForExport && placedViewRect[0] == 0 && placedViewRect[1] == 0;
   // The strip has moved the play position to the point's frame and the camera to it.
   for (int p = 0; p < 160 * 90; ++p) {
     preview[4 * p] = uint8_t(40 * i + 20);
@@ -48,11 +58,15 @@ class CameraStripPreviews : public MainWindowFixture {
  protected:
   void SetUp() override {
     saved = cameraStripServices;
-    // The preview bracket of the video layer is the real one: it takes the routes' highlights
-    // off as it opens and sets the view's preview quality back as it closes, which is what
-    // counts its openings and closings here.
-    video::exportHooks.clearHighlights = [] { ++calls.begin; };
-    video::exportHooks.setManipulatorMode = [](int32_t) { ++calls.end; };
+    // The preview bracket of the video layer is the real one: closing it places the 3D window
+    // back in the editor's view area, which the main window gives as below.
+    savedViewLinks = editorViewLinks;
+    editorViewLinks.viewArea = [](int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+      x = kEditorX;
+      y = kEditorY;
+      w = 320;
+      h = 180;
+    };
     cameraStripServices.renderPreview = paintPreview;
     cameraStripServices.openProgress = [](int32_t text) {
       EXPECT_EQ(text, 458);
@@ -74,6 +88,7 @@ class CameraStripPreviews : public MainWindowFixture {
   void TearDown() override {
     setPoints(0);
     cameraStripServices = saved;
+    editorViewLinks = savedViewLinks;
     video::resetExportHooks();
     MainWindowFixture::TearDown();
   }
@@ -103,7 +118,14 @@ class CameraStripPreviews : public MainWindowFixture {
     return area(belowViewX + 166 * j + 14, belowViewY + 64, 162, 110);
   }
 
+  // Whether the preview bracket was closed: the 3D window shown and back in the editor's area.
+  static bool bracketClosed() {
+    return previewWindowShown && placedViewRect[0] == kEditorX && placedViewRect[1] == kEditorY;
+  }
+
+  static constexpr int32_t kEditorX = 10, kEditorY = 20;
   CameraStripServices saved{};
+  EditorViewLinks savedViewLinks{};
 };
 
 TEST_F(CameraStripPreviews, MissingPreviewsAreRenderedThenDrawnAsStored) {
@@ -115,8 +137,9 @@ TEST_F(CameraStripPreviews, MissingPreviewsAreRenderedThenDrawnAsStored) {
   drawCameraStrip(1);
   EXPECT_EQ(calls.rendered, (std::vector<int32_t>{0, 1, 2}));
   EXPECT_EQ(calls.modes, (std::vector<int32_t>{0, 0, 0})) << "accurate by the preference";
-  EXPECT_EQ(calls.begin, 1);
-  EXPECT_EQ(calls.end, 1);
+  EXPECT_EQ(calls.begin, 1) << "one preview bracket around the three renders";
+  EXPECT_TRUE(calls.placedForExport);
+  EXPECT_TRUE(bracketClosed());
   EXPECT_EQ(calls.progressOpened, 1) << "three missing: with the progress window";
   EXPECT_EQ(calls.progressClosed, 1);
   for (int32_t j = 0; j < 3; ++j) EXPECT_TRUE(showsPreview(previewPixel(j), j)) << j << " " << std::hex << previewPixel(j);

@@ -109,7 +109,7 @@ TEST_F(ExportFilmsTest, EveryKindWritesAThreeSecondFilmThatFfmpegReadsWhole) {
     EXPECT_EQ(decodeErrors(path), "");
     EXPECT_EQ(lastFrameNumber(path, c.width, c.height), c.frames - 1);
     EXPECT_EQ(hookLog.fields.size(), static_cast<size_t>(c.fieldOrder ? 2 * c.frames : c.frames));
-    EXPECT_EQ(hookLog.renderFlags, 0);
+    EXPECT_EQ(renderFlagsNow(), 0);
     EXPECT_EQ(projectSettings.mainTab, 1);
   }
   extractFramePng(filmFolder() + "/h264.mov", 45);
@@ -160,7 +160,7 @@ LimitedExport runLimitedExport(int32_t kind, const std::string& path, rlim_t lim
       const int32_t text = m.first;
       if (write(fds[1], &text, sizeof text) != sizeof text) break;
     }
-    _exit(hookLog.renderFlags == 0 && projectSettings.mainTab == 1 ? 0 : 1);
+    _exit(renderFlagsNow() == 0 && projectSettings.mainTab == 1 ? 0 : 1);
   }
   close(fds[1]);
   LimitedExport result;

@@ -1,5 +1,5 @@
-// Exports of the real globe: the loop renders through the default hook into the view's
-// read-back at moving viewpoints, and the film and a camera-point preview are checked.
+// Exports of the real globe: the loop renders the globe into the view's read-back at moving
+// viewpoints, and the film and a camera-point preview are checked.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "export_test_support.h"
+#include "animation/field_evaluation.h"
 #include "globe/frame_render.h"
 #include "globe/geo/tile_source_mbtiles.h"
 #include "model/preferences.h"
@@ -18,6 +19,7 @@
 #include "video/export_hooks.h"
 #include "video/exporters.h"
 #include "video/export_loop.h"
+#include "video/export_view.h"
 #include "video_test_support.h"
 
 namespace {
@@ -36,6 +38,18 @@ void viewpointOfField(int32_t field, int32_t) {
   globe_test::lookAt(globeScene, 20.0, -40.0 + field * 0.5, 8e6, 0, -90);
 }
 
+// The globe's own render, with the camera of the flight placed once the animation has been set
+// to a field (the film's camera track holds one point: the flight stands in for the camera).
+uint32_t placedGeneration = 0;
+int32_t renderFlight(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode, int32_t parity, bool wait) {
+  if (fieldGeneration != placedGeneration) {
+    viewpointOfField(exporttest::animationField(), 0);
+    placedGeneration = fieldGeneration;
+  }
+  exporttest::recordRender(wait);
+  return video::renderGlobeFrame(buffer, width, height, fieldMode, parity, wait);
+}
+
 class ExportGlobeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,17 +62,10 @@ class ExportGlobeTest : public ::testing::Test {
     source_ = new geo::MbTilesSource(tiles, "png");
     scene_.earth->mapNode->addLayer(new geo::Layer(geo::Layer::Kind::Image, "map", source_.get()));
     exporttest::setUpSyntheticFilm(320, 240, 25.0, 75);
-    // The real renderer and scene clock; only the animation is the test's.
-    video::ExportHooks defaults = video::exportHooks;
-    video::resetExportHooks();
-    defaults.renderViewFrame = video::exportHooks.renderViewFrame;
-    defaults.setSceneTime = video::exportHooks.setSceneTime;
-    defaults.settlingRenderRepeats = video::exportHooks.settlingRenderRepeats;
-    defaults.setPixelAspect = video::exportHooks.setPixelAspect;
-    defaults.starPointSize = video::exportHooks.starPointSize;
-    defaults.setStarPointSize = video::exportHooks.setStarPointSize;
-    defaults.setAnimationFrame = viewpointOfField;
-    video::exportHooks = defaults;
+    // The scene was made at the graphics level of quality 1: the export keeps it.
+    preferences.outputQuality = preferences.previewQuality = 1;
+    placedGeneration = fieldGeneration - 1;
+    video::exportHooks.renderViewFrame = renderFlight;
   }
   void TearDown() override { exporttest::tearDownSyntheticFilm(); }
   std::string folder_;
@@ -136,6 +143,7 @@ TEST_F(ExportGlobeTest, SettlingRendersThatCannotChangeThePictureAreLeftOutAndTh
     unsigned frames[2] = {};
     for (int reuse = 0; reuse < 2; ++reuse) {
       video::exportHooks = real;
+      preferences.outputQuality = preferences.previewQuality = 1;
       projectSettings.fieldOrder = order;
       reuseSettledFrames = reuse == 1;
       const std::string path = videotest::outputFolder() + "/settling_" + std::to_string(order) + "_" +
@@ -165,6 +173,7 @@ TEST_F(ExportGlobeTest, AFilmWrittenBesideTheNextRenderIsTheSameFilm) {
     std::vector<uint8_t> films[2];
     for (int overlap = 0; overlap < 2; ++overlap) {
       video::exportHooks = real;
+      preferences.outputQuality = preferences.previewQuality = 1;
       projectSettings.fieldOrder = order;
       video::overlapFrameWriting = overlap == 1;
       const std::string path = videotest::outputFolder() + "/overlap_" + std::to_string(order) + "_" +

@@ -1,8 +1,11 @@
-// The export frame loop's steps through its hooks (fields, stereo passes, progress, Cancel,
+// The export frame loop's steps as the view sees them (fields, stereo passes, progress, Cancel,
 // failures reported once, the view put back) and the helpers every writer shares.
 
 #include <gtest/gtest.h>
 
+#include <osg/DisplaySettings>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -10,14 +13,21 @@
 
 #include "export_test_support.h"
 #include "animation/field_evaluation.h"
+#include "animation/route_timing.h"
+#include "globe/earth.h"
+#include "globe/editor_view.h"
+#include "globe/graphics_settings.h"
+#include "routes/route_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
 #include "video/export_commands.h"
 #include "video/export_hooks.h"
+#include "video/export_view.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"
 #include "video/ffmpeg_writer.h"
+#include "video/image_export.h"
 #include "video/avi_writers.h"
 #include "video_test_support.h"
 
@@ -69,14 +79,16 @@ class ExportLoopTest : public ::testing::Test {
 TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack) {
   projectSettings.pixelAspectKind = 2;
   reportedStopWaypoint = 7;  // a stop reported while the editor played
-  sceneTimeOffset = 0.5;
+  sceneTimeOffset = 0.5;     // left by the editor's playback
+  editorArea[0] = 10, editorArea[1] = 20, editorArea[2] = 300, editorArea[3] = 200;
+  routesForHighlights();
   RecordingWriter w;
   EXPECT_EQ(run(w), 0);
   EXPECT_EQ(reportedStopWaypoint, -1) << "the export forgets the stop before its first frame";
-  // Each frame's scene time is its field's time plus the offset.
+  // Each frame's scene time is its field's time; field 0 forgets the editor's offset.
   ASSERT_EQ(hookLog.sceneTimes.size(), 4u);
-  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(hookLog.sceneTimes[k], 0.5 + 0.04 * k, 1e-12) << k;
-  sceneTimeOffset = 0.0;
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(hookLog.sceneTimes[k], 0.04 * k, 1e-12) << k;
+  EXPECT_EQ(sceneTimeOffset, 0.0);
   EXPECT_EQ(w.fileName, u"film.avi");
   EXPECT_EQ(std::u16string(video::exportFileName), u"film.avi");
   EXPECT_EQ(w.width, 64);
@@ -87,14 +99,26 @@ TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack)
   EXPECT_EQ(hookLog.renders, 8);
   EXPECT_EQ(hookLog.waitedRenders, 4);
   EXPECT_EQ(hookLog.percents, (std::vector<float>{0.0f, 25.0f, 50.0f, 75.0f}));
-  EXPECT_EQ(hookLog.aspects, (std::vector<float>{0.703125f, 1.0f}));
-  EXPECT_EQ(hookLog.events,
-            (std::vector<std::string>{"openProgress", "outputQuality", "placeExport", "hide",
-                                      "clearHighlights", "previewQuality", "placeEditor", "highlightCurrent",
-                                      "show", "closeProgress"}));
-  EXPECT_EQ(hookLog.renderFlags, 0);
-  EXPECT_EQ(projectSettings.mainTab, 1);
+  EXPECT_EQ(hookLog.events, (std::vector<std::string>{"openProgress", "closeProgress"}));
   EXPECT_TRUE(hookLog.messages.empty());
+  // While the frames render: the output's aspect, the output quality (level 2), the view at
+  // 0, 0 in the output size, no route highlighted or pickable, nothing selected, the output
+  // render flags.
+  EXPECT_EQ(hookLog.aspects, (std::vector<float>(4, 0.703125f)));
+  EXPECT_EQ(hookLog.quality, 2);
+  EXPECT_EQ(std::vector<int32_t>(hookLog.placement, hookLog.placement + 4), (std::vector<int32_t>{0, 0, 64, 48}));
+  EXPECT_EQ(hookLog.pickableRoutes, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(hookLog.selectionCleared);
+  EXPECT_EQ(hookLog.renderFlags, 111);
+  // Afterwards the editor's: square pixels, the preview quality (0 is level 1), the view in the
+  // editor's area, the current route highlighted, the flags down, the tab back.
+  EXPECT_EQ(globeScene->pixelAspect, 1.0f);
+  EXPECT_EQ(graphicsQuality, 1);
+  EXPECT_EQ(std::vector<int32_t>(placedViewRect, placedViewRect + 4), (std::vector<int32_t>{10, 20, 300, 200}));
+  EXPECT_FALSE(routeItineraries[1]->isPickable());
+  EXPECT_TRUE(routeItineraries[2]->isPickable());
+  EXPECT_EQ(renderFlagsNow(), 0);
+  EXPECT_EQ(projectSettings.mainTab, 1);
   std::vector<uint8_t> expected(64 * 48 * 3);
   drawPattern(expected.data(), 64, 48, 3);
   EXPECT_EQ(w.frames[3], expected);
@@ -102,12 +126,11 @@ TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack)
 
 int32_t renderFieldNumber(uint8_t* buffer, int32_t w, int32_t h, int32_t mode, int32_t parity, bool wait) {
   // Every row the field fills gets the field index as its value.
-  ++hookLog.renders;
-  if (wait) ++hookLog.waitedRenders;
+  recordRender(wait);
   for (int32_t y = 0; y < h; ++y) {
     const int32_t fromBottom = h - 1 - y;
     if (mode != 0 && (fromBottom % 2 == 0) != (parity != 0)) continue;
-    std::memset(buffer + static_cast<size_t>(y) * w * 3, exporttest::hookLog.currentField, static_cast<size_t>(w) * 3);
+    std::memset(buffer + static_cast<size_t>(y) * w * 3, animationField(), static_cast<size_t>(w) * 3);
   }
   return 1;
 }
@@ -115,8 +138,8 @@ int32_t renderFieldNumber(uint8_t* buffer, int32_t w, int32_t h, int32_t mode, i
 TEST_F(ExportLoopTest, InterlacedFramesTakeTheirOddRowsFromTheEvenField) {
   video::exportHooks.renderViewFrame = renderFieldNumber;
   for (int32_t order : {1, 2, 7}) {
-    hookLog = HookLog{};
-    hookLog.frames = 2;
+    resetHookLog();
+    setFilmFrames(2);
     projectSettings.fieldOrder = order;
     RecordingWriter w;
     run(w);
@@ -149,8 +172,8 @@ TEST_F(ExportLoopTest, FramesAreWrittenBesideTheNextRenderInOrderAndUnchanged) {
   std::vector<std::vector<uint8_t>> films[2];
   for (int overlap = 0; overlap < 2; ++overlap) {
     SCOPED_TRACE(overlap ? "overlap" : "one after the other");
-    hookLog = HookLog{};
-    hookLog.frames = 5;
+    resetHookLog();
+    setFilmFrames(5);
     video::overlapFrameWriting = overlap == 1;
     ThreadRecordingWriter w;
     run(w);
@@ -166,25 +189,21 @@ TEST_F(ExportLoopTest, FramesAreWrittenBesideTheNextRenderInOrderAndUnchanged) {
   EXPECT_EQ(films[0], films[1]);
 }
 
-int32_t currentEye = 0;
-void rememberEye(int32_t eye) {
-  currentEye = eye;
-  hookLog.eyes.push_back(eye);
-}
-int32_t renderEyeColumns(uint8_t* buffer, int32_t w, int32_t h, int32_t, int32_t, bool) {
+int32_t renderEyeColumns(uint8_t* buffer, int32_t w, int32_t h, int32_t, int32_t, bool wait) {
   // Left eye: columns alternate 10 and 21; right eye: 100 and 201.
+  recordRender(wait);
+  const int32_t eye = globeScene->displaySettings->getStereoMode();
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
-      std::memset(buffer + (static_cast<size_t>(y) * w + x) * 3,
-                  currentEye == 4 ? (x % 2 ? 21 : 10) : (x % 2 ? 201 : 100), 3);
+      std::memset(buffer + (static_cast<size_t>(y) * w + x) * 3, eye == 4 ? (x % 2 ? 21 : 10) : (x % 2 ? 201 : 100),
+                  3);
   return 1;
 }
 
 TEST_F(ExportLoopTest, SideBySideStereoPacksBothEyesIntoOneFrame) {
-  video::exportHooks.setStereoEye = rememberEye;
   video::exportHooks.renderViewFrame = renderEyeColumns;
   projectSettings.frameWidth = 7;  // odd: the half frames are 3 pixels wide
-  hookLog.frames = 1;
+  setFilmFrames(1);
   preferences.stereoMode = video::SideBySideHalf;
   RecordingWriter half;
   run(half);
@@ -207,13 +226,14 @@ TEST_F(ExportLoopTest, SideBySideStereoPacksBothEyesIntoOneFrame) {
   EXPECT_EQ(f[8 * 3], 201);
   EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{4, 5, 4, 5}));
 
-  // Single-eye modes render one pass; the view picks the eye.
+  // Single-eye modes render one pass; the view picks the eye, the export leaves it.
   hookLog.eyes.clear();
+  globeScene->displaySettings->setStereoMode(osg::DisplaySettings::ANAGLYPHIC);
   preferences.stereoMode = video::LeftEyeOnly;
   RecordingWriter one;
   run(one);
   EXPECT_EQ(one.width, 7);
-  EXPECT_TRUE(hookLog.eyes.empty());
+  EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{osg::DisplaySettings::ANAGLYPHIC}));
 }
 
 TEST_F(ExportLoopTest, DvExportsTurnFullWidthStereoIntoHalfWidthAndKeepTheChange) {
@@ -227,7 +247,7 @@ TEST_F(ExportLoopTest, DvExportsTurnFullWidthStereoIntoHalfWidthAndKeepTheChange
   std::memcpy(&stored, reinterpret_cast<const uint8_t*>(&preferences) + 0x1C46, 2);
   EXPECT_EQ(stored, 1);
   EXPECT_EQ(videotest::readFile(path).size(), 2u * 144000u);
-  EXPECT_EQ(hookLog.eyes.size(), 4u);
+  EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{4, 5, 4, 5}));
 }
 
 TEST_F(ExportLoopTest, CancelEndsAfterTheFrameInProgressAndAMissingProgressWindowOnlyHidesTheBar) {
@@ -238,8 +258,7 @@ TEST_F(ExportLoopTest, CancelEndsAfterTheFrameInProgressAndAMissingProgressWindo
   EXPECT_EQ(cancelled.closes, 1);
   EXPECT_TRUE(hookLog.messages.empty());
 
-  hookLog = HookLog{};
-  hookLog.frames = 4;
+  resetHookLog();
   hookLog.progressResult = -1;
   hookLog.cancelAfterUpdates = 1;
   RecordingWriter noWindow;
@@ -284,13 +303,13 @@ TEST_F(ExportLoopTest, EveryFailureIsReportedOnceAfterTheViewIsBack) {
       EXPECT_EQ(w.closes, 1);  // a refused frame still closes the output
       EXPECT_EQ(hookLog.events.back(), "closeProgress");
     }
-    EXPECT_EQ(hookLog.renderFlags, 0);
+    EXPECT_EQ(renderFlagsNow(), 0);
     EXPECT_EQ(projectSettings.mainTab, 1);
   }
 }
 
 TEST_F(ExportLoopTest, AFilmOfNoFramesOpensAndClosesTheOutputAndLongNamesAreRefused) {
-  hookLog.frames = 0;
+  setFilmFrames(0);
   RecordingWriter empty;
   run(empty);
   EXPECT_TRUE(empty.opened);
@@ -307,7 +326,7 @@ TEST_F(ExportLoopTest, AFilmOfNoFramesOpensAndClosesTheOutputAndLongNamesAreRefu
 TEST_F(ExportLoopTest, DeinterlacingRunsOnlyWhenBothSwitchesAreOn) {
   video::exportHooks.renderViewFrame = renderFieldNumber;
   projectSettings.fieldOrder = 1;
-  hookLog.frames = 1;
+  setFilmFrames(1);
   preferences.deinterlaceThreshold = 0;
   preferences.deinterlaceEnabled[0] = 1;
   RecordingWriter off;
@@ -342,6 +361,12 @@ TEST(ExportHelpersTest, ExtensionRuleLowersAnExactExtensionAndAppendsOtherwise) 
     video::applyOutputExtension(name, kind);
     EXPECT_EQ(name, byKind[kind]) << kind;
   }
+}
+
+TEST(ExportHelpersTest, AnImageFilterBeyondTheFormatsSavesABitmap) {
+  std::u16string name = u"view";
+  EXPECT_EQ(video::applyImageExtension(name, 8, false), video::Bmp);
+  EXPECT_EQ(name, u"view.bmp");
 }
 
 TEST(ExportHelpersTest, NumberedNamesPutTheNumberBeforeTheLastDot) {
@@ -450,38 +475,44 @@ TEST(ExportHelpersTest, MovieSettingsAndFileRates) {
 TEST(CameraPreviewTest, APreviewIsTwoRendersAtThePlayPositionWithOpaquePixels) {
   setUpSyntheticFilm(1920, 1080);
   projectSettings.mainTab = 2;
+  playPosition = 3;
+  sceneTimeOffset = 0.5;  // kept after field 0
   std::vector<uint8_t> preview(video::previewWidth * video::previewHeight * 4, 0);
-  const float before = video::exportHooks.starPointSize();
+  const float before = video::starPointSize();
   for (int32_t mode : {4, 1}) {
-    hookLog.renders = hookLog.waitedRenders = 0;
-    hookLog.fields.clear();
+    resetHookLog();
     video::renderCameraPointPreview(preview.data(), mode);
     EXPECT_EQ(hookLog.renders, 2);
     EXPECT_EQ(hookLog.waitedRenders, mode == 4 ? 0 : 2);
-    EXPECT_EQ(hookLog.fields.size(), 1u);
+    EXPECT_EQ(hookLog.fields, (std::vector<int32_t>{6}));
+    ASSERT_EQ(hookLog.sceneTimes.size(), 1u);
+    EXPECT_NEAR(hookLog.sceneTimes[0], 3 / 25.0 + 0.5, 1e-12);
+    EXPECT_EQ(hookLog.starSize, 0.5f) << "the stars are smaller in a preview";
+    EXPECT_EQ(hookLog.renderFlags, 111);
   }
-  EXPECT_EQ(video::exportHooks.starPointSize(), before);
+  EXPECT_EQ(video::starPointSize(), before);
   EXPECT_EQ(projectSettings.mainTab, 2);
-  EXPECT_EQ(hookLog.renderFlags, 0);
+  EXPECT_EQ(renderFlagsNow(), 0);
   std::vector<uint8_t> expected(160 * 90 * 3);
-  drawPattern(expected.data(), 160, 90, 0);
+  drawPattern(expected.data(), 160, 90, 3);
   for (int p = 0; p < 160 * 90; ++p) {
     ASSERT_EQ(preview[4 * p + 3], 255);
     ASSERT_EQ(std::memcmp(&preview[4 * p], &expected[3 * p], 3), 0);
   }
+  sceneTimeOffset = 0;
   tearDownSyntheticFilm();
 }
 
 struct CommandLog {
   std::vector<std::string> steps;
-  int32_t cameraPoints = 3, settingsResult = 0, filterIndexOut = 0;
-  std::u16string chosen;
+  int32_t settingsResult = 0;
 } commandLog;
 
+// The dialogs and the editor's view log their steps. The timing shows in a play position
+// beyond the film being put back into it.
 void setUpCommandHooks() {
   commandLog = CommandLog{};
-  video::exportCommandHooks.recomputeTiming = [] { commandLog.steps.push_back("timing"); };
-  video::exportCommandHooks.cameraPointCount = [] { return commandLog.cameraPoints; };
+  playPosition = 999;
   video::exportCommandHooks.showInformation = [](int32_t text, const char*) {
     commandLog.steps.push_back("info " + std::to_string(text));
   };
@@ -489,77 +520,24 @@ void setUpCommandHooks() {
     commandLog.steps.push_back("settings");
     return commandLog.settingsResult;
   };
-  video::exportCommandHooks.chooseSaveFile = [](std::u16string& path, int32_t filter, int32_t* index) {
-    commandLog.steps.push_back("file " + std::to_string(filter) + " " + platform::utf16ToUtf8(path) +
-                               (index ? " " + std::to_string(*index) : ""));
-    if (commandLog.chosen.empty()) return false;
-    path = commandLog.chosen;
-    if (index) *index = commandLog.filterIndexOut;
-    return true;
-  };
-  video::exportCommandHooks.stopSceneClock = [] { commandLog.steps.push_back("stop"); };
-  video::exportCommandHooks.startSceneClock = [] { commandLog.steps.push_back("start"); };
   video::exportCommandHooks.returnToEditor = [] { commandLog.steps.push_back("editor"); };
 }
 
+// The save dialog is not reached here; export_commands_test drives it on a window.
 TEST_F(ExportLoopTest, TheExportCommandChecksTheCameraAndAsksBeforeTheWriterRuns) {
   setUpCommandHooks();
-  commandLog.cameraPoints = 0;
+  removeCameraTrack();
   video::exportVideoCommand();
-  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"timing", "info 429"}));
+  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"info 429"}));
+  EXPECT_EQ(playPosition, 0) << "the timing was recomputed first";
 
+  setFilmFrames(4);
   setUpCommandHooks();
   commandLog.settingsResult = 1;
   video::exportVideoCommand();
-  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"timing", "settings", "editor"}));
-
-  setUpCommandHooks();
-  platform::u16ToArray(preferences.videosFolder, u"/videos/last.avi");
-  video::exportVideoCommand();  // the save dialog is cancelled
-  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"timing", "settings", "file 524 /videos/last.avi", "editor"}));
-  video::resetExportCommandHooks();
-}
-
-TEST_F(ExportLoopTest, ADvExportKeepsItsNameAndHalfWidthStereoInThePreferences) {
-  setUpSyntheticFilm(720, 576, 25.0, 2);
-  projectSettings.pixelAspectKind = 1;
-  setUpCommandHooks();
-  preferences.videoOutputFormat = video::DvRaw;
-  preferences.stereoMode = video::SideBySideFull;
-  const std::string name = videotest::outputFolder() + "/command";
-  commandLog.chosen = platform::utf8ToUtf16(name);
-  video::exportVideoCommand();
-  EXPECT_EQ(commandLog.steps.back(), "editor");
-  EXPECT_EQ(commandLog.steps[commandLog.steps.size() - 3], "stop");
-  EXPECT_EQ(commandLog.steps[commandLog.steps.size() - 2], "start");
-  // The preferences file keeps the record raw: the stereo mode at 0x1C46, the path at 0x18.
-  const uint8_t* raw = reinterpret_cast<const uint8_t*>(&preferences);
-  int16_t stereo = 0;
-  std::memcpy(&stereo, raw + 0x1C46, 2);
-  EXPECT_EQ(stereo, 1);
-  const std::u16string stored = platform::u16FromArray(reinterpret_cast<const char16_t*>(raw + 0x18), 512);
-  EXPECT_EQ(stored, platform::utf8ToUtf16(name + ".dv"));
-  EXPECT_EQ(videotest::readFile(name + ".dv").size(), 2u * 144000u);
-  video::resetExportCommandHooks();
-}
-
-TEST_F(ExportLoopTest, TheSaveImageCommandTakesTheFormatFromTheChosenFilter) {
-  const struct {
-    int32_t filterIndex;
-    const char* file;
-  } cases[] = {{3, "command_view.png"}, {1, "command_view.bmp"}, {9, "command_view.bmp"}, {7, "command_view.webp"}};
-  for (const auto& c : cases) {
-    setUpCommandHooks();
-    const std::string base = videotest::outputFolder() + "/command_view";
-    commandLog.chosen = platform::utf8ToUtf16(base);
-    commandLog.filterIndexOut = c.filterIndex;
-    video::saveImageCommand();
-    const std::string expected = videotest::outputFolder() + "/" + c.file;
-    EXPECT_EQ(platform::utf16ToUtf8(platform::u16FromArray(preferences.imagesFolder)), expected);
-    EXPECT_GT(videotest::readFile(expected).size(), 100u) << c.file;
-    EXPECT_NE(commandLog.steps.at(0).find("file 523"), std::string::npos);
-    EXPECT_NE(commandLog.steps.at(0).find(" 1"), std::string::npos);  // filter index 1 going in
-  }
+  EXPECT_EQ(commandLog.steps, (std::vector<std::string>{"settings", "editor"}));
+  EXPECT_EQ(playPosition, 4);
+  EXPECT_EQ(hookLog.renders, 0);
   video::resetExportCommandHooks();
 }
 

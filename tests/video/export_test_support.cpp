@@ -7,9 +7,21 @@
 #include <cstring>
 #include <sstream>
 
+#include <osg/DisplaySettings>
+#include <osg/Uniform>
+
+#include "animation/route_timing.h"
+#include "animation/field_evaluation.h"
+#include "globe/earth.h"
+#include "globe/editor_view.h"
+#include "globe/graphics_settings.h"
+#include "globe/view_picks.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
+#include "model/route_slots.h"
+#include "routes/route_objects.h"
 #include "video/export_hooks.h"
+#include "video/export_view.h"
 #include "video/video_writer.h"
 #include "video_test_support.h"
 
@@ -50,29 +62,63 @@ int32_t readFrameMarks(const uint8_t* grey, int32_t stride) {
   return number;
 }
 
+int32_t editorArea[4] = {0, 0, 0, 0};
+
 namespace {
-int32_t frameCount() { return hookLog.frames; }
-void setField(int32_t field, int32_t) {
-  hookLog.fields.push_back(field);
-  hookLog.currentField = field;
+
+TLV::Earth* sceneMadeHere = nullptr;
+void (*viewAreaBefore)(int32_t&, int32_t&, int32_t&, int32_t&) = nullptr;
+
+void syntheticEditorArea(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+  x = editorArea[0];
+  y = editorArea[1];
+  width = editorArea[2];
+  height = editorArea[3];
 }
-void setTime(double seconds) { hookLog.sceneTimes.push_back(seconds); }
-int32_t render(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode, int32_t parity, bool wait) {
+
+// What the view holds while a frame renders.
+void observeView() {
+  hookLog.renderFlags = renderFlagsNow();
+  hookLog.quality = graphicsQuality;
+  std::memcpy(hookLog.placement, placedViewRect, sizeof hookLog.placement);
+  hookLog.starSize = video::starPointSize();
+  hookLog.pickableRoutes.clear();
+  for (int32_t slot : {1, 2})
+    if (routeItineraries[slot]) hookLog.pickableRoutes.push_back(routeItineraries[slot]->isPickable());
+  hookLog.selectionCleared =
+      globeScene && globeScene->getInteraction() && !globeScene->getInteraction()->selected;
+  hookLog.clockRunning = globeScene && globeScene->clockRunning;
+}
+
+}  // namespace
+
+void recordRender(bool wait) {
   ++hookLog.renders;
-  if (wait) ++hookLog.waitedRenders;
+  const int32_t field = animationField();
+  if (fieldGeneration != hookLog.fieldGeneration) {
+    hookLog.fields.push_back(field);
+    hookLog.sceneTimes.push_back(globeScene ? globeScene->sceneTime : -1.0);
+    hookLog.fieldGeneration = fieldGeneration;
+  }
+  hookLog.currentField = field;
+  if (wait) {
+    ++hookLog.waitedRenders;
+    const bool eyeKnown = globeScene && globeScene->displaySettings.valid();
+    hookLog.eyes.push_back(eyeKnown ? globeScene->displaySettings->getStereoMode() : -1);
+    hookLog.aspects.push_back(globeScene ? globeScene->pixelAspect : 0.0f);
+  }
+  observeView();
+}
+
+namespace {
+
+int32_t render(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode, int32_t parity, bool wait) {
+  recordRender(wait);
   if (buffer) drawPattern(buffer, width, height, hookLog.currentField / 2, fieldMode, parity);
   return 1;
 }
-void eye(int32_t e) { hookLog.eyes.push_back(e); }
-void aspect(float f) { hookLog.aspects.push_back(f); }
-void flags(int32_t o, int32_t f, int32_t e) { hookLog.renderFlags = o * 100 + f * 10 + e; }
+
 void event(const char* name) { hookLog.events.push_back(name); }
-void quality(int32_t level) { event(level == preferences.outputQuality ? "outputQuality" : "previewQuality"); }
-void placeExport(int32_t, int32_t) { event("placeExport"); }
-void placeEditor() { event("placeEditor"); }
-void showWindow(bool shown) { event(shown ? "show" : "hide"); }
-void clearHighlights() { event("clearHighlights"); }
-void highlightCurrent() { event("highlightCurrent"); }
 int32_t openProgress(int32_t, const char*, int32_t) {
   event("openProgress");
   return hookLog.progressResult;
@@ -82,15 +128,66 @@ int32_t updateProgress(float percent) {
   return hookLog.cancelAfterUpdates > 0 && static_cast<int32_t>(hookLog.percents.size()) >= hookLog.cancelAfterUpdates;
 }
 void closeProgress(int32_t) { event("closeProgress"); }
-float pointSize = 1.5f;
-float starSize() { return pointSize; }
-void setStarSize(float s) { pointSize = s; }
 void message(int32_t text, const char* english) { hookLog.messages.emplace_back(text, english ? english : ""); }
+
+void freeCameraTrack() {
+  for (int32_t i = 0; i < slotPointCount(cameraTrackSlot); ++i) {
+    releaseWaypoint(waypoints[cameraTrackSlot][i]);
+    waypoints[cameraTrackSlot][i] = nullptr;
+  }
+  for (auto& track : keyTracks[cameraTrackSlot].tracks) track.count = 0;
+}
+
+void freeRoutes() {
+  if (globeScene && globeScene->getInteraction()) TLV::selectObject(*globeScene->getInteraction(), nullptr);
+  for (int32_t slot : {1, 2}) {
+    delete routeItineraries[slot];
+    routeItineraries[slot] = nullptr;
+  }
+}
+
 }  // namespace
 
-void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t frames) {
+void resetHookLog() {
   hookLog = HookLog{};
-  hookLog.frames = frames;
+  hookLog.fieldGeneration = fieldGeneration;
+}
+
+int32_t renderFlagsNow() { return outputRenderActive * 100 + cameraViewRender * 10 + exportRenderActive; }
+
+int32_t animationField() {
+  double fps = projectSettings.frameRate;
+  if (!(fps > 0.0)) fps = 25.0;
+  return static_cast<int32_t>(std::lround(fieldMilliseconds[0] * 2.0 * fps / 1000.0));
+}
+
+void removeCameraTrack() { freeCameraTrack(); }
+
+void setFilmFrames(int32_t frames) {
+  freeCameraTrack();
+  Waypoint* point = allocateWaypoint();
+  point->stageFrames = frames;
+  waypoints[cameraTrackSlot][0] = point;
+  for (auto& track : keyTracks[cameraTrackSlot].tracks) {
+    track.count = 1;
+    track.keys[0] = TrackKey{};
+  }
+  projectSettings.cameraMode = 1;  // the camera track as it is
+}
+
+void routesForHighlights() {
+  freeRoutes();
+  for (int32_t slot : {1, 2}) {
+    routeItineraries[slot] = new TLV::Itinerary(nullptr);
+    routeItineraries[slot]->build();  // the root node that holds the pickable mask
+  }
+  projectSettings.currentSlot = 2;
+  if (globeScene && globeScene->getInteraction())
+    TLV::selectObject(*globeScene->getInteraction(), routeItineraries[1]);
+}
+
+void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t frames) {
+  resetHookLog();
   std::memset(&preferences, 0, sizeof preferences);
   preferences.outputQuality = 2;
   preferences.previewQuality = 0;
@@ -106,16 +203,45 @@ void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t
   projectSettings.fieldOrder = 0;
   projectSettings.pixelAspectKind = 0;
   projectSettings.mainTab = 1;
-  video::exportHooks = video::ExportHooks{frameCount,   setField,        setTime,         render,
-                                          eye,          aspect,          flags,           quality,
-                                          placeExport,  placeEditor,     showWindow,      clearHighlights,
-                                          highlightCurrent, openProgress, updateProgress,
-                                          closeProgress, starSize,       setStarSize};
+  projectSettings.currentSlot = 0;
+  playPosition = 0;
+  sceneTimeOffset = 0;
+  setFilmFrames(frames);
+  // Without a globe (the unit tests) a bare scene holds the clock, the eye, the aspect, the
+  // stars and the view's selection.
+  if (!globeScene) {
+    sceneMadeHere = new TLV::Earth(geo::MapNodeOptions{});
+    sceneMadeHere->displaySettings = new osg::DisplaySettings;
+    sceneMadeHere->starPointSizeUniform = new osg::Uniform("pointSize", 1.5f);
+    globeScene = sceneMadeHere;
+  }
+  if (editorViewLinks.viewArea != syntheticEditorArea) {
+    viewAreaBefore = editorViewLinks.viewArea;
+    editorViewLinks.viewArea = syntheticEditorArea;
+  }
+  const int32_t area[4] = {0, 0, width, height};
+  std::memcpy(editorArea, area, sizeof editorArea);
+  forgetViewPlacement();
+  video::exportHooks.renderViewFrame = render;
+  video::exportHooks.openProgress = openProgress;
+  video::exportHooks.updateProgress = updateProgress;
+  video::exportHooks.closeProgress = closeProgress;
   video::showExportMessage = message;
   video::showExportErrorBox = message;
 }
 
-void tearDownSyntheticFilm() { video::resetExportHooks(); }
+void tearDownSyntheticFilm() {
+  video::resetExportHooks();
+  freeRoutes();
+  freeCameraTrack();
+  projectSettings.cameraMode = 0;
+  projectSettings.currentSlot = 0;
+  if (viewAreaBefore) editorViewLinks.viewArea = viewAreaBefore;
+  viewAreaBefore = nullptr;
+  if (sceneMadeHere && globeScene == sceneMadeHere) globeScene = nullptr;
+  delete sceneMadeHere;
+  sceneMadeHere = nullptr;
+}
 
 Probe probe(const std::string& path) {
   Probe p;

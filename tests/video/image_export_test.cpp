@@ -110,7 +110,7 @@ int64_t tiffTag(const std::vector<uint8_t>& d, uint16_t tag) {
 }
 
 TEST_F(ImageExportTest, EachFormatCarriesItsSaveFlags) {
-  hookLog.frames = 1;
+  setFilmFrames(1);
   exportImages("film.jpeg", video::Jpeg);
   const std::vector<uint8_t> jpeg = readAll(path("film.jpeg_00001.jpg"));
   EXPECT_TRUE(contains(jpeg, {0xFF, 0xC2}));  // progressive
@@ -134,7 +134,7 @@ TEST_F(ImageExportTest, EachFormatCarriesItsSaveFlags) {
 }
 
 TEST_F(ImageExportTest, StereoImagesAreTwiceAsWideAndExistingImagesAreReplaced) {
-  hookLog.frames = 1;
+  setFilmFrames(1);
   std::ofstream(path("film_00001.bmp")) << "not an image";
   preferences.stereoMode = 2;
   exportImages("film", video::Bmp);
@@ -147,8 +147,8 @@ TEST_F(ImageExportTest, AnImageThatCannotBeSavedEndsTheSequenceWithOneMessage) {
   EXPECT_EQ(hookLog.messages[0].first, video::textFileNotCreated);
   // The loop ended at the first image: the frame rendered while it was being saved is dropped.
   EXPECT_LE(hookLog.fields.size(), 2u);
-  hookLog = HookLog{};
-  hookLog.frames = 0;
+  resetHookLog();
+  setFilmFrames(0);
   exportImages("empty", video::Png);
   EXPECT_FALSE(platform::fileExists(path("empty_00001.png")));
 }
@@ -160,7 +160,8 @@ TEST_F(ImageExportTest, TheViewImageIsTheCurrentViewAtTheOutputSize) {
   const ImageInfo info = loadImage(path("view.png"));
   EXPECT_EQ(info.width, 64u);
   EXPECT_EQ(info.height, 48u);
-  EXPECT_EQ(hookLog.renderFlags, 0);
+  EXPECT_EQ(hookLog.renderFlags, 111) << "rendered as the output";
+  EXPECT_EQ(renderFlagsNow(), 0);
   EXPECT_EQ(projectSettings.mainTab, 1);
   video::saveViewImage(platform::utf8ToUtf16(path("view.bmp")).c_str(), 42);  // unknown: BMP
   EXPECT_EQ(FreeImage_GetFileType(path("view.bmp").c_str()), FIF_BMP);
