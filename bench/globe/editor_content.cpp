@@ -25,9 +25,7 @@ std::string packages;
 bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName, int level) {
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
+  globe_test::useMapPackages(packages);
   globe_test::makeScene(s, w, h, level);
   if (s.earth && s.viewClass) return true;
   std::fprintf(stderr, "%s: no OpenGL context\n", benchName);

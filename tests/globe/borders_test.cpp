@@ -36,9 +36,7 @@ TEST(GlobeBorders, EuropeShowsItsBordersOnlyWithBoundariesOn) {
   if (!platform::fileExists(maps + "CBLM/CBLM.mbtiles"))
     GTEST_SKIP() << "default map packages not generated";
   packages = maps;
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
+  globe_test::useMapPackages(packages);
   globe_test::RenderedScene s;
   globe_test::makeScene(s, 384, 384);
   if (!s.earth || !s.viewClass) GTEST_SKIP() << "no OpenGL context";
@@ -73,7 +71,7 @@ TEST(GlobeBorders, EuropeShowsItsBordersOnlyWithBoundariesOn) {
   }
   EXPECT_GT(changed, 300) << "borders on the lit ground";
   projectSettings.mapBoundaries = 0;
-  globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+  globe_test::forgetMapPackages();
 }
 
 }  // namespace

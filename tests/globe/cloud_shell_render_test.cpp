@@ -52,9 +52,7 @@ class CloudShellFixture : public ::testing::TestWithParam<std::pair<int, int>> {
         !platform::fileExists(sceneDataPath + "clouds/clouds_storm.jpg"))
       GTEST_SKIP() << "sky data not generated";
     maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(maps);
     globe_test::makeScene(scene, GetParam().first, GetParam().second);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -68,7 +66,7 @@ class CloudShellFixture : public ::testing::TestWithParam<std::pair<int, int>> {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   std::vector<uint8_t> shot(bool clouds) {
     setCloudsVisible(clouds);

@@ -50,9 +50,7 @@ struct OceanFixture : ::testing::Test {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
     maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(maps);
     globe_test::makeScene(scene, 480, 270);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -66,7 +64,7 @@ struct OceanFixture : ::testing::Test {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   std::vector<uint8_t> shot(const std::string& name, double time) {
     scene.earth->sceneTime = time;

@@ -52,9 +52,7 @@ struct SeaFixture : ::testing::TestWithParam<std::pair<int, int>> {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
     maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(maps);
     globe_test::makeScene(scene, GetParam().first, GetParam().second);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -69,7 +67,7 @@ struct SeaFixture : ::testing::TestWithParam<std::pair<int, int>> {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   // The view with the water reflection level `level` (0 Off, 1 Middle, 2 High).
   std::vector<uint8_t> shot(int level) {

@@ -59,9 +59,7 @@ struct SkyFixture : ::testing::Test {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
     maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(maps);
     globe_test::makeScene(scene, 640, 360);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -74,7 +72,7 @@ struct SkyFixture : ::testing::Test {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   // The sub-solar point in degrees.
   void sunAt(double lat, double lon) { setSunPosition(lat * kDeg, lon * kDeg); }
