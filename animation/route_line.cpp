@@ -24,7 +24,6 @@
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
 #include "globe/distance_mapping.h"
-#include "globe/globe_hooks.h"
 #include "maps/elevation.h"
 #include "model/project_settings.h"
 

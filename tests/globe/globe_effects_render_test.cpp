@@ -35,8 +35,7 @@ struct EffectsFixture : ::testing::Test {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_test::useMapPackages(maps);
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, 480, 270);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -56,10 +55,8 @@ struct EffectsFixture : ::testing::Test {
     globe_test::writeBgrPng(std::string("terrain_") + name + ".png", frame, scene.width, scene.height);
     return frame;
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string EffectsFixture::maps;
 
 TEST_F(EffectsFixture, DaySideIsLitNightSideIsDarkAndHazeFollowsTheStrength) {
   const int w = scene.width, h = scene.height;

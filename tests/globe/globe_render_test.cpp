@@ -304,9 +304,7 @@ TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
   std::string maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
   if (!platform::fileExists(maps + "BlueMarble/BlueMarble.mbtiles"))
     GTEST_SKIP() << "default map packages not generated";
-  static std::string packages;
-  packages = maps;
-  globe_test::useMapPackages(packages);
+  globe_test::useMapPackages(maps);
   // The program's height lookup reads the installed elevation package.
   openElevationDatabase();
   RenderedScene s;

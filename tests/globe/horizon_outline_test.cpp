@@ -139,8 +139,7 @@ class HorizonFixture : public ::testing::TestWithParam<View> {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_test::useMapPackages(maps);
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, GetParam().width, GetParam().height);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -166,10 +165,8 @@ class HorizonFixture : public ::testing::TestWithParam<View> {
     }
     globe_test::forgetMapPackages();
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string HorizonFixture::maps;
 
 TEST_P(HorizonFixture, TheHorizonIsASmoothCurve) {
   const View& v = GetParam();

@@ -280,8 +280,7 @@ struct ObjectShadowFixture : ::testing::Test {
     TLV::registerSceneHooks();
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_test::useMapPackages(maps);
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, W, H);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     resetProjectDefaults();
@@ -318,10 +317,8 @@ struct ObjectShadowFixture : ::testing::Test {
     globe_test::writeBgrPng("object_shadow_" + name + ".png", frame, W, H);
     return frame;
   }
-  static std::string maps;
   globe_test::RenderedScene scene;
 };
-std::string ObjectShadowFixture::maps;
 
 TEST_F(ObjectShadowFixture, TheSceneUsesTheExtendedShadowMapOfTheSun) {
   TLV::Earth* e = scene.earth;
