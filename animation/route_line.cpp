@@ -24,7 +24,7 @@
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
 #include "globe/distance_mapping.h"
-#include "globe/globe_hooks.h"
+#include "maps/elevation.h"
 #include "model/project_settings.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +252,7 @@ void fillLineElevations(double budgetMs) {
   while (L.fillPosition < count) {
     LinePoint& p = L.points[L.fillPosition];
     if (p.elevation == kNoElevation) {
-      const double e = globe_hooks::elevationAt(p.longitude, p.latitude);
+      const double e = elevationAt(p.longitude, p.latitude);
       p.elevation = std::isfinite(e) ? e : 0.0;
     }
     ++L.fillPosition;

@@ -163,16 +163,6 @@ void wireModel() {
 
 // --- globe ------------------------------------------------------------------------------------------
 
-std::string mapPackageFolder(const std::string& name) {
-  if (readMapDir(platform::utf8ToUtf16(name)) != 0) return std::string();
-  return platform::utf16ToUtf8(mapDirPath);
-}
-
-int globeWriteTmsXml(const std::string& folder, const std::string& extension, int tileSize,
-                     int modeFlags) {
-  return writeTmsXml(folder, extension, tileSize, modeFlags) ? 0 : -1;
-}
-
 void reportGlobeProblem(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   if (!mainWindow) return;
@@ -194,25 +184,10 @@ bool readCameraTrack(std::vector<CameraTrackPoint>& points, double& cameraTime) 
   return true;
 }
 
-// A project's own map whose folder moved is found again by its name among the own-map
-// descriptions.
-std::u16string ownMapCachePath(const std::u16string& name) {
-  for (int32_t i = 0; i < std::min(imageLayerCount, kImageLayerCapacity); ++i)
-    if (platform::u16FromArray(imageLayers[i].Name, 32) == name)
-      return platform::u16FromArray(imageLayers[i].CachePath, 260);
-  return std::u16string();
-}
-
 void wireGlobe() {
   globe_hooks::readCameraTrack = readCameraTrack;
   globe_hooks::clearCameraFocusFromTrack = [] { cameraTrackViewpointPending = 0; };
-  globe_hooks::ownMapCachePath = ownMapCachePath;
-  globe_hooks::elevationAt = elevationAt;
   globe_hooks::applyRouteLineLook = TLV::applyRouteLineLook;
-  globe_hooks::mapPackageFolder = mapPackageFolder;
-  globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
-  globe_hooks::writeTmsXml = globeWriteTmsXml;
-  globe_hooks::isOwnMapCachePath = isKnownOwnMapCachePath;
   globe_hooks::reportProblem = reportGlobeProblem;
   // The clouds drift by the fields the current route has played at the field last evaluated.
   globe_hooks::fieldsPlayed = [] {

@@ -1,5 +1,5 @@
-// Services the globe needs from higher layers (maps, animation, scene objects, the message
-// box), as function pointers the application sets at start-up; each defaults to a harmless
+// Services the globe needs from higher layers (animation, scene objects, the message box), as
+// function pointers the application sets at start-up; each defaults to a harmless
 // stand-in so the globe works alone in tests and tools.
 #pragma once
 
@@ -31,9 +31,6 @@ struct SceneObjectNodes {
 
 namespace globe_hooks {
 
-// Terrain height in metres at longitude, latitude (degrees); 0 where unknown. (Maps)
-extern double (*elevationAt)(double longitude, double latitude);
-
 // True when the camera-focus-from-track flag is set; then fills the camera track's points
 // and the current camera time. (Animation)
 extern bool (*readCameraTrack)(std::vector<CameraTrackPoint>& points, double& cameraTime);
@@ -49,21 +46,6 @@ extern void (*clearObjectCaches)();
 // Gives every route line its look for the current view: the camera distance its width scaling
 // reads, its tube radius (metres) and whether it casts and receives shadows. (Scene objects)
 extern void (*applyRouteLineLook)(double cameraDistance, double tubeRadius, bool shadows);
-
-// Map packages (Maps): the folder of a registered package ("" when it is not registered),
-// the level range of a tile folder, the tile map description of a folder (0 on success).
-extern std::string (*mapPackageFolder)(const std::string& name);
-extern void (*scanTileFolderLevels)(const std::string& folder);
-extern int (*writeTmsXml)(const std::string& folder, const std::string& extension, int tileSize,
-                          int modeFlags);
-// The cache path (folder holding the map's own folder) of the own map with exactly this
-// name, "" when no own map has it. (Maps)
-extern std::u16string (*ownMapCachePath)(const std::u16string& name);
-// Whether the project's own map `name` may be read from `cachePath`: the name is a plain folder
-// name and an own-map description of that name, or the own-maps folder, puts the map there. A
-// project file names both, so nothing else it names is opened or written. The stand-in accepts
-// none. (Maps)
-extern bool (*isOwnMapCachePath)(const std::u16string& name, const std::u16string& cachePath);
 
 // The fields played of the current route at the field last evaluated: its route time units at
 // that field divided by the units per field. The clouds drift by it. The stand-in answers 0:

@@ -13,6 +13,8 @@
 #include "globe/geo/tile_source_tms.h"
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
+#include "maps/map_descriptions.h"
+#include "maps/map_folders.h"
 #include "model/change_count.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -233,7 +235,7 @@ void rebuildMapLayers() {
   if (base.name[0] && platform::isSafeChildName(text(base.name, 32))) {
     if (text(base.name, 32) == u"BlueMarble_2018") setText(base.name, u"BlueMarble");
     std::string name = utf8(base.name, 32);
-    std::string folder = globe_hooks::mapPackageFolder(name);
+    std::string folder = mapPackageFolder(name);
     if (!folder.empty()) {
       folder = withSeparator(folder);
       std::string format = utf8(base.format, 8);
@@ -243,8 +245,8 @@ void rebuildMapLayers() {
                                     base.tmsFlags);
       } else {
         std::string tiles = folder + name;
-        globe_hooks::scanTileFolderLevels(tiles);
-        globe_hooks::writeTmsXml(tiles, format, 512, base.tmsFlags);
+        scanTileFolderLevels(tiles);
+        writeTmsXml(tiles, format, 512, base.tmsFlags);
         baseMapLayer = tmsLayer(name, tiles, format, base.tmsFlags);
       }
       if (p.flatMapMode == 1) {
@@ -272,8 +274,8 @@ void rebuildMapLayers() {
     std::string name = utf8(r.name, 32);
     std::string format = utf8(r.format, 8);
     auto repairCachePath = [&]() {
-      std::u16string repaired = globe_hooks::ownMapCachePath(text(r.name, 32));
-      if (repaired.empty() || !globe_hooks::isOwnMapCachePath(text(r.name, 32), repaired))
+      std::u16string repaired = ownMapCachePath(text(r.name, 32));
+      if (repaired.empty() || !isKnownOwnMapCachePath(text(r.name, 32), repaired))
         return false;
       setText(r.cachePath, repaired);
       return true;
@@ -281,7 +283,7 @@ void rebuildMapLayers() {
     // The record's name and folder come from the project file: the map is read (and its tms.xml
     // written) only where the program itself keeps own maps. A record naming another place is
     // refused and gets no layer; the project keeps the record as it was.
-    if (!globe_hooks::isOwnMapCachePath(text(r.name, 32), text(r.cachePath, 260)) &&
+    if (!isKnownOwnMapCachePath(text(r.name, 32), text(r.cachePath, 260)) &&
         !repairCachePath()) {
       std::cerr << "The own map \"" << name << "\" of the project is not in an own-map folder; "
                 << "it is not shown." << std::endl;
@@ -295,12 +297,12 @@ void rebuildMapLayers() {
       layer = mbtilesLayer(geo::Layer::Kind::Image, name, path, format, r.tmsFlags);
     } else {
       std::string folder = withSeparator(utf8(r.cachePath, 260)) + name;
-      globe_hooks::scanTileFolderLevels(folder);
-      globe_hooks::writeTmsXml(folder, format, r.tileSize, r.tmsFlags);
+      scanTileFolderLevels(folder);
+      writeTmsXml(folder, format, r.tileSize, r.tmsFlags);
       if (!readable(withSeparator(folder) + "tms.xml") && repairCachePath()) {
         folder = withSeparator(utf8(r.cachePath, 260)) + name;
-        globe_hooks::scanTileFolderLevels(folder);
-        globe_hooks::writeTmsXml(folder, format, r.tileSize, r.tmsFlags);
+        scanTileFolderLevels(folder);
+        writeTmsXml(folder, format, r.tileSize, r.tmsFlags);
       }
       layer = tmsLayer(name, folder, format, r.tmsFlags);
     }
@@ -324,7 +326,7 @@ void rebuildMapLayers() {
 
   // City, boundary and light data: handed to the terrain shaders, not drawn as a map.
   fixedRecord(p.mapLayers[4], 3, u"CBLM", u"PNG", 262144.0, 131072.0, 8, 512);
-  std::string cblm = globe_hooks::mapPackageFolder("CBLM");
+  std::string cblm = mapPackageFolder("CBLM");
   if (!cblm.empty()) {
     cityLayer = mbtilesLayer(geo::Layer::Kind::Image, "CBLM",
                              withSeparator(cblm) + "CBLM/CBLM.mbtiles", "png");
@@ -337,12 +339,12 @@ void rebuildMapLayers() {
   if (p.mountainsOn == 1) {
     std::string name = elevationPackageName();
     int maxLevel = currentEdition().elevationLevel;
-    std::string folder = globe_hooks::mapPackageFolder(name);
+    std::string folder = mapPackageFolder(name);
     if (folder.empty() && name == "LandHeight10") {
       // An installation with only the smaller data set still shows relief.
       name = "LandHeight";
       maxLevel = 7;
-      folder = globe_hooks::mapPackageFolder(name);
+      folder = mapPackageFolder(name);
     }
     fixedRecord(p.mapLayers[7], 2, platform::utf8ToUtf16(name).c_str(), u"TIF",
                 maxLevel == 10 ? 524288.0 : 65536.0, maxLevel == 10 ? 262144.0 : 32768.0,

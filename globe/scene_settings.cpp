@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "globe/ocean.h"
+#include "maps/elevation.h"
 #include "platform/text.h"
 
 namespace {
@@ -158,7 +159,7 @@ void Earth::placeOnTerrain(osg::Vec3d& point, const osg::Vec3d& offset) {
   double lat, lon, h;
   geo::worldToGeo(p, lat, lon, h);
   double scale = verticalScale.valid() ? verticalScale->getScale() : 1.0;
-  h = globe_hooks::elevationAt(lon, lat) * scale;
+  h = elevationAt(lon, lat) * scale;
   point = geo::geoToWorld(lat, lon, h);
 }
 

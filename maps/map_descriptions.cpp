@@ -294,6 +294,13 @@ bool isKnownOwnMapCachePath(const std::u16string& name, const std::u16string& ca
   return realMap.compare(0, inside.size(), inside) == 0;
 }
 
+std::u16string ownMapCachePath(const std::u16string& name) {
+  for (int32_t i = 0; i < std::min(imageLayerCount, kImageLayerCapacity); ++i)
+    if (platform::u16FromArray(imageLayers[i].Name, 32) == name)
+      return platform::u16FromArray(imageLayers[i].CachePath, 260);
+  return std::u16string();
+}
+
 namespace {
 
 // The per-user application-data folder that older versions kept their descriptions in.

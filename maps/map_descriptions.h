@@ -80,6 +80,9 @@ std::string ownMapsFolder();
 // that name gives, or lies inside the OwnMaps folder. A project file names both; nothing else
 // it names is ever opened or written.
 bool isKnownOwnMapCachePath(const std::u16string& name, const std::u16string& cachePath);
+// The cache path of the own-map description named exactly `name` (the first of the table),
+// "" when none has it: where a project's own map whose folder moved is found again.
+std::u16string ownMapCachePath(const std::u16string& name);
 
 // Migrates the folders, empties the tables and reads every description of the BaseMaps and
 // OwnMaps folders. Files that cannot be read are skipped.

@@ -49,6 +49,11 @@ int32_t readMapDir(const std::u16string& name) {
   return 0;
 }
 
+std::string mapPackageFolder(const std::string& name) {
+  if (readMapDir(platform::utf8ToUtf16(name)) != 0) return std::string();
+  return platform::utf16ToUtf8(mapDirPath);
+}
+
 std::u16string mapDatabasePath(const std::u16string& folder, const std::u16string& name) {
   if (!platform::isSafeChildName(name)) return u"";
   std::u16string path = folder;

@@ -24,6 +24,10 @@ extern int32_t (*mapsViewContextKind)();
 // or value is missing or too long (mapDirPath then keeps its previous text).
 int32_t readMapDir(const std::u16string& name);
 
+// The folder that holds the own folder of the installed package `name` (UTF-8, ending with a
+// separator), "" when the package is not registered. Leaves mapDirPath as readMapDir does.
+std::string mapPackageFolder(const std::string& name);
+
 // The database of an MBTiles layer: <folder><name>/<name>.mbtiles (a separator is put after
 // the folder when it has none). "" when `name` is not a plain folder name, so that a name from
 // a description file or typed by the user never leads outside the folder.

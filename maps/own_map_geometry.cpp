@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "catalogues/place_selection.h"
 #include "model/project_settings.h"
 
 namespace {
@@ -94,17 +93,16 @@ void geoPositionOfOwnMap(const OwnMapFrame& frame, double& x, double& y) {
   y = latitude;
 }
 
-int placeOnOwnMap(const OwnMapFrame& frame, PlaceSelection* place) {
-  if (!place) return 0;
+int placeOnOwnMap(const OwnMapFrame& frame, float& placeLatitude, float& placeLongitude) {
   if (!frame.flatMapMode) return 1;
-  double latitude = place->latitude;
-  double longitude = place->longitude;
+  double latitude = placeLatitude;
+  double longitude = placeLongitude;
   if (!(frame.north >= latitude && frame.east >= longitude && latitude >= frame.south &&
         longitude >= frame.west))
     return 0;
   ownMapPositionOf(frame, longitude, latitude);
-  place->latitude = float(latitude);
-  place->longitude = float(longitude);
+  placeLatitude = float(latitude);
+  placeLongitude = float(longitude);
   return 1;
 }
 
@@ -116,4 +114,3 @@ void ownMapPositionOf(double& longitude, double& latitude) {
   ownMapPositionOf(currentOwnMapFrame(), longitude, latitude);
 }
 void geoPositionOfOwnMap(double& x, double& y) { geoPositionOfOwnMap(currentOwnMapFrame(), x, y); }
-int placeOnOwnMap(PlaceSelection* place) { return placeOnOwnMap(currentOwnMapFrame(), place); }

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-struct PlaceSelection;
-
 // The own map's placement as the conversions use it (taken from projectSettings).
 struct OwnMapFrame {
   bool flatMapMode;  // the project shows its own flat map
@@ -35,7 +33,18 @@ void ownMapPositionOf(const OwnMapFrame& frame, double& longitude, double& latit
 void geoPositionOfOwnMap(double& x, double& y);
 void geoPositionOfOwnMap(const OwnMapFrame& frame, double& x, double& y);
 
-// Makes a picked place usable: 1 in globe mode (unchanged) or when in flat-map mode it lies on
-// the own map (its coordinates then become scene coordinates); 0 when it lies outside.
-int placeOnOwnMap(PlaceSelection* place);
-int placeOnOwnMap(const OwnMapFrame& frame, PlaceSelection* place);
+// Makes a picked position (degrees) usable: 1 in globe mode (unchanged) or when in flat-map
+// mode it lies on the own map (its coordinates then become scene coordinates); 0 when it lies
+// outside.
+int placeOnOwnMap(const OwnMapFrame& frame, float& latitude, float& longitude);
+
+// The same for a picked place: the place search's selection, or any record with float
+// `latitude` and `longitude`. 0 for no place.
+template <class Place>
+int placeOnOwnMap(const OwnMapFrame& frame, Place* place) {
+  return place ? placeOnOwnMap(frame, place->latitude, place->longitude) : 0;
+}
+template <class Place>
+int placeOnOwnMap(Place* place) {
+  return placeOnOwnMap(currentOwnMapFrame(), place);
+}

@@ -10,24 +10,15 @@
 #include <osgDB/WriteFile>
 
 #include "globe/earth.h"
-#include "globe/globe_hooks.h"
 #include "globe/map_layers.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/scene.h"
 
-namespace {
-// The build's map packages, where the benchmarks' globe finds its layers.
-std::string packages;
-}  // namespace
-
 bool makeBenchScene(globe_test::RenderedScene& s, int w, int h, const char* benchName, int level) {
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
-  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
+  globe_test::useMapPackages(globe_test::defaultMapsFolder());
   globe_test::makeScene(s, w, h, level);
   if (s.earth && s.viewClass) return true;
   std::fprintf(stderr, "%s: no OpenGL context\n", benchName);

@@ -31,9 +31,6 @@ double secondsSince(Clock::time_point t) {
 }
 
 std::string packages;
-std::string packageFolder(const std::string& name) {
-  return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-}
 
 void loadDefaultMaps() {
   std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -282,7 +279,7 @@ int main(int argc, char** argv) {
                  packages.c_str());
     return 1;
   }
-  globe_hooks::mapPackageFolder = packageFolder;
+  globe_test::useMapPackages(packages);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   unsigned cores = std::thread::hardware_concurrency();

@@ -28,7 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-std::string packages;
 
 void loadDefaultMaps() {
   std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -176,10 +175,7 @@ double fftwMsPerStep() {
 
 int main() {
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
-  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
+  globe_test::useMapPackages(globe_test::defaultMapsFolder());
   std::printf("\nOcean cost (software OpenGL under Xvfb when run through tools/with-xvfb.sh)\n");
   double gpuStep = 0, cpuFrameStep = 0, cpuStep = 0;
   // The editor view as the main window lays it out at its two usual sizes (1024 x 720 and a

@@ -22,7 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string packages;
 std::map<std::string, double> msPerFrame;
 
 void showSky(TLV::Earth* e, bool on) {
@@ -95,10 +94,7 @@ BENCHMARK(BM_Horizon_1920x1080)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
-  packages = std::string(TLV_BINARY_DIR) + "/data/maps/";
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
+  globe_test::useMapPackages(globe_test::defaultMapsFolder());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   for (auto& entry : msPerFrame) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "globe/globe_hooks.h"
+#include "maps/elevation.h"
 #include "platform/angles.h"
 
 namespace {
@@ -319,7 +320,7 @@ void TLVEarthManipulator::setViewpoint(const CameraViewpoint& vp, double rollDeg
   double cameraTime = 0;
   if (globe_hooks::readCameraTrack(keys, cameraTime) && !keys.empty()) {
     if (keys.size() == 1) {
-      h = globe_hooks::elevationAt(keys[0].longitude, keys[0].latitude);
+      h = elevationAt(keys[0].longitude, keys[0].latitude);
     } else {
       globe_hooks::clearCameraFocusFromTrack();
       double t = cameraTime == 20000.0 ? cameraTime - 1 : cameraTime;
@@ -331,15 +332,15 @@ void TLVEarthManipulator::setViewpoint(const CameraViewpoint& vp, double rollDeg
       size_t next = prev;
       for (size_t i = 0; i < keys.size(); ++i)
         if (keys[i].time > t) { next = i; break; }
-      h = globe_hooks::elevationAt(keys[prev].longitude, keys[prev].latitude);
+      h = elevationAt(keys[prev].longitude, keys[prev].latitude);
       if (keys[next].time != keys[prev].time) {
-        double hn = globe_hooks::elevationAt(keys[next].longitude, keys[next].latitude);
+        double hn = elevationAt(keys[next].longitude, keys[next].latitude);
         double f = (cameraTime - keys[prev].time) / (keys[next].time - keys[prev].time);
         h += (hn - h) * f;
       }
     }
   } else {
-    h = globe_hooks::elevationAt(vp.longitude, vp.latitude);
+    h = elevationAt(vp.longitude, vp.latitude);
   }
   osg::Vec3d p = worldOf(vp.latitude, vp.longitude, h);
   double pitchDeg = std::clamp(vp.pitch, settingsRecord->minPitch, settingsRecord->maxPitch);

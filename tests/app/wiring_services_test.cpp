@@ -12,7 +12,6 @@
 #include "app/service_wiring.h"
 #include "app/ui_services.h"
 #include "globe/globe_hooks.h"
-#include "maps/map_descriptions.h"
 #include "model/model.h"
 #include "platform/text.h"
 
@@ -55,21 +54,6 @@ TEST_F(WiredServices, TheManipulatorReadsTheCameraTrackOnlyWhileTheEngineAsks) {
   EXPECT_LE(points.size(), static_cast<size_t>(kMaxPoints));
   longitudes.count = latitudes.count = 0;
   cameraTrackViewpointPending = 0;
-}
-
-TEST_F(WiredServices, AMovedOwnMapIsFoundByItsExactName) {
-  imageLayerCount = 2;
-  std::memset(imageLayers, 0, sizeof(MapDescription) * 2);
-  platform::u16ToArray(imageLayers[0].Name, u"Alps 2");
-  platform::u16ToArray(imageLayers[0].CachePath, u"/maps/elsewhere/");
-  platform::u16ToArray(imageLayers[1].Name, u"Alps");
-  platform::u16ToArray(imageLayers[1].CachePath, u"/maps/moved/");
-  EXPECT_EQ(globe_hooks::ownMapCachePath(u"Alps"), u"/maps/moved/");
-  EXPECT_EQ(globe_hooks::ownMapCachePath(u"Alp"), u"");
-  // A count beyond the table (never read from a file, but guarded) stops at its end.
-  imageLayerCount = kImageLayerCapacity + 5;
-  EXPECT_EQ(globe_hooks::ownMapCachePath(u"Nowhere"), u"");
-  imageLayerCount = 0;
 }
 
 TEST_F(WiredServices, TheDragAndDropPageStartsOnTheFirstObjectOnTheGlobe) {

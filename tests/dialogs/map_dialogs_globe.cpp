@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "globe/earth.h"
-#include "globe/globe_hooks.h"
 #include "globe/map_layers.h"
 #include "maps/map_descriptions.h"
 #include "model/project_settings.h"
@@ -26,7 +25,6 @@ bool renderPlacedMap(const std::u16string& name, const std::string& cacheFolder,
   // As the own-maps dialog does after an import: the new map's description is read back, and
   // the rebuild believes the record's cache folder because that description names it.
   scanMapDescriptions();
-  globe_hooks::isOwnMapCachePath = isKnownOwnMapCachePath;
   globe_test::RenderedScene s;
   globe_test::makeScene(s, 256, 256);
   if (!s.earth || !s.viewClass) return false;

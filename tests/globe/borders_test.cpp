@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "globe/earth.h"
-#include "globe/globe_hooks.h"
 #include "globe/map_layers.h"
 #include "globe/terrain_shading.h"
 #include "model/project_settings.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-std::string packages;
 
 // Pixels whose colour is close to pure red (the boundary colour of the test).
 int redPixels(const std::vector<uint8_t>& rgb) {
@@ -35,10 +33,7 @@ TEST(GlobeBorders, EuropeShowsItsBordersOnlyWithBoundariesOn) {
   const std::string maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
   if (!platform::fileExists(maps + "CBLM/CBLM.mbtiles"))
     GTEST_SKIP() << "default map packages not generated";
-  packages = maps;
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
+  globe_test::useMapPackages(maps);
   globe_test::RenderedScene s;
   globe_test::makeScene(s, 384, 384);
   if (!s.earth || !s.viewClass) GTEST_SKIP() << "no OpenGL context";
@@ -73,7 +68,7 @@ TEST(GlobeBorders, EuropeShowsItsBordersOnlyWithBoundariesOn) {
   }
   EXPECT_GT(changed, 300) << "borders on the lit ground";
   projectSettings.mapBoundaries = 0;
-  globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+  globe_test::forgetMapPackages();
 }
 
 }  // namespace

@@ -51,10 +51,7 @@ class CloudShellFixture : public ::testing::TestWithParam<std::pair<int, int>> {
     if (!platform::fileExists(sceneDataPath + "inscatter.raw") ||
         !platform::fileExists(sceneDataPath + "clouds/clouds_storm.jpg"))
       GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, GetParam().first, GetParam().second);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -68,7 +65,7 @@ class CloudShellFixture : public ::testing::TestWithParam<std::pair<int, int>> {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   std::vector<uint8_t> shot(bool clouds) {
     setCloudsVisible(clouds);
@@ -81,10 +78,8 @@ class CloudShellFixture : public ::testing::TestWithParam<std::pair<int, int>> {
     globe_test::writeBgrPng(name, frame, scene.width, scene.height);
     return frame;
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string CloudShellFixture::maps;
 
 TEST_P(CloudShellFixture, CloudsAtTheDuskRimTakeTheAirsHazeInsteadOfADarkBrownBand) {
   const int w = scene.width, h = scene.height;

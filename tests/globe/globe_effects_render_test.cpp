@@ -35,10 +35,7 @@ struct EffectsFixture : ::testing::Test {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, 480, 270);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -51,17 +48,15 @@ struct EffectsFixture : ::testing::Test {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   std::vector<uint8_t> shot(const char* name) {
     std::vector<uint8_t> frame = globe_test::render(scene, true);
     globe_test::writeBgrPng(std::string("terrain_") + name + ".png", frame, scene.width, scene.height);
     return frame;
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string EffectsFixture::maps;
 
 TEST_F(EffectsFixture, DaySideIsLitNightSideIsDarkAndHazeFollowsTheStrength) {
   const int w = scene.width, h = scene.height;

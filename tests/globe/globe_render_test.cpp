@@ -13,6 +13,7 @@
 #include "globe/geo/tile_source_mbtiles.h"
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
+#include "maps/elevation.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -303,17 +304,9 @@ TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
   std::string maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
   if (!platform::fileExists(maps + "BlueMarble/BlueMarble.mbtiles"))
     GTEST_SKIP() << "default map packages not generated";
-  static std::string packages;
-  packages = maps;
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return platform::fileExists(packages + name + "/" + name + ".mbtiles") ? packages : "";
-  };
-  globe_hooks::elevationAt = [](double lon, double lat) {
-    double h = 0;
-    if (globeScene && globeScene->mapNode.valid())
-      geo::heightAt(*globeScene->mapNode->getMap(), lon, lat, h);
-    return h;
-  };
+  globe_test::useMapPackages(maps);
+  // The program's height lookup reads the installed elevation package.
+  openElevationDatabase();
   RenderedScene s;
   globe_test::makeScene(s, 256, 256);
   if (!s.viewClass) GTEST_SKIP() << "no OpenGL context";
@@ -338,8 +331,8 @@ TEST_F(RenderFixture, DefaultDataShowsTheEarthAndTheAlps) {
   globe_test::pixelRgb(alps, 256, 128, 128, middle);
   EXPECT_GT(middle[0] + middle[1] + middle[2], 60);  // terrain fills the view
   detachMapLayers();
-  globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
-  globe_hooks::elevationAt = [](double, double) { return 0.0; };
+  globe_test::forgetMapPackages();
+  closeElevationDatabase();
 }
 
 }  // namespace

@@ -12,13 +12,21 @@
 #include <cpl_vsi.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "globe/frame_render.h"
 #include "globe/geo/spatial_reference.h"
+#include "maps/map_descriptions.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/text.h"
 
 namespace globe_test {
 
@@ -157,6 +165,54 @@ std::string scratchFolder(const std::string& name) {
   platform::removeFolderTree(folder);
   platform::makeFolders(folder);
   return folder;
+}
+
+std::string defaultMapsFolder() { return std::string(TLV_BINARY_DIR) + "/data/maps/"; }
+
+namespace {
+// Makes `text` the machine settings this test program reads.
+void useSettings(const std::string& text) {
+  std::string base = platform::joinPath(TLV_TEST_OUTPUT_DIR, "globe/settings");
+  platform::makeFolders(base);
+  const std::string file = platform::joinPath(
+      base, std::string(program_invocation_short_name) + "_" + std::to_string(getpid()) + ".conf");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  platform::setSettingsFile(file);
+}
+}  // namespace
+
+void useMapPackages(const std::string& mapsFolder, const std::vector<std::string>& names) {
+  const std::string folder =
+      mapsFolder.empty() || mapsFolder.back() == '/' ? mapsFolder : mapsFolder + "/";
+  std::vector<std::string> packages = names;
+  if (packages.empty()) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+      packages.push_back(entry.path().filename().string());
+  }
+  // Each package's entry names its own folder, as the set-up writes it.
+  std::string text;
+  for (const std::string& name : packages) {
+    if (!platform::fileExists(folder + name + "/" + name + ".mbtiles")) continue;
+    text += "[SOFTWARE\\Qorvane\\Trelvana\\Globion\\" + name + "]\nMapDir=" + folder + name +
+            "/\n";
+  }
+  useSettings(text);
+}
+
+void forgetMapPackages() { useSettings(""); }
+
+bool describeOwnMaps(const std::vector<std::u16string>& names, const std::string& cachePath) {
+  imageLayerCount = 0;
+  for (const std::u16string& name : names) {
+    OwnMapDescriptionValues values;
+    values.name = name;
+    values.cachePath = platform::utf8ToUtf16(cachePath);
+    if (writeOwnMapDescription(values) != 0) return false;
+    FILE* file = std::fopen((ownMapsFolder() + platform::utf16ToUtf8(name) + ".gbn").c_str(), "rb");
+    if (!file || readMapDescription(file) != 0) return false;
+  }
+  return true;
 }
 
 std::string writeBgrPng(const std::string& fileName, const std::vector<uint8_t>& bgr, int width,

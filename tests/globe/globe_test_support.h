@@ -33,6 +33,22 @@ bool overwriteTile(const std::string& path, int level, int column, int row, cons
 // A fresh private folder for one test's files.
 std::string scratchFolder(const std::string& name);
 
+// The map packages of the generated default data ('/' at the end).
+std::string defaultMapsFolder();
+
+// Registers the packages of `mapsFolder` that hold their database (<name>/<name>.mbtiles) in a
+// settings file of this test program, as the set-up registers the default maps, and makes the
+// program read its machine settings from that file: the globe finds the packages as it does in
+// the program. With `names`, only those of them. forgetMapPackages() registers none again.
+void useMapPackages(const std::string& mapsFolder, const std::vector<std::string>& names = {});
+void forgetMapPackages();
+
+// Describes own maps as their import does (<name>.gbn in the OwnMaps folder under
+// XDG_DATA_HOME, the tiles below `cachePath`) and reads those descriptions afresh into the
+// program's table of own maps: the globe then shows a map record that names this folder, and
+// finds a moved map there again. False when a description cannot be written or read.
+bool describeOwnMaps(const std::vector<std::u16string>& names, const std::string& cachePath);
+
 // Writes a top-row-first BGR buffer as a PNG under TLV_TEST_OUTPUT_DIR/globe/.
 std::string writeBgrPng(const std::string& fileName, const std::vector<uint8_t>& bgr, int width,
                         int height);

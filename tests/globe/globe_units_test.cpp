@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <cstring>
 #include <fstream>
 
@@ -20,11 +21,14 @@
 #include "globe/high_res_timer.h"
 #include "globe/map_layers.h"
 #include "globe/viewpoint.h"
+#include "maps/elevation.h"
+#include "maps/map_descriptions.h"
 #include "platform/folders.h"
 #include "platform/gdal_library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tests/globe/globe_test_support.h"
+#include "tests/maps/map_fixtures.h"
 
 namespace {
 
@@ -117,7 +121,8 @@ struct ManipulatorFixture : ::testing::Test {
     manipulator->setNode(mapNode.get());
   }
   void TearDown() override {
-    globe_hooks::elevationAt = [](double, double) { return 0.0; };
+    closeElevationDatabase();
+    projectSettings.mountainsOn = savedRelief;
     globe_hooks::readCameraTrack = [](std::vector<CameraTrackPoint>&, double&) { return false; };
     globe_hooks::clearCameraFocusFromTrack = [] {};
   }
@@ -125,8 +130,14 @@ struct ManipulatorFixture : ::testing::Test {
     globe_test::lookAt(*manipulator, lat, lon, range, heading, pitch);
     return manipulator->getViewpoint();
   }
+  // Terrain of these heights under the program's height lookup.
+  static void useTerrain(const std::function<double(double lon, double lat)>& height) {
+    const std::string folder = globe_test::scratchFolder("manipulator_terrain");
+    ASSERT_TRUE(mapfix::useTerrain(folder + "/terrain.mbtiles", height));
+  }
   osg::ref_ptr<geo::MapNode> mapNode;
   osg::ref_ptr<TLVEarthManipulator> manipulator;
+  uint8_t savedRelief = projectSettings.mountainsOn;
 };
 
 TEST(Manipulator, NewManipulatorHasItsDocumentedStart) {
@@ -165,7 +176,7 @@ TEST_F(ManipulatorFixture, StraightDownHasNorthUpAndHeading90TurnsEastUp) {
 }
 
 TEST_F(ManipulatorFixture, FocalHeightComesFromTheElevationData) {
-  globe_hooks::elevationAt = [](double lon, double lat) { return lon > 0 ? 1234.0 : -50.0; };
+  useTerrain([](double lon, double) { return lon > 0 ? 1234.0 : -50.0; });
   CameraViewpoint vp;
   vp.latitude = 45;
   vp.longitude = 7;
@@ -182,7 +193,7 @@ TEST_F(ManipulatorFixture, FocalHeightComesFromTheElevationData) {
 TEST_F(ManipulatorFixture, FocalHeightFollowsTheCameraTrackAndClearsItsFlag) {
   static bool flag;
   flag = true;
-  globe_hooks::elevationAt = [](double lon, double) { return lon < 5 ? 100.0 : 300.0; };
+  useTerrain([](double lon, double) { return lon < 5 ? 100.0 : 300.0; });
   globe_hooks::readCameraTrack = [](std::vector<CameraTrackPoint>& keys, double& t) {
     if (!flag) return false;
     keys = {{0, 0, 0}, {20000, 10, 0}};
@@ -533,23 +544,21 @@ struct MapLayerFixture : SceneFixture {
       ASSERT_TRUE(globe_test::writeGeodeticMbTiles(packages + name + "/" + name + ".mbtiles", 0, 8,
                                                    quadrantColour));
     }
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return name == "BlueMarble" || name == "CBLM" ? packages : std::string();
-    };
-    // The fixture's own maps live in its scratch folder.
-    globe_hooks::isOwnMapCachePath = [](const std::u16string&, const std::u16string& cache) {
-      return platform::utf16ToUtf8(cache) == packages;
-    };
+    globe_test::useMapPackages(packages, {"BlueMarble", "CBLM"});
+    // The fixture's own maps live in its scratch folder, as their descriptions say.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    savedDataHome = dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
+    setenv("XDG_DATA_HOME", (folder + "/common").c_str(), 1);
+    ASSERT_TRUE(globe_test::describeOwnMaps({u"Own1", u"Own3"}, packages));
     std::memset(&projectSettings, 0, sizeof projectSettings);
     for (auto& i : projectSettings.extraMapLayerIndex) i = 7;
   }
   void TearDown() override {
     detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
-    globe_hooks::ownMapCachePath = [](const std::u16string&) { return std::u16string(); };
-    globe_hooks::isOwnMapCachePath = [](const std::u16string&, const std::u16string&) {
-      return false;
-    };
+    globe_test::forgetMapPackages();
+    imageLayerCount = 0;
+    if (savedDataHome) setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     SceneFixture::TearDown();
   }
   static void record(int i, const std::u16string& name, const std::u16string& cache) {
@@ -568,6 +577,7 @@ struct MapLayerFixture : SceneFixture {
     return v;
   }
   std::string folder;
+  std::optional<std::string> savedDataHome;
   static std::string packages;
 };
 std::string MapLayerFixture::packages;
@@ -602,9 +612,6 @@ TEST_F(MapLayerFixture, OverlayIndicesFollowTheOrderOfAddition) {
 
 TEST_F(MapLayerFixture, MovedOwnMapIsFoundByNameAndItsPathSaved) {
   record(1, u"Own1", u"/no/such/folder");
-  globe_hooks::ownMapCachePath = [](const std::u16string& name) {
-    return name == u"Own1" ? platform::utf8ToUtf16(packages) : std::u16string();
-  };
   rebuildMapLayers();
   EXPECT_EQ(platform::utf16ToUtf8(projectSettings.mapLayers[1].cachePath), packages);
   ASSERT_TRUE(overlayLayers[0].valid());
@@ -615,9 +622,7 @@ TEST_F(MapLayerFixture, ReliefAddsTheElevationRecordAndLayer) {
   platform::makeFolders(packages + "LandHeight");
   ASSERT_TRUE(globe_test::writeHeightMbTiles(packages + "LandHeight/LandHeight.mbtiles", 0,
                                              [](double, double) { return 100.0; }));
-  globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-    return name == "LandHeight" ? packages : std::string();
-  };
+  globe_test::useMapPackages(packages, {"LandHeight"});
   projectSettings.mountainsOn = 1;
   rebuildMapLayers();
   const MapLayerConfig& r = projectSettings.mapLayers[7];
@@ -650,9 +655,6 @@ TEST_F(MapLayerFixture, RecordsTheRebuildChangesMarkTheProjectModified) {
       {"old base map name", [] { std::memcpy(projectSettings.mapLayers[0].name, u"BlueMarble_2018", 32); }},
       {"moved own map", [] {
          std::memcpy(projectSettings.mapLayers[1].cachePath, u"/no/such/folder", 32);
-         globe_hooks::ownMapCachePath = [](const std::u16string& name) {
-           return name == u"Own1" ? platform::utf8ToUtf16(packages) : std::u16string();
-         };
        }},
       {"stale overlay index", [] { projectSettings.extraMapLayerIndex[0] = 2; }},
       {"missing data record", [] { projectSettings.mapLayers[4] = MapLayerConfig{}; }},

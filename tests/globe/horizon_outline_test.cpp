@@ -139,10 +139,7 @@ class HorizonFixture : public ::testing::TestWithParam<View> {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, GetParam().width, GetParam().height);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -166,12 +163,10 @@ class HorizonFixture : public ::testing::TestWithParam<View> {
       setCloudUndersideVisible(false);
       detachMapLayers();
     }
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string HorizonFixture::maps;
 
 TEST_P(HorizonFixture, TheHorizonIsASmoothCurve) {
   const View& v = GetParam();

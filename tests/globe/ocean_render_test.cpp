@@ -49,10 +49,7 @@ struct OceanFixture : ::testing::Test {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, 480, 270);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -66,7 +63,7 @@ struct OceanFixture : ::testing::Test {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   std::vector<uint8_t> shot(const std::string& name, double time) {
     scene.earth->sceneTime = time;
@@ -88,11 +85,9 @@ struct OceanFixture : ::testing::Test {
     globe_test::lookAt(scene.earth, 42.9, 7.6, 300, 0, -20);
     setSunPosition(67.1 * kDeg, -172.4 * kDeg);
   }
-  static std::string maps;
   RenderedScene scene;
   TLV::Ocean* ocean = nullptr;
 };
-std::string OceanFixture::maps;
 
 TEST_F(OceanFixture, TheSceneHoldsTheOceanWithItsPassesAndCameras) {
   ASSERT_NE(ocean, nullptr);

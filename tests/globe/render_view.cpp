@@ -18,6 +18,7 @@
 #include "globe/scene_settings.h"
 #include "globe/sky/sky_settings.h"
 #include "globe/visual_settings.h"
+#include "maps/elevation.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -26,11 +27,6 @@
 namespace {
 std::string dataFolder;
 
-std::string packageFolder(const std::string& name) {
-  std::string maps = platform::joinPath(dataFolder, "maps");
-  if (platform::fileExists(platform::joinPath(maps, name + "/" + name + ".mbtiles"))) return maps + "/";
-  return {};
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +62,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  globe_hooks::mapPackageFolder = packageFolder;
+  // The packages of the data folder, registered as the set-up registers them.
+  globe_test::useMapPackages(platform::joinPath(dataFolder, "maps"));
   // The sky's shaders and tables as the build generates them beside the program.
   sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
   globe_test::RenderedScene s;
@@ -93,12 +90,8 @@ int main(int argc, char** argv) {
     std::cout << "terrain height at the focal point: " << h << (found ? " m" : " m (no data)")
               << std::endl;
   }
-  // The program's height lookup reads the same elevation data.
-  globe_hooks::elevationAt = [](double lo, double la) {
-    double h = 0;
-    if (globeScene && globeScene->mapNode.valid()) geo::heightAt(*globeScene->mapNode->getMap(), lo, la, h);
-    return h;
-  };
+  // The program's height lookup reads the same elevation package.
+  openElevationDatabase();
   if (water >= 0) projectSettings.waterReflections = static_cast<int16_t>(water);
   if (clouds >= 0 || water >= 0) rebuildMapLayers();
   if (clouds >= 0) {

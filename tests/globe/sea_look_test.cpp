@@ -51,10 +51,7 @@ struct SeaFixture : ::testing::TestWithParam<std::pair<int, int>> {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, GetParam().first, GetParam().second);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -69,7 +66,7 @@ struct SeaFixture : ::testing::TestWithParam<std::pair<int, int>> {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   // The view with the water reflection level `level` (0 Off, 1 Middle, 2 High).
   std::vector<uint8_t> shot(int level) {
@@ -87,10 +84,8 @@ struct SeaFixture : ::testing::TestWithParam<std::pair<int, int>> {
     globe_test::writeBgrPng(name, frame, scene.width, scene.height);
     return frame;
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string SeaFixture::maps;
 
 TEST_P(SeaFixture, TheSeaHasNoStepAtTheZeroMeridianAndEachReflectionLevelLooksItsOwn) {
   const int w = scene.width, h = scene.height;

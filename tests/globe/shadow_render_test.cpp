@@ -280,10 +280,7 @@ struct ObjectShadowFixture : ::testing::Test {
     TLV::registerSceneHooks();
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, W, H);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     resetProjectDefaults();
@@ -297,7 +294,7 @@ struct ObjectShadowFixture : ::testing::Test {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   // Mean brightness of the square of side 2 * half + 1 around the pixel of a world point.
   double groundLevel(const std::vector<uint8_t>& bgr, const osg::Vec3d& world) {
@@ -320,10 +317,8 @@ struct ObjectShadowFixture : ::testing::Test {
     globe_test::writeBgrPng("object_shadow_" + name + ".png", frame, W, H);
     return frame;
   }
-  static std::string maps;
   globe_test::RenderedScene scene;
 };
-std::string ObjectShadowFixture::maps;
 
 TEST_F(ObjectShadowFixture, TheSceneUsesTheExtendedShadowMapOfTheSun) {
   TLV::Earth* e = scene.earth;

@@ -58,10 +58,7 @@ struct SkyFixture : ::testing::Test {
   void SetUp() override {
     sceneDataPath = std::string(TLV_BINARY_DIR) + "/app/gfx/";
     if (!platform::fileExists(sceneDataPath + "inscatter.raw")) GTEST_SKIP() << "sky data not generated";
-    maps = std::string(TLV_BINARY_DIR) + "/data/maps/";
-    globe_hooks::mapPackageFolder = [](const std::string& name) -> std::string {
-      return platform::fileExists(maps + name + "/" + name + ".mbtiles") ? maps : "";
-    };
+    globe_test::useMapPackages(globe_test::defaultMapsFolder());
     globe_test::makeScene(scene, 640, 360);
     if (!scene.viewClass) GTEST_SKIP() << "no OpenGL context";
     std::memset(&projectSettings.mapLayers[0], 0, sizeof(MapLayerConfig));
@@ -74,7 +71,7 @@ struct SkyFixture : ::testing::Test {
   }
   void TearDown() override {
     if (scene.viewClass) detachMapLayers();
-    globe_hooks::mapPackageFolder = [](const std::string&) { return std::string(); };
+    globe_test::forgetMapPackages();
   }
   // The sub-solar point in degrees.
   void sunAt(double lat, double lon) { setSunPosition(lat * kDeg, lon * kDeg); }
@@ -83,10 +80,8 @@ struct SkyFixture : ::testing::Test {
     globe_test::writeBgrPng(std::string("sky_") + name + ".png", frame, scene.width, scene.height);
     return frame;
   }
-  static std::string maps;
   RenderedScene scene;
 };
-std::string SkyFixture::maps;
 
 // 10 km above the Alps' foreland looking north at the horizon: a blue day sky with the sun
 // high behind the camera, a dark starry sky at night.

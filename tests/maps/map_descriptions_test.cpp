@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "maps/map_descriptions.h"
 #include "maps/map_folders.h"
@@ -333,6 +334,21 @@ TEST_F(MapDescriptionsTest, LinksInsideOwnMapsNeverLeadAMapRecordOutOfIt) {
   }
   EXPECT_FALSE(platform::fileExists(outside + "/Evil/tms.xml"));
   EXPECT_TRUE(platform::fileExists(own + "Real/Mine/tms.xml"));
+}
+
+TEST_F(MapDescriptionsTest, AMovedOwnMapIsFoundByItsExactName) {
+  imageLayerCount = 2;
+  std::memset(imageLayers, 0, sizeof(MapDescription) * 2);
+  platform::u16ToArray(imageLayers[0].Name, u"Alps 2");
+  platform::u16ToArray(imageLayers[0].CachePath, u"/maps/elsewhere/");
+  platform::u16ToArray(imageLayers[1].Name, u"Alps");
+  platform::u16ToArray(imageLayers[1].CachePath, u"/maps/moved/");
+  EXPECT_EQ(ownMapCachePath(u"Alps"), u"/maps/moved/");
+  EXPECT_EQ(ownMapCachePath(u"Alp"), u"");
+  // A count beyond the table (never read from a file, but guarded) stops at its end.
+  imageLayerCount = kImageLayerCapacity + 5;
+  EXPECT_EQ(ownMapCachePath(u"Nowhere"), u"");
+  imageLayerCount = 0;
 }
 
 TEST_F(MapDescriptionsTest, PreviewIsFoundThroughThePackageFolder) {

@@ -4,11 +4,16 @@
 #include <FreeImage.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "maps/elevation.h"
+#include "maps/mb_tiles.h"
+#include "model/project_settings.h"
 #include "platform/folders.h"
+#include "platform/text.h"
 
 namespace mapfix {
 
@@ -40,6 +45,26 @@ std::vector<uint8_t> heightTilePng(const std::function<int16_t(int r, int c)>& h
     for (int c = 0; c < 257; ++c) line[c] = static_cast<uint16_t>(height(r, c));
   }
   return encodePng(image);
+}
+
+bool useTerrain(const std::string& path, const std::function<double(double lon, double lat)>& height) {
+  closeElevationDatabase();
+  std::remove(path.c_str());
+  MbTiles db;
+  openMbTiles(&db, platform::utf8ToUtf16(path), u"Terrain", 1, 0, -180, -90, 180, 90);
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 2; ++y) {  // y counted from the north
+      std::vector<uint8_t> png = heightTilePng([&](int r, int c) {
+        return static_cast<int16_t>(std::lround(height(-180 + (x + c / 256.0) * 90,
+                                                       90 - (y + r / 256.0) * 90)));
+      });
+      insertMbTilesTile(&db, png.data(), png.size(), 1, x, 1 - y);  // TMS rows
+    }
+  }
+  if (!closeMbTiles(&db)) return false;
+  projectSettings.mountainsOn = 1;
+  openElevationDatabaseAt(platform::utf8ToUtf16(path), 1, 4096);
+  return true;
 }
 
 std::vector<uint8_t> colourTilePng(int bits, int size,

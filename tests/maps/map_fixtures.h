@@ -29,6 +29,12 @@ std::vector<uint8_t> heightTilePng(const std::function<int16_t(int r, int c)>& h
 std::vector<uint8_t> colourTilePng(int bits, int size,
                                    const std::function<uint32_t(int y, int x)>& bgra);
 
+// Makes `height` (metres at longitude, latitude) the terrain of the program's height lookup, as
+// an installed elevation data set would: a level-1 data set (4 x 2 tiles of 90 degrees) written
+// to `path` and opened, with the project's relief switched on. closeElevationDatabase() ends it.
+// False when the data set cannot be written.
+bool useTerrain(const std::string& path, const std::function<double(double lon, double lat)>& height);
+
 // Rows of a query as text, columns joined by '|'.
 std::vector<std::string> queryRows(const std::string& database, const std::string& sql);
 

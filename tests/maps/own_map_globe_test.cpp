@@ -12,7 +12,6 @@
 
 #include "geotiff_fixtures.h"
 #include "globe/geo/tile_source_mbtiles.h"
-#include "globe/globe_hooks.h"
 #include "globe/map_layers.h"
 #include "maps/map_descriptions.h"
 #include "maps/map_folders.h"
@@ -79,7 +78,6 @@ TEST(OwnMapOnGlobe, ImportedMapsShowOverEurope) {
                                       [&](int, int) { return c.colour; }));
     }
     // The tiles go where the program puts own maps: a map record is only believed there.
-    globe_hooks::isOwnMapCachePath = isKnownOwnMapCachePath;
     ASSERT_TRUE(importAsLayer(file, u"Europe", ownMapsFolder() + "Europe", c.mercator ? 3 : 1));
 
     globe_test::RenderedScene s;
@@ -163,11 +161,6 @@ bool exportTileFolder(const std::string& database, const std::string& folder) {
   return count > 0;
 }
 
-int globeWriteTmsXml(const std::string& folder, const std::string& extension, int tileSize,
-                     int modeFlags) {
-  return writeTmsXml(folder, extension, tileSize, modeFlags) ? 0 : -1;
-}
-
 // The same tiles as a tile folder, described by the tms.xml that the program writes when it
 // builds the layers, show on the globe exactly as from the database.
 TEST(OwnMapOnGlobe, TileFolderWithTheProgramsTileMapIsDrawnLikeItsDatabase) {
@@ -187,9 +180,6 @@ TEST(OwnMapOnGlobe, TileFolderWithTheProgramsTileMapIsDrawnLikeItsDatabase) {
       const double t[6] = {-10, 40.0 / 2048, 0, 60, 0, -25.0 / 1280};
       ASSERT_TRUE(mapfix::writeSource(file, 2048, 1280, 3, true, t, mapfix::kWgs84, nullptr, colour));
     }
-    globe_hooks::isOwnMapCachePath = isKnownOwnMapCachePath;
-    globe_hooks::scanTileFolderLevels = scanTileFolderLevels;
-    globe_hooks::writeTmsXml = globeWriteTmsXml;
     const std::string cache = ownMapsFolder() + "Tiles";
     const int mode = c.mercator ? 3 : 1;
     ASSERT_TRUE(importAsLayer(file, u"Europe", cache, mode));

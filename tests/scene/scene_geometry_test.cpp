@@ -17,22 +17,17 @@
 
 #include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
-#include "globe/globe_hooks.h"
+#include "maps/elevation.h"
+#include "model/project_settings.h"
 #include "platform/text.h"
 #include "scene/scene.h"
+#include "tests/maps/map_fixtures.h"
 #include "tools/packgen/clw_writer.h"
 
 using namespace TLV;
 namespace fs = std::filesystem;
 
 namespace {
-
-int elevationQueries = 0;
-double terrainHeight = 0;
-double countedElevation(double, double) {
-  ++elevationQueries;
-  return terrainHeight;
-}
 
 struct SceneGeometry : ::testing::Test {
   static void SetUpTestSuite() {
@@ -49,11 +44,20 @@ struct SceneGeometry : ::testing::Test {
     fs::remove_all(folder);
   }
   void SetUp() override {
-    globe_hooks::elevationAt = countedElevation;
-    elevationQueries = 0;
-    terrainHeight = 0;
+    savedRelief = projectSettings.mountainsOn;
+    closeElevationDatabase();  // no terrain data: the ground is at 0 everywhere
     drawInstancedSupported = true;
   }
+  void TearDown() override {
+    closeElevationDatabase();
+    projectSettings.mountainsOn = savedRelief;
+  }
+  // Terrain of one height everywhere under the program's height lookup.
+  static void useTerrainHeight(double metres) {
+    ASSERT_TRUE(mapfix::useTerrain((folder / "terrain.mbtiles").string(),
+                                   [metres](double, double) { return metres; }));
+  }
+  uint8_t savedRelief = 0;
   static Earth* earth;
   static fs::path folder;
 };
@@ -114,7 +118,7 @@ TEST_F(SceneGeometry, ObjectsStandAtAltitudeButNeverBelowTheTerrain) {
     double terrain, altitude, expectedHeight;
   } cases[] = {{500, 200, 500}, {500, 800, 800}, {0, 50, 50}};
   for (const Case& c : cases) {
-    terrainHeight = c.terrain;
+    useTerrainHeight(c.terrain);
     Text* t = createText(earth);
     t->setLatitude(47);
     t->setLongitude(11);
@@ -131,23 +135,34 @@ TEST_F(SceneGeometry, ObjectsStandAtAltitudeButNeverBelowTheTerrain) {
 TEST_F(SceneGeometry, TerrainPointIsCachedByPositionAndVerticalScale) {
   Object3D* none = nullptr;
   (void)none;
+  // The terrain data changes under the object after each placement: an object that asks
+  // again stands on the new ground, one that reuses its terrain point stays where it was.
+  auto height = [](Text* t) {
+    osg::Vec3d p = dynamic_cast<osg::MatrixTransform*>(t->root.get())->getMatrix().getTrans();
+    double lat, lon, h;
+    earth->ellipsoid->convertXYZToLatLongHeight(p.x(), p.y(), p.z(), lat, lon, h);
+    return h;
+  };
+  useTerrainHeight(500);
   Text* t = createText(earth);
   t->setLatitude(47);
   t->setLongitude(11);
   t->update();
-  EXPECT_EQ(elevationQueries, 1);
+  EXPECT_NEAR(height(t), 500, 1e-3);
+  useTerrainHeight(800);
   t->setAltitude(300);
   t->setHeading(20);
   t->setScale(3);
   t->update();
-  EXPECT_EQ(elevationQueries, 1) << "altitude, attitude and scale reuse the terrain point";
+  EXPECT_NEAR(height(t), 500, 1e-3) << "altitude, attitude and scale reuse the terrain point";
   t->setLongitude(12);
   t->update();
-  EXPECT_EQ(elevationQueries, 2);
+  EXPECT_NEAR(height(t), 800, 1e-3);
+  useTerrainHeight(450);
   earth->verticalScale->setScale(2.0f);
   t->invalidateBounds();
   t->update();
-  EXPECT_EQ(elevationQueries, 3);
+  EXPECT_NEAR(height(t), 900, 1e-3) << "450 m of terrain at twice the height";
   earth->verticalScale->setScale(1.0f);
   delete t;
 }
