@@ -3,7 +3,6 @@
 #include "animation/camera_evaluation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "animation/animation_hooks.h"
@@ -17,8 +16,13 @@
 #include "animation/scene_objects.h"
 #include "animation/sun_position.h"
 #include "globe/distance_mapping.h"
+#include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "globe/scene_settings.h"
+#include "globe/view_picks.h"
 #include "model/project_settings.h"
+#include "platform/clock.h"
+#include "scene/itinerary.h"
 
 int32_t& renderFromCameraTrack = cameraViewRender;
 uint8_t cameraTrackViewpointPending = 0;
@@ -27,19 +31,12 @@ FlyToState flyTo = {};
 namespace {
 void noArgs() {}
 void noInt(int32_t) {}
-void noClouds(bool, bool) {}
-uint32_t steadyMs() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 }  // namespace
 
 CameraViewHooks cameraViewHooks;
 
 void resetCameraViewHooks() {
-  cameraViewHooks = CameraViewHooks{noArgs, noArgs, noInt, noArgs, noInt, noClouds,
-                                    noArgs, noArgs, noArgs, noInt,   steadyMs};
+  cameraViewHooks = CameraViewHooks{noArgs, noArgs, noInt, noArgs, noInt, noArgs};
 }
 
 namespace {
@@ -48,6 +45,13 @@ struct InitialCameraViewHooks {
 } initialCameraViewHooks;
 
 ProjectSettings& ps() { return projectSettings; }
+
+// The outer and the inner cloud layer are shown and hidden together.
+void showClouds(bool shown) {
+  setCloudsVisible(shown);
+  setCloudUndersideVisible(shown);
+}
+
 
 int32_t cameraCount() {
   return std::clamp<int32_t>(keyTracks[cameraTrackSlot].tracks[0].count, 0, kMaxPoints);
@@ -338,7 +342,8 @@ void setCameraLonLat(double longitude, double latitude) {
 
 void startFlyTo(int32_t mode, double longitude, double latitude) {
   flyTo.flyToActive = 1;
-  flyTo.flyToStartTime = static_cast<int32_t>(cameraViewHooks.milliseconds());
+  // Flights are timed on the program's one millisecond clock, which the main loop reads too.
+  flyTo.flyToStartTime = static_cast<int32_t>(platform::millisecondClock());
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera nearer than range 500 to 500.
   animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
@@ -392,10 +397,22 @@ void drawOtherRoutesWhole(bool allRoutes, bool zeroTime) {
 }
 }  // namespace
 
+void redrawEditorView() {
+  invalidateView();
+  refreshView(0);
+}
+
+void clearViewSelectionAndHover() {
+  if (!globeScene || !globeScene->getInteraction()) return;
+  TLV::ViewInteraction& view = *globeScene->getInteraction();
+  TLV::hoverObject(view, nullptr);
+  TLV::selectObject(view, nullptr);
+}
+
 void switchViewForTab() {
   cameraViewHooks.highlightRoute(ps().currentSlot);
   restartObjectAnimations();
-  cameraViewHooks.showClouds(ps().cloudsOn != 0, ps().cloudsOn != 0);
+  showClouds(ps().cloudsOn != 0);
   bool cameraTab = ps().mainTab == 3;
   if (cameraTab && cameraCount() == 0) {
     cameraViewHooks.showInformation(429);
@@ -415,7 +432,7 @@ void switchViewForTab() {
                                 ps().savedViewPitch, ps().savedViewRoll, true);
   }
   drawOtherRoutesWhole(false, false);
-  cameraViewHooks.refreshView();
+  redrawEditorView();
 }
 
 void leavePlayback() {
@@ -424,12 +441,17 @@ void leavePlayback() {
   std::fill(std::begin(ps().displayToggles), std::end(ps().displayToggles), int16_t(0));
   cameraViewHooks.placeView();
   drawOtherRoutesWhole(true, true);
-  cameraViewHooks.refreshView();
+  redrawEditorView();
   releaseLetterbox();
-  for (int32_t s = 0; s < kRouteCount; ++s)
-    if (routeObjectOf(s)) cameraViewHooks.hideRouteMarkers(s);
-  cameraViewHooks.clearViewInteraction();
-  cameraViewHooks.showClouds(false, false);
+  // The routes keep their lines, lose their markers and cannot be picked.
+  for (int32_t s = 0; s < kRouteCount; ++s) {
+    if (TLV::Itinerary* route = routeObjectOf(s)) {
+      route->setMarkersVisible(false);
+      route->setPickable(false);
+    }
+  }
+  clearViewSelectionAndHover();
+  showClouds(false);
   std::copy(kept, kept + 4, ps().displayToggles);
 }
 

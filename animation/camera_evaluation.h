@@ -43,7 +43,7 @@ void leavePlayback();
 // view, else the project's saved editor view.
 void showOpenedProject();
 
-// Services of the main window and the globe that view switching needs.
+// Services of the main window that view switching needs.
 struct CameraViewHooks {
   // Lays the main window out for the current tab and camera mode and repaints it.
   void (*layoutForCurrentTab)();
@@ -53,17 +53,14 @@ struct CameraViewHooks {
   // Selects the Route tab button after the Camera tab was refused.
   void (*selectRouteTab)();
   void (*highlightRoute)(int32_t slot);
-  // Shows or hides the outer and inner cloud layers.
-  void (*showClouds)(bool outer, bool inner);
   // Places the 3D view at its current rectangle (mode 0).
   void (*placeView)();
-  // Marks the view out of date and renders it.
-  void (*refreshView)();
-  // Clears the selection and hover of the view.
-  void (*clearViewInteraction)();
-  // Hides the markers of a route object and makes it unpickable (the lines stay).
-  void (*hideRouteMarkers)(int32_t slot);
-  uint32_t (*milliseconds)();
 };
 extern CameraViewHooks cameraViewHooks;
 void resetCameraViewHooks();
+
+// Marks the 3D view out of date and renders it at once.
+void redrawEditorView();
+// Clears the selection and the hover of the 3D view, so that both lose their highlight; nothing
+// without a globe.
+void clearViewSelectionAndHover();

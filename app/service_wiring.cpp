@@ -305,10 +305,6 @@ void wireRouteEditing() {
   routeEditingHooks.refillStageList = refillStageList;
   routeEditingHooks.selectStageListEntry = selectStageListEntry;
   routeEditingHooks.refreshSidePanel = refreshSidePanel;
-  routeEditingHooks.refreshView = [] {
-    invalidateView();
-    refreshView(0);
-  };
   routeEditingHooks.redrawTimeBar = redrawTimeBar;
 }
 
@@ -352,16 +348,11 @@ void cameraInformation(int32_t textNumber) {
 void selectRouteTab() {
   if (mainWindow && mainControls) selectOption(mainWindow, mainControls, ctl::FirstMainTab);
 }
-void showClouds(bool outer, bool inner) {
-  setCloudsVisible(outer);
-  setCloudUndersideVisible(inner);
-}
 void placeViewInLayout() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
 void refreshViewNow() {
   invalidateView();
   refreshView(0);
 }
-uint32_t programMilliseconds() { return platform::millisecondClock(); }
 void renderViewOnce() { refreshViewNow(); }
 
 // A text style names its font by file name; on Linux the file lies somewhere under the font
@@ -418,19 +409,7 @@ void wireAnimation() {
   cameraViewHooks.showInformation = cameraInformation;
   cameraViewHooks.selectRouteTab = selectRouteTab;
   cameraViewHooks.highlightRoute = highlightRoute;
-  cameraViewHooks.showClouds = showClouds;
   cameraViewHooks.placeView = placeViewInLayout;
-  cameraViewHooks.refreshView = refreshViewNow;
-  cameraViewHooks.clearViewInteraction = clearViewInteraction;
-  // Leaving the playback: the routes keep their lines, lose their markers and cannot be picked.
-  cameraViewHooks.hideRouteMarkers = [](int32_t slot) {
-    if (TLV::Itinerary* route = routeObjectOf(slot)) {
-      route->setMarkersVisible(false);
-      route->setPickable(false);
-    }
-  };
-  // Flights are timed on the program's one millisecond clock, which the main loop reads too.
-  cameraViewHooks.milliseconds = programMilliseconds;
   sceneObjectHooks.renderView = renderViewOnce;
   sceneObjectHooks.fontFile = installedFontFile;
   // Undoing a whole text style gives its texts the style's font again.

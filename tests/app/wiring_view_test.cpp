@@ -361,10 +361,11 @@ TEST_F(WiringView, TheViewSelectionFollowsTheCurrentFreeObjectWithItsHighlight) 
   EXPECT_EQ(view.selected, node);
   EXPECT_EQ(node->highlightState, TLV::HighlightSelected);
 
-  // Forgetting the selection takes its highlight off, through each of the hooks that do it.
+  // Forgetting the selection takes its highlight off, through each of the hooks that do it and
+  // through the engine's own clearing when it leaves the playback.
   using Clear = void (*)();
   for (Clear clear : {mainWindowLinks.clearViewSelection, modelHooks.clearViewInteraction,
-                      cameraViewHooks.clearViewInteraction}) {
+                      clearViewSelectionAndHover}) {
     mainWindowLinks.selectCurrentFreeItem(4);
     ASSERT_EQ(node->highlightState, TLV::HighlightSelected);
     clear();
