@@ -42,10 +42,10 @@ void removeAndDelete(T*& object) {
   object = nullptr;
 }
 
+// The size of the picture being rendered: the editor's view or the export's frame.
 void viewSize(int32_t& w, int32_t& h) {
-  fieldHooks.viewSize(w, h);
-  w = std::max(w, 0);
-  h = std::max(h, 0);
+  w = std::max(previewWidth, 0);
+  h = std::max(previewHeight, 0);
 }
 
 // Loads a system model of the object pool with its style folder as the current directory (the

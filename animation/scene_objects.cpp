@@ -316,7 +316,7 @@ double cameraHeight() {
       cachedGeneration == fieldGeneration && fieldInProgress == 1)
     return cachedHeight;
   double d, c;
-  fieldHooks.distanceToCamera(lat, lon, 0.0, d, c);
+  distanceToCamera(lat, lon, 0.0, d, c);
   const double h = d * c;
   cachedHeight = h + std::sqrt(h * h + d * d + R * R) - R;
   cachedLat = lat;
@@ -331,6 +331,6 @@ bool objectWithinHorizon(TLV::Object* object) {
   if (!object) return false;
   const double H = cameraHeight();
   double e, unused;
-  fieldHooks.distanceToCamera(object->getLatitude(), object->getLongitude(), 0.0, e, unused);
+  distanceToCamera(object->getLatitude(), object->getLongitude(), 0.0, e, unused);
   return e < 113000.0 * std::sqrt(std::max(H, 0.0) / 1000.0);
 }

@@ -308,12 +308,6 @@ void wireRouteEditing() {
   routeEditingHooks.redrawTimeBar = redrawTimeBar;
 }
 
-// The size of the picture being rendered: the editor's view or the export's frame.
-void renderedViewSize(int32_t& width, int32_t& height) {
-  width = previewWidth;
-  height = previewHeight;
-}
-
 void wireEditorView() {
   wireRouteEditing();
   registerViewMouseServices();
@@ -380,10 +374,6 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
-  // Every camera placed by the frame evaluation takes the project's look with it, in the
-  // size of the picture being rendered.
-  fieldHooks.updateScene = updateScene;
-  fieldHooks.viewSize = renderedViewSize;
   // The engine reads and places the editor's real camera. Before the globe exists (early in
   // the start-up) the project's saved editor view is read instead.
   animationHooks.getViewpoint = [](double& lat, double& lon, double& distance, double& heading,

@@ -57,9 +57,6 @@ struct KeptHook {
 // Hooks that keep what they hold, each with its reason: (global, byte offset).
 const KeptHook keptHooks[] = {
     // Defaults that are the real services: their own layer reaches the service itself.
-    {"fieldHooks", offsetof(FieldHooks, setSceneTime), "sets the globe's scene clock itself"},
-    {"fieldHooks", offsetof(FieldHooks, distanceToCamera),
-     "asks the globe's manipulator itself; the sphere only without a globe"},
     {"fieldHooks", offsetof(FieldHooks, milliseconds), "the program's one millisecond clock"},
     {"knobServices", offsetof(KnobServices, buildLineBody), "dialogs reach route lines directly"},
     {"knobServices", offsetof(KnobServices, buildSecondLineBody), "as buildLineBody"},

@@ -6,7 +6,19 @@
 #include <cstring>
 
 #include "animation/animation.h"
+#include "globe/earth.h"
+#include "globe/editor_view.h"
 #include "model/model.h"
+
+// A globe without a window or a viewer: its scene clock and its camera are the real ones.
+struct WindowlessGlobe {
+  WindowlessGlobe() : earth(new TLV::Earth(geo::MapNodeOptions{})) { globeScene = earth; }
+  ~WindowlessGlobe() {
+    globeScene = nullptr;
+    delete earth;
+  }
+  TLV::Earth* earth;
+};
 
 class AnimationTest : public ::testing::Test {
  protected:
@@ -32,6 +44,9 @@ class AnimationTest : public ::testing::Test {
     cameraPointHasTime = 0;
     std::memset(&pointClipboard, 0, sizeof(pointClipboard));
     projectSettings.currentSlot = 0;
+    // The picture is a PAL frame unless a test places the view otherwise.
+    previewWidth = 720;
+    previewHeight = 576;
   }
 
   // Appends a point to a slot: longitude/latitude into tracks 0 and 1 (and 2, 3 for the camera).

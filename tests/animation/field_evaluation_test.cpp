@@ -8,16 +8,12 @@
 
 namespace {
 
-double sceneTime = -1.0;
-void recordSceneTime(double t) { sceneTime = t; }
-
 class FieldEvaluation : public AnimationTest {
  protected:
   void SetUp() override {
     AnimationTest::SetUp();
     resetFieldHooks();
     resetCameraViewHooks();
-    fieldHooks.setSceneTime = recordSceneTime;
     outputRenderActive = 0;
     renderFromCameraTrack = 0;
     for (auto& it : TLV::itineraries) it = nullptr;
@@ -116,6 +112,9 @@ TEST_F(FieldEvaluation, ADepartureOfZeroLengthAtFieldZeroGivesAFiniteLevel) {
 }
 
 TEST_F(FieldEvaluation, FieldZeroRestartsTheSceneClock) {
+  WindowlessGlobe globe;
+  const double& sceneTime = globe.earth->sceneTime;
+  globe.earth->sceneTime = -1.0;
   stopoverRoute();
   projectSettings.frameRate = 25.0;
   setAnimationFrame(0, 0);
@@ -319,10 +318,8 @@ TEST_F(FieldEvaluation, TheNavigationGlobeTurnsWithTheViewPosition) {
 }
 
 TEST_F(FieldEvaluation, OverlaysAreDividedByThePixelAspectOnlyInOutputFromTheCamera) {
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = 720;
-    h = 576;
-  };
+  previewWidth = 720;
+  previewHeight = 576;
   projectSettings.pixelAspectKind = 1;
   double x, y;
   overlayScreenPosition(50, 25, x, y);

@@ -13,6 +13,7 @@
 
 #include "animation/animation.h"
 #include "globe/geo/tile_source_mbtiles.h"
+#include "globe/editor_view.h"
 #include "globe/viewpoint.h"
 #include "model/model.h"
 #include "platform/folders.h"
@@ -89,10 +90,8 @@ TEST(FieldRender, TheFixtureFilmAtItsFields) {
   registerAnimationHooks();
   animationHooks.getViewpoint = hookViewpoint;
   animationHooks.setViewpoint = hookSetViewpoint;
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = kWidth;
-    h = kHeight;
-  };
+  previewWidth = kWidth;
+  previewHeight = kHeight;
 
   // The project: one route of one 100-frame stage over Europe; the middle point is a stopover
   // with an arrival pause of 10 frames (fade) and a stop of 20 frames, and a text.

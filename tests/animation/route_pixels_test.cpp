@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/animation.h"
+#include "globe/editor_view.h"
 #include "globe/viewpoint.h"
 #include "model/model.h"
 #include "scene/object_factories.h"
@@ -63,10 +64,8 @@ class RoutePixels : public ::testing::Test {
     registerAnimationHooks();
     animationHooks.getViewpoint = hookViewpoint;
     animationHooks.setViewpoint = hookSetViewpoint;
-    fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-      w = kWidth;
-      h = kHeight;
-    };
+    previewWidth = kWidth;
+    previewHeight = kHeight;
     projectSettings.frameRate = 25.0;
     resetProjectDefaults();
     projectSettings.routeExists[0] = 1;

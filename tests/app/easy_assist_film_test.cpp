@@ -19,6 +19,7 @@
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
 #include "globe/globe_hooks.h"
+#include "globe/editor_view.h"
 #include "globe/viewpoint.h"
 #include "globe/visual_settings.h"
 #include "gui/control_list.h"
@@ -83,10 +84,8 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   animationHooks.getViewpoint = hookViewpoint;
   animationHooks.setViewpoint = hookSetViewpoint;
   animationHooks.routeObjectExists = [](int32_t slot) { return routeItineraries[slot] != nullptr; };
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = kWidth;
-    h = kHeight;
-  };
+  previewWidth = kWidth;
+  previewHeight = kHeight;
   resetRouteEditingHooks();
   registerRouteEditingServices();
   routeGraphicsFolder = scene_test::gfxFolder() + "/";
@@ -148,7 +147,6 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   // The program's per-field scene update: without it the line keeps its 10 m default radius
   // and cannot be seen from 1,600 km.
   globe_hooks::applyRouteLineLook = TLV::applyRouteLineLook;
-  fieldHooks.updateScene = updateScene;
   outputRenderActive = 1;
   renderFromCameraTrack = 0;
   std::vector<double> travelled;
@@ -179,7 +177,6 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
                    std::abs(int(withoutLine[i + 2]) - int(frames.back()[i + 2])) > 60;
   std::printf("pixels of the route line: %d\n", changed);
   EXPECT_GT(changed, 300);
-  fieldHooks.updateScene = [] {};
   outputRenderActive = 0;
   deleteAllRoutes();
   std::filesystem::remove_all(folder);
