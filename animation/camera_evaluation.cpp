@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"
 #include "animation/great_circle.h"
@@ -20,6 +19,7 @@
 #include "globe/editor_view.h"
 #include "globe/scene_settings.h"
 #include "globe/view_picks.h"
+#include "globe/viewpoint.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
 #include "scene/itinerary.h"
@@ -151,7 +151,7 @@ void applyView(double T, const PointSettings& p) {
   cameraPointAcceleration = p.acceleration;
   cameraPointBraking = p.braking;
   cameraTrackViewpointPending = 1;
-  animationHooks.setViewpoint(cameraLatitude, cameraLongitude, std::max(500.0, cameraDistance),
+  setViewpoint(cameraLatitude, cameraLongitude, std::max(500.0, cameraDistance),
                               cameraHeading, cameraPitch, cameraRoll, true);
 }
 
@@ -346,7 +346,7 @@ void startFlyTo(int32_t mode, double longitude, double latitude) {
   flyTo.flyToStartTime = static_cast<int32_t>(platform::millisecondClock());
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera nearer than range 500 to 500.
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   flyTo.startLatitude = lat;
   flyTo.startLongitude = lon;
   flyTo.startHeading = heading;
@@ -397,6 +397,17 @@ void drawOtherRoutesWhole(bool allRoutes, bool zeroTime) {
 }
 }  // namespace
 
+void readViewpoint(double& lat, double& lon, double& distance, double& heading,
+                   double& pitchPlus90, double& roll) {
+  lat = ps().savedViewLatitude;
+  lon = ps().savedViewLongitude;
+  distance = std::max(500.0, ps().savedViewDistance);
+  heading = ps().savedViewHeading;
+  pitchPlus90 = ps().savedViewPitch;
+  roll = ps().savedViewRoll;
+  getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
+}
+
 void redrawEditorView() {
   invalidateView();
   refreshView(0);
@@ -427,7 +438,7 @@ void switchViewForTab() {
     evaluateCameraNow();
   } else {
     cameraViewHooks.refreshSidePanel();
-    animationHooks.setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
+    setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
                                 std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
                                 ps().savedViewPitch, ps().savedViewRoll, true);
   }
@@ -471,7 +482,7 @@ void showOpenedProject() {
   if (ps().mainTab == 3) {
     evaluateCameraNow();
   } else {
-    animationHooks.setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
+    setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
                                 std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
                                 ps().savedViewPitch, ps().savedViewRoll, true);
   }

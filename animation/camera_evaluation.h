@@ -59,6 +59,12 @@ struct CameraViewHooks {
 extern CameraViewHooks cameraViewHooks;
 void resetCameraViewHooks();
 
+// The editor's camera in the terms of setViewpoint: latitude, longitude, internal distance,
+// heading, pitch plus 90 and roll (degrees); a camera closer than range 500 is lifted to 500.
+// Before the globe exists (early in the start-up) the project's saved editor view is read, so
+// that the engine never works from undefined values.
+void readViewpoint(double& latitude, double& longitude, double& distance, double& heading,
+                   double& pitchPlus90, double& roll);
 // Marks the 3D view out of date and renders it at once.
 void redrawEditorView();
 // Clears the selection and the hover of the 3D view, so that both lose their highlight; nothing

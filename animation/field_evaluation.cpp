@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_points.h"
 #include "animation/object_updates.h"
@@ -51,7 +50,7 @@ void distanceToCamera(double lat, double lon, double alt, double& distance, doub
   // The camera stands straight above the viewpoint's focal point.
   static double cachedLat = NAN, cachedLon = NAN, cachedDist = NAN, camera[3];
   double vLat, vLon, vDist, heading, pitch, roll;
-  animationHooks.getViewpoint(vLat, vLon, vDist, heading, pitch, roll);
+  readViewpoint(vLat, vLon, vDist, heading, pitch, roll);
   if (vLat != cachedLat || vLon != cachedLon || vDist != cachedDist) {
     const double range = internalDistanceToRange(vDist);
     camera[0] = (R + range) * std::cos(vLat * d2r) * std::cos(vLon * d2r);
@@ -199,7 +198,7 @@ void slotSums(int32_t s, int32_t& S, int32_t& F) {
 
 double currentCameraRange() {
   double lat, lon, dist, heading, pitch, roll;
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   return std::max(500.0, internalDistanceToRange(dist));
 }
 

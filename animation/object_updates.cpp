@@ -16,7 +16,6 @@
 #include <cmath>
 #include <vector>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
@@ -128,7 +127,7 @@ void takeHorizonCamera() {
   static double kept[8] = {};
   static const void* keptGlobe = nullptr;
   double now[8];
-  animationHooks.getViewpoint(now[0], now[1], now[2], now[3], now[4], now[5]);
+  readViewpoint(now[0], now[1], now[2], now[3], now[4], now[5]);
   now[6] = rangeCurveFactor;
   now[7] = 0;
   const void* globe = globeScene;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
@@ -84,7 +83,7 @@ void prepareModel(TLV::Object3D* object) {
 
 void viewpoint(double& lat, double& lon, double& heading, double& pitchPlus90) {
   double dist, roll;
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitchPlus90, roll);
+  readViewpoint(lat, lon, dist, heading, pitchPlus90, roll);
 }
 }  // namespace
 

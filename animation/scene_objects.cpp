@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "animation/animation_hooks.h"
+#include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
 #include "globe/distance_mapping.h"
 #include "globe/earth.h"
@@ -311,7 +311,7 @@ double cameraHeight() {
   static uint32_t cachedGeneration = 0;
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera nearer than range 500 back to 500.
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   if (lat == cachedLat && lon == cachedLon && dist == cachedDist &&
       cachedGeneration == fieldGeneration && fieldInProgress == 1)
     return cachedHeight;

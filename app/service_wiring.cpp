@@ -13,7 +13,6 @@
 #include <string>
 
 #include "animation/animation.h"
-#include "animation/animation_hooks.h"
 #include "animation/object_updates.h"
 #include "animation/overlays.h"
 #include "animation/route_timing.h"
@@ -374,26 +373,6 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
-  // The engine reads and places the editor's real camera. Before the globe exists (early in
-  // the start-up) the project's saved editor view is read instead.
-  animationHooks.getViewpoint = [](double& lat, double& lon, double& distance, double& heading,
-                                   double& pitchPlus90, double& roll) {
-    const ProjectSettings& p = projectSettings;
-    lat = p.savedViewLatitude;
-    lon = p.savedViewLongitude;
-    distance = std::max(500.0, p.savedViewDistance);
-    heading = p.savedViewHeading;
-    pitchPlus90 = p.savedViewPitch;
-    roll = p.savedViewRoll;
-    getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
-  };
-  animationHooks.setViewpoint = setViewpoint;
-  // A pasted waypoint gets its head object, stopover object and stopover text at once.
-  animationHooks.releaseWaypointObjects = releaseWaypointSceneObjects;
-  animationHooks.buildWaypointObjects = createWaypointSceneObjects;
-  // The engine's sun position and sky time reach the real sky.
-  animationHooks.setSkyCalendarTime = setSkyCalendarTime;
-  animationHooks.setSunPosition = setSunPosition;
   cameraViewHooks.layoutForCurrentTab = layoutForCurrentTab;
   cameraViewHooks.refreshSidePanel = refreshSidePanel;
   cameraViewHooks.showInformation = cameraInformation;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
 #include "animation/scene_objects.h"
@@ -94,7 +93,7 @@ bool kept(const std::string& name, size_t offset) {
 
 std::vector<HookTable> hookTables() {
   return {
-      WATCH(modelHooks), WATCH(undoHooks), WATCH(animationHooks), WATCH(fieldHooks),
+      WATCH(modelHooks), WATCH(undoHooks), WATCH(fieldHooks),
       WATCH(cameraViewHooks), WATCH(sceneObjectHooks), WATCH(routeEditingHooks),
       WATCH(editorViewLinks), WATCH(viewPickHooks), WATCH(viewDragHooks), WATCH(knobServices),
       WATCH(mainWindowLinks), WATCH(mainControlCallbacks), WATCH(cameraStripServices),

@@ -9,6 +9,7 @@
 #include "globe/earth.h"
 #include "globe/editor_view.h"
 #include "model/model.h"
+#include "scene/itinerary.h"
 
 // A globe without a window or a viewer: its scene clock and its camera are the real ones.
 struct WindowlessGlobe {
@@ -18,6 +19,16 @@ struct WindowlessGlobe {
     delete earth;
   }
   TLV::Earth* earth;
+};
+
+// A route object in a slot while it lives: a route without one has no film length.
+struct SlotRouteObject {
+  explicit SlotRouteObject(int slot) : slot(slot), route(nullptr) { TLV::itineraries[slot] = &route; }
+  ~SlotRouteObject() {
+    if (TLV::itineraries[slot] == &route) TLV::itineraries[slot] = nullptr;
+  }
+  int slot;
+  TLV::Itinerary route;
 };
 
 class AnimationTest : public ::testing::Test {
@@ -31,7 +42,6 @@ class AnimationTest : public ::testing::Test {
     for (auto& slot : keyTracks)
       for (auto& t : slot.tracks) t.count = 0;
     resetProjectDefaults();
-    resetAnimationHooks();
     std::memset(routeTimes, 0, sizeof(routeTimes));
     std::memset(waypointPathPositions, 0, sizeof(waypointPathPositions));
     std::memset(cameraPointSelection, 0, sizeof(cameraPointSelection));

@@ -55,14 +55,6 @@ int redPixels(const std::vector<uint8_t>& bgr) {
   return n;
 }
 
-void hookViewpoint(double& lat, double& lon, double& dist, double& heading, double& pitch, double& roll) {
-  getViewpointClamped(lat, lon, dist, heading, pitch, roll);
-}
-void hookSetViewpoint(double lat, double lon, double dist, double heading, double pitch, double roll,
-                      bool rederive) {
-  setViewpointClamped(lat, lon, dist, heading, pitch, roll, rederive);
-}
-
 Waypoint* addPoint(int slot, double lon, double lat, int16_t stopover, uint8_t stageEnd,
                    int32_t stageFrames) {
   const int i = keyTracks[slot].tracks[0].count;
@@ -88,8 +80,6 @@ TEST(FieldRender, TheFixtureFilmAtItsFields) {
   scene.earth->clockRunning = false;
   drawInstancedSupported = true;
   registerAnimationHooks();
-  animationHooks.getViewpoint = hookViewpoint;
-  animationHooks.setViewpoint = hookSetViewpoint;
   previewWidth = kWidth;
   previewHeight = kHeight;
 

@@ -74,10 +74,12 @@ TEST_F(ObjectUpdates, RouteSamplesAndLinePointsCrossTheDateLineTheShortWay) {
   resetRouteSamplesBuilt();
 }
 
-// Without a globe the camera stands straight above the view's focal point: 1,000 m up, the
-// horizon lies near 113 km.
+// Without a globe the camera stands straight above the view's focal point (the project's saved
+// editor view then): 1,000 m up, the horizon lies near 113 km.
 TEST_F(ObjectUpdates, TheHorizonOfACameraOneKilometreUpLiesNear113Kilometres) {
-  animationHooks.setViewpoint(45, 7, rangeToInternalDistance(1000.0), 0, 90, 0, false);
+  projectSettings.savedViewLatitude = 45;
+  projectSettings.savedViewLongitude = 7;
+  projectSettings.savedViewDistance = rangeToInternalDistance(1000.0);
   constexpr double metresPerDegree = 6378137.0 * 3.14159265358979323846 / 180.0;
   TLV::Object near(nullptr), far(nullptr), belowCamera(nullptr);
   near.setLatitude(45.0 + 100000.0 / metresPerDegree);

@@ -26,14 +26,6 @@ constexpr int kWidth = 480, kHeight = 384;
 
 bool isRed(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
 
-void hookViewpoint(double& lat, double& lon, double& dist, double& heading, double& pitch, double& roll) {
-  getViewpointClamped(lat, lon, dist, heading, pitch, roll);
-}
-void hookSetViewpoint(double lat, double lon, double dist, double heading, double pitch, double roll,
-                      bool rederive) {
-  setViewpointClamped(lat, lon, dist, heading, pitch, roll, rederive);
-}
-
 void addPoint(int slot, double lon, double lat, int16_t stopover, uint8_t stageEnd, int32_t stageFrames) {
   const int i = keyTracks[slot].tracks[0].count;
   Waypoint* w = allocateWaypoint();
@@ -62,8 +54,6 @@ class RoutePixels : public ::testing::Test {
     scene.earth->clockRunning = false;
     drawInstancedSupported = true;
     registerAnimationHooks();
-    animationHooks.getViewpoint = hookViewpoint;
-    animationHooks.setViewpoint = hookSetViewpoint;
     previewWidth = kWidth;
     previewHeight = kHeight;
     projectSettings.frameRate = 25.0;

@@ -42,14 +42,6 @@ constexpr int kWidth = 480, kHeight = 384;
 PlaceSelection place{};
 std::u16string gpxPath;
 
-void hookViewpoint(double& lat, double& lon, double& dist, double& heading, double& pitch, double& roll) {
-  getViewpointClamped(lat, lon, dist, heading, pitch, roll);
-}
-void hookSetViewpoint(double lat, double lon, double dist, double heading, double pitch, double roll,
-                      bool rederive) {
-  setViewpointClamped(lat, lon, dist, heading, pitch, roll, rederive);
-}
-
 void addPlace(double longitude, double latitude) {
   place.longitude = static_cast<float>(longitude);
   place.latitude = static_cast<float>(latitude);
@@ -81,9 +73,6 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   if (!scene.earth || !scene.viewClass) GTEST_SKIP() << "no OpenGL context";
   scene.earth->clockRunning = false;
   registerAnimationHooks();
-  animationHooks.getViewpoint = hookViewpoint;
-  animationHooks.setViewpoint = hookSetViewpoint;
-  animationHooks.routeObjectExists = [](int32_t slot) { return routeItineraries[slot] != nullptr; };
   previewWidth = kWidth;
   previewHeight = kHeight;
   resetRouteEditingHooks();
