@@ -20,7 +20,6 @@
 
 namespace {
 TLV::Object3D* noPoolObject(const PoolObjectRef&, int32_t) { return nullptr; }
-void noRender() {}
 std::string fontInFolder(const std::string& name) { return "/usr/share/fonts/truetype/" + name; }
 
 ProjectSettings& ps() { return projectSettings; }
@@ -132,7 +131,7 @@ void eachObject3DOfKind(F f) {
 SceneObjectHooks sceneObjectHooks;
 
 void resetSceneObjectHooks() {
-  sceneObjectHooks = SceneObjectHooks{noPoolObject, noRender, fontInFolder};
+  sceneObjectHooks = SceneObjectHooks{noPoolObject, fontInFolder};
 }
 
 namespace {
@@ -234,7 +233,7 @@ int32_t createAllSceneObjects(int32_t progressUnavailable, int32_t create, int32
         entry = make();
         // Rendering after every object would make a full project render tens of thousands of
         // times while it loads; every 64th object keeps the view filling in.
-        if (entry && (++made % 64) == 1) sceneObjectHooks.renderView();
+        if (entry && (++made % 64) == 1) redrawEditorView();
       },
       skip);
   return 0;

@@ -342,11 +342,6 @@ void selectRouteTab() {
   if (mainWindow && mainControls) selectOption(mainWindow, mainControls, ctl::FirstMainTab);
 }
 void placeViewInLayout() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
-void refreshViewNow() {
-  invalidateView();
-  refreshView(0);
-}
-void renderViewOnce() { refreshViewNow(); }
 
 // A text style names its font by file name; on Linux the file lies somewhere under the font
 // folders, and the Windows fonts that new projects name are replaced by installed look-alikes.
@@ -379,7 +374,6 @@ void wireAnimation() {
   cameraViewHooks.selectRouteTab = selectRouteTab;
   cameraViewHooks.highlightRoute = highlightRoute;
   cameraViewHooks.placeView = placeViewInLayout;
-  sceneObjectHooks.renderView = renderViewOnce;
   sceneObjectHooks.fontFile = installedFontFile;
   // Undoing a whole text style gives its texts the style's font again.
   undoHooks.refreshTextsOfFontStyle = refreshTextsOfFontStyle;
