@@ -14,7 +14,6 @@
 #include "animation/animation.h"
 #include "globe/geo/tile_source_mbtiles.h"
 #include "globe/editor_view.h"
-#include "globe/viewpoint.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/paths.h"

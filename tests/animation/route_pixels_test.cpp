@@ -12,7 +12,6 @@
 
 #include "animation/animation.h"
 #include "globe/editor_view.h"
-#include "globe/viewpoint.h"
 #include "model/model.h"
 #include "scene/object_factories.h"
 #include "app/wiring/layer_wiring.h"

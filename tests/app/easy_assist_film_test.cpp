@@ -20,7 +20,6 @@
 #include "catalogues/place_selection.h"
 #include "globe/globe_hooks.h"
 #include "globe/editor_view.h"
-#include "globe/viewpoint.h"
 #include "globe/visual_settings.h"
 #include "gui/control_list.h"
 #include "mainwindow/control_ids.h"
