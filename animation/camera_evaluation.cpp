@@ -52,7 +52,6 @@ void showClouds(bool shown) {
   setCloudUndersideVisible(shown);
 }
 
-
 int32_t cameraCount() {
   return std::clamp<int32_t>(keyTracks[cameraTrackSlot].tracks[0].count, 0, kMaxPoints);
 }
@@ -151,8 +150,8 @@ void applyView(double T, const PointSettings& p) {
   cameraPointAcceleration = p.acceleration;
   cameraPointBraking = p.braking;
   cameraTrackViewpointPending = 1;
-  setViewpoint(cameraLatitude, cameraLongitude, std::max(500.0, cameraDistance),
-                              cameraHeading, cameraPitch, cameraRoll, true);
+  setViewpoint(cameraLatitude, cameraLongitude, std::max(500.0, cameraDistance), cameraHeading,
+               cameraPitch, cameraRoll, true);
 }
 
 // The sum of the camera slot's stage frames.
@@ -439,8 +438,8 @@ void switchViewForTab() {
   } else {
     cameraViewHooks.refreshSidePanel();
     setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
-                                std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
-                                ps().savedViewPitch, ps().savedViewRoll, true);
+                 std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
+                 ps().savedViewPitch, ps().savedViewRoll, true);
   }
   drawOtherRoutesWhole(false, false);
   redrawEditorView();
@@ -483,7 +482,7 @@ void showOpenedProject() {
     evaluateCameraNow();
   } else {
     setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
-                                std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
-                                ps().savedViewPitch, ps().savedViewRoll, true);
+                 std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
+                 ps().savedViewPitch, ps().savedViewRoll, true);
   }
 }
