@@ -3,7 +3,6 @@
 // the hooks it needs from the view.
 #pragma once
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"

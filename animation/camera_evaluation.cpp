@@ -3,10 +3,8 @@
 #include "animation/camera_evaluation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"
 #include "animation/great_circle.h"
@@ -17,8 +15,14 @@
 #include "animation/scene_objects.h"
 #include "animation/sun_position.h"
 #include "globe/distance_mapping.h"
+#include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "globe/scene_settings.h"
+#include "globe/view_picks.h"
+#include "globe/viewpoint.h"
 #include "model/project_settings.h"
+#include "platform/clock.h"
+#include "scene/itinerary.h"
 
 int32_t& renderFromCameraTrack = cameraViewRender;
 uint8_t cameraTrackViewpointPending = 0;
@@ -27,19 +31,12 @@ FlyToState flyTo = {};
 namespace {
 void noArgs() {}
 void noInt(int32_t) {}
-void noClouds(bool, bool) {}
-uint32_t steadyMs() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 }  // namespace
 
 CameraViewHooks cameraViewHooks;
 
 void resetCameraViewHooks() {
-  cameraViewHooks = CameraViewHooks{noArgs, noArgs, noInt, noArgs, noInt, noClouds,
-                                    noArgs, noArgs, noArgs, noInt,   steadyMs};
+  cameraViewHooks = CameraViewHooks{noArgs, noArgs, noInt, noArgs, noInt, noArgs};
 }
 
 namespace {
@@ -48,6 +45,12 @@ struct InitialCameraViewHooks {
 } initialCameraViewHooks;
 
 ProjectSettings& ps() { return projectSettings; }
+
+// The outer and the inner cloud layer are shown and hidden together.
+void showClouds(bool shown) {
+  setCloudsVisible(shown);
+  setCloudUndersideVisible(shown);
+}
 
 int32_t cameraCount() {
   return std::clamp<int32_t>(keyTracks[cameraTrackSlot].tracks[0].count, 0, kMaxPoints);
@@ -147,8 +150,8 @@ void applyView(double T, const PointSettings& p) {
   cameraPointAcceleration = p.acceleration;
   cameraPointBraking = p.braking;
   cameraTrackViewpointPending = 1;
-  animationHooks.setViewpoint(cameraLatitude, cameraLongitude, std::max(500.0, cameraDistance),
-                              cameraHeading, cameraPitch, cameraRoll, true);
+  setViewpoint(cameraLatitude, cameraLongitude, std::max(500.0, cameraDistance), cameraHeading,
+               cameraPitch, cameraRoll, true);
 }
 
 // The sum of the camera slot's stage frames.
@@ -338,10 +341,11 @@ void setCameraLonLat(double longitude, double latitude) {
 
 void startFlyTo(int32_t mode, double longitude, double latitude) {
   flyTo.flyToActive = 1;
-  flyTo.flyToStartTime = static_cast<int32_t>(cameraViewHooks.milliseconds());
+  // Flights are timed on the program's one millisecond clock, which the main loop reads too.
+  flyTo.flyToStartTime = static_cast<int32_t>(platform::millisecondClock());
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera nearer than range 500 to 500.
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   flyTo.startLatitude = lat;
   flyTo.startLongitude = lon;
   flyTo.startHeading = heading;
@@ -392,10 +396,33 @@ void drawOtherRoutesWhole(bool allRoutes, bool zeroTime) {
 }
 }  // namespace
 
+void readViewpoint(double& lat, double& lon, double& distance, double& heading,
+                   double& pitchPlus90, double& roll) {
+  lat = ps().savedViewLatitude;
+  lon = ps().savedViewLongitude;
+  distance = std::max(500.0, ps().savedViewDistance);
+  heading = ps().savedViewHeading;
+  pitchPlus90 = ps().savedViewPitch;
+  roll = ps().savedViewRoll;
+  getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
+}
+
+void redrawEditorView() {
+  invalidateView();
+  refreshView(0);
+}
+
+void clearViewSelectionAndHover() {
+  if (!globeScene || !globeScene->getInteraction()) return;
+  TLV::ViewInteraction& view = *globeScene->getInteraction();
+  TLV::hoverObject(view, nullptr);
+  TLV::selectObject(view, nullptr);
+}
+
 void switchViewForTab() {
   cameraViewHooks.highlightRoute(ps().currentSlot);
   restartObjectAnimations();
-  cameraViewHooks.showClouds(ps().cloudsOn != 0, ps().cloudsOn != 0);
+  showClouds(ps().cloudsOn != 0);
   bool cameraTab = ps().mainTab == 3;
   if (cameraTab && cameraCount() == 0) {
     cameraViewHooks.showInformation(429);
@@ -410,12 +437,12 @@ void switchViewForTab() {
     evaluateCameraNow();
   } else {
     cameraViewHooks.refreshSidePanel();
-    animationHooks.setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
-                                std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
-                                ps().savedViewPitch, ps().savedViewRoll, true);
+    setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
+                 std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
+                 ps().savedViewPitch, ps().savedViewRoll, true);
   }
   drawOtherRoutesWhole(false, false);
-  cameraViewHooks.refreshView();
+  redrawEditorView();
 }
 
 void leavePlayback() {
@@ -424,12 +451,17 @@ void leavePlayback() {
   std::fill(std::begin(ps().displayToggles), std::end(ps().displayToggles), int16_t(0));
   cameraViewHooks.placeView();
   drawOtherRoutesWhole(true, true);
-  cameraViewHooks.refreshView();
+  redrawEditorView();
   releaseLetterbox();
-  for (int32_t s = 0; s < kRouteCount; ++s)
-    if (routeObjectOf(s)) cameraViewHooks.hideRouteMarkers(s);
-  cameraViewHooks.clearViewInteraction();
-  cameraViewHooks.showClouds(false, false);
+  // The routes keep their lines, lose their markers and cannot be picked.
+  for (int32_t s = 0; s < kRouteCount; ++s) {
+    if (TLV::Itinerary* route = routeObjectOf(s)) {
+      route->setMarkersVisible(false);
+      route->setPickable(false);
+    }
+  }
+  clearViewSelectionAndHover();
+  showClouds(false);
   std::copy(kept, kept + 4, ps().displayToggles);
 }
 
@@ -449,8 +481,8 @@ void showOpenedProject() {
   if (ps().mainTab == 3) {
     evaluateCameraNow();
   } else {
-    animationHooks.setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
-                                std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
-                                ps().savedViewPitch, ps().savedViewRoll, true);
+    setViewpoint(ps().savedViewLatitude, ps().savedViewLongitude,
+                 std::max(500.0, ps().savedViewDistance), ps().savedViewHeading,
+                 ps().savedViewPitch, ps().savedViewRoll, true);
   }
 }

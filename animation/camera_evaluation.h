@@ -43,7 +43,7 @@ void leavePlayback();
 // view, else the project's saved editor view.
 void showOpenedProject();
 
-// Services of the main window and the globe that view switching needs.
+// Services of the main window that view switching needs.
 struct CameraViewHooks {
   // Lays the main window out for the current tab and camera mode and repaints it.
   void (*layoutForCurrentTab)();
@@ -53,17 +53,20 @@ struct CameraViewHooks {
   // Selects the Route tab button after the Camera tab was refused.
   void (*selectRouteTab)();
   void (*highlightRoute)(int32_t slot);
-  // Shows or hides the outer and inner cloud layers.
-  void (*showClouds)(bool outer, bool inner);
   // Places the 3D view at its current rectangle (mode 0).
   void (*placeView)();
-  // Marks the view out of date and renders it.
-  void (*refreshView)();
-  // Clears the selection and hover of the view.
-  void (*clearViewInteraction)();
-  // Hides the markers of a route object and makes it unpickable (the lines stay).
-  void (*hideRouteMarkers)(int32_t slot);
-  uint32_t (*milliseconds)();
 };
 extern CameraViewHooks cameraViewHooks;
 void resetCameraViewHooks();
+
+// The editor's camera in the terms of setViewpoint: latitude, longitude, internal distance,
+// heading, pitch plus 90 and roll (degrees); a camera closer than range 500 is lifted to 500.
+// Before the globe exists (early in the start-up) the project's saved editor view is read, so
+// that the engine never works from undefined values.
+void readViewpoint(double& latitude, double& longitude, double& distance, double& heading,
+                   double& pitchPlus90, double& roll);
+// Marks the 3D view out of date and renders it at once.
+void redrawEditorView();
+// Clears the selection and the hover of the 3D view, so that both lose their highlight; nothing
+// without a globe.
+void clearViewSelectionAndHover();

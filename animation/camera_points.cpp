@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "animation/animation_hooks.h"
 #include "animation/point_table.h"
 #include "animation/route_timing.h"
+#include "animation/scene_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
+#include "scene/itinerary.h"
 
 double cameraLongitude, cameraLatitude, cameraDistance = 500.0, cameraPitch, cameraHeading,
                                         cameraRoll;
@@ -128,7 +129,7 @@ void pasteWaypoint() {
   const int32_t n = slotPointCount(s);
   const int32_t i = projectSettings.currentPoint[s];
   if (i < 0 || i >= n || !waypoints[s][i]) return;
-  animationHooks.releaseWaypointObjects(s, i);
+  releaseWaypointSceneObjects(s, i);
   Waypoint* w = waypoints[s][i];
   const int32_t keptId = w->pointId;
   std::memcpy(w, &pointClipboard.point, sizeof(Waypoint));
@@ -144,8 +145,9 @@ void pasteWaypoint() {
   keyTracks[s].tracks[0].keys[i].kind = kind;
   keyTracks[s].tracks[1].keys[i].kind = kind;
   const int32_t marker = i == 0 ? 5 : (i == n - 1 ? 8 : (w->stopover == 0 ? 6 : 7));
-  animationHooks.setControlPointKind(s, i, marker);
-  animationHooks.buildWaypointObjects(s, i);
+  if (TLV::Itinerary* route = routeObjectOf(s)) route->setControlPointKind(uint32_t(i), marker);
+  // The pasted waypoint gets its head object, stopover object and stopover text at once.
+  createWaypointSceneObjects(s, i);
   for (int t = 2; t < kTrackCount; ++t) {
     keyTracks[s].tracks[t].keys[i].value = pointClipboard.keys[t].value;
     keyTracks[s].tracks[t].keys[i].kind = pointClipboard.keys[t].kind;

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "animation/animation_hooks.h"
+#include "animation/camera_evaluation.h"
 #include "animation/camera_points.h"
 #include "animation/key_tracks.h"
 #include "animation/point_table.h"
 #include "animation/route_timing.h"
 #include "globe/distance_mapping.h"
+#include "globe/viewpoint.h"
 #include "model/project_settings.h"
 
 namespace {
@@ -385,7 +386,7 @@ void fillCameraPresetCurves() {
 void generateCameraTrack() {
   notePointTablesStale();
   double lat, lon, dist, heading, pitch, roll;
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   if (dist < 500.0) dist = 500.0;
   fillCameraPresetCurves();
   ProjectSettings& ps = projectSettings;
@@ -412,5 +413,5 @@ void generateCameraTrack() {
     default:
       break;
   }
-  animationHooks.setViewpoint(lat, lon, std::max(dist, 500.0), heading, pitch, roll, true);
+  setViewpoint(lat, lon, std::max(dist, 500.0), heading, pitch, roll, true);
 }

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_points.h"
 #include "animation/object_updates.h"
@@ -17,6 +16,7 @@
 #include "animation/scene_objects.h"
 #include "globe/distance_mapping.h"
 #include "globe/earth.h"
+#include "globe/visual_settings.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
 
@@ -41,24 +41,16 @@ int32_t previewRenderActive = 0;
 double sceneTimeOffset = 0.0;
 int32_t reportedStopWaypoint = -1;
 
-namespace {
-void globeSceneTime(double seconds) {
-  if (globeScene) globeScene->sceneTime = seconds;
-}
-void noUpdate() {}
-// Without a globe: the distance on a sphere of the WGS84 equatorial radius to the stand-in
-// viewpoint's camera, straight above its focal point.
-void sphereDistanceToCamera(double lat, double lon, double alt, double& distance,
-                            double& cosine) {
+void distanceToCamera(double lat, double lon, double alt, double& distance, double& cosine) {
   if (globeScene && globeScene->manipulator.valid()) {
     globeScene->distanceToCamera(lat, lon, alt, distance, cosine);
     return;
   }
   constexpr double R = 6378137.0, d2r = 3.14159265358979323846 / 180.0;
-  // The camera stands straight above the stand-in viewpoint's focal point.
+  // The camera stands straight above the viewpoint's focal point.
   static double cachedLat = NAN, cachedLon = NAN, cachedDist = NAN, camera[3];
   double vLat, vLon, vDist, heading, pitch, roll;
-  animationHooks.getViewpoint(vLat, vLon, vDist, heading, pitch, roll);
+  readViewpoint(vLat, vLon, vDist, heading, pitch, roll);
   if (vLat != cachedLat || vLon != cachedLon || vDist != cachedDist) {
     const double range = internalDistanceToRange(vDist);
     camera[0] = (R + range) * std::cos(vLat * d2r) * std::cos(vLon * d2r);
@@ -75,19 +67,18 @@ void sphereDistanceToCamera(double lat, double lon, double alt, double& distance
   distance = std::sqrt(dx * dx + dy * dy + dz * dz);
   cosine = distance > 0.0 ? (dx * up[0] + dy * up[1] + dz * up[2]) / distance : 1.0;
 }
-void standInViewSize(int32_t& w, int32_t& h) {
-  w = 720;
-  h = 576;
+
+namespace {
+// The globe's scene time in seconds drives animated models and particles.
+void setSceneTime(double seconds) {
+  if (globeScene) globeScene->sceneTime = seconds;
 }
 uint32_t steadyMilliseconds() { return platform::millisecondClock(); }
 }  // namespace
 
 FieldHooks fieldHooks;
 
-void resetFieldHooks() {
-  fieldHooks = FieldHooks{globeSceneTime, noUpdate, sphereDistanceToCamera, standInViewSize,
-                          steadyMilliseconds};
-}
+void resetFieldHooks() { fieldHooks = FieldHooks{steadyMilliseconds}; }
 
 namespace {
 struct InitialFieldHooks {
@@ -133,7 +124,7 @@ void cameraStep(int32_t cameraPoint, int32_t exact) {
   const double range = currentCameraRange();
   const double altitude = routeLineAltitudeForRange(range);
   setRouteLineAltitudes(altitude);
-  fieldHooks.updateScene();
+  updateScene();
 }
 
 // Whether the head object of a route is active at the stop of waypoint i: the rule that keeps
@@ -207,7 +198,7 @@ void slotSums(int32_t s, int32_t& S, int32_t& F) {
 
 double currentCameraRange() {
   double lat, lon, dist, heading, pitch, roll;
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   return std::max(500.0, internalDistanceToRange(dist));
 }
 
@@ -238,7 +229,7 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
     if (camera) {
       updateFreeObjectsAndTexts();
       evaluateCameraAt(cameraPoint, exact);
-      fieldHooks.updateScene();
+      updateScene();
     }
     return;
   }
@@ -248,7 +239,7 @@ void updateRouteAtField(int32_t g, int32_t exact, int32_t cameraPoint) {
       updateStopoverObjectsAndTexts();
     } else {
       evaluateCameraAt(cameraPoint, exact);
-      fieldHooks.updateScene();
+      updateScene();
     }
   }
 
@@ -366,10 +357,10 @@ void setAnimationFrame(int32_t field, int32_t exact) {
     field = 0;
     restartObjectAnimations();
     sceneTimeOffset = 0.0;
-    fieldHooks.setSceneTime(0.0);
+    setSceneTime(0.0);
     restartObjectAnimations();
   } else {
-    fieldHooks.setSceneTime(field / (2.0 * fps) + sceneTimeOffset);
+    setSceneTime(field / (2.0 * fps) + sceneTimeOffset);
   }
   updateLetterboxOverlay();
   updateNavigationGlobeOverlay();

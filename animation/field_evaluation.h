@@ -61,23 +61,19 @@ void updateRouteAtField(int32_t field, int32_t exact, int32_t cameraPoint);
 // the camera is very close (the line-lift rule of the camera step).
 double routeLineAltitudeForRange(double range);
 
-// Services of the globe that the field evaluation calls; stand-ins until the program wires them.
+// The editor's effect clock: milliseconds of the system timer. A test sets a clock of its own
+// here, so that bouncing and pulsing objects stand still at a chosen moment.
 struct FieldHooks {
-  // The globe's scene time in seconds (drives animated models and particles).
-  void (*setSceneTime)(double seconds);
-  // Hands the placed objects to the scene (once per evaluated camera step).
-  void (*updateScene)();
-  // Distance (metres) from a geographic point to the camera and the cosine between the point's
-  // local up and the direction to the camera (1 at distance 0).
-  void (*distanceToCamera)(double latitude, double longitude, double altitude, double& distance,
-                           double& cosine);
-  // Size of the 3D view in pixels as last placed.
-  void (*viewSize)(int32_t& width, int32_t& height);
-  // Milliseconds of the system timer (the effect clock of the editor).
   uint32_t (*milliseconds)();
 };
 extern FieldHooks fieldHooks;
 void resetFieldHooks();
+
+// Distance (metres) from a geographic point to the camera and the cosine between the point's
+// local up and the direction to the camera (1 at distance 0). Without a globe the camera stands
+// straight above the engine's viewpoint on a sphere of the WGS84 equatorial radius.
+void distanceToCamera(double latitude, double longitude, double altitude, double& distance,
+                      double& cosine);
 
 // The camera range in metres (at least 500), read from the view.
 double currentCameraRange();

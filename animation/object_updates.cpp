@@ -16,7 +16,6 @@
 #include <cmath>
 #include <vector>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
@@ -28,6 +27,7 @@
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
 #include "animation/stopover_table.h"
+#include "globe/editor_view.h"
 #include "globe/earth.h"
 #include "model/distance_scale.h"
 #include "model/free_objects.h"
@@ -125,19 +125,16 @@ uint32_t horizonGeneration = 1;
 
 void takeHorizonCamera() {
   static double kept[8] = {};
-  static const void* keptService = nullptr;
   static const void* keptGlobe = nullptr;
   double now[8];
-  animationHooks.getViewpoint(now[0], now[1], now[2], now[3], now[4], now[5]);
+  readViewpoint(now[0], now[1], now[2], now[3], now[4], now[5]);
   now[6] = rangeCurveFactor;
   now[7] = 0;
-  const void* service = reinterpret_cast<const void*>(fieldHooks.distanceToCamera);
   const void* globe = globeScene;
-  bool same = service == keptService && globe == keptGlobe;
+  bool same = globe == keptGlobe;
   for (int k = 0; k < 8; ++k) same = same && now[k] == kept[k];
   if (same) return;
   std::copy(now, now + 8, kept);
-  keptService = service;
   keptGlobe = globe;
   ++horizonGeneration;
 }
@@ -210,11 +207,10 @@ Fades fadesFromKinds() {
 
 double pixelAspect() { return outputFromCamera() ? pixelAspectFactor(ps().pixelAspectKind) : 1.0; }
 
+// The size of the picture being rendered: the editor's view or the export's frame.
 void viewSize(double& w, double& h) {
-  int32_t iw, ih;
-  fieldHooks.viewSize(iw, ih);
-  w = iw;
-  h = ih;
+  w = previewWidth;
+  h = previewHeight;
 }
 
 // Headings, pitches and rolls in degrees, or radians for auto-rotating objects (as the

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
@@ -42,10 +41,10 @@ void removeAndDelete(T*& object) {
   object = nullptr;
 }
 
+// The size of the picture being rendered: the editor's view or the export's frame.
 void viewSize(int32_t& w, int32_t& h) {
-  fieldHooks.viewSize(w, h);
-  w = std::max(w, 0);
-  h = std::max(h, 0);
+  w = std::max(previewWidth, 0);
+  h = std::max(previewHeight, 0);
 }
 
 // Loads a system model of the object pool with its style folder as the current directory (the
@@ -84,7 +83,7 @@ void prepareModel(TLV::Object3D* object) {
 
 void viewpoint(double& lat, double& lon, double& heading, double& pitchPlus90) {
   double dist, roll;
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitchPlus90, roll);
+  readViewpoint(lat, lon, dist, heading, pitchPlus90, roll);
 }
 }  // namespace
 

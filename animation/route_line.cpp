@@ -15,7 +15,6 @@
 
 #include <sys/mman.h>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
 #include "animation/great_circle.h"
@@ -287,7 +286,7 @@ struct Thinning {
 
   Thinning() {
     double lat, lon, dist, heading, pitch, roll;
-    animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+    readViewpoint(lat, lon, dist, heading, pitch, roll);
     range = std::max(500.0, internalDistanceToRange(dist));
     viewLon = lon;
     viewLat = lat;

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_track.h"
 #include "animation/point_table.h"
+#include "animation/scene_objects.h"
 #include "model/project_settings.h"
 
 double routeTimes[kSlotCount];
@@ -158,7 +158,8 @@ int32_t animationLength() {
   int32_t result = 0;
   for (int32_t slot = 0; slot < 10; ++slot) {
     if (projectSettings.routeExists[slot] != 1) continue;
-    if (!animationHooks.routeObjectExists(slot)) continue;
+    // A slot without a route object has no film length.
+    if (!routeObjectOf(slot)) continue;
     projectSettings.currentSlot = slot;
     const int32_t length = sumStageDurations() + sumPauses() + sumStops();
     if (length > result) result = length;

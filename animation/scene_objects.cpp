@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "animation/animation_hooks.h"
+#include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
 #include "globe/distance_mapping.h"
 #include "globe/earth.h"
@@ -20,7 +20,6 @@
 
 namespace {
 TLV::Object3D* noPoolObject(const PoolObjectRef&, int32_t) { return nullptr; }
-void noRender() {}
 std::string fontInFolder(const std::string& name) { return "/usr/share/fonts/truetype/" + name; }
 
 ProjectSettings& ps() { return projectSettings; }
@@ -132,7 +131,7 @@ void eachObject3DOfKind(F f) {
 SceneObjectHooks sceneObjectHooks;
 
 void resetSceneObjectHooks() {
-  sceneObjectHooks = SceneObjectHooks{noPoolObject, noRender, fontInFolder};
+  sceneObjectHooks = SceneObjectHooks{noPoolObject, fontInFolder};
 }
 
 namespace {
@@ -234,7 +233,7 @@ int32_t createAllSceneObjects(int32_t progressUnavailable, int32_t create, int32
         entry = make();
         // Rendering after every object would make a full project render tens of thousands of
         // times while it loads; every 64th object keeps the view filling in.
-        if (entry && (++made % 64) == 1) sceneObjectHooks.renderView();
+        if (entry && (++made % 64) == 1) redrawEditorView();
       },
       skip);
   return 0;
@@ -311,12 +310,12 @@ double cameraHeight() {
   static uint32_t cachedGeneration = 0;
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera nearer than range 500 back to 500.
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   if (lat == cachedLat && lon == cachedLon && dist == cachedDist &&
       cachedGeneration == fieldGeneration && fieldInProgress == 1)
     return cachedHeight;
   double d, c;
-  fieldHooks.distanceToCamera(lat, lon, 0.0, d, c);
+  distanceToCamera(lat, lon, 0.0, d, c);
   const double h = d * c;
   cachedHeight = h + std::sqrt(h * h + d * d + R * R) - R;
   cachedLat = lat;
@@ -331,6 +330,6 @@ bool objectWithinHorizon(TLV::Object* object) {
   if (!object) return false;
   const double H = cameraHeight();
   double e, unused;
-  fieldHooks.distanceToCamera(object->getLatitude(), object->getLongitude(), 0.0, e, unused);
+  distanceToCamera(object->getLatitude(), object->getLongitude(), 0.0, e, unused);
   return e < 113000.0 * std::sqrt(std::max(H, 0.0) / 1000.0);
 }

@@ -61,8 +61,6 @@ struct SceneObjectHooks {
   // Loads the model of a catalogue entry into a built Object3D (no globe context when
   // screenFixed is 1); null on failure, after telling the user.
   TLV::Object3D* (*loadPoolObject)(const PoolObjectRef& ref, int32_t screenFixed);
-  // Renders the editor's view once (so it fills in while a project loads).
-  void (*renderView)();
   // The path of a font file named by a text style (a plain file name); the stand-in joins it to
   // the system's TrueType folder, the program looks it up among the installed fonts.
   std::string (*fontFile)(const std::string& name);

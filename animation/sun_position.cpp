@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "animation/animation_hooks.h"
+#include "animation/camera_evaluation.h"
+#include "globe/sky/sky_settings.h"
 #include "model/project_settings.h"
 
 namespace {
@@ -140,11 +141,11 @@ SunDateTime sunCalendarTime(int32_t fromView, double T, double phi, double lambd
 void placeSun(int32_t fromView, double minutes) {
   double lat, lon, dist, heading, pitch, roll;
   // The viewpoint read lifts a camera closer than range 500 back to 500.
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   const SunDateTime t =
       sunCalendarTime(fromView, minutes, lat, lon, projectSettings.sunTimeZone);
-  animationHooks.setSkyCalendarTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
+  setSkyCalendarTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
   double sunLat, sunLon;
   sunZenithPoint(t, sunLat, sunLon);
-  animationHooks.setSunPosition(sunLat, sunLon);
+  setSunPosition(sunLat, sunLon);
 }

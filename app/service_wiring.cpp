@@ -13,7 +13,6 @@
 #include <string>
 
 #include "animation/animation.h"
-#include "animation/animation_hooks.h"
 #include "animation/object_updates.h"
 #include "animation/overlays.h"
 #include "animation/route_timing.h"
@@ -250,17 +249,7 @@ void wireRouteEditing() {
   routeEditingHooks.refillStageList = refillStageList;
   routeEditingHooks.selectStageListEntry = selectStageListEntry;
   routeEditingHooks.refreshSidePanel = refreshSidePanel;
-  routeEditingHooks.refreshView = [] {
-    invalidateView();
-    refreshView(0);
-  };
   routeEditingHooks.redrawTimeBar = redrawTimeBar;
-}
-
-// The size of the picture being rendered: the editor's view or the export's frame.
-void renderedViewSize(int32_t& width, int32_t& height) {
-  width = previewWidth;
-  height = previewHeight;
 }
 
 void wireEditorView() {
@@ -297,17 +286,7 @@ void cameraInformation(int32_t textNumber) {
 void selectRouteTab() {
   if (mainWindow && mainControls) selectOption(mainWindow, mainControls, ctl::FirstMainTab);
 }
-void showClouds(bool outer, bool inner) {
-  setCloudsVisible(outer);
-  setCloudUndersideVisible(inner);
-}
 void placeViewInLayout() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
-void refreshViewNow() {
-  invalidateView();
-  refreshView(0);
-}
-uint32_t programMilliseconds() { return platform::millisecondClock(); }
-void renderViewOnce() { refreshViewNow(); }
 
 // A text style names its font by file name; on Linux the file lies somewhere under the font
 // folders, and the Windows fonts that new projects name are replaced by installed look-alikes.
@@ -334,49 +313,12 @@ std::string installedFontFile(const std::string& name) {
 }
 
 void wireAnimation() {
-  // Every camera placed by the frame evaluation takes the project's look with it, in the
-  // size of the picture being rendered.
-  fieldHooks.updateScene = updateScene;
-  fieldHooks.viewSize = renderedViewSize;
-  // The engine reads and places the editor's real camera. Before the globe exists (early in
-  // the start-up) the project's saved editor view is read instead.
-  animationHooks.getViewpoint = [](double& lat, double& lon, double& distance, double& heading,
-                                   double& pitchPlus90, double& roll) {
-    const ProjectSettings& p = projectSettings;
-    lat = p.savedViewLatitude;
-    lon = p.savedViewLongitude;
-    distance = std::max(500.0, p.savedViewDistance);
-    heading = p.savedViewHeading;
-    pitchPlus90 = p.savedViewPitch;
-    roll = p.savedViewRoll;
-    getViewpoint(lat, lon, distance, heading, pitchPlus90, roll);
-  };
-  animationHooks.setViewpoint = setViewpoint;
-  // A pasted waypoint gets its head object, stopover object and stopover text at once.
-  animationHooks.releaseWaypointObjects = releaseWaypointSceneObjects;
-  animationHooks.buildWaypointObjects = createWaypointSceneObjects;
-  // The engine's sun position and sky time reach the real sky.
-  animationHooks.setSkyCalendarTime = setSkyCalendarTime;
-  animationHooks.setSunPosition = setSunPosition;
   cameraViewHooks.layoutForCurrentTab = layoutForCurrentTab;
   cameraViewHooks.refreshSidePanel = refreshSidePanel;
   cameraViewHooks.showInformation = cameraInformation;
   cameraViewHooks.selectRouteTab = selectRouteTab;
   cameraViewHooks.highlightRoute = highlightRoute;
-  cameraViewHooks.showClouds = showClouds;
   cameraViewHooks.placeView = placeViewInLayout;
-  cameraViewHooks.refreshView = refreshViewNow;
-  cameraViewHooks.clearViewInteraction = clearViewInteraction;
-  // Leaving the playback: the routes keep their lines, lose their markers and cannot be picked.
-  cameraViewHooks.hideRouteMarkers = [](int32_t slot) {
-    if (TLV::Itinerary* route = routeObjectOf(slot)) {
-      route->setMarkersVisible(false);
-      route->setPickable(false);
-    }
-  };
-  // Flights are timed on the program's one millisecond clock, which the main loop reads too.
-  cameraViewHooks.milliseconds = programMilliseconds;
-  sceneObjectHooks.renderView = renderViewOnce;
   sceneObjectHooks.fontFile = installedFontFile;
   // Undoing a whole text style gives its texts the style's font again.
   undoHooks.refreshTextsOfFontStyle = refreshTextsOfFontStyle;

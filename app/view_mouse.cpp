@@ -653,7 +653,6 @@ void showItemAngles(int32_t kind) {
 
 void registerViewMouseServices() {
   viewDragHooks.viewSize = dragViewSize;
-  viewDragHooks.modifierBits = modifierBits;
   viewDragHooks.showFreeObjectSize = showFreeObjectSize;
   viewDragHooks.showItemPosition = showItemPosition;
   viewDragHooks.showItemAngles = showItemAngles;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "animation/animation_hooks.h"
 #include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
 #include "animation/scene_objects.h"
@@ -57,9 +56,6 @@ struct KeptHook {
 // Hooks that keep what they hold, each with its reason: (global, byte offset).
 const KeptHook keptHooks[] = {
     // Defaults that are the real services: their own layer reaches the service itself.
-    {"fieldHooks", offsetof(FieldHooks, setSceneTime), "sets the globe's scene clock itself"},
-    {"fieldHooks", offsetof(FieldHooks, distanceToCamera),
-     "asks the globe's manipulator itself; the sphere only without a globe"},
     {"fieldHooks", offsetof(FieldHooks, milliseconds), "the program's one millisecond clock"},
     {"video::exportHooks", offsetof(video::ExportHooks, renderViewFrame),
      "the globe's render; the export's tests draw numbered fields through it"},
@@ -81,7 +77,7 @@ bool kept(const std::string& name, size_t offset) {
 
 std::vector<HookTable> hookTables() {
   return {
-      WATCH(modelHooks), WATCH(undoHooks), WATCH(animationHooks), WATCH(fieldHooks),
+      WATCH(modelHooks), WATCH(undoHooks), WATCH(fieldHooks),
       WATCH(cameraViewHooks), WATCH(sceneObjectHooks), WATCH(routeEditingHooks),
       WATCH(editorViewLinks), WATCH(viewPickHooks), WATCH(viewDragHooks),
       WATCH(mainWindowLinks), WATCH(mainControlCallbacks), WATCH(cameraStripServices),

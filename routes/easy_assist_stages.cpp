@@ -261,7 +261,7 @@ void deleteLastEasyAssistStage() {
   clampPlayPosition();
   recomputeTiming();
   generateCameraTrack();
-  routeEditingHooks.refreshView();
+  redrawEditorView();
   routeEditingHooks.refreshSidePanel();
 }
 

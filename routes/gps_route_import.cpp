@@ -249,7 +249,7 @@ void closeRouteImport(const GpsTrackPoint* first) {
   generateCameraTrack();
   highlightRoute(ps().currentSlot);
   if (first) moveViewToImport(first->longitude, first->latitude);
-  routeEditingHooks.refreshView();
+  redrawEditorView();
 }
 
 }  // namespace

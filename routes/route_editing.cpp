@@ -104,7 +104,6 @@ void resetRouteEditingHooks() {
   routeEditingHooks.refillStageList = noRefill;
   routeEditingHooks.selectStageListEntry = noSelect;
   routeEditingHooks.refreshSidePanel = nothing;
-  routeEditingHooks.refreshView = nothing;
   routeEditingHooks.redrawTimeBar = nothing;
 }
 
@@ -269,7 +268,7 @@ void deleteWaypoint() {
   playPosition = currentWaypointFrame();
   routeEditingHooks.redrawTimeBar();
   routeEditingHooks.refreshSidePanel();
-  routeEditingHooks.refreshView();
+  redrawEditorView();
 }
 
 void clearRouteKeyTracks() {
@@ -425,7 +424,7 @@ void deleteLastRouteStage() {
   clampPlayPosition();
   recomputeTiming();
   generateCameraTrack();
-  routeEditingHooks.refreshView();
+  redrawEditorView();
   routeEditingHooks.refreshSidePanel();
 }
 

@@ -21,8 +21,6 @@ struct RouteEditingHooks {
   void (*selectStageListEntry)(int32_t selected);
   // Rebuilds the side panel after a command.
   void (*refreshSidePanel)();
-  // Marks the 3D view out of date and renders it.
-  void (*refreshView)();
   // Repaints the time bar and the play timecode for the current play position.
   void (*redrawTimeBar)();
 };

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "animation/camera_evaluation.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
@@ -276,7 +277,7 @@ void invertRouteCommand(int32_t mode) {
   rebuildWaypointMarkers();
   recomputeTiming();
   modelHooks.showMessageBox(444, 9);
-  routeEditingHooks.refreshView();
+  redrawEditorView();
 }
 
 void copyRouteCommand(int32_t from, int32_t to, int32_t mode, int32_t keepHeadObjects,
@@ -298,5 +299,5 @@ void copyRouteCommand(int32_t from, int32_t to, int32_t mode, int32_t keepHeadOb
   recomputeTiming();
   highlightRoute(ps().currentSlot);
   modelHooks.showMessageBox(443, 9);
-  routeEditingHooks.refreshView();
+  redrawEditorView();
 }

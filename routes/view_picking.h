@@ -38,11 +38,11 @@ struct ViewDragState {
 extern ViewDragState viewDrag;
 
 // Services of the main window that the drags call; harmless stand-ins until the program sets
-// them (the size of the 3D view, the modifier bits Shift 1, Ctrl 2, Alt 4, and the panel's
-// read-outs of a dragged item).
+// them (the size of the 3D view and the panel's read-outs of a dragged item). The modifier keys
+// held during a drag are the main window's input bits (Shift 1, Ctrl 2, Alt 4).
 struct ViewDragHooks {
+  // The size of the editor's 3D view in the main window's layout.
   void (*viewSize)(int32_t& width, int32_t& height);
-  uint32_t (*modifierBits)();
   // The size knob of the current free object (after a Ctrl drag).
   void (*showFreeObjectSize)();
   // The position knobs and labels of the current free object (kind 4) or free text (kind 8).

@@ -8,6 +8,7 @@
 #include "animation/route_timing.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "gui/gui_window.h"
 #include "model/change_count.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
@@ -29,7 +30,8 @@ constexpr uint32_t shiftBit = 0x1, ctrlBit = 0x2;
 constexpr UndoAction waypointMovedUndo = static_cast<UndoAction>(15);
 
 void noViewSize(int32_t& width, int32_t& height) { width = height = 0; }
-uint32_t noModifiers() { return 0; }
+// The modifier keys held now, as the main window's last input event left them.
+uint32_t modifierBits() { return mainWindow ? mainWindow->inputBits : 0; }
 void nothing() {}
 void nothingFor(int32_t) {}
 
@@ -72,7 +74,7 @@ void dragItem(int x, int y, double latitude, double longitude, bool found, int s
   if (viewDrag.dragKind == freeObjectKind && p.mainTab == objectsTab) {
     if (p.currentFreeObject < 0 || p.currentFreeObject >= kMaxFreeObjects) return;
     FreeObject& item = freeObjects[p.currentFreeObject];
-    if (viewDragHooks.modifierBits() & ctrlBit) {
+    if (modifierBits() & ctrlBit) {
       item.size = static_cast<int16_t>(item.size + sizeDelta);
       viewDragHooks.showFreeObjectSize();
       return;
@@ -130,7 +132,6 @@ void panAtEdge(int x, int y, double pointerLatitude, double pointerLongitude) {
 
 void resetViewDragHooks() {
   viewDragHooks.viewSize = noViewSize;
-  viewDragHooks.modifierBits = noModifiers;
   viewDragHooks.showFreeObjectSize = nothing;
   viewDragHooks.showItemPosition = nothingFor;
   viewDragHooks.showItemAngles = nothingFor;
@@ -192,7 +193,7 @@ void dragWaypoint(int x, int y, int sizeDelta) {
     // Nothing is dragged: the pointer's own globe point steers the edge scrolling.
     found = lookUp(x, y, latitude, longitude);
   }
-  if (p.mainTab == cameraTab || (viewDragHooks.modifierBits() & shiftBit) || !found) return;
+  if (p.mainTab == cameraTab || (modifierBits() & shiftBit) || !found) return;
   panAtEdge(x, y, latitude, longitude);
 }
 
@@ -215,7 +216,7 @@ void rotateObjectByDrag(int dx) {
   }
   int32_t w = 0, h = 0;
   viewDragHooks.viewSize(w, h);
-  const uint32_t bits = viewDragHooks.modifierBits();
+  const uint32_t bits = modifierBits();
   // A drag across the whole scale turns the item once round.
   if (bits & ctrlBit) {
     if (w <= 0) return;

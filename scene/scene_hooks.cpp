@@ -1,8 +1,7 @@
-// The scene objects' services behind the hooks of the globe, the project code and the animation
-// engine: an object's nodes, its deletion and release, the cache clearing, the route objects.
+// The scene objects' services behind the hooks of the globe and the project code: an object's
+// nodes, its deletion and release, the cache clearing, the route objects.
 #include "scene/scene_hooks.h"
 
-#include "animation/animation_hooks.h"
 #include "globe/earth.h"
 #include "globe/globe_hooks.h"
 #include "globe/view_picks.h"
@@ -45,13 +44,6 @@ void releaseObject(Object* object) {
 
 void forgetRoutes() {
   for (Itinerary*& route : itineraries) route = nullptr;
-}
-
-bool routeExists(int32_t slot) { return slot >= 0 && slot < 10 && itineraries[slot] != nullptr; }
-
-void setMarkerKind(int32_t slot, int32_t index, int32_t kind) {
-  if (slot < 0 || slot >= 10 || !itineraries[slot] || index < 0) return;
-  itineraries[slot]->setControlPointKind(uint32_t(index), kind);
 }
 
 Object* objectOfNode(osg::Node* node) {

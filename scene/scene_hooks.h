@@ -1,7 +1,6 @@
 // The scene objects' services behind the hooks of the globe (an object's nodes, its deletion,
-// the cache clearing, what the view picks), of the project code (releasing a scene object,
-// forgetting the route objects) and of the animation engine (whether a route object exists, a
-// control point's marker kind). The program's wiring sets the hooks to them.
+// the cache clearing, what the view picks) and of the project code (releasing a scene object,
+// forgetting the route objects). The program's wiring sets the hooks to them.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +20,6 @@ void deleteObject(Object* object);
 void clearCaches();
 void releaseObject(Object* object);
 void forgetRoutes();
-bool routeExists(int32_t slot);
-void setMarkerKind(int32_t slot, int32_t index, int32_t kind);
 Object* objectOfNode(osg::Node* node);
 void setHighlight(Object* object, int state);
 bool pickable(Object* object);

@@ -6,8 +6,7 @@
 
 namespace TLV {
 // The scene objects behind the globe's hooks (object nodes, deletion, cache clearing, what the
-// view picks), the project code's (releasing a scene object, forgetting the route objects) and
-// the animation engine's (whether a route object exists, a control point's marker kind).
+// view picks) and the project code's (releasing a scene object, forgetting the route objects).
 void registerSceneHooks();
 }  // namespace TLV
 

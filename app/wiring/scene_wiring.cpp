@@ -1,6 +1,4 @@
-// The scene objects' services set into the hooks of the globe, the project code and the
-// animation engine.
-#include "animation/animation_hooks.h"
+// The scene objects' services set into the hooks of the globe and the project code.
 #include "app/wiring/layer_wiring.h"
 #include "globe/globe_hooks.h"
 #include "globe/view_picks.h"
@@ -22,8 +20,6 @@ void registerSceneHooks() {
   globe_hooks::clearObjectCaches = clearCaches;
   modelHooks.releaseSceneObject = releaseObject;
   modelHooks.forgetRouteObjects = forgetRoutes;
-  animationHooks.routeObjectExists = routeExists;
-  animationHooks.setControlPointKind = setMarkerKind;
 }
 
 }  // namespace TLV

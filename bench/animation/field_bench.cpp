@@ -29,6 +29,18 @@ TLV::Object* newObject() {
   return objects.back().get();
 }
 
+// Without a globe the engine's camera is the project's saved editor view: a camera 2,000 km up,
+// looking down at 30 degrees, over the given latitude.
+void placeCamera(double latitude) {
+  ProjectSettings& p = projectSettings;
+  p.savedViewLatitude = latitude;
+  p.savedViewLongitude = -100;
+  p.savedViewDistance = rangeToInternalDistance(2.0e6);
+  p.savedViewHeading = 0;
+  p.savedViewPitch = 60;
+  p.savedViewRoll = 0;
+}
+
 void buildFullProject() {
   static bool built = false;
   if (built) return;
@@ -97,7 +109,7 @@ void buildFullProject() {
   projectSettings.cameraPreset = 7;
   recomputeTiming();
   // A typical editor camera: 2,000 km over the routes.
-  animationHooks.setViewpoint(20, -100, rangeToInternalDistance(2.0e6), 0, 60, 0, false);
+  placeCamera(20);
   // The samples and line points are built by the first field after an edit, not per field.
   outputRenderActive = 1;
   renderFromCameraTrack = 1;
@@ -137,12 +149,12 @@ void BM_EvaluateOneFieldMovingCamera(benchmark::State& state) {
   double latitude = 20;
   for (auto _ : state) {
     latitude = latitude == 20 ? 20.001 : 20;
-    animationHooks.setViewpoint(latitude, -100, rangeToInternalDistance(2.0e6), 0, 60, 0, false);
+    placeCamera(latitude);
     setAnimationFrame(field, 0);
     field = field == 1000 ? 1001 : 1000;
     benchmark::DoNotOptimize(routeTimes[0]);
   }
-  animationHooks.setViewpoint(20, -100, rangeToInternalDistance(2.0e6), 0, 60, 0, false);
+  placeCamera(20);
 }
 BENCHMARK(BM_EvaluateOneFieldMovingCamera)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,30 @@
 #include <cstring>
 
 #include "animation/animation.h"
+#include "globe/earth.h"
+#include "globe/editor_view.h"
 #include "model/model.h"
+#include "scene/itinerary.h"
+
+// A globe without a window or a viewer: its scene clock and its camera are the real ones.
+struct WindowlessGlobe {
+  WindowlessGlobe() : earth(new TLV::Earth(geo::MapNodeOptions{})) { globeScene = earth; }
+  ~WindowlessGlobe() {
+    globeScene = nullptr;
+    delete earth;
+  }
+  TLV::Earth* earth;
+};
+
+// A route object in a slot while it lives: a route without one has no film length.
+struct SlotRouteObject {
+  explicit SlotRouteObject(int slot) : slot(slot), route(nullptr) { TLV::itineraries[slot] = &route; }
+  ~SlotRouteObject() {
+    if (TLV::itineraries[slot] == &route) TLV::itineraries[slot] = nullptr;
+  }
+  int slot;
+  TLV::Itinerary route;
+};
 
 class AnimationTest : public ::testing::Test {
  protected:
@@ -19,7 +42,6 @@ class AnimationTest : public ::testing::Test {
     for (auto& slot : keyTracks)
       for (auto& t : slot.tracks) t.count = 0;
     resetProjectDefaults();
-    resetAnimationHooks();
     std::memset(routeTimes, 0, sizeof(routeTimes));
     std::memset(waypointPathPositions, 0, sizeof(waypointPathPositions));
     std::memset(cameraPointSelection, 0, sizeof(cameraPointSelection));
@@ -32,6 +54,9 @@ class AnimationTest : public ::testing::Test {
     cameraPointHasTime = 0;
     std::memset(&pointClipboard, 0, sizeof(pointClipboard));
     projectSettings.currentSlot = 0;
+    // The picture is a PAL frame unless a test places the view otherwise.
+    previewWidth = 720;
+    previewHeight = 576;
   }
 
   // Appends a point to a slot: longitude/latitude into tracks 0 and 1 (and 2, 3 for the camera).

@@ -3,6 +3,7 @@
 
 #include "animation_fixture.h"
 #include "globe/distance_mapping.h"
+#include "globe/viewpoint.h"
 
 using CameraTrack = AnimationTest;
 
@@ -228,15 +229,16 @@ TEST_F(CameraTrack, ManualTracksAreLeftAlone) {
 }
 
 TEST_F(CameraTrack, TheEditorViewDoesNotMove) {
-  animationHooks.setViewpoint(47, 11, 300, 10, 80, 5, false);
+  WindowlessGlobe globe;
+  setViewpoint(47, 11, 300, 10, 80, 5, false);
   addPoint(0, 0, 0);
   addPoint(0, 0, 10, 1, 1, 100);
   generateCameraTrack();
   double lat, lon, d, h, p, r;
-  animationHooks.getViewpoint(lat, lon, d, h, p, r);
-  EXPECT_EQ(lat, 47);
-  EXPECT_EQ(lon, 11);
-  EXPECT_EQ(d, 500);  // raised to at least 500
-  EXPECT_EQ(h, 10);
-  EXPECT_EQ(p, 80);
+  readViewpoint(lat, lon, d, h, p, r);
+  EXPECT_NEAR(lat, 47, 1e-9);
+  EXPECT_NEAR(lon, 11, 1e-9);
+  EXPECT_NEAR(d, 500, 1e-6);  // raised to at least 500
+  EXPECT_NEAR(h, 10, 1e-9);
+  EXPECT_NEAR(p, 80, 1e-9);
 }

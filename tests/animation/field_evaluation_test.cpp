@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "animation_fixture.h"
+#include "globe/viewpoint.h"
 #include "scene/itinerary.h"
 
 namespace {
-
-double sceneTime = -1.0;
-void recordSceneTime(double t) { sceneTime = t; }
 
 class FieldEvaluation : public AnimationTest {
  protected:
@@ -17,7 +15,6 @@ class FieldEvaluation : public AnimationTest {
     AnimationTest::SetUp();
     resetFieldHooks();
     resetCameraViewHooks();
-    fieldHooks.setSceneTime = recordSceneTime;
     outputRenderActive = 0;
     renderFromCameraTrack = 0;
     for (auto& it : TLV::itineraries) it = nullptr;
@@ -116,6 +113,9 @@ TEST_F(FieldEvaluation, ADepartureOfZeroLengthAtFieldZeroGivesAFiniteLevel) {
 }
 
 TEST_F(FieldEvaluation, FieldZeroRestartsTheSceneClock) {
+  WindowlessGlobe globe;
+  const double& sceneTime = globe.earth->sceneTime;
+  globe.earth->sceneTime = -1.0;
   stopoverRoute();
   projectSettings.frameRate = 25.0;
   setAnimationFrame(0, 0);
@@ -175,7 +175,13 @@ TEST_F(FieldEvaluation, LongitudesStayContinuous) {
 }
 
 TEST_F(FieldEvaluation, AFlightNeverTurnsMoreThanHalfATurn) {
-  animationHooks.setViewpoint(10, 170, 9000, 0, 90, 0, false);
+  // Without a globe the flight starts from the project's saved editor view.
+  projectSettings.savedViewLatitude = 10;
+  projectSettings.savedViewLongitude = 170;
+  projectSettings.savedViewDistance = 9000;
+  projectSettings.savedViewHeading = 0;
+  projectSettings.savedViewPitch = 90;
+  projectSettings.savedViewRoll = 0;
   startFlyTo(1, -170, 20);
   EXPECT_EQ(flyTo.flyToActive, 1);
   EXPECT_DOUBLE_EQ(flyTo.startLongitude, -190);
@@ -183,31 +189,22 @@ TEST_F(FieldEvaluation, AFlightNeverTurnsMoreThanHalfATurn) {
   EXPECT_DOUBLE_EQ(flyTo.targetDistance, flyTo.startDistance);
 }
 
-struct SunLog {
-  int calls = 0;
-  double lat = 0, lon = 0;
-} sunLog;
-void logSun(double lat, double lon) {
-  ++sunLog.calls;
-  sunLog.lat = lat;
-  sunLog.lon = lon;
-}
-
 TEST_F(FieldEvaluation, WithoutTheCameraTrackOnlyTheSunMoves) {
   addPoint(cameraTrackSlot, 10, 20);
   addPoint(cameraTrackSlot, 30, 40, 1, 1, 50);
   projectSettings.cameraMode = cameraManual;
   timeSlot(cameraTrackSlot);
-  animationHooks.setViewpoint(1, 2, 3000, 4, 95, 0, false);
-  animationHooks.setSunPosition = logSun;
-  sunLog = {};
+  WindowlessGlobe globe;
+  setViewpoint(1, 2, 3000, 4, 95, 0, false);
+  // A sun latitude no sun reaches: the evaluation must place the sun.
+  globe.earth->sunLatitude = 9.0;
   routeTimes[cameraTrackSlot] = 4321;
   evaluateCameraAt(-1, 0);
   double lat, lon, dist, h, p, r;
-  animationHooks.getViewpoint(lat, lon, dist, h, p, r);
-  EXPECT_EQ(lat, 1);
-  EXPECT_EQ(lon, 2);
-  EXPECT_EQ(sunLog.calls, 1);
+  readViewpoint(lat, lon, dist, h, p, r);
+  EXPECT_NEAR(lat, 1, 1e-9);
+  EXPECT_NEAR(lon, 2, 1e-9);
+  EXPECT_LE(std::fabs(globe.earth->sunLatitude), 23.5 * 3.14159265358979323846 / 180.0);
   EXPECT_EQ(routeTimes[cameraTrackSlot], 4321);
 }
 
@@ -219,6 +216,7 @@ TEST_F(FieldEvaluation, TheCameraFollowsItsTrackAndLeavesItsTimeAlone) {
   }
   projectSettings.cameraMode = cameraManual;
   timeSlot(cameraTrackSlot);
+  WindowlessGlobe globe;
   renderFromCameraTrack = 1;
   routeTimes[cameraTrackSlot] = 10000;
   evaluateCameraAt(-1, 0);
@@ -226,7 +224,7 @@ TEST_F(FieldEvaluation, TheCameraFollowsItsTrackAndLeavesItsTimeAlone) {
   EXPECT_NEAR(cameraPitch, 45.0, 1e-9);
   EXPECT_EQ(routeTimes[cameraTrackSlot], 10000);
   double lat, lon, dist, h, p, r;
-  animationHooks.getViewpoint(lat, lon, dist, h, p, r);
+  readViewpoint(lat, lon, dist, h, p, r);
   EXPECT_NEAR(lon, 10.0, 1e-6);
   EXPECT_EQ(cameraTrackViewpointPending, 1);
 
@@ -319,10 +317,8 @@ TEST_F(FieldEvaluation, TheNavigationGlobeTurnsWithTheViewPosition) {
 }
 
 TEST_F(FieldEvaluation, OverlaysAreDividedByThePixelAspectOnlyInOutputFromTheCamera) {
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = 720;
-    h = 576;
-  };
+  previewWidth = 720;
+  previewHeight = 576;
   projectSettings.pixelAspectKind = 1;
   double x, y;
   overlayScreenPosition(50, 25, x, y);
@@ -336,16 +332,18 @@ TEST_F(FieldEvaluation, OverlaysAreDividedByThePixelAspectOnlyInOutputFromTheCam
 }
 
 TEST_F(FieldEvaluation, AnOpenedProjectShowsItsSavedViewOutsideTheCameraTab) {
+  WindowlessGlobe globe;
+  setViewpoint(-30, 100, 20000, 0, 90, 0, false);
   projectSettings.mainTab = 0;
   projectSettings.savedViewLatitude = 47;
   projectSettings.savedViewLongitude = 11;
   projectSettings.savedViewDistance = 100;  // raised to 500
   showOpenedProject();
   double lat, lon, dist, h, p, r;
-  animationHooks.getViewpoint(lat, lon, dist, h, p, r);
-  EXPECT_EQ(lat, 47);
-  EXPECT_EQ(lon, 11);
-  EXPECT_EQ(dist, 500);
+  getViewpoint(lat, lon, dist, h, p, r);
+  EXPECT_NEAR(lat, 47, 1e-9);
+  EXPECT_NEAR(lon, 11, 1e-9);
+  EXPECT_NEAR(dist, 500, 1e-6);
 }
 
 TEST_F(FieldEvaluation, PresetsWriteTheOverlayFields) {

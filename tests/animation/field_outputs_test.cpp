@@ -27,6 +27,7 @@
 #include "animation/point_table.h"
 #include "animation_fixture.h"
 #include "globe/distance_mapping.h"
+#include "globe/viewpoint.h"
 #include "model/change_count.h"
 #include "model/undo_actions.h"
 #include "scene/itinerary.h"
@@ -71,6 +72,7 @@ class FieldOutputs : public AnimationTest {
     AnimationTest::SetUp();
     resetFieldHooks();
     fieldHooks.milliseconds = fixedMilliseconds;
+    globe = std::make_unique<WindowlessGlobe>();
     for (auto& it : TLV::itineraries) it = nullptr;
     buildProject();
   }
@@ -90,7 +92,10 @@ class FieldOutputs : public AnimationTest {
     renderFromCameraTrack = 0;
     resetRouteSamplesBuilt();
     AnimationTest::TearDown();
+    globe.reset();
   }
+  // The camera that the evaluation places and reads back is the globe's.
+  std::unique_ptr<WindowlessGlobe> globe;
 
   static void buildProject() {
     ProjectSettings& ps = projectSettings;
@@ -268,7 +273,7 @@ class FieldOutputs : public AnimationTest {
     ps.cameraMode = cameraAutomatic;
     ps.cameraPreset = 7;
     recomputeTiming();
-    animationHooks.setViewpoint(44.0, 11.0, rangeToInternalDistance(60000.0), 0, 60, 0, false);
+    setViewpoint(44.0, 11.0, rangeToInternalDistance(60000.0), 0, 60, 0, false);
   }
 };
 
@@ -305,7 +310,7 @@ std::string fieldOutputs() {
   put(out, headObjectYaw);
   put(out, headObjectRoll);
   double lat, lon, dist, heading, pitch, roll;
-  animationHooks.getViewpoint(lat, lon, dist, heading, pitch, roll);
+  readViewpoint(lat, lon, dist, heading, pitch, roll);
   for (double v : {lat, lon, dist, heading, pitch, roll}) put(out, v);
   for (int s = 0; s < kRoutes; ++s) {
     const TLV::Itinerary& it = *routeStore[s];

@@ -13,7 +13,7 @@
 
 #include "animation/animation.h"
 #include "globe/geo/tile_source_mbtiles.h"
-#include "globe/viewpoint.h"
+#include "globe/editor_view.h"
 #include "model/model.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -54,14 +54,6 @@ int redPixels(const std::vector<uint8_t>& bgr) {
   return n;
 }
 
-void hookViewpoint(double& lat, double& lon, double& dist, double& heading, double& pitch, double& roll) {
-  getViewpointClamped(lat, lon, dist, heading, pitch, roll);
-}
-void hookSetViewpoint(double lat, double lon, double dist, double heading, double pitch, double roll,
-                      bool rederive) {
-  setViewpointClamped(lat, lon, dist, heading, pitch, roll, rederive);
-}
-
 Waypoint* addPoint(int slot, double lon, double lat, int16_t stopover, uint8_t stageEnd,
                    int32_t stageFrames) {
   const int i = keyTracks[slot].tracks[0].count;
@@ -87,12 +79,8 @@ TEST(FieldRender, TheFixtureFilmAtItsFields) {
   scene.earth->clockRunning = false;
   drawInstancedSupported = true;
   registerAnimationHooks();
-  animationHooks.getViewpoint = hookViewpoint;
-  animationHooks.setViewpoint = hookSetViewpoint;
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = kWidth;
-    h = kHeight;
-  };
+  previewWidth = kWidth;
+  previewHeight = kHeight;
 
   // The project: one route of one 100-frame stage over Europe; the middle point is a stopover
   // with an arrival pause of 10 frames (fade) and a stop of 20 frames, and a text.

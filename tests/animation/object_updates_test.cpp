@@ -5,6 +5,7 @@
 
 #include "app/wiring/layer_wiring.h"
 #include "animation_fixture.h"
+#include "globe/distance_mapping.h"
 #include "scene/itinerary.h"
 #include "scene/scene_object.h"
 
@@ -73,29 +74,28 @@ TEST_F(ObjectUpdates, RouteSamplesAndLinePointsCrossTheDateLineTheShortWay) {
   resetRouteSamplesBuilt();
 }
 
-// The camera 1,000 m straight above the view's focal point; objects report their latitude as
-// their distance from the camera.
-void fakeDistance(double lat, double lon, double, double& distance, double& cosine) {
-  double vLat, vLon, dist, h, p, r;
-  animationHooks.getViewpoint(vLat, vLon, dist, h, p, r);
-  if (lat == vLat && lon == vLon) {
-    distance = 1000.0;
-    cosine = 1.0;
-  } else {
-    distance = lat;
-    cosine = 0.0;
-  }
-}
-
+// Without a globe the camera stands straight above the view's focal point (the project's saved
+// editor view then): 1,000 m up, the horizon lies near 113 km.
 TEST_F(ObjectUpdates, TheHorizonOfACameraOneKilometreUpLiesNear113Kilometres) {
-  fieldHooks.distanceToCamera = fakeDistance;
-  animationHooks.setViewpoint(45, 7, 600, 0, 90, 0, false);
-  TLV::Object near(nullptr), far(nullptr);
-  near.setLatitude(10000.0);
-  far.setLatitude(200000.0);
+  projectSettings.savedViewLatitude = 45;
+  projectSettings.savedViewLongitude = 7;
+  projectSettings.savedViewDistance = rangeToInternalDistance(1000.0);
+  constexpr double metresPerDegree = 6378137.0 * 3.14159265358979323846 / 180.0;
+  TLV::Object near(nullptr), far(nullptr), belowCamera(nullptr);
+  near.setLatitude(45.0 + 100000.0 / metresPerDegree);
+  near.setLongitude(7);
+  far.setLatitude(45.0 + 130000.0 / metresPerDegree);
+  far.setLongitude(7);
+  belowCamera.setLatitude(45);
+  belowCamera.setLongitude(7);
   EXPECT_TRUE(objectWithinHorizon(&near));
   EXPECT_FALSE(objectWithinHorizon(&far));
+  EXPECT_TRUE(objectWithinHorizon(&belowCamera));
   EXPECT_FALSE(objectWithinHorizon(nullptr));
+  double distance = 0, cosine = 0;
+  distanceToCamera(45, 7, 0, distance, cosine);
+  EXPECT_NEAR(distance, 1000.0, 1e-3);
+  EXPECT_NEAR(cosine, 1.0, 1e-12);
 }
 
 TEST_F(ObjectUpdates, OffsetsFollowGreatCircles) {
@@ -223,10 +223,8 @@ TEST_F(ObjectUpdates, FreeObjectsStandAtTheirAltitudeAndOnTheScreen) {
   auto b = makeObject();
   freeObjectNodes[0] = a.get();
   freeObjectNodes[1] = b.get();
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = 720;
-    h = 576;
-  };
+  previewWidth = 720;
+  previewHeight = 576;
   projectSettings.currentSlot = 0;
   updateFreeObjectsAndTexts();
   EXPECT_DOUBLE_EQ(a->getAltitude(), 5000.0);

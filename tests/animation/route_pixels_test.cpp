@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "animation/animation.h"
-#include "globe/viewpoint.h"
+#include "globe/editor_view.h"
 #include "model/model.h"
 #include "scene/object_factories.h"
 #include "app/wiring/layer_wiring.h"
@@ -24,14 +24,6 @@ using globe_test::RenderedScene;
 constexpr int kWidth = 480, kHeight = 384;
 
 bool isRed(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
-
-void hookViewpoint(double& lat, double& lon, double& dist, double& heading, double& pitch, double& roll) {
-  getViewpointClamped(lat, lon, dist, heading, pitch, roll);
-}
-void hookSetViewpoint(double lat, double lon, double dist, double heading, double pitch, double roll,
-                      bool rederive) {
-  setViewpointClamped(lat, lon, dist, heading, pitch, roll, rederive);
-}
 
 void addPoint(int slot, double lon, double lat, int16_t stopover, uint8_t stageEnd, int32_t stageFrames) {
   const int i = keyTracks[slot].tracks[0].count;
@@ -61,12 +53,8 @@ class RoutePixels : public ::testing::Test {
     scene.earth->clockRunning = false;
     drawInstancedSupported = true;
     registerAnimationHooks();
-    animationHooks.getViewpoint = hookViewpoint;
-    animationHooks.setViewpoint = hookSetViewpoint;
-    fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-      w = kWidth;
-      h = kHeight;
-    };
+    previewWidth = kWidth;
+    previewHeight = kHeight;
     projectSettings.frameRate = 25.0;
     resetProjectDefaults();
     projectSettings.routeExists[0] = 1;

@@ -50,6 +50,7 @@ TEST_F(RouteTiming, PausesCountOnlyWithTheirEffectAndStopsOnlyAtStopovers) {
   supporting->arrivalPause = 99;
   supporting->arrivalEffect = 1;
   addPoint(0, 0, 3, 1, 1, 200);
+  SlotRouteObject route(0);
   EXPECT_EQ(sumPauses(), 25);
   EXPECT_EQ(sumStops(), 50);
   EXPECT_EQ(sumStageDurations(), 200);
@@ -98,8 +99,10 @@ TEST_F(RouteTiming, FilmLengthIgnoresRoutesThatDoNotExist) {
   addPoint(1, 0, 0);
   addPoint(1, 0, 1, 1, 1, 500);
   projectSettings.routeExists[1] = 0;
+  SlotRouteObject route0(0), route1(1);
   EXPECT_EQ(animationLength(), 100);
-  animationHooks.routeObjectExists = [](int32_t slot) { return slot != 0; };
+  // A slot without a route object has no film length.
+  TLV::itineraries[0] = nullptr;
   EXPECT_EQ(animationLength(), 0);
 }
 
@@ -121,6 +124,7 @@ TEST_F(RouteTiming, DegenerateSlotsNeverFail) {
 TEST_F(RouteTiming, RecomputeClampsThePlayPositionAndKeepsTheCurrentSlot) {
   addPoint(0, 0, 0);
   addPoint(0, 0, 1, 1, 1, 100);
+  SlotRouteObject route(0);
   projectSettings.cameraMode = cameraManual;
   projectSettings.currentSlot = 4;
   playPosition = 1000;

@@ -1,6 +1,9 @@
 #include <cmath>
 
 #include "animation_fixture.h"
+#include "globe/sky/ephemeris_data.h"
+#include "globe/sky/ephemeris_model.h"
+#include "globe/viewpoint.h"
 
 using SunPosition = AnimationTest;
 
@@ -54,18 +57,17 @@ TEST_F(SunPosition, TimesOfDayBecomeCalendarTimes) {
 }
 
 TEST_F(SunPosition, PlacingTheSunLiftsACloseCameraAndReportsTheZenith) {
-  static int calendarYear;
-  static double sunLat;
-  animationHooks.setSkyCalendarTime = [](int32_t y, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    calendarYear = y;
-  };
-  animationHooks.setSunPosition = [](double lat, double) { sunLat = lat; };
-  animationHooks.setViewpoint(0, 0, 300, 0, 90, 0, false);
+  WindowlessGlobe globe;
+  osg::ref_ptr<osgEphemeris::EphemerisModel> sky = new osgEphemeris::EphemerisModel;
+  globe.earth->skyModel = sky;
+  setViewpoint(0, 0, 300, 0, 90, 0, false);
   projectSettings.sunTimeZone = 1;
   placeSun(0, 2013.0 * 525600 + 171 * 1440 + 12 * 60);  // 21 June 2013, 12:00 UT
-  EXPECT_EQ(calendarYear, 2013);
-  EXPECT_NEAR(sunLat * kDeg, 23.44, 0.05);
+  ASSERT_NE(sky->data, nullptr);
+  EXPECT_EQ(sky->data->dateTime.year + 1900, 2013);
+  EXPECT_EQ(sky->data->dateTime.month + 1, 6);
+  EXPECT_NEAR(globe.earth->sunLatitude * kDeg, 23.44, 0.05);
   double lat, lon, d, h, p, r;
-  animationHooks.getViewpoint(lat, lon, d, h, p, r);
-  EXPECT_EQ(d, 500);
+  readViewpoint(lat, lon, d, h, p, r);
+  EXPECT_NEAR(d, 500, 1e-6);
 }

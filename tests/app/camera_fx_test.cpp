@@ -70,7 +70,6 @@ class CameraFxCommands : public MainWindowFixture {
     registerCameraFxPages();
     MainWindowFixture::SetUp();
     clearTracks();
-    resetAnimationHooks();
     preferences.suppressedQuestions = 0;
     preferences.cameraPasteMask = -1;
     pushUndo(kUndoClearHistory);

@@ -19,7 +19,7 @@
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
 #include "globe/globe_hooks.h"
-#include "globe/viewpoint.h"
+#include "globe/editor_view.h"
 #include "globe/visual_settings.h"
 #include "gui/control_list.h"
 #include "mainwindow/control_ids.h"
@@ -40,14 +40,6 @@ constexpr int kWidth = 480, kHeight = 384;
 
 PlaceSelection place{};
 std::u16string gpxPath;
-
-void hookViewpoint(double& lat, double& lon, double& dist, double& heading, double& pitch, double& roll) {
-  getViewpointClamped(lat, lon, dist, heading, pitch, roll);
-}
-void hookSetViewpoint(double lat, double lon, double dist, double heading, double pitch, double roll,
-                      bool rederive) {
-  setViewpointClamped(lat, lon, dist, heading, pitch, roll, rederive);
-}
 
 void addPlace(double longitude, double latitude) {
   place.longitude = static_cast<float>(longitude);
@@ -80,13 +72,8 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   if (!scene.earth || !scene.viewClass) GTEST_SKIP() << "no OpenGL context";
   scene.earth->clockRunning = false;
   registerAnimationHooks();
-  animationHooks.getViewpoint = hookViewpoint;
-  animationHooks.setViewpoint = hookSetViewpoint;
-  animationHooks.routeObjectExists = [](int32_t slot) { return routeItineraries[slot] != nullptr; };
-  fieldHooks.viewSize = [](int32_t& w, int32_t& h) {
-    w = kWidth;
-    h = kHeight;
-  };
+  previewWidth = kWidth;
+  previewHeight = kHeight;
   resetRouteEditingHooks();
   registerRouteEditingServices();
   routeGraphicsFolder = scene_test::gfxFolder() + "/";
@@ -148,7 +135,6 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
   // The program's per-field scene update: without it the line keeps its 10 m default radius
   // and cannot be seen from 1,600 km.
   globe_hooks::applyRouteLineLook = TLV::applyRouteLineLook;
-  fieldHooks.updateScene = updateScene;
   outputRenderActive = 1;
   renderFromCameraTrack = 0;
   std::vector<double> travelled;
@@ -179,7 +165,6 @@ TEST(EasyAssistFilm, TheSavedTripGrowsAlongItsFilm) {
                    std::abs(int(withoutLine[i + 2]) - int(frames.back()[i + 2])) > 60;
   std::printf("pixels of the route line: %d\n", changed);
   EXPECT_GT(changed, 300);
-  fieldHooks.updateScene = [] {};
   outputRenderActive = 0;
   deleteAllRoutes();
   std::filesystem::remove_all(folder);

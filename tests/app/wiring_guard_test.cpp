@@ -29,7 +29,6 @@ TEST(ProgramWiring, TheCheckNamesAHookTheWiringForgets) {
   routeEditingHooks.refillStageList = wired.refillStageList;
   routeEditingHooks.selectStageListEntry = wired.selectStageListEntry;
   routeEditingHooks.refreshSidePanel = wired.refreshSidePanel;
-  routeEditingHooks.refreshView = wired.refreshView;
   // Only this table was at its stand-ins before the wiring (the others were wired by the test
   // before), so only its entries tell.
   std::vector<std::string> unset;

@@ -123,7 +123,7 @@ TEST_F(WiringView, TheEngineReadsAndPlacesTheEditorsCamera) {
   setViewpointClamped(45, 10, rangeToInternalDistance(2.0e6), 30, 60, 0, true);
   EXPECT_NEAR(currentCameraRange(), 2.0e6, 2.0e6 * 1e-6);
   double lat, lon, distance, heading, pitch, roll;
-  animationHooks.getViewpoint(lat, lon, distance, heading, pitch, roll);
+  readViewpoint(lat, lon, distance, heading, pitch, roll);
   EXPECT_NEAR(lat, 45, 1e-6);
   EXPECT_NEAR(lon, 10, 1e-6);
   EXPECT_NEAR(heading, 30, 1e-6);
@@ -361,11 +361,11 @@ TEST_F(WiringView, TheViewSelectionFollowsTheCurrentFreeObjectWithItsHighlight) 
   EXPECT_EQ(view.selected, node);
   EXPECT_EQ(node->highlightState, TLV::HighlightSelected);
 
-  // Forgetting the selection takes its highlight off, through the main window's own call and
-  // each of the hooks that do it.
+  // Forgetting the selection takes its highlight off, through the main window's own call, the
+  // model's hook and the engine's own clearing when it leaves the playback.
   using Clear = void (*)();
   for (Clear clear : {&clearViewInteraction, modelHooks.clearViewInteraction,
-                      cameraViewHooks.clearViewInteraction}) {
+                      &clearViewSelectionAndHover}) {
     selectCurrentFreeItem(4);
     ASSERT_EQ(node->highlightState, TLV::HighlightSelected);
     clear();
@@ -402,7 +402,7 @@ TEST(WiringWithoutGlobe, TheEngineReadsTheSavedViewBeforeTheGlobeExists) {
   p.savedViewPitch = 80;
   p.savedViewRoll = 2;
   double v[6] = {-1, -1, -1, -1, -1, -1};
-  animationHooks.getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+  readViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
   const double expected[6] = {12, -70, 500, 45, 80, 2};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(v[k], expected[k]) << k;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "globe/view_picks.h"
+#include "gui/gui_window.h"
 #include "model/free_objects.h"
 #include "routes/view_picking.h"
 #include "tests/routes/route_test_support.h"
@@ -83,10 +84,22 @@ TLV::Object* fakeObject() {
   return made;
 }
 
+// The main window whose input bits say which modifier keys are held; no window system is
+// needed for that.
+struct HeldKeys {
+  explicit HeldKeys(uint32_t bits) {
+    window.inputBits = bits;
+    kept = mainWindow;
+    mainWindow = &window;
+  }
+  ~HeldKeys() { mainWindow = kept; }
+  GuiWindow window;
+  GuiWindow* kept;
+};
+
 TEST_F(ViewDrag, HorizontalDragTurnsTheItemAboutTheAxisOfTheModifiers) {
-  static uint32_t bits = 0;
+  HeldKeys held(0);
   viewDragHooks.viewSize = [](int32_t& w, int32_t& h) { w = 720, h = 360; };
-  viewDragHooks.modifierBits = [] { return bits; };
   projectSettings.mainTab = 1;
   projectSettings.currentFreeObject = 0;
   FreeObject& item = freeObjects[0];
@@ -102,7 +115,7 @@ TEST_F(ViewDrag, HorizontalDragTurnsTheItemAboutTheAxisOfTheModifiers) {
   const Case cases[] = {{0, 180, 0, 0, 90}, {2, 360, 0, 180, 90}, {1, 90, 90, 180, 90},
                         {3, -720, 90, -180, 90}};
   for (const Case& c : cases) {
-    bits = c.bits;
+    held.window.inputBits = c.bits;
     rotateObjectByDrag(c.dx);
     EXPECT_DOUBLE_EQ(item.rotX, c.x) << c.bits;
     EXPECT_DOUBLE_EQ(item.rotY, c.y) << c.bits;
@@ -112,11 +125,10 @@ TEST_F(ViewDrag, HorizontalDragTurnsTheItemAboutTheAxisOfTheModifiers) {
   projectSettings.mainTab = 2;
   rotateObjectByDrag(100);
   EXPECT_DOUBLE_EQ(item.rotX, 90);
-  bits = 0;
 }
 
 TEST_F(ViewDrag, CtrlDragOfAFreeObjectChangesItsSizeOnly) {
-  viewDragHooks.modifierBits = [] { return uint32_t{2}; };
+  HeldKeys held(InputCtrl);
   projectSettings.mainTab = 1;
   projectSettings.currentFreeObject = 0;
   FreeObject& item = freeObjects[0];
