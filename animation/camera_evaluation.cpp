@@ -412,13 +412,6 @@ void redrawEditorView() {
   refreshView(0);
 }
 
-void clearViewSelectionAndHover() {
-  if (!globeScene || !globeScene->getInteraction()) return;
-  TLV::ViewInteraction& view = *globeScene->getInteraction();
-  TLV::hoverObject(view, nullptr);
-  TLV::selectObject(view, nullptr);
-}
-
 void switchViewForTab() {
   cameraViewHooks.highlightRoute(ps().currentSlot);
   restartObjectAnimations();
@@ -460,7 +453,7 @@ void leavePlayback() {
       route->setPickable(false);
     }
   }
-  clearViewSelectionAndHover();
+  clearViewInteraction();
   showClouds(false);
   std::copy(kept, kept + 4, ps().displayToggles);
 }

@@ -67,6 +67,3 @@ void readViewpoint(double& latitude, double& longitude, double& distance, double
                    double& pitchPlus90, double& roll);
 // Marks the 3D view out of date and renders it at once.
 void redrawEditorView();
-// Clears the selection and the hover of the 3D view, so that both lose their highlight; nothing
-// without a globe.
-void clearViewSelectionAndHover();

@@ -33,7 +33,7 @@ void selectInView(TLV::Object* node) {
   if (globeScene && globeScene->getInteraction()) globeScene->getInteraction()->selected = node;
 }
 
-void clearViewSelectionAndHover() {
+void forgetViewSelectionAndHover() {
   if (!globeScene || !globeScene->getInteraction()) return;
   globeScene->getInteraction()->selected = nullptr;
   globeScene->getInteraction()->hovered = nullptr;
@@ -186,7 +186,7 @@ void deleteText() {
     // The step keeps the whole record, recorded only when the text really goes.
     pushUndo(undo::FreeTextDeleted);
     if (TLV::Object* node = freeTextNodes[index]) {
-      clearViewSelectionAndHover();
+      forgetViewSelectionAndHover();
       removeSceneObject(node);
     }
     const int32_t count = std::min<int32_t>(p.freeTextCount, kMaxFreeTexts);

@@ -8,6 +8,15 @@
 
 ViewPickHooks viewPickHooks;
 
+void selectOnlyInView(TLV::Object* object) {
+  if (!globeScene || !globeScene->getInteraction()) return;
+  TLV::ViewInteraction& view = *globeScene->getInteraction();
+  TLV::hoverObject(view, nullptr);
+  TLV::selectObject(view, object);
+}
+
+void clearViewInteraction() { selectOnlyInView(nullptr); }
+
 namespace {
 
 TLV::Object* noObject(osg::Node*) { return nullptr; }

@@ -44,3 +44,8 @@ struct ViewPickHooks {
 };
 extern ViewPickHooks viewPickHooks;
 void resetViewPickHooks();
+
+// Selects `object` in the main 3D view (null: nothing) and clears the hover, through the view's
+// selection so that the old selection and hover lose their highlight. Nothing without a globe.
+void selectOnlyInView(TLV::Object* object);
+void clearViewInteraction();

@@ -18,15 +18,6 @@ void applySavedView() {
                       p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
 }
 
-void selectOnlyInView(TLV::Object* object) {
-  if (!globeScene || !globeScene->getInteraction()) return;
-  TLV::ViewInteraction& view = *globeScene->getInteraction();
-  TLV::hoverObject(view, nullptr);
-  TLV::selectObject(view, object);
-}
-
-void clearViewInteraction() { selectOnlyInView(nullptr); }
-
 void selectCurrentFreeItem(int32_t kind) {
   const ProjectSettings& p = projectSettings;
   TLV::Object* node = nullptr;

@@ -5,17 +5,14 @@
 
 #include <cstdint>
 
+#include "globe/view_picks.h"  // selectOnlyInView, clearViewInteraction
+
 namespace TLV {
 class Object;
 }
 
 // Puts the project's saved editor viewpoint back into the view (the distance clamped).
 void applySavedView();
-
-// Selects `object` in the 3D view (null: nothing) and clears the hover, through the view's
-// selection so that the old selection and hover lose their highlight. Nothing without a view.
-void selectOnlyInView(TLV::Object* object);
-void clearViewInteraction();
 
 // The view's selection follows the current free object (kind 4) or free text (kind 8); an item
 // without a scene node leaves the selection and hover as they are.

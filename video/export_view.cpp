@@ -33,12 +33,7 @@ void placeEditorView() {
 
 void clearHighlights() {
   highlightAllRoutes(0);
-  // Through the view's selection, so that the old selection and hover lose their highlight.
-  if (globeScene && globeScene->getInteraction()) {
-    TLV::ViewInteraction& view = *globeScene->getInteraction();
-    TLV::hoverObject(view, nullptr);
-    TLV::selectObject(view, nullptr);
-  }
+  clearViewInteraction();
 }
 
 void highlightCurrentRoute() { highlightRoute(projectSettings.currentSlot); }

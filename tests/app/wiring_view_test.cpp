@@ -361,11 +361,10 @@ TEST_F(WiringView, TheViewSelectionFollowsTheCurrentFreeObjectWithItsHighlight) 
   EXPECT_EQ(view.selected, node);
   EXPECT_EQ(node->highlightState, TLV::HighlightSelected);
 
-  // Forgetting the selection takes its highlight off, through the main window's own call, the
-  // model's hook and the engine's own clearing when it leaves the playback.
+  // Forgetting the selection takes its highlight off, through the view's own call (the main
+  // window and the engine leaving the playback call it) and the model's hook.
   using Clear = void (*)();
-  for (Clear clear : {&clearViewInteraction, modelHooks.clearViewInteraction,
-                      &clearViewSelectionAndHover}) {
+  for (Clear clear : {&clearViewInteraction, modelHooks.clearViewInteraction}) {
     selectCurrentFreeItem(4);
     ASSERT_EQ(node->highlightState, TLV::HighlightSelected);
     clear();
