@@ -226,14 +226,20 @@ TEST_F(ExportLoopTest, SideBySideStereoPacksBothEyesIntoOneFrame) {
   EXPECT_EQ(f[8 * 3], 201);
   EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{4, 5, 4, 5}));
 
-  // Single-eye modes render one pass; the view picks the eye, the export leaves it.
+  // Single-eye modes render one pass; the view's own stereo settings pick the eye from the
+  // preference (whatever mode was left before), the export sets none.
   hookLog.eyes.clear();
   globeScene->displaySettings->setStereoMode(osg::DisplaySettings::ANAGLYPHIC);
   preferences.stereoMode = video::LeftEyeOnly;
   RecordingWriter one;
   run(one);
   EXPECT_EQ(one.width, 7);
-  EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{osg::DisplaySettings::ANAGLYPHIC}));
+  EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{osg::DisplaySettings::LEFT_EYE}));
+  hookLog.eyes.clear();
+  preferences.stereoMode = video::RightEyeOnly;
+  RecordingWriter right;
+  run(right);
+  EXPECT_EQ(hookLog.eyes, (std::vector<int32_t>{osg::DisplaySettings::RIGHT_EYE}));
 }
 
 TEST_F(ExportLoopTest, DvExportsTurnFullWidthStereoIntoHalfWidthAndKeepTheChange) {

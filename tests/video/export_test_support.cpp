@@ -16,6 +16,7 @@
 #include "globe/editor_view.h"
 #include "globe/graphics_settings.h"
 #include "globe/view_picks.h"
+#include "model/project_reset.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
@@ -197,6 +198,8 @@ void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t
   preferences.deinterlaceStrength = 50;
   preferences.wmvQuality = 3;
   preferences.movieBitRate = 3;
+  // A new project's settings: the scene update of every field applies its light and look.
+  resetProjectDefaults();
   projectSettings.frameWidth = width;
   projectSettings.frameHeight = height;
   projectSettings.frameRate = frameRate;
