@@ -3,7 +3,8 @@
 // animation engine, the catalogues, the video writers and the toolkit. Only the services of the
 // scene objects, the animation engine and the route editor are set in app/wiring/ (small
 // libraries, so that the tests of those layers wire them the same way), called from here. The
-// start-up check of app/wiring_check.cpp reports a hook that is left at its stand-in.
+// start-up check of app/wiring_check.cpp reports a hook that is left at its stand-in. A layer
+// calls the layers below it directly: the hooks here are its calls up into a higher layer.
 #include "app/service_wiring.h"
 
 #include <algorithm>
