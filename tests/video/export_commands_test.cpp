@@ -13,7 +13,9 @@
 #include "animation/route_timing.h"
 #include "export_test_support.h"
 #include "globe/earth.h"
+#include "gui/control_text_observer.h"
 #include "gui/file_dialog.h"
+#include "gui/text_tables.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/text.h"
@@ -35,6 +37,17 @@ using namespace exporttest;
 std::vector<std::string> pendingCommands;
 std::unique_ptr<UiDriver> driver;
 int32_t dialogsShown = 0;
+// Every text the toolkit drew while the test ran (the save dialog's among them).
+std::vector<std::u16string> drawnTexts;
+
+// Whether the dialog showed the first filter of text `filterText` (its filter box starts there).
+bool showedFirstFilterOf(int32_t filterText) {
+  const std::vector<FileFilter> filters = parseFileFilter(textOf(filterText));
+  if (filters.empty()) return false;
+  for (const std::u16string& text : drawnTexts)
+    if (text.find(filters[0].description) != std::u16string::npos) return true;
+  return false;
+}
 
 void startDriver(GuiWindow* dialog) {
   ++dialogsShown;
@@ -86,9 +99,13 @@ class ExportCommandsTest : public ::testing::Test {
     video::exportCommandHooks.returnToEditor = [] { steps.push_back("editor"); };
     dialogHooks().onWindow(DialogKind::FileDialog, startDriver);
     lastDialogFolder.clear();
+    drawnTexts.clear();
+    controlTextObserver.textDrawn = [](const GuiWindow*, const char16_t* text, int32_t, int32_t,
+                                       int32_t, int32_t) { drawnTexts.emplace_back(text); };
   }
   void TearDown() override {
     dialogHooks().onWindow(DialogKind::FileDialog, nullptr);
+    controlTextObserver.textDrawn = nullptr;
     driver.reset();
     video::resetExportCommandHooks();
     tearDownSyntheticFilm();
@@ -112,6 +129,7 @@ TEST_F(ExportCommandsTest, ACancelledSaveDialogStartedInTheLastVideosFolderWrite
   run(video::exportVideoCommand, cancel);
   EXPECT_EQ(steps, (std::vector<std::string>{"settings", "editor"}));
   EXPECT_EQ(lastDialogFolder, folder) << "the dialog starts in the last video's folder";
+  EXPECT_TRUE(showedFirstFilterOf(txt::VideoFilter)) << "the dialog offers the video formats";
   EXPECT_EQ(hookLog.renders, 0);
   EXPECT_EQ(platform::utf16ToUtf8(platform::u16FromArray(preferences.videosFolder)), folder + "/last.avi");
 }
@@ -151,12 +169,14 @@ TEST_F(ExportCommandsTest, TheSaveImageCommandTakesTheFormatFromTheChosenFilter)
     SCOPED_TRACE(c.file);
     steps.clear();
     dialogsShown = 0;
+    drawnTexts.clear();
     platform::u16ToArray(preferences.imagesFolder, platform::utf8ToUtf16(folder + "/last.png"));
     run(video::saveImageCommand, chooseName("command_view", c.filterClicks));
     const std::string expected = folder + "/" + c.file;
     EXPECT_EQ(platform::utf16ToUtf8(platform::u16FromArray(preferences.imagesFolder)), expected);
     EXPECT_GT(videotest::readFile(expected).size(), 100u);
     EXPECT_EQ(steps, (std::vector<std::string>{"editor"}));
+    EXPECT_TRUE(showedFirstFilterOf(txt::BMPFilter)) << "the dialog offers the picture formats";
   }
 }
 

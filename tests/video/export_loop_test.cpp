@@ -102,17 +102,19 @@ TEST_F(ExportLoopTest, ProgressiveFramesRenderTwiceAndThePreviousStateComesBack)
   EXPECT_EQ(hookLog.events, (std::vector<std::string>{"openProgress", "closeProgress"}));
   EXPECT_TRUE(hookLog.messages.empty());
   // While the frames render: the output's aspect, the output quality (level 2), the view at
-  // 0, 0 in the output size, no route highlighted or pickable, nothing selected, the output
-  // render flags.
+  // 0, 0 in the output size and its window hidden, no route highlighted or pickable, nothing
+  // selected, the output render flags.
   EXPECT_EQ(hookLog.aspects, (std::vector<float>(4, 0.703125f)));
   EXPECT_EQ(hookLog.quality, 2);
   EXPECT_EQ(std::vector<int32_t>(hookLog.placement, hookLog.placement + 4), (std::vector<int32_t>{0, 0, 64, 48}));
+  EXPECT_FALSE(hookLog.viewWindowShown);
   EXPECT_EQ(hookLog.pickableRoutes, (std::vector<bool>{false, false}));
   EXPECT_TRUE(hookLog.selectionCleared);
   EXPECT_EQ(hookLog.renderFlags, 111);
   // Afterwards the editor's: square pixels, the preview quality (0 is level 1), the view in the
-  // editor's area, the current route highlighted, the flags down, the tab back.
+  // editor's area and shown again, the current route highlighted, the flags down, the tab back.
   EXPECT_EQ(globeScene->pixelAspect, 1.0f);
+  EXPECT_TRUE(previewWindowShown);
   EXPECT_EQ(graphicsQuality, 1);
   EXPECT_EQ(std::vector<int32_t>(placedViewRect, placedViewRect + 4), (std::vector<int32_t>{10, 20, 300, 200}));
   EXPECT_FALSE(routeItineraries[1]->isPickable());

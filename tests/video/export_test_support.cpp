@@ -89,6 +89,7 @@ void observeView() {
   hookLog.selectionCleared =
       globeScene && globeScene->getInteraction() && !globeScene->getInteraction()->selected;
   hookLog.clockRunning = globeScene && globeScene->clockRunning;
+  hookLog.viewWindowShown = previewWindowShown;
 }
 
 }  // namespace
@@ -209,6 +210,7 @@ void setUpSyntheticFilm(int32_t width, int32_t height, double frameRate, int32_t
   projectSettings.currentSlot = 0;
   playPosition = 0;
   sceneTimeOffset = 0;
+  previewWindowShown = true;
   setFilmFrames(frames);
   // Without a globe (the unit tests) a bare scene holds the clock, the eye, the aspect, the
   // stars and the view's selection.

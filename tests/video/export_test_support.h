@@ -44,6 +44,7 @@ struct HookLog {
   std::vector<bool> pickableRoutes;  // routes 1 and 2 pickable (see routesForHighlights)
   bool selectionCleared = false;
   bool clockRunning = true;          // the globe's scene clock
+  bool viewWindowShown = true;       // the 3D window shown (the last request, also without one)
 };
 extern HookLog hookLog;
 
