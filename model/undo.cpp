@@ -878,6 +878,7 @@ void recordIdentity(const CodeInfo& info, UndoStep& step) {
       step.pointIndex = currentPointOf(s);
       step.slot = s;
       step.stage = static_cast<int16_t>(currentRouteStage());
+      step.easyStage = ps().easyAssistStages.easyStageCurrent;
       break;
     case gEasy:
       step.pointIndex = currentPointOf(s);
@@ -885,8 +886,11 @@ void recordIdentity(const CodeInfo& info, UndoStep& step) {
       step.stage = ps().easyAssistStages.easyStageCurrent;
       break;
     case gStage:
+      // The stage just added: the simple mode's list in that mode, else the route's.
       step.slot = s;
-      step.stage = static_cast<int16_t>(currentRouteStage());
+      step.stage = static_cast<int16_t>(ps().easyAssistMode == 1
+                                            ? ps().easyAssistStages.easyStageCurrent
+                                            : currentRouteStage());
       break;
     case gCamera:
       step.pointIndex = ps().currentPoint[cameraTrackSlot];
@@ -923,6 +927,72 @@ void recordIdentity(const CodeInfo& info, UndoStep& step) {
   }
 }
 
+// A point appended at the end of a route takes over the end: in the Extended camera mode the
+// former last point then leaves the camera track, and the track made again after the point is
+// taken back would give that point the values of the one before it. The step of the addition
+// keeps the former last point's camera values (keys of tracks 2..7, its sun time and its id)
+// so that undoing it gives them back. intValue 1 marks a step that holds them.
+constexpr int32_t kExtendedCameraMode = 5;
+
+void recordReplacedLastPoint(UndoStep& step) {
+  step.intValue = 0;
+  const int32_t s = step.slot;
+  if (s < 0 || s >= kRouteCount) return;
+  const int32_t n = slotPointCount(s);
+  const int32_t previous = step.pointIndex - 1;
+  if (step.pointIndex != n - 1 || previous < 0 || !waypoints[s][previous]) return;
+  for (int t = 2; t <= 7; ++t) step.trackKeys[t] = keyTracks[s].tracks[t].keys[previous];
+  const Waypoint& w = *waypoints[s][previous];
+  step.waypointImage.pointId = w.pointId;
+  step.waypointImage.sunMinute = w.sunMinute;
+  step.waypointImage.sunDay = w.sunDay;
+  step.waypointImage.sunYear = w.sunYear;
+  step.waypointImage.timeOfDaySet = w.timeOfDaySet;
+  step.intValue = 1;
+}
+
+// After the appended point `removedId` is gone again: the former last point gets its camera
+// values back, and in the Extended camera mode the camera point that followed the removed end
+// follows it again, so that the next track generation carries those values instead of copying
+// the ones of the point before. Key times are left to the timing.
+void restoreReplacedLastPoint(const UndoStep& step, int32_t s, int32_t removedId) {
+  if (step.intValue != 1 || s < 0 || s >= kRouteCount) return;
+  const int32_t last = slotPointCount(s) - 1;
+  if (last != step.pointIndex - 1 || last < 0 || !waypoints[s][last]) return;
+  Waypoint& w = *waypoints[s][last];
+  if (w.pointId != step.waypointImage.pointId) return;
+  for (int t = 2; t <= 7; ++t) {
+    TrackKey& key = keyTracks[s].tracks[t].keys[last];
+    key.value = step.trackKeys[t].value;
+    key.kind = step.trackKeys[t].kind;
+  }
+  w.sunMinute = step.waypointImage.sunMinute;
+  w.sunDay = step.waypointImage.sunDay;
+  w.sunYear = step.waypointImage.sunYear;
+  w.timeOfDaySet = step.waypointImage.timeOfDaySet;
+  if (s != 0 || ps().cameraMode != kExtendedCameraMode) return;
+  const int32_t cameraCount = std::clamp(keyTracks[cameraTrackSlot].tracks[0].count, 0, kMaxPoints);
+  int32_t follower = -1;
+  for (int32_t c = 0; c < cameraCount; ++c) {
+    const Waypoint* cp = waypoints[cameraTrackSlot][c];
+    if (!cp) continue;
+    if (cp->pointId == w.pointId) return;  // it has a camera point of its own
+    if (follower < 0 && cp->pointId == removedId) follower = c;
+  }
+  if (follower < 0) return;
+  Waypoint& cp = *waypoints[cameraTrackSlot][follower];
+  cp.pointId = w.pointId;
+  cp.sunMinute = w.sunMinute;
+  cp.sunDay = w.sunDay;
+  cp.sunYear = w.sunYear;
+  cp.timeOfDaySet = w.timeOfDaySet;
+  for (int t = 4; t <= 7; ++t) {
+    TrackKey& key = keyTracks[cameraTrackSlot].tracks[t].keys[follower];
+    key.value = step.trackKeys[t].value;
+    key.kind = step.trackKeys[t].kind;
+  }
+}
+
 }  // namespace
 
 void dropOldestUndoStep() {
@@ -955,6 +1025,7 @@ void pushUndo(UndoAction action) {
       recordIdentity(info, step);
       const Target t = resolve(info, step);
       for (int i = 0; i < info.count; ++i) transfer(info.fields[i], t, step, true);
+      if (action == undo::WaypointAdded) recordReplacedLastPoint(step);
       if (info.group == gCamera || info.group == gCamera0) undoHooks.recordCameraExtras(step);
       ++undoCount;
     }
@@ -1242,6 +1313,25 @@ void makeCurrent(const CodeInfo& info, const UndoStep& step) {
       if (info.group == gEasy) {
         if (step.stage >= 0 && step.stage < kEasyAssistMaxStages)
           ps().easyAssistStages.easyStageCurrent = step.stage;
+      } else {
+        if (step.stage >= 0 && step.stage < kMaxRouteStages)
+          ps().routeStages.stageCurrent[step.slot] = step.stage;
+        // In the simple mode a point's stage is the one of the simple mode's list: the boundary
+        // shifts of a point taken away or put back start after that stage.
+        const EasyAssistStages& e = ps().easyAssistStages;
+        if (ps().easyAssistMode == 1 && step.easyStage >= 0 && step.easyStage < e.easyStageCount &&
+            step.easyStage < kEasyAssistMaxStages)
+          ps().easyAssistStages.easyStageCurrent = step.easyStage;
+      }
+      break;
+    case gStage:
+      // The stage the step added becomes current: removing it again acts on that stage, never
+      // on the one the user has chosen since.
+      if (step.slot < 0 || step.slot >= kRouteCount) return;
+      ps().currentSlot = step.slot;
+      if (ps().easyAssistMode == 1) {
+        if (step.stage >= 0 && step.stage < kEasyAssistMaxStages)
+          ps().easyAssistStages.easyStageCurrent = step.stage;
       } else if (step.stage >= 0 && step.stage < kMaxRouteStages) {
         ps().routeStages.stageCurrent[step.slot] = step.stage;
       }
@@ -1332,20 +1422,29 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       pickedWaypoint = 0;
       break;
     }
-    case 17:
-      if (ps().easyAssistMode == 1)
-        undoHooks.deleteLastEasyAssistStage();
-      else
-        undoHooks.deleteLastRouteStage();
+    case 17: {
+      // Only the stage the step added is taken away, and only while it is still the last of
+      // two or more: anything else would delete points of a stage the step never made.
+      if (s < 0 || s >= kRouteCount) break;
+      if (ps().easyAssistMode == 1) {
+        const int32_t count = ps().easyAssistStages.easyStageCount;
+        if (count >= 2 && step.stage == count - 1) undoHooks.deleteLastEasyAssistStage();
+      } else {
+        const int32_t count = ps().routeStages.stageCount[s];
+        if (count >= 2 && step.stage == count - 1) undoHooks.deleteLastRouteStage();
+      }
       break;
+    }
     case 19: {
       if (!t.point) break;
+      const int32_t removedId = t.point->pointId;
       undoHooks.deleteWaypointData(step.pointIndex);
       undoHooks.removeControlPoint(s, step.pointIndex);
       pickedWaypoint = ps().currentPoint[s];
       undoHooks.selectControlPoint(s, pickedWaypoint);
       if (pickedWaypoint == slotPointCount(s) - 1)
         undoHooks.setControlPointKind(s, pickedWaypoint, 8);
+      restoreReplacedLastPoint(step, s, removedId);
       markerUpdate();
       break;
     }

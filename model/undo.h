@@ -31,6 +31,9 @@ struct UndoStep {
   uint32_t lineColor1;
   uint32_t lineColor2;
   int16_t stage;
+  // The simple mode's current stage when a point step was recorded: its stage boundaries move
+  // with the points the step takes away or puts back.
+  int16_t easyStage;
   int16_t freeObjectIndex;
   int16_t freeTextIndex;
   int16_t mainTab;

@@ -212,8 +212,12 @@ void addEasyAssistStage() {
 void deleteLastEasyAssistStage() {
   const int32_t slot = ps().currentSlot;
   EasyAssistStages& e = table();
-  const int32_t c = std::clamp<int32_t>(e.easyStageCurrent, 0, kEasyAssistMaxStages - 1);
   if (slot < 0 || slot >= 10) return;
+  // Always the last stage, whichever one the list shows (with one stage the whole project is
+  // started over): the boundary shifts of the deletions below start after the current stage,
+  // so it is made current first, and the first stage is never emptied while others follow it.
+  const int32_t c = std::clamp<int32_t>(e.easyStageCount - 1, 0, kEasyAssistMaxStages - 1);
+  e.easyStageCurrent = static_cast<int16_t>(c);
   const int32_t start = e.easyStageFirstPoint[c];
   if (e.easyStageLineOn[c] == 1 && start >= 0 && start < kMaxPoints && waypoints[slot][start]) {
     freeLineStyleSlot(waypoints[slot][start]->lineStyleSlot);

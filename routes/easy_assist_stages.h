@@ -11,7 +11,7 @@ int32_t secondInFrames(double frameRate);
 void applyEasyAssistStages();
 // Appends a stage that inherits the choices of the last one and makes it current.
 void addEasyAssistStage();
-// Deletes the current (last) stage with its points; the only stage resets the whole project.
+// Deletes the last stage (made current) with its points; the only stage resets the whole project.
 void deleteLastEasyAssistStage();
 int32_t isWaypointInCurrentEasyAssistStage();
 // The first point of the current stage in the simple mode, 0 in Expert mode.

@@ -399,8 +399,11 @@ void addRouteStage() {
 void deleteLastRouteStage() {
   const int32_t slot = routeSlot();
   if (slot < 0) return;
-  const int32_t c = stages().stageCurrent[slot];
-  if (c < 1 || c >= kMaxRouteStages || stages().stageCount[slot] < 2) return;
+  // Always the last stage, whichever one the list shows: the boundary shifts of the deletions
+  // below start after the current stage, so it is made current first.
+  const int32_t c = stages().stageCount[slot] - 1;
+  if (c < 1 || c >= kMaxRouteStages) return;
+  stages().stageCurrent[slot] = static_cast<int16_t>(c);
   stages().stageDuration[slot][c] = framesOf(ps().frameRate * 10.0);
   setStageName(slot, c, c + 1);
   const int32_t start = stages().stageFirstPoint[slot][c];

@@ -79,7 +79,8 @@ void resetRouteStageBoundaries();
 void resetEasyAssistStageBoundaries();
 // Appends a stage after the last one and makes it current (limits are the caller's).
 void addRouteStage();
-// Removes the current (last) stage with its points except its shared start point.
+// Removes the last stage (made current) with its points except its shared start point; nothing
+// with one stage.
 void deleteLastRouteStage();
 int32_t isWaypointInCurrentRouteStage();
 int32_t currentRouteStageStart();

@@ -724,3 +724,56 @@ TEST_F(Undo, ALoadEmptiesTheHistory) {
 }
 
 }  // namespace
+
+// "Stage added" is undone on the stage it added: the deletion runs with that stage current,
+// in either mode, and not at all when the stage is no longer the last of two or more.
+TEST_F(Undo, AStageAddedStepDeletesTheStageItAddedWhicheverIsChosen) {
+  struct Case {
+    uint8_t easyMode;
+    int16_t countAtUndo;
+    int expectedCurrent;  // -1: no deletion
+  } cases[] = {{0, 3, 2}, {1, 3, 2}, {0, 4, -1}, {1, 2, -1}};
+  static std::vector<int> deletions;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.easyMode) * 10 + c.countAtUndo);
+    deletions.clear();
+    undoHooks.deleteLastRouteStage = [] { deletions.push_back(ps().routeStages.stageCurrent[0]); };
+    undoHooks.deleteLastEasyAssistStage = [] {
+      deletions.push_back(100 + ps().easyAssistStages.easyStageCurrent);
+    };
+    ps().easyAssistMode = c.easyMode;
+    ps().routeStages.stageCount[0] = ps().easyAssistStages.easyStageCount = 3;
+    ps().routeStages.stageCurrent[0] = ps().easyAssistStages.easyStageCurrent = 2;
+    pushUndo(undo::StageAdded);
+    // Another stage is chosen; a stage count that changed since means the stage is not last.
+    ps().routeStages.stageCurrent[0] = ps().easyAssistStages.easyStageCurrent = 0;
+    ps().routeStages.stageCount[0] = ps().easyAssistStages.easyStageCount = c.countAtUndo;
+    const int32_t count = undoCount;
+    undoLastStep();
+    EXPECT_EQ(undoCount, count - 1);
+    if (c.expectedCurrent < 0)
+      EXPECT_TRUE(deletions.empty());
+    else
+      EXPECT_EQ(deletions, std::vector<int>{(c.easyMode ? 100 : 0) + c.expectedCurrent});
+  }
+  ps().easyAssistMode = 0;
+}
+
+// An undone append in the simple mode removes the point with the stage it was added to current,
+// so that the boundary shift after the deletion starts after that stage.
+TEST_F(Undo, AnUndoneAppendInTheSimpleModeMakesItsStageCurrent) {
+  static int stageAtDeletion = -1;
+  undoHooks.deleteWaypointData = [](int32_t) {
+    stageAtDeletion = ps().easyAssistStages.easyStageCurrent;
+  };
+  ps().easyAssistMode = 1;
+  ps().easyAssistStages.easyStageCount = 2;
+  ps().easyAssistStages.easyStageCurrent = 1;
+  ps().currentPoint[0] = 4;
+  pushUndo(undo::WaypointAdded);
+  ps().easyAssistStages.easyStageCurrent = 0;
+  undoLastStep();
+  EXPECT_EQ(stageAtDeletion, 1);
+  EXPECT_EQ(ps().easyAssistStages.easyStageCurrent, 1);
+  ps().easyAssistMode = 0;
+}
