@@ -952,9 +952,9 @@ void recordReplacedLastPoint(UndoStep& step) {
 }
 
 // After the appended point `removedId` is gone again: the former last point gets its camera
-// values back, and in the Extended camera mode the camera point that followed the removed end
-// follows it again, so that the next track generation carries those values instead of copying
-// the ones of the point before. Key times are left to the timing.
+// values back, and in the Extended camera mode so does its camera point (or the one that
+// followed the removed end follows it again), so that the next track generation carries those
+// values instead of copying the ones of the point before. Key times are left to the timing.
 void restoreReplacedLastPoint(const UndoStep& step, int32_t s, int32_t removedId) {
   if (step.intValue != 1 || s < 0 || s >= kRouteCount) return;
   const int32_t last = slotPointCount(s) - 1;
@@ -972,22 +972,25 @@ void restoreReplacedLastPoint(const UndoStep& step, int32_t s, int32_t removedId
   w.timeOfDaySet = step.waypointImage.timeOfDaySet;
   if (s != 0 || ps().cameraMode != kExtendedCameraMode) return;
   const int32_t cameraCount = std::clamp(keyTracks[cameraTrackSlot].tracks[0].count, 0, kMaxPoints);
-  int32_t follower = -1;
+  // Its own camera point (the deletion may already have made the track again, with the values
+  // of the point before), else the one that followed the removed end.
+  int32_t own = -1, follower = -1;
   for (int32_t c = 0; c < cameraCount; ++c) {
     const Waypoint* cp = waypoints[cameraTrackSlot][c];
     if (!cp) continue;
-    if (cp->pointId == w.pointId) return;  // it has a camera point of its own
+    if (own < 0 && cp->pointId == w.pointId) own = c;
     if (follower < 0 && cp->pointId == removedId) follower = c;
   }
-  if (follower < 0) return;
-  Waypoint& cp = *waypoints[cameraTrackSlot][follower];
+  const int32_t target = own >= 0 ? own : follower;
+  if (target < 0) return;
+  Waypoint& cp = *waypoints[cameraTrackSlot][target];
   cp.pointId = w.pointId;
   cp.sunMinute = w.sunMinute;
   cp.sunDay = w.sunDay;
   cp.sunYear = w.sunYear;
   cp.timeOfDaySet = w.timeOfDaySet;
   for (int t = 4; t <= 7; ++t) {
-    TrackKey& key = keyTracks[cameraTrackSlot].tracks[t].keys[follower];
+    TrackKey& key = keyTracks[cameraTrackSlot].tracks[t].keys[target];
     key.value = step.trackKeys[t].value;
     key.kind = step.trackKeys[t].kind;
   }

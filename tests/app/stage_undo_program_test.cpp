@@ -91,21 +91,25 @@ void moveTo(unsigned long window, int x, int y) {
   sleepMs(80);
 }
 
-// Opens a stage list (its row `shown` showing) and releases the button over row `row`.
+// Opens a stage list (showing its row `shown`) with a click and picks row `row` with a second
+// click once the list's rows have opened over and around it.
 void chooseRow(unsigned long window, const Place& list, int shown, int row) {
-  moveTo(window, list.centreX(), list.centreY());
-  xdotool("mousedown 1");
-  sleepMs(400);
-  moveTo(window, list.centreX(), list.centreY() + list.height * (row - shown));
-  sleepMs(300);
-  xdotool("mouseup 1");
+  const int top = list.y + list.height * (row - shown);
+  const std::vector<uint32_t> closed = windowPixels(window, list.x, top, list.width, list.height);
+  ASSERT_FALSE(closed.empty());
+  clickAt(window, list.centreX(), list.centreY());
+  ASSERT_TRUE(waitForRegionChange(window, list.x, top, list.width, list.height, closed, 20000))
+      << "the list does not open";
+  clickAt(window, list.centreX(), top + list.height / 2);
   ASSERT_TRUE(waitForStillPanel(window));
 }
 
-// A click on a control of the main window, handled once the side panel has come to rest.
+// A click on a control of the main window, handled once the side panel has come to rest and
+// the view too (a new stage lets the camera fly to its first point).
 void clickMain(unsigned long window, const ReportedDialog& controls, int id) {
   clickControl(window, controls, id);
   ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
 }
 
 // A click on the globe that appends a point; the view at rest again after the flight to it.

@@ -193,16 +193,21 @@ TEST_F(EasyStageUndo, DeletingTheLastStageWithTheFirstChosenKeepsTheFirstStage) 
   EXPECT_EQ(easyStarts(), (std::vector<int>{0, 3}));
 }
 
-// Extended camera: the last point's camera distance and pitch were set by hand; a point is
-// appended and undone again.
+// Extended camera: the distance and angles of the last point's camera point were set by hand
+// (the next track generation carries them into the route); a point is appended and undone.
 TEST_F(StageUndo, UndoingAnAppendedPointGivesTheFormerLastPointItsCameraTracksBack) {
   makeRoute(8);
   ps().cameraMode = cameraExtended;
-  KeyTrack* route = keyTracks[0].tracks;
-  route[4].keys[7].value = 12032046.55;
-  route[5].keys[7].value = 30.0;
-  route[6].keys[7].value = 15.0;
   recomputeTiming();
+  KeyTrack* camera = keyTracks[cameraTrackSlot].tracks;
+  const int end = camera[0].count - 1;
+  ASSERT_GE(end, 1);
+  ASSERT_EQ(waypoints[cameraTrackSlot][end]->pointId, waypoints[0][7]->pointId);
+  camera[4].keys[end].value = 12032046.55;
+  camera[5].keys[end].value = 30.0;
+  camera[6].keys[end].value = 15.0;
+  recomputeTiming();
+  KeyTrack* route = keyTracks[0].tracks;
   std::vector<TrackKey> before;
   for (int t = 2; t <= 7; ++t) before.push_back(route[t].keys[7]);
   ASSERT_DOUBLE_EQ(before[2].value, 12032046.55);
