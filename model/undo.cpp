@@ -4,7 +4,8 @@
 //   1. State and hook stand-ins
 //   2. The table of action codes (what each code saves, its merge class and page section)
 //   3. Locating the live bytes of a saved field
-//   4. Recording (pushUndo, pushTextEditUndo, dropOldestUndoStep)
+//   4. Recording (pushUndo, pushTextEditUndo, dropOldestUndoStep; the camera values an append
+//      takes from the former last point, and their restore)
 //   5. Restoring elements that were added or deleted (waypoints, free objects, free texts)
 //   6. Rebuilding scene objects of restored records
 //   7. undoLastStep
