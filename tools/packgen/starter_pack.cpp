@@ -2,7 +2,7 @@
 // colour files, positions and the scrambled description under "3vozer", plus the data of the
 // pack's two libraries (names and thumbnails) as sources for the build.
 //
-// Usage: packgen_starter <data folder> <folder for generated sources>
+// Usage: packgen_starter <data folder> <folder for generated sources> [world picture]
 #include <FreeImage.h>
 #include <zlib.h>
 
