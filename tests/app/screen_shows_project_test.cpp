@@ -673,6 +673,12 @@ std::vector<uint32_t> navigationGlobeView(double longitude, int globe, bool safe
   }
   const std::string project = program.dataFolder() + "/Globe.prj";
   resetProjectDefaults();
+  // Only this route: no routes or camera points read back by the tests before.
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int i = 0; i < kMaxPoints; ++i) waypoints[slot][i] = nullptr;
+    for (int t = 0; t < kTrackCount; ++t) keyTracks[slot].tracks[t].count = 0;
+    if (slot < 10) projectSettings.routeExists[slot] = 0;
+  }
   makeStopoverRoute(0, {{longitude, 45.0}, {longitude + 1.0, 45.0}}, 20000.0);
   projectSettings.cameraMode = 1;
   projectSettings.easyAssistMode = 0;
