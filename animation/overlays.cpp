@@ -10,11 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include <osg/Depth>
+#include <osg/StateSet>
+
 #include "animation/camera_evaluation.h"
 #include "animation/camera_track.h"
 #include "animation/field_evaluation.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "globe/sorted_object_bin.h"
 #include "model/preferences.h"
 #include "model/project_reset.h"
 #include "model/project_settings.h"
@@ -155,6 +159,15 @@ void updateLetterboxOverlay() {
   image->setAltitude(-1001.0);
   image->setScale(1.01);
   image->setPickable(false);
+  // The frame shades whatever lies under its border, the compass rose and the navigation globe
+  // too: it is drawn after the other screen-fixed objects and neither tests nor writes depth.
+  // Drawn first and writing depth in front of them, its half-transparent border would cut away
+  // the parts of the models behind it.
+  if (image->root.valid()) {
+    osg::StateSet* ss = image->root->getOrCreateStateSet();
+    ss->setAttributeAndModes(new osg::Depth(osg::Depth::ALWAYS, 0.0, 1.0, false));
+    ss->setRenderBinDetails(TLV::kSortedObjectBinNumber + 1, "DepthSortedBin");
+  }
   if (globeScene) globeScene->addObject(image);
 }
 

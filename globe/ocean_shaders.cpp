@@ -262,7 +262,7 @@ void main() {
 // the eye, which the terrain's shading adds). The normal comes from the slope layers, mipmapped
 // to the pixel's footprint; the waves below the footprint widen the sun's glitter through the
 // slope-variance table. The sky is reflected from the reflection camera's mirrored sky where it
-// has one, else from the sky irradiance; the water below adds its own dark blue.
+// has one, else from the sky along the mirrored ray; the water below adds its own dark blue.
 static const char* kSurfaceFragment = R"(
 uniform sampler2D fftWavesSampler1;
 uniform sampler2D fftWavesSampler2;
@@ -274,6 +274,8 @@ uniform float specularStrength;
 uniform float waveHeight;
 uniform bool reflection;
 uniform vec2 oceanScreenSize;
+uniform vec3 oceanCameraPos;
+uniform float radius;
 in vec2 oceanU;
 in vec3 oceanP;
 in vec3 oceanDisp;
@@ -283,6 +285,20 @@ vec3 skyIrradianceAt(float r, float muS) {
   float uR = (r - Rg) / (Rt - Rg);
   float uMuS = (muS + 0.2) / 1.2;
   return texture(skyIrradianceSampler, vec2(uMuS, uR)).rgb;
+}
+
+// The sky's radiance mirrored by a facet of normal N (ocean frame) towards the eye: the reflected
+// ray leaves the sea point, whose up direction follows the sea sphere, and is kept above the
+// horizon there (a ray mirrored into the sea sees the sky just above it).
+vec3 mirroredSky(vec3 V, vec3 N, vec3 L) {
+  vec3 up = vec3(0.0, 0.0, 1.0);
+  if (radius > 0.0) up = normalize(oceanP + vec3(0.0, 0.0, radius + oceanCameraPos.z));
+  vec3 n = normalize(N + up - vec3(0.0, 0.0, 1.0));
+  vec3 R = reflect(-V, n);
+  float above = dot(R, up);
+  if (above < 1e-3) R = normalize(R + (1e-3 - above) * up);
+  vec3 extinction;
+  return skyRadiance(up * (Rg + 1.0), R, L, extinction);
 }
 
 // The sun's glitter: the share of facets of slope variance `sigmaSq` that mirror the sun
@@ -320,7 +336,10 @@ void main() {
   float muS = L.z;
   vec3 sunLight = SUN_INTENSITY * transmittance(r, max(muS, 0.0)) * step(0.0, muS);
   vec3 skyE = skyIrradianceAt(r, muS) * SUN_INTENSITY;
-  vec3 sky = skyE / M_PI;
+  // Without a mirror image the sea mirrors the sky itself: the sky's radiance along the ray
+  // reflected at the facet, seen from the sea point. The mean sky radiance E / pi is far
+  // brighter than the sky near the horizon, which grazing rays mirror almost fully.
+  vec3 sky = mirroredSky(V, N, L);
   if (reflection) {
     vec2 s = gl_FragCoord.xy / oceanScreenSize + N.xy * 0.02;
     vec4 mirrored = texture(reflectionSampler, s);

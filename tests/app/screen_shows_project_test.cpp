@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -652,6 +653,151 @@ TEST(ScreenShowsProject, TheCompassRoseAndTheNavigationGlobeShowInTheView) {
   }
 }
 
+
+// The Camera tab's view of a route of two places about `longitude` at 45 N, with the navigation
+// globe (style 1, the point mark; 0 off) and the safe-area frame (12 %) on or off: the view's
+// pixels once it has stopped changing.
+std::vector<uint32_t> navigationGlobeView(double longitude, int globe, bool safeArea, const std::string& shot) {
+  Program program("screen-navigation-globe-" + std::to_string(int(longitude)) + "-" + std::to_string(globe) +
+                  (safeArea ? "-frame" : ""));
+  EXPECT_NO_FATAL_FAILURE(runOnceForPreferences(program));
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  EXPECT_EQ(prefs.size(), 8352u);
+  if (prefs.size() != 8352u) return {};
+  const int16_t on = safeArea ? 1 : 0, percent = 12;
+  std::memcpy(prefs.data() + 0x1c40, &on, 2);
+  std::memcpy(prefs.data() + 0x1c42, &percent, 2);
+  if (FILE* f = std::fopen(program.preferencesPath().c_str(), "wb")) {
+    std::fwrite(prefs.data(), 1, prefs.size(), f);
+    std::fclose(f);
+  }
+  const std::string project = program.dataFolder() + "/Globe.prj";
+  resetProjectDefaults();
+  // Only this route: no routes or camera points read back by the tests before.
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int i = 0; i < kMaxPoints; ++i) waypoints[slot][i] = nullptr;
+    for (int t = 0; t < kTrackCount; ++t) keyTracks[slot].tracks[t].count = 0;
+    if (slot < 10) projectSettings.routeExists[slot] = 0;
+  }
+  makeStopoverRoute(0, {{longitude, 45.0}, {longitude + 1.0, 45.0}}, 20000.0);
+  projectSettings.cameraMode = 1;
+  projectSettings.easyAssistMode = 0;
+  projectSettings.navigationGlobeMode = int16_t(globe);
+  projectSettings.navigationGlobeMarker = 0;
+  EXPECT_EQ(writeProjectFile(platform::utf8ToUtf16(project)), 0);
+  EXPECT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Globe");
+  EXPECT_NE(window, 0u) << program.output();
+  if (!window) return {};
+  ReportedDialog frame;
+  EXPECT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  EXPECT_TRUE(chooseTab(window, 413, shot));
+  settle(program, window);
+  EXPECT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 90000, 1500));
+  std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
+  screenshot(window, shot);
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+  return view;
+}
+
+// The ball of the navigation globe in a view: the pixels around its place (85 %, 77 % from the
+// top) that differ from the view without it, their bounding box's centre and half height.
+struct BallDisc {
+  std::vector<bool> inside;
+  double cx = 0, cy = 0, radius = 0;
+};
+BallDisc ballDisc(const std::vector<uint32_t>& plain, const std::vector<uint32_t>& shown) {
+  BallDisc d;
+  d.inside.assign(plain.size(), false);
+  const int px = viewW * 85 / 100, py = viewH * 77 / 100, half = 90;
+  int x0 = viewW, x1 = -1, y0 = viewH, y1 = -1;
+  for (int y = std::max(0, py - half); y < std::min(viewH, py + half); ++y)
+    for (int x = std::max(0, px - half); x < std::min(viewW, px + half); ++x) {
+      const size_t i = size_t(y * viewW + x);
+      if (std::abs(brightness(plain[i]) - brightness(shown[i])) <= 40) continue;
+      d.inside[i] = true;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  if (x1 < x0) return d;
+  d.cx = (x0 + x1) / 2.0;
+  d.cy = (y0 + y1) / 2.0;
+  d.radius = (y1 - y0) / 2.0;
+  return d;
+}
+
+// The centre of the red pixels of the point mark inside the ball's box; false without any.
+bool redMark(const std::vector<uint32_t>& view, const BallDisc& d, double& x, double& y) {
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int yy = int(d.cy - d.radius - 12); yy <= int(d.cy + d.radius + 12); ++yy)
+    for (int xx = int(d.cx - d.radius - 12); xx <= int(d.cx + d.radius + 12); ++xx) {
+      if (xx < 0 || yy < 0 || xx >= viewW || yy >= viewH) continue;
+      const uint32_t p = view[size_t(yy * viewW + xx)];
+      const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      if (r > 60 && r > 3 * g && r > 3 * b) sx += xx, sy += yy, ++n;
+    }
+  if (n < 6) return false;
+  x = sx / n;
+  y = sy / n;
+  return true;
+}
+
+// The navigation globe stands with its north pole up and turns about it with the view's
+// longitude: the place under the view faces the viewer, so the point mark of a place at 45 N
+// sits straight above the ball's centre, by about sin 45 of its radius, whichever the
+// longitude; the picture on the ball changes from 10 E to 80 E. With the safe-area frame on, the
+// ball is whole inside the frame's border too: shaded like the view under the frame, not cut
+// away.
+TEST(ScreenShowsProject, TheNavigationGlobeTurnsAboutItsPoleAndTheSafeAreaFrameLeavesItWhole) {
+  const std::vector<uint32_t> plain = navigationGlobeView(10.0, 0, false, "navigation_globe_off.png");
+  const std::vector<uint32_t> east10 = navigationGlobeView(10.0, 1, false, "navigation_globe_10e.png");
+  const std::vector<uint32_t> east80 = navigationGlobeView(80.0, 1, false, "navigation_globe_80e.png");
+  ASSERT_EQ(plain.size(), size_t(viewW * viewH));
+  ASSERT_EQ(east10.size(), plain.size());
+  ASSERT_EQ(east80.size(), plain.size());
+  const BallDisc disc = ballDisc(plain, east10);
+  std::printf("ball: centre (%.1f, %.1f), radius %.1f\n", disc.cx, disc.cy, disc.radius);
+  ASSERT_GT(disc.radius, 20.0) << "no navigation globe in the view";
+  for (const std::vector<uint32_t>* view : {&east10, &east80}) {
+    const char* name = view == &east10 ? "10 E" : "80 E";
+    double mx = 0, my = 0;
+    ASSERT_TRUE(redMark(*view, disc, mx, my)) << "no mark on the ball at " << name;
+    const double across = (mx - disc.cx) / disc.radius, up = (disc.cy - my) / disc.radius;
+    std::printf("%s: mark %.2f radii right of the centre, %.2f above it\n", name, across, up);
+    EXPECT_NEAR(across, 0.0, 0.15) << "the mark is beside the middle of the ball at " << name;
+    EXPECT_NEAR(up, 0.71, 0.2) << "the mark of 45 N is not above the ball's centre at " << name;
+  }
+  int turned = 0, discPixels = 0;
+  for (size_t i = 0; i < plain.size(); ++i)
+    if (disc.inside[i]) {
+      ++discPixels;
+      turned += std::abs(brightness(east10[i]) - brightness(east80[i])) > 40;
+    }
+  std::printf("the ball's picture: %d of %d pixels change from 10 E to 80 E\n", turned, discPixels);
+  EXPECT_GT(turned, discPixels / 5) << "the ball does not turn with the view's longitude";
+
+  // The safe-area frame: the part of the ball inside the frame's right border.
+  const std::vector<uint32_t> plainFrame = navigationGlobeView(10.0, 0, true, "navigation_globe_off_frame.png");
+  const std::vector<uint32_t> east10Frame = navigationGlobeView(10.0, 1, true, "navigation_globe_10e_frame.png");
+  ASSERT_EQ(plainFrame.size(), plain.size());
+  ASSERT_EQ(east10Frame.size(), plain.size());
+  // Each of its pixels there is the ball's pixel without the frame, shaded by the frame to half
+  // or drawn over it; where the ball is cut away the view behind it shows instead.
+  const int border = viewW - viewW * 12 / 100;
+  int inBorder = 0, shown = 0;
+  for (int y = 0; y < viewH; ++y)
+    for (int x = border + 3; x < viewW; ++x) {
+      const size_t i = size_t(y * viewW + x);
+      if (!disc.inside[i]) continue;
+      ++inBorder;
+      const double framed = brightness(east10Frame[i]), ball = brightness(east10[i]);
+      shown += std::min(std::fabs(framed - ball / 2), std::fabs(framed - ball)) <= 30;
+    }
+  std::printf("ball inside the frame's border: %d of %d pixels show\n", shown, inBorder);
+  ASSERT_GT(inBorder, 100) << "the ball does not reach into the frame's border";
+  EXPECT_GT(shown, inBorder * 8 / 10) << "the safe-area frame cuts the ball away";
+}
 
 // ---- the line of a section ----------------------------------------------------------------
 

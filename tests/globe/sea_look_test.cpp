@@ -4,6 +4,8 @@
 // (Off: no sun glint; Middle: a glint; High: a stronger, wider glint), each a smooth sheen over
 // the sea rather than white blotches along the map's shading of the sea floor. The views are
 // written as PNGs under the test output folder, at the editor view's size and an export frame's.
+// Low over the open Atlantic, looking at the horizon, the sea mirrors the sky: no row of it is
+// brighter than the sky at the horizon, and without the mirror image it looks the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "globe/frame_render.h"
 #include "globe/map_layers.h"
 #include "globe/sky/sky_settings.h"
+#include "globe/visual_settings.h"
 #include "model/project_settings.h"
 #include "platform/folders.h"
 #include "tests/globe/globe_test_support.h"
@@ -125,6 +128,78 @@ TEST_P(SeaFixture, TheSeaHasNoStepAtTheZeroMeridianAndEachReflectionLevelLooksIt
   const uint8_t* edge = &high[(static_cast<size_t>(15 * h / 16) * w + 5 * w / 8) * 3];
   std::printf("High sea away from the glint: blue %d, red %d\n", edge[0], edge[2]);
   EXPECT_GT(edge[0], edge[2] + 20) << "the sea away from the glint stays blue";
+}
+
+// Blocks of 16 x 16 pixels of the rectangle whose mean brightness differs by more than
+// `tolerance` between two views, and the number of blocks: the sea's light, not its waves, which
+// the mirror image smooths a little.
+std::pair<int, int> differingBlocks(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width,
+                                    int x0, int y0, int x1, int y1, double tolerance) {
+  int n = 0, blocks = 0;
+  for (int y = y0; y + 16 <= y1; y += 16)
+    for (int x = x0; x + 16 <= x1; x += 16, ++blocks)
+      n += std::fabs(meanBrightness(a, width, x, y, x + 16, y + 16) - meanBrightness(b, width, x, y, x + 16, y + 16)) >
+           tolerance;
+  return {n, blocks};
+}
+
+// The brightest row of the sea against the sky's last row above the horizon (mean brightness
+// over the middle half of the view): the sky brightens slowly towards the horizon, which is the
+// first row where the brightness changes by more than 8 within three rows. False when there is
+// no such row.
+bool seaAgainstSky(const std::vector<uint8_t>& bgr, int width, int height, double& sky, double& sea, int& horizon) {
+  std::vector<double> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = meanBrightness(bgr, width, width / 4, y, 3 * width / 4, y + 1);
+  horizon = -1;
+  for (int y = height / 8; y + 3 < 7 * height / 8 && horizon < 0; ++y)
+    if (std::fabs(rows[y + 3] - rows[y]) > 8.0) horizon = y;
+  if (horizon < 0) return false;
+  sky = rows[horizon];
+  sea = *std::max_element(rows.begin() + horizon + 4, rows.end());
+  return true;
+}
+
+TEST_P(SeaFixture, TheSeaAtTheHorizonMirrorsTheSkyWithoutAWhiteBandWithOrWithoutTheMirrorImage) {
+  const int w = scene.width, h = scene.height;
+  projectSettings.waterWavesOn = 1;
+  projectSettings.waveHeight = 1000;
+  projectSettings.waterReflections = 1;
+  auto view = [&](int mirroring) {
+    projectSettings.waterMirroringOn = static_cast<int16_t>(mirroring);
+    rebuildMapLayers();
+    applyWaterSettings();
+    // A hundred and fifty metres above the open Atlantic (40 N, 30 W), looking north just below
+    // the horizon: sky in the upper part of the view, sea below it.
+    globe_test::lookAt(scene.earth, 40.0, -30.0, 3000.0, 0, -3);
+    scene.earth->sceneTime = 10.0;
+    std::vector<uint8_t> frame = globe_test::render(scene, true);
+    scene.earth->sceneTime = 10.0;
+    globe_test::render(scene, false, 0, 0, &frame);
+    char name[64];
+    std::snprintf(name, sizeof name, "sea_horizon_mirror%d_%dx%d.png", mirroring, w, h);
+    globe_test::writeBgrPng(name, frame, w, h);
+    return frame;
+  };
+  const std::vector<uint8_t> mirrored = view(1), plain = view(0);
+
+  // The sky is palest just above the horizon; a band of sea lit by the mean sky light instead of
+  // mirroring it is a cream white, brighter than the sky above it and the sea below.
+  for (const std::vector<uint8_t>* frame : {&mirrored, &plain}) {
+    double sky = 0, sea = 0;
+    int horizon = 0;
+    ASSERT_TRUE(seaAgainstSky(*frame, w, h, sky, sea, horizon)) << "no horizon in the view";
+    std::printf("%dx%d mirror %s: horizon at row %d, sky there %.1f, brightest sea row %.1f\n", w, h,
+                frame == &mirrored ? "on" : "off", horizon, sky, sea);
+    EXPECT_LE(sea, sky + 3.0) << "sea brighter than the sky at the horizon, mirror " << (frame == &mirrored ? "on" : "off");
+  }
+
+  // Open sea mirrors nothing but the sky: without the mirror image it looks the same.
+  const int seaTop = 3 * h / 5;
+  const std::pair<int, int> changed = differingBlocks(mirrored, plain, w, 0, seaTop, w, h, 10.0);
+  std::printf("sea below the horizon: mean %.1f with the mirror image, %.1f without; %d of %d blocks differ\n",
+              meanBrightness(mirrored, w, 0, seaTop, w, h), meanBrightness(plain, w, 0, seaTop, w, h), changed.first,
+              changed.second);
+  EXPECT_LT(changed.first, changed.second / 50) << "the sea without the mirror image is not the sea mirroring the sky";
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorAndExport, SeaFixture,

@@ -2,7 +2,8 @@
 // colour files, positions and the scrambled description under "3vozer", plus the data of the
 // pack's two libraries (names and thumbnails) as sources for the build.
 //
-// Usage: packgen_starter <data folder> <folder for generated sources>
+// Usage: packgen_starter <data folder> <folder for generated sources> [world picture]
+#include <FreeImage.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -197,9 +198,9 @@ bool writePack(const std::string& data, const std::string& generated, PackConten
 
 // Writes the overlay models of pack folder "system" (compass roses, navigation globe with its
 // pointer marks and style textures); false with a message on the first failure.
-bool writeSystemOverlays(const std::string& data) {
+bool writeSystemOverlays(const std::string& data, const WorldPicture& world) {
   const std::string system = data + "/3vozer/objects/system/";
-  const SystemOverlays overlays = buildSystemOverlays();
+  const SystemOverlays overlays = buildSystemOverlays(world);
   auto folderOf = [](const std::string& path) { return path.substr(0, path.rfind('/')); };
   auto fail = [](const std::string& path) {
     std::fprintf(stderr, "packgen_starter: cannot write %s\n", path.c_str());
@@ -220,14 +221,48 @@ bool writeSystemOverlays(const std::string& data) {
   return true;
 }
 
+// Reads a JPEG or PNG world picture as top-row-first RGB; false when it cannot be read.
+bool readWorldPicture(const std::string& path, WorldPicture& world) {
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+  if (format == FIF_UNKNOWN) return false;
+  FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
+  if (!loaded) return false;
+  FIBITMAP* rgb = FreeImage_ConvertTo24Bits(loaded);
+  FreeImage_Unload(loaded);
+  if (!rgb) return false;
+  world.width = int(FreeImage_GetWidth(rgb));
+  world.height = int(FreeImage_GetHeight(rgb));
+  world.rgb.resize(size_t(world.width) * world.height * 3);
+  for (int y = 0; y < world.height; ++y) {
+    // FreeImage keeps the bottom row first.
+    const BYTE* row = FreeImage_GetScanLine(rgb, world.height - 1 - y);
+    for (int x = 0; x < world.width; ++x) {
+      uint8_t* p = &world.rgb[(size_t(y) * world.width + x) * 3];
+      p[0] = row[x * 3 + FI_RGBA_RED];
+      p[1] = row[x * 3 + FI_RGBA_GREEN];
+      p[2] = row[x * 3 + FI_RGBA_BLUE];
+    }
+  }
+  FreeImage_Unload(rgb);
+  return world.width > 0 && world.height > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: packgen_starter <data folder> <generated sources folder>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: packgen_starter <data folder> <generated sources folder> [world picture]\n");
     return 2;
   }
   const std::string data = argv[1], generated = argv[2];
+  // The navigation globe's pictures are made from the world picture; without it they are a
+  // stylised world.
+  WorldPicture world;
+  if (argc == 4 && !readWorldPicture(argv[3], world)) {
+    std::fprintf(stderr, "packgen_starter: cannot read the world picture %s\n", argv[3]);
+    return 1;
+  }
   PackContent travel{"travel", "Travel", "travel", 1,
                      {u"Travel pack", u"Vehicles", u"Markers", u"Landmarks"},
                      {u"Reisepaket", u"Fahrzeuge", u"Markierungen", u"Wahrzeichen"},
@@ -242,7 +277,7 @@ int main(int argc, char** argv) {
                       u"Fahrr\u00E4der", u"Wanderer", u"Fahnen", u"Geb\u00E4ude", u"Stecknadeln"},
                      buildSystemObjects()};
   return writePack(data, generated, std::move(travel)) &&
-                 writePack(data, generated, std::move(system)) && writeSystemOverlays(data)
+                 writePack(data, generated, std::move(system)) && writeSystemOverlays(data, world)
              ? 0
              : 1;
 }
