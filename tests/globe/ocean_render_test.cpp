@@ -138,7 +138,8 @@ TEST_F(OceanFixture, TheSeaMovesReflectsTheSkyAndTheFlatProgramCalmsIt) {
   EXPECT_LT(differing(flat, flatLater, w, 0, h / 2, w, h), seaPixels / 100) << "a flat sea does not move";
   ocean->selectProgram(0);
 
-  // Without the mirror image the sea shows only the sky's light, not the sky itself.
+  // Without the mirror image of the scene the sea still mirrors the sky, but the scene's own
+  // reflection is gone, so the sea changes.
   scene.earth->reflectionUniform->set(false);
   std::vector<uint8_t> unmirrored = shot("no_mirror_t10", 10.0);
   scene.earth->reflectionUniform->set(true);
