@@ -752,6 +752,11 @@ bool nativeEventPending() {
 }
 
 bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
+  // Whether the last event this thread took was a timer tick. A due tick goes ahead of the
+  // window events that wait, but never twice in a row while they wait: a stream of pointer
+  // moves that never lets the queue run empty cannot hold the timers back (the crash backup
+  // counts their ticks), and a loop whose timer work outlasts the period still takes its input.
+  thread_local bool lastWasTimer = false;
   int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
     int fd = -1;
@@ -759,11 +764,19 @@ bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
     {
       std::lock_guard<std::recursive_mutex> lock(stateMutex);
       if (!openDisplay()) return false;
+      if (!lastWasTimer && takeDueTimer(event, nowMs())) {
+        lastWasTimer = true;
+        return true;
+      }
+      lastWasTimer = false;
       if (takeOwnEvent(event)) return true;
       drainXEvents();
       if (takeOwnEvent(event)) return true;
       int64_t now = nowMs();
-      if (takeDueTimer(event, now)) return true;
+      if (takeDueTimer(event, now)) {
+        lastWasTimer = true;
+        return true;
+      }
       if (deadline >= 0 && now >= deadline) return false;
       int64_t until = nearestTimer();
       if (deadline >= 0 && (until < 0 || deadline < until)) until = deadline;

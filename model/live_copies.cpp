@@ -1,0 +1,31 @@
+// The program folder's run lock: "TlvRunning.lock" beside the crash backup, held for the whole
+// run. The file itself stays; only its lock tells that a copy lives.
+#include "model/live_copies.h"
+
+#include <string>
+
+#include "model/preferences.h"
+#include "platform/run_lock.h"
+
+namespace {
+bool otherCopyOwns = false;
+
+std::string lockPath() {
+  const std::string folder = programDataFolder();
+  return folder.empty() ? std::string() : folder + "TlvRunning.lock";
+}
+}  // namespace
+
+bool claimProgramFolder() {
+  const std::string path = lockPath();
+  otherCopyOwns = !path.empty() && platform::holdRunLock(path) == platform::RunLock::heldByOther;
+  return !otherCopyOwns;
+}
+
+bool anotherCopyOwnsProgramFolder() { return otherCopyOwns; }
+
+void releaseProgramFolder() {
+  const std::string path = lockPath();
+  if (!path.empty()) platform::releaseRunLock(path);
+  otherCopyOwns = false;
+}
