@@ -256,12 +256,12 @@ TEST(LiveCopy, ASecondCopyLeavesTheRunningCopysBackupAndSettingsAlone) {
   }, 120000, 20)) << "the first copy's backups stopped";
   EXPECT_TRUE(onlyFirst) << "the second copy wrote over the first one's backup";
 
-  // Closed with the quit question's Yes, clicked in the second copy's window alone.
+  // Closed with the quit question's Yes, the second copy's window raised over the first's.
   requestClose(secondWindow);
   ReportedDialog quit;
   ASSERT_TRUE(second.waitForDialog("messagebox", 0, quit, 60000)) << second.output();
-  ASSERT_TRUE(quit.controls.count(100));
-  sendClick(secondWindow, quit.controls.at(100).centreX(), quit.controls.at(100).centreY());
+  xdotool("windowraise " + std::to_string(secondWindow));
+  ASSERT_NO_FATAL_FAILURE(clickControl(secondWindow, quit, 100));
   ASSERT_EQ(second.waitForExit(120000), 0) << second.output();
   EXPECT_EQ(backupPoints(first), 1) << "the second copy's exit removed the first one's backup";
   EXPECT_FALSE(fileExists(first.preferencesPath()))
