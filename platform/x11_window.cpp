@@ -3,6 +3,11 @@
 // One display connection serves every window of the process. Each window belongs to the thread
 // that created it and its events are handed only to that thread, as the toolkit's windows each
 // run their own event loop. All Xlib calls and the shared tables are guarded by one mutex.
+//
+// Index: the display connection and event translation (openDisplay, translate); the calling
+// thread's queue and timers (takeOwnEvent, takeDueTimer); shared-memory images; windows (create,
+// show, move, size, close, frame extents); cursor, pointer and timers; waiting for events
+// (waitNativeEvent: input and due timers taken in turn); the program icon.
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>

@@ -256,12 +256,13 @@ TEST(LiveCopy, ASecondCopyLeavesTheRunningCopysBackupAndSettingsAlone) {
   }, 120000, 20)) << "the first copy's backups stopped";
   EXPECT_TRUE(onlyFirst) << "the second copy wrote over the first one's backup";
 
-  // Closed with the quit question's Yes, the second copy's window raised over the first's.
+  // Closed without saving ("Save project before exit?" No, which drops the crash backup), the
+  // click sent to the second copy's window alone.
   requestClose(secondWindow);
   ReportedDialog quit;
   ASSERT_TRUE(second.waitForDialog("messagebox", 0, quit, 60000)) << second.output();
-  xdotool("windowraise " + std::to_string(secondWindow));
-  ASSERT_NO_FATAL_FAILURE(clickControl(secondWindow, quit, 100));
+  ASSERT_TRUE(quit.controls.count(101));
+  sendClick(secondWindow, quit.controls.at(101).centreX(), quit.controls.at(101).centreY());
   ASSERT_EQ(second.waitForExit(120000), 0) << second.output();
   EXPECT_EQ(backupPoints(first), 1) << "the second copy's exit removed the first one's backup";
   EXPECT_FALSE(fileExists(first.preferencesPath()))
