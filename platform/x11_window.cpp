@@ -7,7 +7,7 @@
 // Index: the display connection and event translation (openDisplay, translate); the calling
 // thread's queue and timers (takeOwnEvent, takeDueTimer); shared-memory images; windows (create,
 // show, move, size, close, frame extents); cursor, pointer and timers; waiting for events
-// (waitNativeEvent: input and due timers taken in turn); the program icon.
+// (waitNativeEvent: input first, a due timer held back no longer than a moment); the program icon.
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
@@ -757,11 +757,18 @@ bool nativeEventPending() {
 }
 
 bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
-  // Whether the last event this thread took was a timer tick. A due tick goes ahead of the
-  // window events that wait, but never twice in a row while they wait: a stream of pointer
-  // moves that never lets the queue run empty cannot hold the timers back (the crash backup
-  // counts their ticks), and a loop whose timer work outlasts the period still takes its input.
+  // Input goes first, but a due timer tick does not wait behind it for ever: a stream of
+  // pointer moves that never lets the queue run empty would hold the timers back (the crash
+  // backup counts their ticks). Once the last tick has been handled for kInputOnlyMs, a due
+  // tick goes ahead of the waiting input. The pause keeps the input flowing when each tick is
+  // slow (a dialog renders the view behind it on every tick).
+  constexpr int64_t kInputOnlyMs = 250;
   thread_local bool lastWasTimer = false;
+  thread_local int64_t inputOnlyUntil = 0;
+  if (lastWasTimer) {
+    lastWasTimer = false;
+    inputOnlyUntil = nowMs() + kInputOnlyMs;
+  }
   int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
     int fd = -1;
@@ -769,11 +776,11 @@ bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
     {
       std::lock_guard<std::recursive_mutex> lock(stateMutex);
       if (!openDisplay()) return false;
-      if (!lastWasTimer && takeDueTimer(event, nowMs())) {
+      const int64_t start = nowMs();
+      if (start >= inputOnlyUntil && takeDueTimer(event, start)) {
         lastWasTimer = true;
         return true;
       }
-      lastWasTimer = false;
       if (takeOwnEvent(event)) return true;
       drainXEvents();
       if (takeOwnEvent(event)) return true;
