@@ -24,6 +24,19 @@ bool claimProgramFolder() {
 
 bool anotherCopyOwnsProgramFolder() { return otherCopyOwns; }
 
+bool takeOverProgramFolder(bool (*mayTakeOver)()) {
+  if (!otherCopyOwns) return true;
+  const std::string path = lockPath();
+  if (platform::holdRunLock(path) != platform::RunLock::held) return false;
+  if (mayTakeOver && !mayTakeOver()) {
+    // Not now: the lock goes back, so that nothing tells this copy from one beside another.
+    platform::releaseRunLock(path);
+    return false;
+  }
+  otherCopyOwns = false;
+  return true;
+}
+
 void releaseProgramFolder() {
   const std::string path = lockPath();
   if (!path.empty()) platform::releaseRunLock(path);

@@ -12,5 +12,9 @@ bool claimProgramFolder();
 // claimProgramFolder).
 bool anotherCopyOwnsProgramFolder();
 
+// For a copy that started beside another: takes the lock over once that copy has ended and
+// `mayTakeOver` agrees (asked only then); true when this copy owns the shared files now.
+bool takeOverProgramFolder(bool (*mayTakeOver)());
+
 // Test hook: gives the lock up and forgets the claim, as the end of the process does.
 void releaseProgramFolder();

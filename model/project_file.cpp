@@ -10,7 +10,10 @@
 //   4. Writing
 //   5. Commands: save, save as, backup, load, open
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -593,8 +596,18 @@ std::u16string backupProjectPath() {
 
 // The crash backup belongs to the copy of the program that owns the program folder: a second
 // copy that runs beside it neither writes, offers nor removes the first one's backup.
+// A copy that outlives the one beside it takes the backup over, but only when that copy ended
+// normally and so removed its backup: one that died left its backup for the next start to offer.
+namespace {
+bool noBackupLeft() {
+  const std::u16string path = backupProjectPath();
+  struct stat st {};
+  return !path.empty() && ::lstat(platform::utf16ToUtf8(path).c_str(), &st) != 0 && errno == ENOENT;
+}
+}  // namespace
+
 void writeBackupProject() {
-  if (anotherCopyOwnsProgramFolder()) return;
+  if (!takeOverProgramFolder(noBackupLeft)) return;
   const std::u16string path = backupProjectPath();
   if (path.empty()) return;
   // A write that was killed half-way left its temporary file; only this copy writes here.

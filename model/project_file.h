@@ -15,7 +15,8 @@ int32_t saveProject();
 int32_t saveProjectAs();
 
 // Writes the crash backup (after removing the temporary files killed writes of it left);
-// failures are silent. Nothing happens while another running copy owns the program folder.
+// failures are silent. Nothing happens while another running copy owns the program folder;
+// once that copy has ended normally (its backup removed), this copy takes the backup over.
 void writeBackupProject();
 // Removes the temporary files that killed writes of the crash backup left in the program
 // folder (none while another running copy owns it, which may be writing one); how many.

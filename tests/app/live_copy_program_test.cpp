@@ -331,3 +331,37 @@ TEST(LiveCopy, ProgramSettingsConfirmedWithOkSurviveAKill) {
   EXPECT_EQ(valueAt<int16_t>(prefs, safeAreaShownAt), 1) << "the restart lost the setting";
   EXPECT_EQ(valueAt<int32_t>(prefs, quickHelpAt), 0) << "the restart lost the setting";
 }
+
+// A second copy that outlives the first takes the crash backup over once the first has ended
+// normally (which removed its backup): its own work is backed up from then on.
+TEST(LiveCopy, ASecondCopyTakesTheBackupOverOnceTheFirstHasEnded) {
+  Program first("live_copy_takeover_first");
+  const unsigned long firstWindow = startNewProject(first);
+  ASSERT_NE(firstWindow, 0u) << first.output();
+  ASSERT_TRUE(waitUntil([&] { return backupPoints(first) == 0; }, 120000))
+      << "the first copy wrote no backup";
+
+  Program second("live_copy_takeover_second");
+  ASSERT_EQ(std::system(("rm -rf '" + second.dataFolder() + "'").c_str()), 0);
+  ASSERT_EQ(::symlink(first.dataFolder().c_str(), second.dataFolder().c_str()), 0);
+  second.start();
+  ReportedDialog start, controls;
+  ASSERT_TRUE(second.waitForDialog("startscreen", 0, start, startTimeoutMs)) << second.output();
+  const unsigned long secondWindow = newProjectFromStartScreen(second, start, firstWindow);
+  ASSERT_NE(secondWindow, 0u) << second.output();
+  ASSERT_TRUE(second.waitForDialog("maincontrols", 0, controls, 240000)) << second.output();
+  // A waypoint in the second copy's project, so that its backup differs from the first's.
+  sendClick(secondWindow, viewMiddleX, viewMiddleY);
+
+  // The first copy ends without saving.
+  requestClose(firstWindow);
+  ReportedDialog quit;
+  ASSERT_TRUE(first.waitForDialog("messagebox", 0, quit, 60000)) << first.output();
+  ASSERT_TRUE(quit.controls.count(101));
+  sendClick(firstWindow, quit.controls.at(101).centreX(), quit.controls.at(101).centreY());
+  ASSERT_EQ(first.waitForExit(120000), 0) << first.output();
+
+  EXPECT_TRUE(waitUntil([&] { return backupPoints(second) == 1; }, 60000))
+      << "the second copy never took the backup over";
+  EXPECT_TRUE(second.running());
+}
