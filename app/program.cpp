@@ -36,6 +36,7 @@
 #include "gui/toolkit.h"
 #include "mainwindow/control_ids.h"
 #include "maps/maps.h"
+#include "model/live_copies.h"
 #include "model/model.h"
 #include "model/project_snapshot.h"
 #include "platform/clock.h"
@@ -503,6 +504,9 @@ int trelvanaMain() {
   makeDefaultFolders();
   // A run that was killed could not remove the copy of its project kept for undo.
   removeStaleProjectSnapshots();
+  // Nor the temporary file of a crash backup it was writing. A copy that runs now owns the
+  // folder's backup (and may be writing one): this copy then leaves both alone.
+  if (claimProgramFolder()) removeStaleBackupFiles();
   stageDone("data folder");
   emptyElevationCache();
   openElevationDatabase();

@@ -268,6 +268,8 @@ void programSettingsCommand() {
   const int32_t quality = preferences.previewQuality;
   const int32_t result = editProgramSettings(preferences, areaWidth(), areaHeight());
   releaseOverlays();
+  // Confirmed settings are kept at once, not only at a normal exit.
+  if (result == 0 || result == 2) writePreferences();
   if (result == 0) {
     if (preferences.previewQuality != quality) setManipulatorMode(preferences.previewQuality);
   } else if (result == 2) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/live_copies.h"
 #include "model/model_hooks.h"
 #include "platform/display.h"
 #include "platform/file_io.h"
@@ -104,6 +105,14 @@ void loadPreferences() {
 }
 
 bool savePreferences() {
+  // Two copies on one account would each write their whole record at exit, and the last one
+  // to end would undo what the other was told to keep. The copy that owns the program folder
+  // writes at exit; a copy beside it writes only the settings its user confirms.
+  if (anotherCopyOwnsProgramFolder()) return true;
+  return writePreferences();
+}
+
+bool writePreferences() {
   const std::string path = preferencesFilePath();
   if (path.empty()) return false;
   return platform::writeFileSafely(path, &preferences, sizeof preferences);

@@ -98,6 +98,9 @@ bool makeDefaultFolders();
 // reads the preferences file over the defaults and repairs the quality values.
 void loadPreferences();
 
-// Writes the preferences file through a temporary file; false when it could not be written
-// (the previous file then stays).
+// The save at exit: writes the preferences file as writePreferences does, except in a copy
+// that runs beside the copy owning the program folder, which leaves the file to that one.
 bool savePreferences();
+// Writes the preferences file through a temporary file; false when it could not be written
+// (the previous file then stays). For settings the user has just confirmed.
+bool writePreferences();

@@ -10,7 +10,10 @@
 //   4. Writing
 //   5. Commands: save, save as, backup, load, open
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "model/file_names.h"
 #include "model/free_objects.h"
 #include "model/legacy_project.h"
+#include "model/live_copies.h"
 #include "model/model_hooks.h"
 #include "model/preferences.h"
 #include "model/project_reset.h"
@@ -590,12 +594,35 @@ std::u16string backupProjectPath() {
   return platform::utf8ToUtf16(folder + "TlvTempProjectBackup.prj");
 }
 
-void writeBackupProject() {
+// The crash backup belongs to the copy of the program that owns the program folder: a second
+// copy that runs beside it neither writes, offers nor removes the first one's backup.
+// A copy that outlives the one beside it takes the backup over, but only when that copy ended
+// normally and so removed its backup: one that died left its backup for the next start to offer.
+namespace {
+bool noBackupLeft() {
   const std::u16string path = backupProjectPath();
-  if (!path.empty()) writeProjectFile(path);
+  struct stat st {};
+  return !path.empty() && ::lstat(platform::utf16ToUtf8(path).c_str(), &st) != 0 && errno == ENOENT;
+}
+}  // namespace
+
+void writeBackupProject() {
+  if (!takeOverProgramFolder(noBackupLeft)) return;
+  const std::u16string path = backupProjectPath();
+  if (path.empty()) return;
+  // A write that was killed half-way left its temporary file; only this copy writes here.
+  platform::removeStaleTempFiles(platform::utf16ToUtf8(path));
+  writeProjectFile(path);
+}
+
+int32_t removeStaleBackupFiles() {
+  if (anotherCopyOwnsProgramFolder()) return 0;
+  const std::u16string path = backupProjectPath();
+  return path.empty() ? 0 : platform::removeStaleTempFiles(platform::utf16ToUtf8(path));
 }
 
 int32_t backupProjectExists() {
+  if (anotherCopyOwnsProgramFolder()) return 0;
   const std::u16string path = backupProjectPath();
   if (path.empty()) return 0;
   std::FILE* f = std::fopen(platform::utf16ToUtf8(path).c_str(), "rb");
@@ -605,6 +632,7 @@ int32_t backupProjectExists() {
 }
 
 void deleteBackupProject() {
+  if (anotherCopyOwnsProgramFolder()) return;
   const std::u16string path = backupProjectPath();
   if (!path.empty()) platform::removeFile(platform::utf16ToUtf8(path));
 }

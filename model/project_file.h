@@ -14,8 +14,13 @@ int32_t saveProject();
 // Asks for a file name, then writes; -1 on cancel or a failed write, else 0.
 int32_t saveProjectAs();
 
-// Writes the crash backup; failures are silent.
+// Writes the crash backup (after removing the temporary files killed writes of it left);
+// failures are silent. Nothing happens while another running copy owns the program folder;
+// once that copy has ended normally (its backup removed), this copy takes the backup over.
 void writeBackupProject();
+// Removes the temporary files that killed writes of the crash backup left in the program
+// folder (none while another running copy owns it, which may be writing one); how many.
+int32_t removeStaleBackupFiles();
 
 // Writes the whole project to `path` (extension as given) through a temporary file; 0 when
 // every byte reached the disk, -1 otherwise (the old file is then untouched). Changes neither
@@ -30,9 +35,10 @@ int32_t countCameraPointPreviews();
 
 // The crash backup's path: <common app data>/Qorvane/Trelvana 15/TlvTempProjectBackup.prj.
 std::u16string backupProjectPath();
-// 1 when the backup file can be opened for reading, else 0.
+// 1 when the backup file can be opened for reading, else 0; 0 as well while another running
+// copy owns the program folder (that backup is no crash's).
 int32_t backupProjectExists();
-// Removes the backup file; a missing file is no error.
+// Removes the backup file; a missing file is no error. Never another running copy's.
 void deleteBackupProject();
 
 // Reads a project file into the model and rebuilds what derives from it; 0 loaded, -1 failed.

@@ -3,6 +3,11 @@
 // One display connection serves every window of the process. Each window belongs to the thread
 // that created it and its events are handed only to that thread, as the toolkit's windows each
 // run their own event loop. All Xlib calls and the shared tables are guarded by one mutex.
+//
+// Index: the display connection and event translation (openDisplay, translate); the calling
+// thread's queue and timers (takeOwnEvent, takeDueTimer); shared-memory images; windows (create,
+// show, move, size, close, frame extents); cursor, pointer and timers; waiting for events
+// (waitNativeEvent: input first, a due timer held back no longer than a moment); the program icon.
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
@@ -752,6 +757,18 @@ bool nativeEventPending() {
 }
 
 bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
+  // Input goes first, but a due timer tick does not wait behind it for ever: a stream of
+  // pointer moves that never lets the queue run empty would hold the timers back (the crash
+  // backup counts their ticks). Once the last tick has been handled for kInputOnlyMs, a due
+  // tick goes ahead of the waiting input. The pause keeps the input flowing when each tick is
+  // slow (a dialog renders the view behind it on every tick).
+  constexpr int64_t kInputOnlyMs = 250;
+  thread_local bool lastWasTimer = false;
+  thread_local int64_t inputOnlyUntil = 0;
+  if (lastWasTimer) {
+    lastWasTimer = false;
+    inputOnlyUntil = nowMs() + kInputOnlyMs;
+  }
   int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
     int fd = -1;
@@ -759,11 +776,19 @@ bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
     {
       std::lock_guard<std::recursive_mutex> lock(stateMutex);
       if (!openDisplay()) return false;
+      const int64_t start = nowMs();
+      if (start >= inputOnlyUntil && takeDueTimer(event, start)) {
+        lastWasTimer = true;
+        return true;
+      }
       if (takeOwnEvent(event)) return true;
       drainXEvents();
       if (takeOwnEvent(event)) return true;
       int64_t now = nowMs();
-      if (takeDueTimer(event, now)) return true;
+      if (takeDueTimer(event, now)) {
+        lastWasTimer = true;
+        return true;
+      }
       if (deadline >= 0 && now >= deadline) return false;
       int64_t until = nearestTimer();
       if (deadline >= 0 && (until < 0 || deadline < until)) until = deadline;

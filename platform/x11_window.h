@@ -114,7 +114,9 @@ void warpPointer(NativeWindow* window, int x, int y);
 void startWindowTimer(NativeWindow* window, int id, uint32_t periodMs);
 void stopWindowTimer(NativeWindow* window, int id);
 
-// Takes the next event of any window: pending X input first, then a due timer. With
+// Takes the next event of any window: pending X input first, then a due timer, except that a
+// due timer goes ahead of waiting input once the last tick was handled a quarter of a second
+// ago (a stream of input never stops the timers, nor slow ticks the input). With
 // timeoutMs < 0 it waits until one comes; 0 only polls. False when nothing came in time or
 // there is no display. The wait is one poll() on the X connection bounded by the nearest timer.
 bool waitNativeEvent(NativeEvent& event, int timeoutMs);
