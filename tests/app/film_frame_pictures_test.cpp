@@ -235,3 +235,51 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }
+
+// A new Expert project, four points clicked on the globe: the Route tab at the play position 0
+// shows the route's whole line (the rest still to travel). After the Camera tab, whose camera
+// strip renders the camera points along the film, the Route tab shows the same view again,
+// pixel for pixel where the line lies, not only the markers.
+TEST(FilmFramePictures, TheRouteTabDrawsTheRouteLineAgainAfterTheCameraTab) {
+  Program program("route-line-after-camera-tab");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
+  for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + p.first, cy + p.second, viewX, viewY, viewW, viewH, 240000));
+    ASSERT_TRUE(waitForStillPanel(window));
+  }
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  // The time bar at its start: the play position 0.
+  ReportedDialog controls;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(controls.controls.count(400));
+  const Place bar = controls.controls.at(400);
+  clickAt(window, bar.x, bar.centreY());
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  const std::vector<uint32_t> before = viewPixels(window);
+  screenshot(window, "route_line_before_camera_tab.png");
+
+  ASSERT_TRUE(chooseTab(window, 413, "route_line_tab.png"));
+  settle(program, window);
+  ASSERT_TRUE(chooseTab(window, 410, "route_line_tab.png"));
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  screenshot(window, "route_line_after_camera_tab.png");
+  const std::vector<uint32_t> after = viewPixels(window);
+  // The line runs between the clicked points: the band around them is where it must be.
+  std::vector<uint32_t> bandBefore, bandAfter;
+  for (int y = cy - 50; y < cy + 50; ++y)
+    for (int x = cx - 140; x < cx + 140; ++x) {
+      const size_t i = size_t(y - viewY) * viewW + size_t(x - viewX);
+      if (i < before.size() && i < after.size()) bandBefore.push_back(before[i]), bandAfter.push_back(after[i]);
+    }
+  EXPECT_LT(differingPixels(bandBefore, bandAfter), 20u)
+      << "the Route tab's view after the Camera tab lacks what it drew before";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
