@@ -46,20 +46,44 @@ size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
   return count;
 }
 
-// Route 1 from London by Rome and Cairo to Addis Ababa, long enough for its line to show on the
-// editor's globe; one stage over the whole film, the Automatic camera, the view on the Route tab.
-void writeRouteProject(const std::string& path) {
-  projectSettings.frameRate = 25.0;
-  resetProjectDefaults();
-  makeStopoverRoute(0, {{-0.13, 51.51}, {12.50, 41.90}, {31.24, 30.04}, {38.76, 9.01}}, 20000.0 / 3);
-  ProjectSettings& p = projectSettings;
-  p.routeStages.stageDuration[0][0] = filmFrames;
-  p.routeStages.stageFirstPoint[0][1] = 3;
-  p.frameWidth = 640;
-  p.frameHeight = 360;
-  p.cameraMode = 0;
-  p.easyAssistMode = 0;
-  ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
+// Four points clicked on the globe of a new Expert project make its route, as a user makes one.
+void clickRoute(Program& program, unsigned long window) {
+  const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
+  for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + p.first, cy + p.second, viewX, viewY, viewW, viewH, 240000));
+    ASSERT_TRUE(waitForStillPanel(window));
+  }
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  ASSERT_FALSE(program.progressOpen());
+}
+
+// A new Expert project with a clicked route, saved as `project` and the program closed; then
+// its film is made short and small (three seconds at 640 x 360) so that it exports quickly.
+void writeClickedRouteProject(Program& program, const std::string& project) {
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(waitForStill(window, viewX, viewY, viewW, viewH, 120000, 1500));
+  ASSERT_NO_FATAL_FAILURE(clickRoute(program, window));
+  const int files = program.dialogCount("filedialog");
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
+  ASSERT_GT(waitForFileChange(project, {}, 120000).size(), sizeof(ProjectSettings)) << program.output();
+  ASSERT_TRUE(waitForWindowName(window, "Pictures", 20000)) << windowName(window);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+  std::vector<unsigned char> bytes = fileBytes(project);
+  ASSERT_GT(bytes.size(), sizeof(ProjectSettings));
+  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
+  put32(offsetof(ProjectSettings, frameWidth), 640);
+  put32(offsetof(ProjectSettings, frameHeight), 360);
+  const size_t duration = offsetof(ProjectSettings, routeStages) + offsetof(RouteStages, stageDuration);
+  ASSERT_EQ(sizeof(projectSettings.routeStages.stageDuration[0][0]), 4u);
+  put32(duration, filmFrames);
+  FILE* f = std::fopen(project.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
 }
 
 // Films are exported as single full-frame PNG pictures, without deinterlacing.
@@ -136,7 +160,7 @@ void keepPicture(const std::string& from, const std::string& name) {
 
 }  // namespace
 
-// One run of the program on the London-Addis Ababa project:
+// One run of the program on a project with a clicked route:
 // - at the play position 0 the Route tab shows the route's line; after the Camera tab (whose
 //   camera strip renders the camera points along the film) the Route tab shows it again, pixel
 //   for pixel as before;
@@ -146,16 +170,17 @@ void keepPicture(const std::string& from, const std::string& name) {
 // - the film's first frame differs from the second no more than the second from the third.
 TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTheEditorDraw) {
   Program program("film-frame-pictures");
-  ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
-  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
   const std::string project = program.dataFolder() + "/Pictures.prj";
-  ASSERT_NO_FATAL_FAILURE(writeRouteProject(project));
+  ASSERT_NO_FATAL_FAILURE(writeClickedRouteProject(program, project));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  // The report goes on from the first run: this run's lines come after those.
+  const int controlLines = program.dialogCount("maincontrols"), frameLines = program.dialogCount("firstframe");
   const unsigned long window = startLastProject(program, "Pictures");
   ASSERT_NE(window, 0u) << program.output();
   ReportedDialog controls, frame;
-  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("maincontrols", controlLines, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", frameLines, frame, 240000)) << program.output();
   xdotool("mousemove --window " + std::to_string(window) + " 20 40");
   settle(program, window);
 
@@ -246,13 +271,9 @@ TEST(FilmFramePictures, TheRouteTabDrawsTheRouteLineAgainAfterTheCameraTab) {
   ASSERT_NE(window, 0u) << program.output();
   xdotool("mousemove --window " + std::to_string(window) + " 20 40");
   settle(program, window);
-  const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
-  for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
-    ASSERT_TRUE(clickAndWaitForStill(window, cx + p.first, cy + p.second, viewX, viewY, viewW, viewH, 240000));
-    ASSERT_TRUE(waitForStillPanel(window));
-  }
-  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  ASSERT_NO_FATAL_FAILURE(clickRoute(program, window));
   settle(program, window);
+  const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
   // The time bar at its start: the play position 0.
   ReportedDialog controls;
   ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
