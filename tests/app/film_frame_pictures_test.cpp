@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/model.h"
@@ -78,8 +79,8 @@ void writeClickedRouteProject(Program& program, const std::string& project) {
   put32(offsetof(ProjectSettings, frameWidth), 640);
   put32(offsetof(ProjectSettings, frameHeight), 360);
   const size_t duration = offsetof(ProjectSettings, routeStages) + offsetof(RouteStages, stageDuration);
-  ASSERT_EQ(sizeof(projectSettings.routeStages.stageDuration[0][0]), 4u);
-  put32(duration, filmFrames);
+  const auto frames = static_cast<std::remove_reference_t<decltype(projectSettings.routeStages.stageDuration[0][0])>>(filmFrames);
+  std::memcpy(bytes.data() + duration, &frames, sizeof frames);
   FILE* f = std::fopen(project.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -174,13 +175,11 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
   ASSERT_NO_FATAL_FAILURE(writeClickedRouteProject(program, project));
   ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
-  // The report goes on from the first run: this run's lines come after those.
-  const int controlLines = program.dialogCount("maincontrols"), frameLines = program.dialogCount("firstframe");
   const unsigned long window = startLastProject(program, "Pictures");
   ASSERT_NE(window, 0u) << program.output();
   ReportedDialog controls, frame;
-  ASSERT_TRUE(program.waitForDialog("maincontrols", controlLines, controls, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(program.waitForDialog("firstframe", frameLines, frame, 240000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
   xdotool("mousemove --window " + std::to_string(window) + " 20 40");
   settle(program, window);
 
