@@ -362,20 +362,26 @@ void setAnimationFrame(int32_t field, int32_t exact) {
   } else {
     setSceneTime(field / (2.0 * fps) + sceneTimeOffset);
   }
-  updateLetterboxOverlay();
-  updateNavigationGlobeOverlay();
-  updateCompassRoseOverlay();
-  for (int32_t s = 0; s < kSlotCount; ++s) {
+  auto evaluateSlot = [&](int32_t s) {
     projectSettings.currentSlot = s;
     fieldMilliseconds[s] = field * 1000.0 / (2.0 * fps);
     int32_t S, F;
     slotSums(s, S, F);
     const bool evaluated = s == cameraTrackSlot || s == 0 ||
                            (projectSettings.routeExists[s] == 1 && routeObjectOf(s) != nullptr);
-    if (!evaluated) continue;
+    if (!evaluated) return;
     const int32_t cameraPoint = cameraPointEndingAt(field / 2);
     updateRouteAtField(F == 0 ? 0 : (field > F ? F : field), exact, cameraPoint);
-  }
+  };
+  // The camera of this field first: the overlays turn with it, the route lines are lifted for its
+  // range and the objects are sized for it. Otherwise they follow the camera of the field drawn
+  // before, which for a film's first frame is the editor's view. The camera slot is evaluated
+  // again last, so that the phase and fade values it publishes stay the last slot's.
+  evaluateSlot(cameraTrackSlot);
+  updateLetterboxOverlay();
+  updateNavigationGlobeOverlay();
+  updateCompassRoseOverlay();
+  for (int32_t s = 0; s < kSlotCount; ++s) evaluateSlot(s);
   projectSettings.currentSlot = savedCurrentSlot;
   fieldInProgress = 0;
 }

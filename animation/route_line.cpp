@@ -528,6 +528,9 @@ void drawRouteLine(TLV::Itinerary* route, double x, bool ahead) {
   if (!route) return;
   const int32_t s = slotIndex();
   route->clearCurve();
+  // Nothing drawn yet: the rest of the route the editor shows starts at the first point, not
+  // where an earlier drawing (another time, the camera's view) ended.
+  lastDrawnLinePoint = 0;
   const uint8_t flags = ps().lineProgressionFlags;
   if (flags == 0) return;
   if (x == 0.0 && !ahead) {

@@ -310,6 +310,10 @@ void onCameraMode(int32_t chosen) {
     sunTimeYear = p.sunStartYear = p.sunArrivalYear = 2020;
   }
   generateCameraTrack();
+  // The new track can make the film shorter: a play position past its end goes to the end, as
+  // the time bar puts it.
+  const int32_t length = std::max(animationLength(), 0);
+  if (uint32_t(playPosition) > uint32_t(length)) playPosition = length;
   evaluateCameraAt(-1, 1);
   scrollCameraStrip();
   drawCameraStrip(1);

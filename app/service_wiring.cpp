@@ -408,7 +408,11 @@ void returnToEditor() {
     refreshView(0);
     cameraViewRender = 0;
   } else {
+    // The export left the scene at a film frame: the editor's view is drawn anew (its route
+    // line, markers and viewpoint).
     applySavedView();
+    invalidateView();
+    refreshView(0);
   }
   refreshSidePanel();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "animation/camera_evaluation.h"
@@ -437,6 +438,11 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   const int32_t lastStagePoints =
       points == 0 ? 0 : (easy ? lastEasyAssistStagePointCount() : lastRouteStagePointCount());
   const bool readyToImport = (count == 1 && points == 0) || (count > 1 && lastStagePoints == 1);
+  // What a stage added for the track changes, kept so that a cancelled import can put it back.
+  bool stageAdded = false;
+  const auto stagesBefore = std::make_unique<RouteStages>(ps().routeStages);
+  const auto easyStagesBefore = std::make_unique<EasyAssistStages>(ps().easyAssistStages);
+  const int32_t pointBefore = ps().currentPoint[slot];
   if (!readyToImport) {
     // Yes (bit 1 of the answer) appends a stage for the track; anything else ends the command.
     const int32_t answer = modelHooks.showMessageBox(450, easy ? 0x5a : 0x59);
@@ -456,6 +462,7 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
       addEasyAssistStage();
     else
       addRouteStage();
+    stageAdded = true;
     projectModified = 1;
     pushUndo(kUndoClearHistory);
   }
@@ -464,6 +471,17 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   if (importGpsFileOrWarn(path) != 0) return -1;
   if (gpsImportDialogHook(areaWidth, areaHeight) != 0) {
     cancelGpsImport();
+    // The import was called off in its options: the stage made for the track goes again, and
+    // the route is left as it was.
+    if (stageAdded) {
+      if (easy) deleteLastEasyAssistStage();
+      else deleteLastRouteStage();
+      ps().routeStages = *stagesBefore;
+      ps().easyAssistStages = *easyStagesBefore;
+      ps().currentPoint[slot] = pointBefore;
+      pickedWaypoint = pointBefore;
+      if (routeItineraries[slot]) TLV::selectControlPoint(routeItineraries[slot], pointBefore);
+    }
     return -1;
   }
   return runGpsImport();

@@ -111,10 +111,14 @@ int32_t saveViewImage(const char16_t* fileName, int32_t format) {
   int16_t savedTab = 0;
   beginSingleRender(&savedTab);
   beginExportRender();
-  // The picture is the camera's view at the play position whatever tab is open: the editor's
-  // view on the other tabs has nothing to do with the camera track. The camera is set after the
-  // output quality, whose change puts back the viewpoint the view last drew.
-  evaluateCameraNow();
+  // The picture is the film's frame at the play position whatever tab is open: the whole scene
+  // (camera, route lines, objects, texts, overlays at the output size) is set to that frame as
+  // the export sets it, not left as the editor's view drew it. This comes after the output
+  // quality, whose change puts back the viewpoint the view last drew.
+  const int32_t frame = playPosition;
+  const double fps = projectSettings.frameRate > 0 ? projectSettings.frameRate : 25.0;
+  setAnimationFrame(2 * frame, 0);
+  setGlobeSceneTime(frame / fps + sceneTimeOffset);
   const int32_t width = projectSettings.frameWidth, height = projectSettings.frameHeight;
   const bool sizeOk = width > 0 && height > 0 && width <= 16384 && height <= 16384;
   uint8_t* buffer = sizeOk ? static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 3)) : nullptr;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -450,6 +451,46 @@ TEST_F(FieldOutputs, EveryFieldGivesTheRecordedOutputs) {
       }
     }
   }
+}
+
+// A field is evaluated from its own camera: the film's first field comes out the same whatever
+// view the editor left (far away and turned), its objects sized, its lines lifted and its
+// overlays turned for the first field's camera.
+TEST_F(FieldOutputs, TheFirstFieldDoesNotDependOnTheViewLeftBefore) {
+  outputRenderActive = 1;
+  renderFromCameraTrack = 1;
+  editorClock = programStartTime + 7u;
+  setAnimationFrame(0, 0);
+  const std::string settled = fieldOutputs();
+  setViewpoint(-30.0, 120.0, 9.0e6, 75.0, -20.0, 0.0, true);
+  setAnimationFrame(0, 0);
+  EXPECT_EQ(fieldOutputs(), settled);
+}
+
+// The editor's line at the film's start (the whole route drawn as the rest still to travel)
+// is the same after the film was evaluated at its end from the camera, as the camera strip's
+// previews do, with the editor's view put back: it does not start where that drawing ended.
+TEST_F(FieldOutputs, TheEditorsLineAtTheStartIsDrawnWholeAfterTheFilmsEnd) {
+  projectSettings.currentSlot = 0;
+  // The lines' part of the outputs: per route its curve point count and sums.
+  auto editorAtStart = [] {
+    outputRenderActive = 0;
+    renderFromCameraTrack = 0;
+    editorClock = programStartTime + 7u;
+    setAnimationFrame(0, 0);
+    std::istringstream in(fieldOutputs());
+    std::vector<std::string> words{std::istream_iterator<std::string>(in), {}};
+    constexpr std::size_t firstLineValue = 19, lineValues = 5 * kRoutes;
+    return std::vector<std::string>(words.begin() + firstLineValue, words.begin() + firstLineValue + lineValues);
+  };
+  const std::vector<std::string> fresh = editorAtStart();
+  double v[6];
+  getViewpoint(v[0], v[1], v[2], v[3], v[4], v[5]);
+  outputRenderActive = 1;
+  renderFromCameraTrack = 1;
+  setAnimationFrame(500, 0);
+  setViewpoint(v[0], v[1], v[2], v[3], v[4], v[5], true);
+  EXPECT_EQ(editorAtStart(), fresh);
 }
 
 // The fixture must reach what the recorded values are meant to pin: every phase, fades of

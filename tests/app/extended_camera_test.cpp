@@ -2,7 +2,7 @@
 // as wireServices sets it: points appended to route 1 through the Tools tab's place command and
 // taken back with the undo button. Every key of a slot has the time of its point in all fifteen
 // tracks, in the model and in the crash backup, and the camera values the user gave a point are
-// kept.
+// kept. A camera-mode switch leaves the play position inside the film.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,10 +14,12 @@
 
 #include "animation/animation.h"
 #include "app/app.h"
+#include "app/camera_fx.h"
 #include "app/route_tools_commands.h"
 #include "app/service_wiring.h"
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
+#include "gui/control_access.h"
 #include "gui/toolkit.h"
 #include "mainwindow/control_ids.h"
 #include "model/model.h"
@@ -177,6 +179,27 @@ TEST_F(ExtendedCamera, KeyTimesStayEqualInAllTracksThroughAppendUndoAndTheBackup
       EXPECT_EQ(now.kind, before[t][k].kind) << "track " << t << " key " << k;
     }
   EXPECT_EQ(camera.tracks[4].keys[2].value, 123456.0);
+}
+
+// A camera-mode switch leaves the play position inside the film: where the track of the mode
+// before ended the film later, the position goes to the new film's end, as the time bar puts it,
+// and the timecode never reads a time past the end.
+TEST_F(ExtendedCamera, ACameraModeSwitchBringsThePlayPositionBackIntoTheFilm) {
+  for (int i = 0; i < 4; ++i) addPlace(8.0 + 2.0 * i, 46.0 + 0.5 * i);
+  recomputeTiming();
+  preferences.suppressedQuestions |= kAskCameraSettings;
+  // The mode list is on the Camera tab, whose view shows the camera at the play position.
+  projectSettings.mainTab = 3;
+  for (int32_t mode : {int32_t(cameraStatic), int32_t(cameraAutomatic)}) {
+    SCOPED_TRACE(mode);
+    const int32_t length = animationLength();
+    ASSERT_GT(length, 0);
+    playPosition = length + 300;  // where a longer film of the mode before left it
+    selectComboValue(mainControls, ctl::CameraModeCombo, mode);
+    ASSERT_TRUE(onCameraSettingsCommand(Combo, ctl::CameraModeCombo));
+    ASSERT_EQ(projectSettings.cameraMode, mode);
+    EXPECT_EQ(playPosition, animationLength());
+  }
 }
 
 }  // namespace

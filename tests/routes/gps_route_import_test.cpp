@@ -414,3 +414,37 @@ TEST_F(GpsRouteImport, ImportCommandChecksBeforeAndAfterTheFileIsChosen) {
   EXPECT_EQ(shownMessages().back(), 451);
   gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
 }
+
+// Yes to a new stage for the track, then Cancel in the import options: the import is called
+// off and the route is as it was, without an empty stage at its end.
+TEST_F(GpsRouteImport, ACancelledImportLeavesNoNewStageBehind) {
+  modelHooks.showMessageBox = [](int32_t text, int32_t) {
+    shownMessages().push_back(text);
+    return 1;  // Yes
+  };
+  modelHooks.fileDialog = [](int32_t, std::u16string& path, int32_t) {
+    path = chosenFile;
+    return 1;
+  };
+  gpsWarningHook = [](int text) { shownMessages().push_back(text); };
+  const std::string good = (folder / "two.gpx").string();
+  std::ofstream(good) << kTwoSegments;
+  chosenFile = platform::utf8ToUtf16(good);
+  gpsOptimiseText = u"2500";
+  gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
+  ASSERT_EQ(gpsImportCommand(1024, 720), 0);
+  const int16_t stages = projectSettings.routeStages.stageCount[0];
+  const int32_t points = slotPointCount(0);
+  ASSERT_GT(points, 1);
+  const auto before = savedBytes();
+
+  gpsImportDialogHook = [](int32_t, int32_t) { return 1; };  // Cancel
+  EXPECT_EQ(gpsImportCommand(1024, 720), -1);
+  EXPECT_EQ(shownMessages().back(), 450);
+  EXPECT_EQ(projectSettings.routeStages.stageCount[0], stages);
+  EXPECT_EQ(projectSettings.routeStages.stageCurrent[0], stages - 1);
+  EXPECT_EQ(slotPointCount(0), points);
+  EXPECT_EQ(savedBytes(), before);
+  EXPECT_EQ(gpsPoints, nullptr);
+  gpsImportDialogHook = [](int32_t, int32_t) { return 0; };
+}

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "export_test_support.h"
+#include "animation/field_evaluation.h"
+#include "animation/route_timing.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/folders.h"
@@ -153,10 +155,15 @@ TEST_F(ImageExportTest, AnImageThatCannotBeSavedEndsTheSequenceWithOneMessage) {
   EXPECT_FALSE(platform::fileExists(path("empty_00001.png")));
 }
 
-TEST_F(ImageExportTest, TheViewImageIsTheCurrentViewAtTheOutputSize) {
+TEST_F(ImageExportTest, TheViewImageIsTheFilmsFrameAtThePlayPositionAtTheOutputSize) {
+  playPosition = 3;
+  sceneTimeOffset = 0.5;
   video::saveViewImage(platform::utf8ToUtf16(path("view.png")).c_str(), video::Png);
   EXPECT_EQ(hookLog.renders, 10);
-  EXPECT_TRUE(hookLog.fields.empty());  // the animation is not moved
+  // The whole scene is set to the play position's frame, as the film renders it.
+  EXPECT_EQ(hookLog.fields, (std::vector<int32_t>{6}));
+  ASSERT_EQ(hookLog.sceneTimes.size(), 1u);
+  EXPECT_NEAR(hookLog.sceneTimes[0], 3 / 25.0 + 0.5, 1e-12);
   const ImageInfo info = loadImage(path("view.png"));
   EXPECT_EQ(info.width, 64u);
   EXPECT_EQ(info.height, 48u);

@@ -1,0 +1,305 @@
+// The pictures the whole program makes of its film, under Xvfb and compared pixel by pixel: the
+// Route tab's view after a visit to the Camera tab is the one it drew before, the picture saved
+// from the bottom bar on the Camera and the Route tab is the exported film's frame at the play
+// position and leaves the editor's view as it was, and the film's first frame is evaluated from
+// its own camera like the frames after it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "model/model.h"
+#include "model/preferences.h"
+#include "platform/text.h"
+#include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr int panelX = 674, panelY = 19;
+// The editor's 3D view in the default 1024 x 720 main window.
+constexpr int viewX = 10, viewY = 42, viewW = 654, viewH = 367;
+// A film of three seconds (75 frames at 25 per second) in a small frame, quick to export.
+constexpr int filmFrames = 75;
+// A channel difference above this is a different pixel, not render noise.
+constexpr int pixelTolerance = 24;
+
+// How many pixels of two pictures of one size differ by more than the tolerance in a channel
+// (every pixel when the sizes differ or a picture is missing).
+size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.empty() || a.size() != b.size()) return std::max(a.size(), b.size()) + 1;
+  size_t count = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a[i] >> shift & 255) - int(b[i] >> shift & 255)) > pixelTolerance) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+// Four points clicked on the globe of a new Expert project make its route, as a user makes one.
+void clickRoute(Program& program, unsigned long window) {
+  const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
+  for (const auto& p : {std::pair<int, int>{-120, -20}, {-40, 30}, {40, -30}, {120, 20}}) {
+    ASSERT_TRUE(clickAndWaitForStill(window, cx + p.first, cy + p.second, viewX, viewY, viewW, viewH, 240000));
+    ASSERT_TRUE(waitForStillPanel(window));
+  }
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  ASSERT_FALSE(program.progressOpen());
+}
+
+// A new Expert project with a clicked route, saved as `project` and the program closed; then
+// its film is made short and small (three seconds at 640 x 360) so that it exports quickly.
+void writeClickedRouteProject(Program& program, const std::string& project) {
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(waitForStill(window, viewX, viewY, viewW, viewH, 120000, 1500));
+  ASSERT_NO_FATAL_FAILURE(clickRoute(program, window));
+  const int files = program.dialogCount("filedialog");
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
+  ASSERT_GT(waitForFileChange(project, {}, 120000).size(), sizeof(ProjectSettings)) << program.output();
+  ASSERT_TRUE(waitForWindowName(window, "Pictures", 20000)) << windowName(window);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+  std::vector<unsigned char> bytes = fileBytes(project);
+  ASSERT_GT(bytes.size(), sizeof(ProjectSettings));
+  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
+  put32(offsetof(ProjectSettings, frameWidth), 640);
+  put32(offsetof(ProjectSettings, frameHeight), 360);
+  const size_t duration = offsetof(ProjectSettings, routeStages) + offsetof(RouteStages, stageDuration);
+  const auto frames = static_cast<std::remove_reference_t<decltype(projectSettings.routeStages.stageDuration[0][0])>>(filmFrames);
+  std::memcpy(bytes.data() + duration, &frames, sizeof frames);
+  FILE* f = std::fopen(project.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// Films are exported as single full-frame PNG pictures, without deinterlacing.
+void exportFilmsAsPngFrames(Program& program) {
+  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
+  ASSERT_EQ(prefs.size(), sizeof(Preferences));
+  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(prefs.data() + offset, &value, 4); };
+  put32(offsetof(Preferences, videoOutputFormat), 7);
+  put32(offsetof(Preferences, imageFormat), 2);
+  put32(offsetof(Preferences, fullFrameImages), 1);
+  const int16_t off[2] = {0, 0};
+  std::memcpy(prefs.data() + offsetof(Preferences, deinterlaceEnabled), off, sizeof off);
+  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(prefs.data(), 1, prefs.size(), f);
+  std::fclose(f);
+}
+
+// The exported picture of frame `number` (the first is 1) for the chosen name `film`.
+std::string framePicture(const std::string& film, int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "_%05d.png", number);
+  return film.substr(0, film.rfind('.')) + digits;
+}
+
+// Exports the film through the Export button, the output dialog's Ok and the file dialog, and
+// waits until the last frame's picture is written and the progress window closed.
+void exportFilm(Program& program, unsigned long window, const ReportedDialog& controls,
+                const std::string& film) {
+  const int outputs = program.dialogCount("videooutput"), files = program.dialogCount("filedialog");
+  clickControl(window, controls, 416);
+  ReportedDialog output, fileDialog;
+  ASSERT_TRUE(program.waitForDialog("videooutput", outputs, output, 20000)) << program.output();
+  clickControl(window, output, 100);
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, film));
+  const std::string last = framePicture(film, filmFrames);
+  ASSERT_TRUE(waitUntil([&] { return fileBytes(last).size() > 1000 && !program.progressOpen(); }, 600000))
+      << "no picture of the film's last frame: " << program.output();
+}
+
+// Clicks a main tab until its button shows it chosen.
+bool chooseTab(unsigned long window, int id, const std::string& shotName) {
+  const int x = 237 + 110 * (id - 410) + 55, y = 6;
+  int before[3], now[3];
+  if (!pixelOf(screenshot(window, shotName), x, y, before)) return false;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    clickAt(window, x, 14);
+    const bool changed = waitUntil([&] {
+      return pixelOf(screenshot(window, shotName), x, y, now) &&
+             (now[0] != before[0] || now[1] != before[1] || now[2] != before[2]);
+    }, 3000, 250);
+    if (changed) return true;
+  }
+  return false;
+}
+
+// Waits until the program has done what the last click started: no progress window, and the
+// side panel and the 3D view at rest.
+void settle(Program& program, unsigned long window) {
+  EXPECT_TRUE(waitUntil([&] {
+    return !program.progressOpen() && waitForStill(window, panelX, panelY, 340, 640, 60000, 1500) &&
+           waitForStill(window, viewX, viewY, viewW, viewH, 60000, 1500) && !program.progressOpen();
+  }, 240000)) << "the program stays busy";
+}
+
+std::vector<uint32_t> viewPixels(unsigned long window) {
+  return windowPixels(window, viewX, viewY, viewW, viewH);
+}
+
+void keepPicture(const std::string& from, const std::string& name) {
+  std::system(("convert '" + from + "' '" + testOutputFolder() + "/app/" + name + "'").c_str());
+}
+
+}  // namespace
+
+// One run of the program on a project with a clicked route:
+// - at the play position 0 the Route tab shows the route's line; after the Camera tab (whose
+//   camera strip renders the camera points along the film) the Route tab shows it again, pixel
+//   for pixel as before;
+// - the time bar two fifths along on the Camera tab; the picture saved there and the one saved
+//   on the Route tab are each, pixel for pixel, the exported film's frame at that position, and
+//   after the save the Route tab's view is the one it showed before;
+// - the film's first frame differs from the second no more than the second from the third.
+TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTheEditorDraw) {
+  Program program("film-frame-pictures");
+  const std::string project = program.dataFolder() + "/Pictures.prj";
+  ASSERT_NO_FATAL_FAILURE(writeClickedRouteProject(program, project));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Pictures");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog controls, frame;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+
+  // The route line at the play position 0, before and after the Camera tab.
+  const std::vector<uint32_t> routeTabBefore = viewPixels(window);
+  screenshot(window, "film_pictures_route_tab_before_camera.png");
+  ASSERT_TRUE(chooseTab(window, 413, "film_pictures_tab.png"));
+  settle(program, window);
+  ASSERT_TRUE(chooseTab(window, 410, "film_pictures_tab.png"));
+  settle(program, window);
+  screenshot(window, "film_pictures_route_tab_after_camera.png");
+  EXPECT_LT(differingPixels(routeTabBefore, viewPixels(window)), 60u)
+      << "the Route tab's view after the Camera tab is not the one it drew before";
+
+  // The play position two fifths along the film, set on the Camera tab.
+  ASSERT_TRUE(chooseTab(window, 413, "film_pictures_tab.png"));
+  settle(program, window);
+  ASSERT_TRUE(controls.controls.count(400));
+  const Place bar = controls.controls.at(400);
+  clickAt(window, bar.x + bar.width * 2 / 5, bar.centreY());
+  settle(program, window);
+  const std::string cameraPicture = program.dataFolder() + "/camera_tab.bmp";
+  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, cameraPicture));
+  settle(program, window);
+
+  ASSERT_TRUE(chooseTab(window, 410, "film_pictures_tab.png"));
+  settle(program, window);
+  const std::vector<uint32_t> routeTabBeforeSave = viewPixels(window);
+  screenshot(window, "film_pictures_route_tab_before_save.png");
+  const std::string routePicture = program.dataFolder() + "/route_tab.bmp";
+  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, routePicture));
+  settle(program, window);
+  screenshot(window, "film_pictures_route_tab_after_save.png");
+  EXPECT_LT(differingPixels(routeTabBeforeSave, viewPixels(window)), 60u)
+      << "the Route tab's view after the save is not the one it showed before";
+
+  const std::string film = program.dataFolder() + "/film.png";
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  keepPicture(cameraPicture, "film_pictures_saved_camera_tab.png");
+  keepPicture(routePicture, "film_pictures_saved_route_tab.png");
+
+  int w = 0, h = 0;
+  std::vector<std::vector<uint32_t>> frames;
+  for (int number = 1; number <= filmFrames; ++number) {
+    frames.push_back(picturePixels(framePicture(film, number), w, h));
+    ASSERT_EQ(w, 640) << number;
+    ASSERT_EQ(h, 360) << number;
+  }
+  const size_t picturePixelCount = size_t(640) * 360;
+  struct Saved {
+    const char* tab;
+    std::string path;
+  };
+  for (const Saved& saved : {Saved{"Camera", cameraPicture}, Saved{"Route", routePicture}}) {
+    SCOPED_TRACE(std::string(saved.tab) + " tab");
+    const std::vector<uint32_t> picture = picturePixels(saved.path, w, h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
+    size_t best = picturePixelCount + 1;
+    int bestFrame = -1;
+    for (int f = 0; f < filmFrames; ++f) {
+      const size_t d = differingPixels(picture, frames[f]);
+      if (d < best) best = d, bestFrame = f;
+    }
+    std::printf("%s tab: nearest frame %d, %zu pixels differ\n", saved.tab, bestFrame, best);
+    keepPicture(framePicture(film, bestFrame + 1), std::string("film_pictures_frame_for_") + saved.tab + ".png");
+    EXPECT_NEAR(bestFrame, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << bestFrame;
+    EXPECT_LT(best, picturePixelCount / 500) << "the saved picture is not the film's frame";
+  }
+
+  // The camera moves evenly at the start: frame 0 is as near to frame 1 as frame 1 to frame 2.
+  const size_t first = differingPixels(frames[0], frames[1]), second = differingPixels(frames[1], frames[2]);
+  keepPicture(framePicture(film, 1), "film_pictures_frame_0.png");
+  keepPicture(framePicture(film, 2), "film_pictures_frame_1.png");
+  std::printf("frames 0-1: %zu pixels differ, frames 1-2: %zu\n", first, second);
+  EXPECT_LE(first, 2 * second + picturePixelCount / 1000) << "the film's first frame is another picture";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// A new Expert project, four points clicked on the globe: the Route tab at the play position 0
+// shows the route's whole line (the rest still to travel). After the Camera tab, whose camera
+// strip renders the camera points along the film, the Route tab shows the same view again,
+// pixel for pixel where the line lies, not only the markers.
+TEST(FilmFramePictures, TheRouteTabDrawsTheRouteLineAgainAfterTheCameraTab) {
+  Program program("route-line-after-camera-tab");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  ASSERT_NO_FATAL_FAILURE(clickRoute(program, window));
+  settle(program, window);
+  const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
+  // The time bar at its start: the play position 0.
+  ReportedDialog controls;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(controls.controls.count(400));
+  const Place bar = controls.controls.at(400);
+  clickAt(window, bar.x, bar.centreY());
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  const std::vector<uint32_t> before = viewPixels(window);
+  screenshot(window, "route_line_before_camera_tab.png");
+
+  ASSERT_TRUE(chooseTab(window, 413, "route_line_tab.png"));
+  settle(program, window);
+  ASSERT_TRUE(chooseTab(window, 410, "route_line_tab.png"));
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  screenshot(window, "route_line_after_camera_tab.png");
+  const std::vector<uint32_t> after = viewPixels(window);
+  // The line runs between the clicked points: the band around them is where it must be.
+  std::vector<uint32_t> bandBefore, bandAfter;
+  for (int y = cy - 50; y < cy + 50; ++y)
+    for (int x = cx - 140; x < cx + 140; ++x) {
+      const size_t i = size_t(y - viewY) * viewW + size_t(x - viewX);
+      if (i < before.size() && i < after.size()) bandBefore.push_back(before[i]), bandAfter.push_back(after[i]);
+    }
+  EXPECT_LT(differingPixels(bandBefore, bandAfter), 20u)
+      << "the Route tab's view after the Camera tab lacks what it drew before";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
