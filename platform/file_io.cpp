@@ -112,7 +112,8 @@ bool SafeFileWriter::open(const std::string& targetPath) {
     // the group alone when the owner cannot be kept) and its permissions. The mode is set after
     // the owner, since a change of owner clears the set-id bits.
     if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-      if (fchown(fd_, old.st_uid, old.st_gid) != 0) (void)fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+      if (fchown(fd_, old.st_uid, old.st_gid) != 0)
+        (void)fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
     }
     fchmod(fd_, old.st_mode & 07777);
   } else {

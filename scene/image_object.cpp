@@ -163,8 +163,8 @@ osg::ref_ptr<osg::Image> readPictureFile(const std::string& file) {
     return nullptr;
   }
   osg::ref_ptr<osg::Image> image;
-  osgDB::ReaderWriter* reader =
-      osgDB::Registry::instance()->getReaderWriterForExtension(osgDB::getLowerCaseFileExtension(file));
+  osgDB::ReaderWriter* reader = osgDB::Registry::instance()->getReaderWriterForExtension(
+      osgDB::getLowerCaseFileExtension(file));
   if (reader) {
     MemoryBuffer content(bytes.data(), bytes.size());
     std::istream stream(&content);

@@ -22,7 +22,7 @@ TEST(Text, BytesThatAreNotUtf8AreKeptOneByOneAndComeBackUnchanged) {
       {"\xC3", u"\xDCC3"},                                 // truncated sequence
       {"\xC0\xAF", u"\xDCC0\xDCAF"},                        // overlong '/' is no '/'
       {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},              // encoded surrogate
-      {"\xE2\x82" "A", u"\xDCE2\xDC82" "A"},                 // bad continuation keeps the next character
+      {"\xE2\x82" "A", u"\xDCE2\xDC82" "A"},                 // bad continuation, next kept
       {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},    // beyond U+10FFFF
       {"\xC3\xA4\xE4", u"\u00E4\xDCE4"},                     // valid and kept side by side
   };
