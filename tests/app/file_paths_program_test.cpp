@@ -2,7 +2,7 @@
 // file is a FIFO or a device shows the placeholder and the program stays usable; "Save as" to a
 // path the preferences cannot hold whole is refused, so a later Save never writes elsewhere; a
 // data folder and a project path with a byte that is not UTF-8 are opened, saved and backed up
-// under their own names.
+// under their own names; Save through a symbolic link writes its target and keeps its mode.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -180,4 +180,39 @@ TEST(FilePathsProgram, TheCrashBackupIsWrittenIntoADataFolderWhosePathIsNotUtf8)
       << program.output();
   program.kill(SIGTERM);
   program.waitForExit(10000);
+}
+
+// A private project (0600) opened through a symbolic link in another folder: Save replaces the
+// link's target, which stays private, and the link stays a link. Save once made the link a
+// file of its own (0644) and left the target with the old version.
+TEST(FilePathsProgram, SaveThroughASymbolicLinkWritesItsTargetAndKeepsItsMode) {
+  Program program("save-through-link");
+  const std::string folder = program.dataFolder() + "/kept";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string target = folder + "/Private.prj";
+  const std::string link = program.dataFolder() + "/Linked.prj";
+  ASSERT_NO_FATAL_FAILURE(writeProjectWithPictures(target, {}));
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("kept/Private.prj", link.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, link));
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+  const unsigned long window = startLastProject(program, "Linked");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog frame;
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+  clickAt(window, saveX, saveY);
+  // The save writes a new file and renames it over the target: a new file number shows it.
+  struct stat after {};
+  EXPECT_TRUE(waitUntil([&] {
+    return stat(target.c_str(), &after) == 0 && after.st_ino != before.st_ino;
+  }, 120000)) << "the link's target was not saved\n" << program.output();
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  struct stat linkState {};
+  ASSERT_EQ(lstat(link.c_str(), &linkState), 0);
+  EXPECT_TRUE(S_ISLNK(linkState.st_mode)) << "the link became a file of its own";
+  EXPECT_EQ(program.messageTexts(), std::vector<std::string>{});
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
 }
