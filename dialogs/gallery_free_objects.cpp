@@ -16,6 +16,7 @@
 #include "maps/own_map_geometry.h"
 #include "model/project_settings.h"
 #include "model/undo.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "routes/pool_objects.h"
@@ -147,7 +148,8 @@ uint32_t readObjectTint(const PoolObjectRef& ref) {
   const std::string path = catalogueDataFolder + "/3vozer/objects/" + platform::utf16ToUtf8(pack) +
                            "/" + platform::utf16ToUtf8(folder) + "/color.prf";
   uint32_t tint = fallback;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+  const int fd = platform::openRegularFileForReading(path);  // a FIFO here never blocks
+  if (FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr) {
     uint32_t value = 0;
     if (std::fread(&value, 4, 1, f) == 1) tint = value;
     std::fclose(f);

@@ -105,7 +105,8 @@ struct Glyph {
 bool renderGlyph(GuiFont& font, char16_t ch, Glyph& out, bool wantBitmap) {
   auto face = static_cast<FT_Face>(font.face);
   if (!face) return false;
-  FT_UInt index = FT_Get_Char_Index(face, ch);
+  // A byte of a file name that is not UTF-8 is drawn as a readable character.
+  FT_UInt index = FT_Get_Char_Index(face, platform::shownCharacter(ch));
   if (index == 0) return false;
   // Outlines only (Wine's fonts carry small bitmap strikes), hinted as for monochrome so that
   // stems fill whole pixels at the small sizes of the toolkit, then rendered with grey levels.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "maps/map_folders.h"
+#include "maps/map_image_file.h"
 #include "maps/maps_hooks.h"
 #include "model/project_reset.h"
 #include "model/project_settings.h"
@@ -341,9 +342,11 @@ void scanFolder(const std::string& folder) {
     if (!hasGbnExtension(name)) continue;
     std::string path = folder + name;
     if (wideLength(path) >= kMaxScanPath) continue;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) readMapDescription(file);
+    // Opened only as a regular file, checked on the descriptor: a FIFO never blocks the scan.
+    const int fd = platform::openRegularFileForReading(path);
+    if (fd < 0) continue;
+    if (FILE* file = fdopen(fd, "rb")) readMapDescription(file);
+    else ::close(fd);
   }
 }
 
@@ -629,7 +632,7 @@ int32_t loadMapPackPreview() {
   std::string path = fileSystemPath(mapDirPath);
   FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
   if (format == FIF_UNKNOWN) return -1;
-  mapPackPreview = FreeImage_Load(format, path.c_str(), 0);
+  mapPackPreview = loadRegularImageFile(path, format);
   return mapPackPreview ? 0 : -1;
 }
 

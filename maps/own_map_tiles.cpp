@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maps/map_folders.h"
+#include "maps/map_image_file.h"
 #include "maps/maps_hooks.h"
 #include "maps/mb_tiles.h"
 #include "maps/own_map_import_data.h"
@@ -231,9 +232,7 @@ void fillMissingQuartersOf(uint8_t* tile, int32_t bits) {
 
 FIBITMAP* loadMapImage(const std::u16string& path, int32_t report) {
   std::string file = fileSystemPath(path);
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(file.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(file.c_str());
-  FIBITMAP* image = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, file.c_str(), 0);
+  FIBITMAP* image = loadRegularImageFile(file, FreeImage_GetFIFFromFilename(file.c_str()));
   if (!image && report == 1) mapsShowMessageText(31);  // "Error: Map could not be loaded!"
   return image;
 }

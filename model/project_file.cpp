@@ -11,12 +11,14 @@
 //   5. Commands: save, save as, backup, load, open
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -135,7 +137,13 @@ FileHandle openForReading(const std::u16string& path, uint64_t& size) {
   const int64_t bytes = platform::fileSize(name);
   if (bytes < 0) return nullptr;
   size = static_cast<uint64_t>(bytes);
-  return FileHandle(std::fopen(name.c_str(), "rb"));
+  // Only a regular file is opened, and a FIFO put in its place since the size check is refused
+  // at once instead of waiting for a writer.
+  const int fd = platform::openRegularFileForReading(name);
+  if (fd < 0) return nullptr;
+  FileHandle file(fdopen(fd, "rb"));
+  if (!file) ::close(fd);
+  return file;
 }
 
 bool readAt(std::FILE* f, uint64_t offset, void* data, std::size_t n) {
@@ -583,9 +591,19 @@ int32_t saveProjectAs() {
   path = cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
   if (!modelHooks.fileDialog(2, path, kTextProjectFilter)) return -1;
   ensureProjectExtension(path);
+  // The next Save writes to the stored path: a path the preference cannot hold whole would
+  // send that save to another file, so it is refused before anything is written.
+  if (!projectPathFits(path)) {
+    modelHooks.showMessageBox(kTextCannotCreate, 10);
+    return -1;
+  }
   if (saveTo(path) != 0) return -1;
   platform::u16ToArray(preferences.lastProjectPath, path);
   return 0;
+}
+
+bool projectPathFits(std::u16string_view path) {
+  return path.size() < std::size(preferences.lastProjectPath);
 }
 
 std::u16string backupProjectPath() {
@@ -625,9 +643,9 @@ int32_t backupProjectExists() {
   if (anotherCopyOwnsProgramFolder()) return 0;
   const std::u16string path = backupProjectPath();
   if (path.empty()) return 0;
-  std::FILE* f = std::fopen(platform::utf16ToUtf8(path).c_str(), "rb");
-  if (!f) return 0;
-  std::fclose(f);
+  const int fd = platform::openRegularFileForReading(platform::utf16ToUtf8(path));
+  if (fd < 0) return 0;
+  ::close(fd);
   return 1;
 }
 
@@ -727,6 +745,12 @@ int32_t loadProjectSettingsOnly(const std::u16string& path) {
 int32_t openProject() {
   std::u16string path = platform::u16FromArray(preferences.lastProjectPath);
   if (!modelHooks.fileDialog(1, path, kTextProjectFilter)) return -1;
+  // An opened project is saved back to its stored path, so one that it cannot hold whole is
+  // not opened (the open one stays).
+  if (!projectPathFits(path)) {
+    modelHooks.showMessageBox(kTextCannotOpen, 10);
+    return -1;
+  }
   if (loadProjectSettingsOnly(path) != 0) return -1;
   if (modelHooks.mapConfigChanged() != 0) {
     modelHooks.detachMapLayers();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Saves to the current project file (preference lastProjectPath), or runs saveProjectAs when
 // there is none; 0 after a complete write, -1 when the file cannot be written (the user is told
@@ -11,8 +12,14 @@
 // Temporary files that an interrupted earlier save of the same file left beside it are removed.
 int32_t saveProject();
 
-// Asks for a file name, then writes; -1 on cancel or a failed write, else 0.
+// Asks for a file name, then writes; -1 on cancel or a failed write, else 0. A name longer
+// than lastProjectPath holds (511 characters) is refused with text 25 before anything is
+// written, so that a later Save never goes to a cut name; openProject refuses such a name with
+// text 13.
 int32_t saveProjectAs();
+
+// Whether lastProjectPath holds `path` whole.
+bool projectPathFits(std::u16string_view path);
 
 // Writes the crash backup (after removing the temporary files killed writes of it left);
 // failures are silent. Nothing happens while another running copy owns the program folder;
@@ -58,6 +65,7 @@ constexpr int32_t kTextForeignProject = 34;   // belongs to another product
 constexpr int32_t kTextUnknownProject = 33;   // unknown file
 constexpr int32_t kTextCannotWrite = 39;      // the file could not be written
 constexpr int32_t kTextCannotOpen = 13;       // the file could not be opened
+constexpr int32_t kTextCannotCreate = 25;     // the file could not be created
 constexpr int32_t kTextNoMemory = 16;         // not enough memory
 constexpr int32_t kTextLoadingProject = 457;  // progress title
 constexpr int32_t kTextProjectFilter = 520;

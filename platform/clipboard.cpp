@@ -126,7 +126,7 @@ bool setClipboardText(const std::u16string& text) {
   Atoms a = atomsOf(d);
   {
     std::lock_guard<std::mutex> hold(offer.lock);
-    offer.utf8 = utf16ToUtf8(text);
+    offer.utf8 = utf16ToUtf8(shownText(text));  // offered as UTF8_STRING: valid text only
   }
   XSetSelectionOwner(d, a.clipboard, w, CurrentTime);
   XSync(d, False);

@@ -60,6 +60,27 @@ std::string tempFolder(const std::string& targetPath) {
 std::string tempPrefix(const std::string& targetPath) {
   return "." + fileNameOf(targetPath) + kTempMarker;
 }
+
+// The file a save of `path` replaces: a symbolic link is followed to its final target (a
+// relative link against the folder of the link), so that the link stays a link and its target
+// gets the new content. `path` itself when it is no link; empty when the links loop.
+std::string linkTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
+    const ssize_t n = ::readlink(current.c_str(), text.data(), text.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= text.size()) return {};
+    const std::string link(text.data(), static_cast<std::size_t>(n));
+    const std::string folder = folderOf(current);
+    if (link[0] == '/' || folder.empty())
+      current = link;
+    else
+      current = folder + "/" + link;
+  }
+  return {};
+}
 }  // namespace
 
 void failNthFileWrite(int n) { writeFailureCountdown.store(n < 0 ? 0 : n); }
@@ -70,8 +91,12 @@ bool SafeFileWriter::open(const std::string& targetPath) {
   abandon();
   failed_ = false;
   written_ = 0;
-  target_ = targetPath;
-  std::string pattern = tempFolder(targetPath) + "/" + tempPrefix(targetPath) +
+  target_ = linkTarget(targetPath);
+  if (target_.empty()) {
+    failed_ = true;
+    return false;
+  }
+  std::string pattern = tempFolder(target_) + "/" + tempPrefix(target_) +
                         std::string(kTempRandomLength, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -81,10 +106,22 @@ bool SafeFileWriter::open(const std::string& targetPath) {
     return false;
   }
   temp_ = name.data();
-  // mkstemp makes the file 0600; give it the mode an ordinary new file would get.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, 0666 & ~mask);
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // The new file takes the place of the old one with its owner (where this user may give it:
+    // the group alone when the owner cannot be kept) and its permissions. The mode is set after
+    // the owner, since a change of owner clears the set-id bits.
+    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+      if (fchown(fd_, old.st_uid, old.st_gid) != 0)
+        (void)fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+    }
+    fchmod(fd_, old.st_mode & 07777);
+  } else {
+    // mkstemp makes the file 0600; give it the mode an ordinary new file would get.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
   buffer_.clear();
   buffer_.reserve(kBufferSize);
   return true;
@@ -144,7 +181,8 @@ void SafeFileWriter::abandon() {
   buffer_.clear();
 }
 
-int removeStaleTempFiles(const std::string& targetPath) {
+int removeStaleTempFiles(const std::string& linkOrTarget) {
+  const std::string targetPath = linkTarget(linkOrTarget);
   const std::string folder = tempFolder(targetPath);
   const std::string prefix = tempPrefix(targetPath);
   if (fileNameOf(targetPath).empty()) return 0;

@@ -11,6 +11,10 @@ namespace platform {
 
 // Writes a file so that the previous file survives any failure: the data goes to a temporary
 // file beside the target, and only a fully written, flushed and closed file replaces it.
+// A symbolic link is followed to its target, which is replaced (in its own folder) while the
+// link stays. The new file keeps the old one's permissions and, where the user may, its owner
+// and group. A file with several hard links is replaced under the saved name only: the other
+// names keep the previous content, since writing in place could leave a half-written file.
 class SafeFileWriter {
  public:
   SafeFileWriter() = default;
@@ -43,8 +47,9 @@ class SafeFileWriter {
 };
 
 // Removes the temporary files that interrupted SafeFileWriter runs for `targetPath` left in
-// its folder (".<name>.tmp-XXXXXX", regular files only); other files are never touched. Only
-// for targets that no other writer saves at the same time. Returns how many were removed.
+// its folder (".<name>.tmp-XXXXXX", regular files only; for a symbolic link, those of the
+// link's target); other files are never touched. Only for targets that no other writer saves at
+// the same time. Returns how many were removed.
 int removeStaleTempFiles(const std::string& targetPath);
 
 // Writes a whole file safely (see SafeFileWriter). True on success.

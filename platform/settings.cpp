@@ -2,10 +2,12 @@
 #include "platform/settings.h"
 
 #include <cctype>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <mutex>
+#include <vector>
 
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 
@@ -47,13 +49,19 @@ std::string findFile() {
   return "";
 }
 
+// Far above any settings file the program or an installer writes.
+constexpr std::size_t kMaxSettingsBytes = 16 << 20;
+
 void loadLocked() {
   if (loaded) return;
   loaded = true;
   entries.clear();
   loadedPath = findFile();
   if (loadedPath.empty()) return;
-  std::ifstream in(loadedPath);
+  // Read as a regular file only: a FIFO named as the settings file never blocks the start.
+  std::vector<unsigned char> bytes;
+  if (!readWholeFile(loadedPath, bytes, kMaxSettingsBytes)) return;
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line, section;
   while (std::getline(in, line)) {
     line = trim(line);

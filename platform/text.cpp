@@ -8,6 +8,11 @@ namespace platform {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
+// A byte that is not part of valid UTF-8 is kept as the lone low surrogate U+DC00 + byte, which
+// no valid UTF-8 decodes to, so the conversion back gives the very same byte.
+constexpr char16_t kKeptByteFirst = 0xDC80, kKeptByteLast = 0xDCFF;
+
+char16_t keptByte(unsigned char b) { return static_cast<char16_t>(0xDC00 + b); }
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -50,6 +55,9 @@ std::string utf16ToUtf8(std::u16string_view text) {
       } else {
         c = kReplacement;
       }
+    } else if (c >= kKeptByteFirst && c <= kKeptByteLast) {
+      out.push_back(static_cast<char>(c - 0xDC00));
+      continue;
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
       c = kReplacement;
     }
@@ -78,7 +86,7 @@ std::u16string utf8ToUtf16(std::string_view text) {
     } else if ((b & 0xF8) == 0xF0) {
       cp = b & 0x07; extra = 3; minimum = 0x10000;
     } else {
-      appendUtf16(out, kReplacement);
+      out.push_back(keptByte(b));
       ++i;
       continue;
     }
@@ -91,15 +99,30 @@ std::u16string utf8ToUtf16(std::string_view text) {
       }
       cp = (cp << 6) | (s[i + j] & 0x3F);
     }
-    if (!ok) {
-      appendUtf16(out, kReplacement);
-      i += j;  // skip the lead byte and the continuation bytes seen so far
+    // A cut, overlong or out-of-range sequence keeps its lead byte alone; the bytes after it
+    // are looked at again on their own.
+    if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(keptByte(b));
+      ++i;
       continue;
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
     appendUtf16(out, cp);
     i += extra + 1;
   }
+  return out;
+}
+
+bool isKeptByte(char16_t unit) { return unit >= kKeptByteFirst && unit <= kKeptByteLast; }
+
+char16_t shownCharacter(char16_t unit) {
+  if (!isKeptByte(unit)) return unit;
+  const char16_t byte = unit - 0xDC00;
+  return byte >= 0xA0 ? byte : static_cast<char16_t>(kReplacement);
+}
+
+std::u16string shownText(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& unit : out) unit = shownCharacter(unit);
   return out;
 }
 

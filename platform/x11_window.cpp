@@ -502,7 +502,7 @@ void showNativeWindow(NativeWindow* nw, bool shown) {
 void setNativeWindowTitle(NativeWindow* nw, const std::u16string& title) {
   if (!nw) return;
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
-  std::string utf8 = utf16ToUtf8(title);
+  std::string utf8 = utf16ToUtf8(shownText(title));  // the name property must be valid UTF-8
   XChangeProperty(display, nw->window, atomNetWmName, atomUtf8, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()),
                   static_cast<int>(utf8.size()));

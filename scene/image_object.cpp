@@ -10,17 +10,22 @@
 #include <osg/Material>
 #include <osg/Program>
 #include <osg/TexEnv>
+#include <osgDB/FileNameUtils>
 #include <osgDB/ReadFile>
+#include <osgDB/Registry>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <mutex>
 #include <set>
+#include <streambuf>
+#include <vector>
 
 #include "globe/earth.h"
+#include "platform/file_io.h"
 
 namespace TLV {
 
@@ -41,13 +46,38 @@ uint32_t be32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-}  // namespace
+// A read-only stream over bytes in memory, with the seeking the image decoders use.
+class MemoryBuffer : public std::streambuf {
+ public:
+  MemoryBuffer(const unsigned char* data, std::size_t size) {
+    char* begin = const_cast<char*>(reinterpret_cast<const char*>(data));
+    setg(begin, begin, begin + size);
+  }
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios_base::seekdir from,
+                   std::ios_base::openmode which) override {
+    if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+    const off_type base = from == std::ios_base::beg   ? 0
+                          : from == std::ios_base::cur ? gptr() - eback()
+                                                       : egptr() - eback();
+    const off_type to = base + offset;
+    if (to < 0 || to > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + to, egptr());
+    return pos_type(to);
+  }
+  pos_type seekpos(pos_type to, std::ios_base::openmode which) override {
+    return seekoff(off_type(to), std::ios_base::beg, which);
+  }
+};
+
+// The largest picture file that is read: far above what 8192 x 8192 pixels take in any of the
+// usual formats.
+constexpr std::size_t maxPictureFileBytes = std::size_t(1) << 30;
 
 // Reads the pixel size from the header of PNG, JPEG, GIF, BMP and TGA files; false when the
 // format is not recognised (the decoder then decides).
-bool probeImageSize(const std::string& file, int64_t& width, int64_t& height) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+bool probeImageSize(std::istream& in, const std::string& file, int64_t& width, int64_t& height) {
   unsigned char h[32] = {};
   in.read(reinterpret_cast<char*>(h), sizeof h);
   std::streamsize n = in.gcount();
@@ -112,15 +142,36 @@ bool probeImageSize(const std::string& file, int64_t& width, int64_t& height) {
   return false;
 }
 
-// Reads a picture file unless its header announces more pixels than pictures may have.
+}  // namespace
+
+// Reads a picture file unless its header announces more pixels than pictures may have. The
+// file is read whole through the regular-file open and decoded from memory: a FIFO, a device
+// or a folder named like a picture becomes the placeholder at once instead of blocking the
+// program in a decoder's own open.
 osg::ref_ptr<osg::Image> readPictureFile(const std::string& file) {
+  std::vector<unsigned char> bytes;
+  if (!platform::readWholeFile(file, bytes, maxPictureFileBytes)) {
+    reportPictureOnce(file, "is not a readable picture file");
+    return nullptr;
+  }
+  MemoryBuffer header(bytes.data(), bytes.size());
+  std::istream headerStream(&header);
   int64_t w = 0, h = 0;
-  if (probeImageSize(file, w, h) &&
+  if (probeImageSize(headerStream, file, w, h) &&
       (w > maxPictureSide || h > maxPictureSide)) {
     reportPictureOnce(file, "is larger than the 8192 x 8192 pixels a picture may have");
     return nullptr;
   }
-  osg::ref_ptr<osg::Image> image = osgDB::readImageFile(file);
+  osg::ref_ptr<osg::Image> image;
+  osgDB::ReaderWriter* reader = osgDB::Registry::instance()->getReaderWriterForExtension(
+      osgDB::getLowerCaseFileExtension(file));
+  if (reader) {
+    MemoryBuffer content(bytes.data(), bytes.size());
+    std::istream stream(&content);
+    osgDB::ReaderWriter::ReadResult result = reader->readImage(stream);
+    if (result.success()) image = result.getImage();
+    if (image.valid()) image->setFileName(file);
+  }
   if (!image.valid() || !image->data() || image->s() <= 0 || image->t() <= 0) {
     reportPictureOnce(file, "cannot be read");
     return nullptr;

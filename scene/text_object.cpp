@@ -78,7 +78,7 @@ std::string defaultFontFile() {
 
 void TextBase::setText(const std::u16string& content) {
   if (!text) return;
-  std::string utf8 = platform::utf16ToUtf8(content);
+  std::string utf8 = platform::utf16ToUtf8(platform::shownText(content));
   text->setText(utf8, osgText::String::ENCODING_UTF8);
 }
 

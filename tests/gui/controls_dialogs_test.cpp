@@ -22,6 +22,7 @@
 #include "gui/skin_atlas.h"
 #include "gui/skin_sheet.h"
 #include "gui/text_tables.h"
+#include "platform/file_io.h"
 #include "platform/text.h"
 #include "platform/x11_window.h"
 #include "tests/gui/dialog_hooks.h"
@@ -232,6 +233,29 @@ TEST(FileDialogParts, ThousandsOfFilesAreListed) {
   std::vector<FolderEntry> entries;
   EXPECT_TRUE(readFolder(folder.string(), {u"*.prj"}, entries));
   EXPECT_EQ(entries.size(), 3000u);
+  fs::remove_all(folder);
+}
+
+// A folder and a file whose names hold a Latin-1 byte are listed under names that lead back to
+// them: the listed folder can be read and the listed file opened.
+TEST(FileDialogParts, NamesThatAreNotUtf8AreListedAndLeadBackToTheirFiles) {
+  fs::path folder = fs::temp_directory_path() / ("tlv-latin-" + std::to_string(::getpid()));
+  const std::string cafe = "caf\xE9";
+  fs::create_directories(folder / cafe);
+  std::ofstream(folder / cafe / "Tour \xE9t\xE9.prj") << "x";
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(readFolder(folder.string(), {}, entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].folder);
+  EXPECT_EQ(entries[0].name.size(), 4u) << "the byte was dropped";
+  EXPECT_EQ(platform::shownText(entries[0].name), u"caf\u00E9");
+  const std::string inside = folder.string() + "/" + platform::utf16ToUtf8(entries[0].name);
+  ASSERT_TRUE(readFolder(inside, {u"*.prj"}, entries)) << "the listed folder cannot be read";
+  ASSERT_EQ(entries.size(), 1u);
+  std::vector<unsigned char> bytes;
+  EXPECT_TRUE(platform::readWholeFile(inside + "/" + platform::utf16ToUtf8(entries[0].name),
+                                      bytes, 16));
+  EXPECT_EQ(bytes, std::vector<unsigned char>{'x'});
   fs::remove_all(folder);
 }
 

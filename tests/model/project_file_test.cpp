@@ -338,3 +338,56 @@ TEST_F(ProjectFile, OpenReadsTheChosenFileAndResetsThePanels) {
   EXPECT_EQ(rebuilt, 1);
   EXPECT_EQ(platform::u16FromArray(preferences.lastProjectPath), u16(path));
 }
+
+// The preferences keep a project path of up to 511 characters. Save as and Open refuse a
+// longer one before anything is written or read, so that no later Save goes to a cut name.
+TEST_F(ProjectFile, SaveAsAndOpenRefuseAPathThePreferencesCannotKeepWhole) {
+  std::string folder = tempPath("long");
+  ASSERT_TRUE(platform::makeFolders(folder));
+  while (folder.size() < 400) {
+    folder += "/" + std::string(60, 'd');
+    ASSERT_TRUE(platform::makeFolders(folder));
+  }
+  const auto pathOf = [&](std::size_t length) {
+    return folder + "/" + std::string(length - folder.size() - 1 - 4, 'n') + ".prj";
+  };
+  const std::string opened = tempPath("opened.prj");
+  buildRichProject();
+  ASSERT_EQ(writeProjectFile(u16(opened)), 0);
+  struct Case {
+    std::size_t length;
+    bool kept;
+  } cases[] = {{511, true}, {512, false}, {530, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string path = pathOf(c.length);
+    ASSERT_EQ(path.size(), c.length);
+    platform::u16ToArray(preferences.lastProjectPath, u16(opened));
+    hookLog.messages.clear();
+    hookLog.dialogAnswer = u16(path);
+    projectModified = 1;
+    EXPECT_EQ(saveProjectAs(), c.kept ? 0 : -1);
+    EXPECT_EQ(platform::fileExists(path), c.kept);
+    EXPECT_EQ(platform::u16FromArray(preferences.lastProjectPath), u16(c.kept ? path : opened));
+    EXPECT_EQ(projectModified, c.kept ? 0 : 1);
+    EXPECT_EQ(hookLog.messages, c.kept ? std::vector<int32_t>{} : std::vector<int32_t>{25});
+    // A Save after it writes the file the preferences name, never a file at a cut name.
+    EXPECT_EQ(saveProject(), 0);
+    EXPECT_FALSE(platform::fileExists(path.substr(0, 511) + ".prj"));
+  }
+  // Open: the long file (made by hand) is not read, the open project stays.
+  const std::string longFile = pathOf(530);
+  ASSERT_EQ(writeProjectFile(u16(longFile)), 0);
+  platform::u16ToArray(preferences.lastProjectPath, u16(opened));
+  hookLog.messages.clear();
+  hookLog.dialogAnswer = u16(longFile);
+  const int points = slotPointCount(0);
+  newProject();
+  EXPECT_EQ(openProject(), -1);
+  EXPECT_EQ(slotPointCount(0), 0) << "the refused file was read";
+  EXPECT_EQ(hookLog.messages, std::vector<int32_t>{13});
+  EXPECT_EQ(platform::u16FromArray(preferences.lastProjectPath), u16(opened));
+  hookLog.dialogAnswer = u16(pathOf(511));
+  EXPECT_EQ(openProject(), 0);
+  EXPECT_EQ(slotPointCount(0), points);
+}

@@ -200,3 +200,97 @@ TEST_F(SafeWriteTest, LinksAreResolvedInTheExistingPartOfAPath) {
 }
 
 }  // namespace
+
+namespace {
+std::string contentOf(const std::string& path) {
+  std::vector<unsigned char> d;
+  if (!readWholeFile(path, d, 1 << 20)) return "<unreadable>";
+  return std::string(d.begin(), d.end());
+}
+}  // namespace
+
+// A save replaces the file but not its permissions: a private project stays private, a shared
+// one stays shared, whatever the umask says.
+TEST_F(SafeWriteTest, ASaveKeepsTheModeOfTheFileItReplaces) {
+  const mode_t modes[] = {0600, 0640, 0644, 0664, 0400};
+  const mode_t oldMask = umask(022);
+  for (mode_t mode : modes) {
+    ASSERT_TRUE(writeFileSafely(target, "old", 3));
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(writeFileSafely(target, "new", 3)) << std::oct << mode;
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(contentOf(target), "new");
+  }
+  // A new file gets the mode any new file gets.
+  ASSERT_TRUE(writeFileSafely(dir + "/fresh.prj", "x", 1));
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "/fresh.prj").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  umask(oldMask);
+}
+
+// Saving through a symbolic link (absolute, relative, a chain, one into another folder) writes
+// the link's target, by a temporary file in the target's folder; the links stay links.
+TEST_F(SafeWriteTest, ASaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  const std::string other = dir + "/elsewhere";
+  ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+  const std::string real = other + "/real.prj";
+  ASSERT_TRUE(writeFileSafely(real, "old", 3));
+  ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+  struct Case {
+    std::string link, pointsTo;
+  } cases[] = {
+      {dir + "/absolute.prj", real},
+      {dir + "/relative.prj", "elsewhere/real.prj"},
+      {dir + "/chain.prj", "absolute.prj"},
+  };
+  for (const Case& c : cases) ASSERT_EQ(symlink(c.pointsTo.c_str(), c.link.c_str()), 0);
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string text = "version " + std::to_string(++round);
+    SafeFileWriter w;
+    ASSERT_TRUE(w.open(c.link)) << c.link;
+    ASSERT_TRUE(w.write(text.data(), text.size()));
+    // The temporary file lies beside the target, so the rename stays on its file system.
+    int beside = 0;
+    DIR* d = opendir(other.c_str());
+    while (dirent* e = readdir(d)) beside += std::string(e->d_name).rfind(".real.prj.tmp-", 0) == 0;
+    closedir(d);
+    EXPECT_EQ(beside, 1) << c.link;
+    ASSERT_TRUE(w.commit()) << c.link;
+    EXPECT_EQ(contentOf(real), text) << c.link;
+    for (const Case& l : cases) {
+      struct stat st {};
+      ASSERT_EQ(lstat(l.link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << l.link << " after saving " << c.link;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  // A dangling link creates its target; a loop of links writes nothing.
+  const std::string dangling = dir + "/dangling.prj";
+  ASSERT_EQ(symlink("elsewhere/new.prj", dangling.c_str()), 0);
+  ASSERT_TRUE(writeFileSafely(dangling, "made", 4));
+  EXPECT_EQ(contentOf(other + "/new.prj"), "made");
+  ASSERT_EQ(symlink("loopB.prj", (dir + "/loopA.prj").c_str()), 0);
+  ASSERT_EQ(symlink("loopA.prj", (dir + "/loopB.prj").c_str()), 0);
+  EXPECT_FALSE(writeFileSafely(dir + "/loopA.prj", "x", 1));
+  // Stale temporary files of a killed save through the link are found beside the target.
+  ASSERT_TRUE(writeFileSafely(other + "/.real.prj.tmp-Ab12Xy", "t", 1));
+  EXPECT_EQ(removeStaleTempFiles(dir + "/relative.prj"), 1);
+}
+
+// A file with a second hard link is replaced under the name that is saved; the other name keeps
+// the whole previous version (never a half-written one).
+TEST_F(SafeWriteTest, ASaveOfAHardLinkedFileLeavesTheOtherNameWithTheWholeOldVersion) {
+  ASSERT_TRUE(writeFileSafely(target, "old version", 11));
+  const std::string second = dir + "/second.prj";
+  ASSERT_EQ(link(target.c_str(), second.c_str()), 0);
+  ASSERT_TRUE(writeFileSafely(target, "new", 3));
+  EXPECT_EQ(contentOf(target), "new");
+  EXPECT_EQ(contentOf(second), "old version");
+}

@@ -6,11 +6,15 @@
 #include <osg/observer_ptr>
 #include <osgDB/WriteFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "app/wiring/layer_wiring.h"
 #include "globe/earth.h"
@@ -133,6 +137,35 @@ TEST_F(SceneLifetime, OversizedPictureIsRefusedBeforeItIsDecoded) {
   EXPECT_EQ(picture->getPixelHeight(), 1);
   EXPECT_TRUE(imageCache.empty()) << "a refused picture is not cached";
   delete picture;
+}
+
+// A picture named by a project may be a FIFO without a writer, a device or a folder: each is
+// the placeholder at once; a FIFO once blocked the program in the open for good.
+TEST_F(SceneLifetime, PicturesThatAreNoRegularFilesAreThePlaceholderWithoutWaiting) {
+  const std::string fifo = (folder / "waiting.png").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string directory = (folder / "folder.jpg").string();
+  fs::create_directories(directory);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), directory}) {
+    SCOPED_TRACE(path);
+    auto made = std::async(std::launch::async, [&] {
+      Image* picture = createImage(earth, platform::utf8ToUtf16(path));
+      const int width = picture ? picture->getPixelWidth() : -1;
+      const int height = picture ? picture->getPixelHeight() : -1;
+      delete picture;
+      return std::make_pair(width, height);
+    });
+    const bool answered = made.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // A blocked open ends when a writer comes: open the FIFO for writing until the reading is
+    // over, so that a failing test still finishes.
+    while (made.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    ASSERT_TRUE(answered) << "reading the picture blocked";
+    EXPECT_EQ(made.get(), std::make_pair(1, 1));
+  }
+  EXPECT_TRUE(imageCache.empty());
 }
 
 TEST_F(SceneLifetime, DamagedModelsAndPicturesFallBack) {
