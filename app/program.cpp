@@ -96,14 +96,15 @@ void errorBoxOfTexts(int first, int second = 48, int third = 48, int fourth = 48
 // 3. Start-up steps
 
 // Reads the data folder from the machine settings; ends the program when it is not there.
-// An empty value is refused as well, and so is a folder that does not exist: every later step
-// needs the folder, and without it the program would open a globe with no maps, objects or
-// places and no word why.
+// An empty value is refused as well, and so is a folder that does not exist or holds nothing:
+// every later step needs the folder's content, and without it the program would open a globe
+// with no maps, objects or places and no word why.
 void readDataFolder() {
   std::u16string folder;
   if (!platform::readSettingString(u"SOFTWARE\\Qorvane\\Trelvana\\DataBase", u"DATABASEDIR",
                                    folder) ||
-      folder.empty() || !platform::folderExists(platform::utf16ToUtf8(folder))) {
+      folder.empty() || !platform::folderExists(platform::utf16ToUtf8(folder)) ||
+      !platform::folderHasEntries(platform::utf16ToUtf8(folder))) {
     showErrorBox(nullptr, u"Error, can't read RegOpenKeyEx DataBaseDir!", textOf(txt::EmptyLine), textOf(txt::EmptyLine),
                  textOf(txt::EmptyLine));
     // A missing data folder is a failed start: the exit code says so.

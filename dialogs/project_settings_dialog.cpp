@@ -174,6 +174,8 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
     drawDialogPanel(x, y, dialogWidth, dialogHeight);
     drawInnerPanel(x + 10, y + 41, 436, 192);
     drawSeparator(mainWindow, x + 11, y + 62, 434);
+    // The caption label above reaches down over the line and erases itself from the background.
+    saveToBackground(x + 11, y + 62, 434, 2);
     drawInnerPanel(x + 247, y + 237, 199, 32);
     drawCaption(mainWindow, list, idTitle, textOf(txt::ProjectSettings_528), titleFont);
     drawCaption(mainWindow, list, idCaption, textOf(txt::VideoPreferences), captionFont);

@@ -35,6 +35,9 @@ void drawGroupBox(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t r
   frame24.clockwise(pieces);
   drawPanel(mainWindow, x, y, width, height, 24, red, green, blue, 255, 3, pieces);
   drawSeparator(mainWindow, x + 1, y + 21, width - 2);
+  // A title label that reaches down over the line erases itself from the background: the line
+  // must be there too, or the label cuts it.
+  saveToBackground(x + 1, y + 21, width - 2, 2);
 }
 
 void drawNavigationBox(int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue) {
@@ -42,6 +45,7 @@ void drawNavigationBox(int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t
   frame24.clockwise(pieces);
   drawPanel(mainWindow, x, y, 334, 190, 24, red, green, blue, 255, 3, pieces);
   drawSeparator(mainWindow, x + 1, y + 27, 332);
+  saveToBackground(x + 1, y + 27, 332, 2);
 }
 
 void drawTrackBackground(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -10,7 +10,8 @@
 void drawSeparator(GuiWindow* window, int32_t x, int32_t y, int32_t length);
 
 // A framed group box (frame24 panel in the colour, into the main window's pixels and
-// background) with its title separator at y + 21.
+// background) with its title separator at y + 21, also kept in the background so that a title
+// label erased over it leaves it whole.
 void drawGroupBox(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t red, uint8_t green,
                   uint8_t blue);
 

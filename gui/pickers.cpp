@@ -16,6 +16,7 @@
 #include "gui/selection_list_dialog.h"
 #include "platform/clipboard.h"
 #include "platform/keys.h"
+#include "platform/x11_window.h"
 
 char16_t textFieldUndo[textFieldUndoSize] = {};
 
@@ -65,6 +66,23 @@ struct SavedPixels {
     copy(w, true);
     invalidateWindowRect(w, x0, y0, x1 - x0, y1 - y0);
   }
+};
+
+// While a pop-up is open, its rectangle is also shown above the window's child windows: the
+// 3D view is a child window and would hide every part of the pop-up that lies over it.
+struct PopupOverlay {
+  GuiWindow* window;
+  PopupOverlay(GuiWindow* w, const SavedPixels& area) : window(w) {
+    platform::showNativeOverlay(w->nativeWindow, area.x0, area.y0, area.x1 - area.x0,
+                                area.y1 - area.y0);
+  }
+  void close() {
+    if (window) platform::hideNativeOverlay(window->nativeWindow);
+    window = nullptr;
+  }
+  ~PopupOverlay() { close(); }
+  PopupOverlay(const PopupOverlay&) = delete;
+  PopupOverlay& operator=(const PopupOverlay&) = delete;
 };
 
 // Copies cell `cell` of a sheet of columns x rows cells (each width x height, RGB) opaque to
@@ -245,6 +263,7 @@ void openCombo(GuiWindow* w, Control* controls, int32_t index) {
                   w->pixels + size_t(y) * size_t(w->stride) + size_t(saved.x0),
                   size_t(saved.x1 - saved.x0) * sizeof(uint32_t));
   }
+  PopupOverlay overlay(w, saved);
   const bool havePieces = allPieces(c.framePieces);
   int32_t hovered = -1;
   auto drawCells = [&]() {
@@ -269,6 +288,7 @@ void openCombo(GuiWindow* w, Control* controls, int32_t index) {
   } else if (picked != -1) {
     c.selected = picked;
   }
+  overlay.close();
   saved.restore(w);
   flushWindow(w);
 }
@@ -283,6 +303,7 @@ void openGridPicker(GuiWindow* w, Control* controls, int32_t index) {
   if (top + gridHeight >= w->clientHeight) top = w->clientHeight - gridHeight;
   SavedPixels saved;
   if (!saved.save(w, left, top, gridWidth, gridHeight, false)) return;
+  PopupOverlay overlay(w, saved);
   int32_t hovered = -1;
   auto drawCells = [&]() {
     for (int32_t cell = 0; cell < columns * rows; ++cell)
@@ -294,6 +315,7 @@ void openGridPicker(GuiWindow* w, Control* controls, int32_t index) {
   const int32_t picked = pickCell(w, {left, top, c.width, c.height, columns, rows}, hovered,
                                   drawCells, false, false);
   if (picked != -1) c.selected = picked;
+  overlay.close();
   saved.restore(w);
   flushWindow(w);
 }
@@ -318,6 +340,7 @@ void openCallbackPicker(GuiWindow* w, Control* controls, int32_t index) {
   const int32_t boxX = left - f, boxY = top - f, boxW = gridWidth + 2 * f, boxH = gridHeight + 2 * f;
   SavedPixels saved;
   if (!saved.save(w, boxX, boxY, boxW, boxH, false)) return;
+  PopupOverlay overlay(w, saved);
   const bool havePieces = allPieces(d.framePieces);
   drawBox(w, boxX, boxY, boxW, boxH, f, 0, 0, 0, 1, havePieces ? d.framePieces : nullptr);
   int32_t hovered = -1;
@@ -332,6 +355,7 @@ void openCallbackPicker(GuiWindow* w, Control* controls, int32_t index) {
   const int32_t picked = pickCell(w, {left, top, d.cellWidth, d.cellHeight, d.columns, d.rows},
                                   hovered, drawCells, false, false);
   if (picked != -1) d.selected = picked;
+  overlay.close();
   saved.restore(w);
   if (auto onRelease = reinterpret_cast<AreaCallback>(c.onRelease)) {
     underViewLock([&] {

@@ -29,6 +29,8 @@ bool removeFolderTree(const std::string& path);
 
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
+// True when the folder can be read and holds at least one entry besides "." and "..".
+bool folderHasEntries(const std::string& path);
 // Size of a regular file in bytes, -1 when it is missing or not a regular file.
 int64_t fileSize(const std::string& path);
 bool removeFile(const std::string& path);

@@ -54,6 +54,10 @@ struct NativeWindow {
   XShmSegmentInfo shm{};
   XImage* shmImage = nullptr;
   int shmWidth = 0, shmHeight = 0;
+  // A child window stacked above the other children (the 3D view) that shows a rectangle of
+  // the back buffer while a pop-up lies over them; 0 when none.
+  Window overlay = 0;
+  int overlayX = 0, overlayY = 0, overlayWidth = 0, overlayHeight = 0;
 };
 
 namespace {
@@ -478,6 +482,7 @@ NativeWindow* createNativeWindow(const std::u16string& title, int x, int y, int 
 void destroyNativeWindow(NativeWindow* nw) {
   if (!nw) return;
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  hideNativeOverlay(nw);
   releaseShmImage(nw);
   if (nw->hiddenCursor) XFreeCursor(display, nw->hiddenCursor);
   XDestroyWindow(display, nw->window);
@@ -653,6 +658,63 @@ bool nativeWindowIsOwn(NativeWindow* nw) {
   return nw && nw->owner == std::this_thread::get_id();
 }
 
+void showNativeOverlay(NativeWindow* nw, int x, int y, int width, int height) {
+  if (!nw || width <= 0 || height <= 0) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  if (!display) return;
+  if (!nw->overlay) {
+    XSetWindowAttributes attributes{};
+    // No background (the first present fills it) and no input selected: the pointer's events
+    // over it go on to the window below it in the tree, the toolkit window.
+    attributes.background_pixmap = None;
+    attributes.event_mask = NoEventMask;
+    nw->overlay = XCreateWindow(display, nw->window, x, y, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    if (!nw->overlay) return;
+  } else {
+    XMoveResizeWindow(display, nw->overlay, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+  }
+  nw->overlayX = x;
+  nw->overlayY = y;
+  nw->overlayWidth = width;
+  nw->overlayHeight = height;
+  XMapRaised(display, nw->overlay);
+  XFlush(display);
+}
+
+void hideNativeOverlay(NativeWindow* nw) {
+  if (!nw || !nw->overlay) return;
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  XDestroyWindow(display, nw->overlay);
+  nw->overlay = 0;
+  nw->overlayWidth = nw->overlayHeight = 0;
+  XFlush(display);
+}
+
+namespace {
+
+// The part of a presented rectangle that lies under the window's overlay, sent there as well
+// from the same image (shared memory or not).
+void presentToOverlay(NativeWindow* nw, GC gc, XImage* image, bool shared, int left, int top,
+                      int right, int bottom) {
+  if (!nw->overlay) return;
+  const int l = std::max(left, nw->overlayX), t = std::max(top, nw->overlayY);
+  const int r = std::min(right, nw->overlayX + nw->overlayWidth);
+  const int b = std::min(bottom, nw->overlayY + nw->overlayHeight);
+  if (r <= l || b <= t) return;
+  if (shared) {
+    XShmPutImage(display, nw->overlay, gc, image, l, t, l - nw->overlayX, t - nw->overlayY,
+                 static_cast<unsigned>(r - l), static_cast<unsigned>(b - t), False);
+  } else {
+    XPutImage(display, nw->overlay, gc, image, l, t, l - nw->overlayX, t - nw->overlayY,
+              static_cast<unsigned>(r - l), static_cast<unsigned>(b - t));
+  }
+}
+
+}  // namespace
+
 void presentPixels(NativeWindow* nw, const uint32_t* pixels, int bufferWidth, int bufferHeight,
                    int stride, int x, int y, int width, int height) {
   if (!nw || !pixels) return;
@@ -672,6 +734,7 @@ void presentPixels(NativeWindow* nw, const uint32_t* pixels, int bufferWidth, in
     }
     XShmPutImage(display, nw->window, gc, nw->shmImage, left, top, left, top,
                  static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    presentToOverlay(nw, gc, nw->shmImage, true, left, top, right, bottom);
     // The segment is written again by the next call: wait until the server has read it.
     XSync(display, False);
     return;
@@ -684,6 +747,7 @@ void presentPixels(NativeWindow* nw, const uint32_t* pixels, int bufferWidth, in
   if (!image) return;
   XPutImage(display, nw->window, gc, image, left, top, left, top, static_cast<unsigned>(w),
             static_cast<unsigned>(h));
+  presentToOverlay(nw, gc, image, false, left, top, right, bottom);
   image->data = nullptr;
   XDestroyImage(image);
   XFlush(display);

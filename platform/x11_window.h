@@ -98,6 +98,13 @@ unsigned long nativeWindowId(NativeWindow* window);
 void presentPixels(NativeWindow* window, const uint32_t* pixels, int bufferWidth, int bufferHeight,
                    int stride, int x, int y, int width, int height);
 
+// Shows the rectangle (x, y, width, height) of the window's client area above the window's
+// child windows (the 3D view) until hideNativeOverlay: what presentPixels sends to that area is
+// shown there too, so a pop-up drawn into the back buffer is not hidden behind a child. The
+// pointer's input over it still reaches the window. A second call moves the rectangle.
+void showNativeOverlay(NativeWindow* window, int x, int y, int width, int height);
+void hideNativeOverlay(NativeWindow* window);
+
 // Turns the shared-memory transfer of presentPixels off (plain XPutImage) or back on where the
 // server offers it; for displays on other machines and for tests of both paths.
 void setSharedMemoryTransfer(bool enabled);

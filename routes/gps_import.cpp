@@ -156,6 +156,13 @@ int importGpsFile(std::u16string_view path) {
 
 int importGpsFileOrWarn(std::u16string_view path) {
   int result = importGpsFile(path);
+  // A file read without a single point (a track whose lines all give their positions in a form
+  // the reader does not take) has nothing to import: it is refused with the same word as a file
+  // of an unknown kind, not handed on as an empty route.
+  if (result == 0 && gpsPointCount == 0) {
+    freeGpsPoints();
+    result = -1;
+  }
   if (result == kGpsFileTooLarge && gpsLimitWarningHook)
     gpsLimitWarningHook(kGpsTooManyPointsText, std::clamp(gpsPointLimit, 0, kMaxGpsPoints));
   else if (result != 0 && gpsWarningHook)

@@ -49,7 +49,7 @@ extern GpsWarningHook gpsWarningHook;
 using GpsLimitWarningHook = void (*)(int textNumber, int limit);
 extern GpsLimitWarningHook gpsLimitWarningHook;
 
-// importGpsFile, then the warning when it failed: UI text 999 with the point limit through
-// gpsLimitWarningHook for a file over the limit, else UI text 427 through gpsWarningHook.
-// Returns importGpsFile's result.
+// importGpsFile, then the warning when it failed or read no point: UI text 999 with the point
+// limit through gpsLimitWarningHook for a file over the limit, else UI text 427 through
+// gpsWarningHook. Returns importGpsFile's result, or -1 (list freed) for a file without points.
 int importGpsFileOrWarn(std::u16string_view path);

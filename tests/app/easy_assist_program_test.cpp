@@ -261,3 +261,35 @@ TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
   program.kill(15);
   program.waitForExit(10000);
 }
+
+namespace {
+
+// A PCX5 track: its positions are degrees and minutes behind hemisphere letters, which the track
+// reader does not take, so not one of its lines is a point. Importing it gives message 427 and
+// no import dialog; the route stays as it was.
+TEST(EasyAssistProgram, ATrackWithoutAUsablePositionIsRefusedWithTheUnknownFormatMessage) {
+  Program program("easyassist_no_position");
+  const unsigned long window = startNewProject(program, 104);
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog controls;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::string track = program.dataFolder() + "/pcx5.trk";
+  {
+    std::ofstream out(track);
+    out << "H  LATITUDE    LONGITUDE    DATE      TIME     ALT\n";
+    for (int i = 0; i < 20; ++i)
+      out << "T  N47" << 10 + i << ".2100 E011" << 20 + i << ".4720 05-AUG-11 14:35:" << 10 + i
+          << " 574\n";
+  }
+  ReportedDialog box;
+  ASSERT_NO_FATAL_FAILURE(openGpsImport(program, window, track, box, "messagebox"));
+  screenshot(window, "easyassist_track_without_position.png");
+  ASSERT_FALSE(program.messageTexts().empty());
+  EXPECT_EQ(program.messageTexts().back(), "Unkown GPS format, Data couldn't be imported!");
+  EXPECT_EQ(program.dialogCount("gpsimport"), 0) << "no import dialog for a track without points";
+  clickControl(window, box, 100);
+  ASSERT_TRUE(waitForStillPanel(window));
+}
+
+}  // namespace

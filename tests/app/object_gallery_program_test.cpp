@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,6 +80,72 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
     return redPixelsInThumbnailCell(undone) == 0;
   }, 60000, 300);
   EXPECT_EQ(redPixelsInThumbnailCell(undone), 0) << "undo removed the free object";
+}
+
+// Opens the Subcategory list below the view and waits until it shows in the rows of the main
+// window that lie outside the view (the Main category row under it); false when it never does.
+bool openSubcategoryList(unsigned long window) {
+  const std::vector<uint32_t> before = windowPixels(window, 110, 447, 190, 18);
+  clickAt(window, 230, 485);
+  return waitForRegionChange(window, 110, 447, 190, 18, before, 20000);
+}
+
+// The 3D view is a child window of the main window: a drop-down list that opens over it must
+// still show every item. With its last item ("Walkers") chosen, the Subcategory list opens
+// upwards from below the view and its first items ("Aircraft", "Bicycles", "Buildings", ...) lie
+// over the view: where they cover the child windows the screen shows the list's light cells,
+// not what the child windows showed before.
+TEST(ObjectGalleryProgram, TheSubcategoryListShowsAboveThe3DView) {
+  Program program("object-gallery-list");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  clickAt(window, 237 + 110 + 55, 14);
+  clickAt(window, 843, 55);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(openSubcategoryList(window));
+  screenshot(window, "objects_subcategory_first_open.png");
+  clickAt(window, 200, 605);  // "Walkers", the last of the nine items
+  ASSERT_TRUE(waitForStillPanel(window));
+  settledScreenshot(window, "objects_subcategory_closed.png");
+  // The child windows (the 3D view and what it holds) before the list opens again.
+  std::vector<Place> children;
+  for (unsigned long child : childWindows(window)) {
+    Place p;
+    if (windowGeometry(child, p.x, p.y, p.width, p.height) && windowViewable(child))
+      children.push_back(p);
+  }
+  ASSERT_FALSE(children.empty()) << "the 3D view is a child window";
+  // The inside of the item cells: 212 wide from x 105, eight rows of 24 above the chosen one,
+  // which lies over the list's own box at y 473.
+  constexpr int cellsX = 110, cellsY = 473 - 8 * 24, cellsW = 200, cellsH = 8 * 24;
+  const std::vector<uint32_t> before = windowPixels(window, cellsX, cellsY, cellsW, cellsH);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(openSubcategoryList(window));
+  // Both parts of the list come from one paint: what shows now is what the list shows.
+  ASSERT_TRUE(waitForStill(window, cellsX, cellsY, cellsW, cellsH, 20000, 500));
+  screenshot(window, "objects_subcategory_open.png");
+  const std::vector<uint32_t> after = windowPixels(window, cellsX, cellsY, cellsW, cellsH);
+  ASSERT_EQ(after.size(), before.size());
+  int covered = 0, changed = 0;
+  for (int row = 0; row < cellsH; ++row)
+    for (int column = 0; column < cellsW; ++column) {
+      const int x = cellsX + column, y = cellsY + row;
+      bool underChild = false;
+      for (const Place& c : children)
+        underChild = underChild || (x >= c.x && y >= c.y && x < c.x + c.width && y < c.y + c.height);
+      if (!underChild) continue;
+      ++covered;
+      const uint32_t a = before[size_t(row) * cellsW + size_t(column)];
+      const uint32_t b = after[size_t(row) * cellsW + size_t(column)];
+      int most = 0;
+      for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      if (most > 24) ++changed;
+    }
+  ASSERT_GT(covered, 5 * 24 * cellsW) << "five items or more lie over the child windows";
+  // The cells are light and the view dark around the globe; the item texts are dark.
+  EXPECT_GT(changed, covered * 3 / 4) << changed << " of " << covered
+                                      << " pixels over the child windows show the list";
 }
 
 }  // namespace

@@ -630,7 +630,7 @@ void quitSavedProject(Program& program, unsigned long window) {
 }
 
 void openGpsImport(Program& program, unsigned long window, const std::string& path,
-                   ReportedDialog& options) {
+                   ReportedDialog& options, const std::string& expected) {
   const int boxes = program.dialogCount("messagebox"), files = program.dialogCount("filedialog");
   clickAt(window, 674 + 14 + 14, 19 + 39 + 12);  // import a GPS track (5011)
   ASSERT_TRUE(waitUntil([&] {
@@ -642,9 +642,9 @@ void openGpsImport(Program& program, unsigned long window, const std::string& pa
     clickControl(window, dialog, 100);
   }
   ASSERT_TRUE(program.waitForDialog("filedialog", files, dialog, 20000));
-  const int imports = program.dialogCount("gpsimport");
+  const int shown = program.dialogCount(expected);
   ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(dialog.window, path));
-  ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog(expected, shown, options, 20000)) << program.output();
 }
 
 void saveViewPicture(Program& program, unsigned long window, const ReportedDialog& controls,

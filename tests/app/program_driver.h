@@ -178,9 +178,10 @@ void quitSavedProject(Program& program, unsigned long window);
 // Opens the Rovi Zidizo panel's GPS import (button 5011 at panel position 14, 39 of the default
 // window; a question before the file dialog is answered Ok), chooses `path` in the file dialog
 // and waits for the import options dialog, reported in `options` (test failures on the way;
-// call through ASSERT_NO_FATAL_FAILURE).
+// call through ASSERT_NO_FATAL_FAILURE). With `expected` another kind of dialog is waited for
+// instead (a "messagebox" for a file that cannot be imported).
 void openGpsImport(Program& program, unsigned long window, const std::string& path,
-                   ReportedDialog& options);
+                   ReportedDialog& options, const std::string& expected = "gpsimport");
 // Saves the view as a picture through the bottom bar's button (458) and its file dialog, and
 // waits until the file is whole (test failures on the way; call through ASSERT_NO_FATAL_FAILURE).
 // The picture is the camera's view at the play position, as the film renders it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -98,25 +99,35 @@ void openWithTheOpenButton(Program& program, unsigned long window, const std::st
 
 }  // namespace
 
-TEST(ProjectFilesProgram, DataFolderThatDoesNotExistEndsWithTheErrorBox) {
-  Program program("missing-data-folder");
-  const std::string settings = program.dataFolder() + "/gone.conf";
-  FILE* f = std::fopen(settings.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fprintf(f, "[SOFTWARE\\Qorvane\\Trelvana\\DataBase]\nDATABASEDIR=%s/no such folder\n",
-               program.dataFolder().c_str());
-  std::fclose(f);
-  program.start({"--settings", settings});
-  ReportedDialog box;
-  ASSERT_TRUE(program.waitForDialog("errorbox", 0, box, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(box.window); }, 10000));
-  screenshot(box.window, "missing_data_folder_error.png");
-  EXPECT_EQ(windowName(box.window), "Request:");
-  EXPECT_EQ(program.dialogCount("startscreen"), 0) << "the start ends before the start screen";
-  xdotool("mousemove --window " + std::to_string(box.window) + " 40 40");
-  xdotool("key Return");
-  EXPECT_EQ(program.waitForExit(120000), 1) << "a failed start says so in its exit code";
-  EXPECT_FALSE(fileExists(program.preferencesPath()));
+// A data folder that does not exist, and one that exists but holds nothing (the program would
+// otherwise open a globe without objects, places or clouds): the same error box, then the end.
+TEST(ProjectFilesProgram, DataFolderThatIsMissingOrEmptyEndsWithTheErrorBox) {
+  const struct {
+    const char* name;
+    bool created;
+  } cases[] = {{"missing", false}, {"empty", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(std::string(c.name) + "-data-folder");
+    const std::string folder = program.dataFolder() + "/data folder";
+    if (c.created) ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string settings = program.dataFolder() + "/data.conf";
+    FILE* f = std::fopen(settings.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "[SOFTWARE\\Qorvane\\Trelvana\\DataBase]\nDATABASEDIR=%s\n", folder.c_str());
+    std::fclose(f);
+    program.start({"--settings", settings});
+    ReportedDialog box;
+    ASSERT_TRUE(program.waitForDialog("errorbox", 0, box, startTimeoutMs)) << program.output();
+    ASSERT_TRUE(waitUntil([&] { return windowViewable(box.window); }, 10000));
+    screenshot(box.window, std::string(c.name) + "_data_folder_error.png");
+    EXPECT_EQ(windowName(box.window), "Request:");
+    EXPECT_EQ(program.dialogCount("startscreen"), 0) << "the start ends before the start screen";
+    xdotool("mousemove --window " + std::to_string(box.window) + " 40 40");
+    xdotool("key Return");
+    EXPECT_EQ(program.waitForExit(120000), 1) << "a failed start says so in its exit code";
+    EXPECT_FALSE(fileExists(program.preferencesPath()));
+  }
 }
 
 // "Open last project" with a last project that the program cannot read, a newer program's

@@ -42,6 +42,23 @@ void saveWindow(GuiWindow* window, const std::string& name) {
 
 void saveMainWindow(const std::string& name) { saveWindow(mainWindow, name); }
 
+int separatorGaps(const GuiWindow* window, int x, int y, int length) {
+  int gaps = 0;
+  for (int row = 0; row < 2; ++row) {
+    const uint32_t expected = row == 0 ? 0x000000u : 0x575757u;
+    for (int i = 0; i < length; ++i) {
+      const int px = x + i, py = y + row;
+      if (px < 0 || py < 0 || px >= window->clientWidth || py >= window->clientHeight) {
+        ++gaps;
+        continue;
+      }
+      const uint32_t p = window->pixels[size_t(py) * size_t(window->stride) + size_t(px)] & 0xFFFFFFu;
+      if (p != expected) ++gaps;
+    }
+  }
+  return gaps;
+}
+
 std::string clickAt(const std::string& windowId, int x, int y) {
   return "mousemove --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y) +
          " click 1";

@@ -25,6 +25,10 @@ void saveWindow(GuiWindow* window, const std::string& name);
 // Saves the main window's pixels as a PNG in the dialogs output folder.
 void saveMainWindow(const std::string& name);
 
+// The pixels of a title separator (a black row over a 0x57 grey row, `length` pixels from
+// (x, y)) in the window's buffer that show any other colour: 0 when the line is whole.
+int separatorGaps(const GuiWindow* window, int x, int y, int length);
+
 // Command lines for xdotool: a click at (x, y) of the window, a key.
 std::string clickAt(const std::string& windowId, int x, int y);
 

@@ -22,6 +22,8 @@ std::string shotName;
 // place and the captions of the longitude and latitude rows.
 int boxes[12];
 int okX, okY;
+// Gaps in the line under each group's title (-1 for a group the dialog leaves out).
+int titleLineGaps[4];
 
 void onShown(ControlList* list) {
   for (int k = 0; k < 12; ++k) {
@@ -31,6 +33,12 @@ void onShown(ControlList* list) {
   Control* ok = controlById(list, 100);
   okX = ok ? ok->x : -1;
   okY = ok ? ok->y : -1;
+  // The group boxes are 198 wide at (10, 41 + 112 g) of the dialog; their lines run from x 11
+  // at row 62 + 112 g, 196 pixels long.
+  const int x0 = okX - 12, y0 = okY + 40 - cameraPasteDialogHeight();
+  const int groups = cameraPasteDialogHeight() == 533 ? 4 : 3;
+  for (int g = 0; g < 4; ++g)
+    titleLineGaps[g] = g < groups ? separatorGaps(mainWindow, x0 + 11, y0 + 62 + 112 * g, 196) : -1;
   saveMainWindow(shotName + ".png");
   clickWhenShown(list, clicks);
 }
@@ -67,6 +75,20 @@ TEST_F(PasteOptions, DefaultMaskTicksEveryBoxAndUntickingPitchClearsOnlyItsBit) 
   EXPECT_EQ(cameraPasteDialogHeight(), 533);
   EXPECT_EQ(okX, (1024 - 220) / 2 + 12);
   EXPECT_EQ(okY, (720 - 533) / 2 + 533 - 40);
+}
+
+// The title labels reach down over the lines under them: drawing a label must not cut them.
+TEST_F(PasteOptions, TheLineUnderEveryGroupTitleRunsTheWholeWidthOfItsBox) {
+  const struct {
+    int16_t easyAssist;
+    int groups;
+  } cases[] = {{0, 4}, {1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.groups);
+    projectSettings.easyAssistMode = c.easyAssist;
+    EXPECT_EQ(run("paste_options_title_lines_" + std::to_string(c.groups), {101}), 1);
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(titleLineGaps[g], g < c.groups ? 0 : -1) << "group " << g;
+  }
 }
 
 TEST_F(PasteOptions, CancelAnswersOneAndKeepsTheBoxesUntickedBefore) {

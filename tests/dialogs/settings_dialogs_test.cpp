@@ -183,6 +183,21 @@ T at(const std::vector<uint8_t>& bytes, size_t offset) {
   return v;
 }
 
+// The "Video preferences" caption label reaches down over the line under it: drawing the label
+// must not cut the line, which runs 434 pixels from x 11 at row 62 of the dialog.
+TEST_F(SettingsDialogs, TheLineUnderTheProjectSettingsCaptionIsWhole) {
+  int gaps = -1;
+  inspect = [&gaps](ControlList* list) {
+    Control* ok = controlById(list, 100);
+    ASSERT_NE(ok, nullptr);
+    const int x = ok->x - 252, y = ok->y - 241;
+    gaps = separatorGaps(mainWindow, x + 11, y + 62, 434);
+  };
+  shotName = "project_settings_caption_line.png";
+  EXPECT_EQ(project({"click 101"}), 1);
+  EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(SettingsDialogs, TemplateChoiceSetsTheFormatAndRescalesTheStages) {
   resetProjectDefaults();
   projectSettings.easyAssistMode = 0;

@@ -46,6 +46,39 @@ TEST_F(GpsReaderTest, UnknownFormatWarnsWithText427) {
   gpsWarningHook = saved;
 }
 
+// Tracks that the readers accept but whose lines all give their positions in a form they do not
+// take (degrees and minutes with hemisphere letters, a CompeGPS line, UTM co-ordinates) and a
+// track without points: nothing to import, so the same warning as an unknown file, not an empty
+// route.
+TEST_F(GpsReaderTest, TrackWithoutAUsablePositionWarnsWithText427) {
+  static int shown = 0;
+  GpsWarningHook saved = gpsWarningHook;
+  gpsWarningHook = [](int text) { shown = text; };
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"pcx5.trk", "H  LATITUDE    LONGITUDE    DATE      TIME     ALT\n"
+                   "T  N4716.2100 E01123.4720 05-AUG-11 14:35:09 574\n"
+                   "T  N4716.2200 E01123.4820 05-AUG-11 14:35:19 575\n"},
+      {"compegps.trk", "G  WGS 84\nU  1\n"
+                       "T  A 47.2635000000N 11.3912000000E 05-AUG-11 14:35:09 s 574.0\n"
+                       "T  A 47.2636000000N 11.3913000000E 05-AUG-11 14:35:19 s 575.0\n"},
+      {"utm.g7t", "T 32T 0681234 5238123 Fri Aug 05 14:35:09 2011 574\n"
+                  "T 32T 0681244 5238133 Fri Aug 05 14:35:19 2011 575\n"},
+      {"empty.gpx", "<gpx><trk><trkseg></trkseg></trk></gpx>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown = 0;
+    EXPECT_EQ(importGpsFileOrWarn(wide(writeFile(c.name, c.text))), -1);
+    EXPECT_EQ(shown, kGpsImportFailedText);
+    EXPECT_EQ(gpsPoints, nullptr);
+    EXPECT_EQ(gpsPointCount, 0);
+  }
+  gpsWarningHook = saved;
+}
+
 // A valid file with more points than an import may hold is refused for its size, whatever its
 // kind, and the warning names the limit; one at the limit is read. The limit is lowered to 3
 // here; the real one is tried on a text file in gps_bad_input_test.

@@ -229,6 +229,9 @@ TEST_F(SceneRender, StarterPackShipWithSmokeAndAModelTheLoadersRead) {
   ship->setAltitude(1);
   ship->setScale(16);
   ship->setHeading(0);
+  // Nose to the north (a model faces -y): the funnel and its smoke stand aft, toward the camera,
+  // so that nothing of the ship lies in the rows north of it.
+  ship->setRoll(180);
   ship->setCullFace(true);
   earth->addObject(ship);
 

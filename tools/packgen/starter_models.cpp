@@ -129,6 +129,19 @@ void MeshBuilder::emitter(Vec3 at, int preset, float scale, int tile) {
   particleSets_.push_back(set);
 }
 
+MeshBuilder MeshBuilder::turnedAround() const {
+  MeshBuilder turned = *this;
+  // A rotation, not a mirror: the faces keep their winding.
+  for (Triangle& t : turned.triangles_)
+    for (Vec3* p : {&t.a, &t.b, &t.c}) *p = {-p->x, -p->y, p->z};
+  // Emitters are kept in the file's frame (x, down, forward): x and forward change sign.
+  for (TLV::ClwParticleSet& set : turned.particleSets_) {
+    set.emitter[0] = -set.emitter[0];
+    set.emitter[2] = -set.emitter[2];
+  }
+  return turned;
+}
+
 ClwWriteModel MeshBuilder::toClw() const {
   ClwWriteModel model;
   model.particleSets = particleSets_;

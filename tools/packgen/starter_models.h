@@ -1,5 +1,5 @@
 // Low-poly models of the starter object pack, built from a few solid primitives in a frame with
-// x east, y forward and z up (outward faces counter-clockwise), and turned into .clw models.
+// x right, y forward and z up (outward faces counter-clockwise), and turned into .clw models.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -42,6 +42,11 @@ class MeshBuilder {
   void emitter(Vec3 at, int preset, float scale, int tile);
 
   const std::vector<Triangle>& triangles() const { return triangles_; }
+
+  // The model turned half a turn about the vertical axis (x and y negated, faces and emitters
+  // alike): built with its front at +y, it then faces -y, the way the program's heading of a
+  // moving object expects a model's nose to point.
+  MeshBuilder turnedAround() const;
 
   // The .clw model: points shared by position, the format's frame and face order.
   ClwWriteModel toClw() const;

@@ -126,7 +126,9 @@ bool writePack(const std::string& data, const std::string& generated, PackConten
     StarterObject& o = objects[i];
     std::string folder = objectsFolder + "/" + o.folder;
     platform::makeFolders(folder + "/style1");
-    if (!writeClwModel(folder + "/" + o.folder + ".clw", o.mesh.toClw())) {
+    // The models are built nose (or front) at +y; the file holds them facing -y, the direction
+    // in which the heading of an object moving along a route turns a model's nose.
+    if (!writeClwModel(folder + "/" + o.folder + ".clw", o.mesh.turnedAround().toClw())) {
       std::fprintf(stderr, "packgen_starter: cannot write the model of %s\n", o.folder.c_str());
       return false;
     }
