@@ -114,13 +114,14 @@ osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image
   // The inner layer is sorted among the objects on the globe, the outer one over everything.
   if (inner) ss->setRenderBinDetails(TLV::kSortedObjectBinNumber, TLV::sortedObjectBinName());
   else ss->setRenderBinDetails(950, "DepthSortedBin");
-  if (inner) {
-    ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false),
-                             osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
-  } else {
-    ss->setMode(GL_DEPTH_TEST, osg::StateAttribute::ON);
-    ss->setMode(GL_FOG, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
-  }
+  // Neither shell writes depth. The outer one stands above the ground, so past the globe's
+  // limb it would cover a thin band of sky with the depth of its own faceted outline: the sky
+  // pass would leave that band out and the outline smoothing, which finds the sky by its far
+  // depth, would smooth the shell's invisible edge instead of the globe's, leaving the limb
+  // as a stepped line.
+  ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false),
+                           osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+  if (!inner) ss->setMode(GL_FOG, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   osg::ref_ptr<osg::Program> program = new osg::Program;
   program->setName(inner ? "CloudUnderside" : "Clouds");
   std::string vs = readShaderFile(sceneFile("clouds/main_vs.glsl"));

@@ -127,6 +127,7 @@ struct View {
   double range, pitch;
   double largest, mean;  // the most the outline may stray
   bool clouds = false;   // the fair-weather cloud shells at their usual height
+  bool cloudsOverSky = true;  // with clouds: enough of them lie past the limb to show a fade
 };
 
 void PrintTo(const View& v, std::ostream* os) {
@@ -195,7 +196,7 @@ TEST_P(HorizonFixture, TheHorizonIsASmoothCurve) {
 // two or three levels only.
 TEST_P(HorizonFixture, TheCloudShellFadesIntoTheSkyWithoutAnEdge) {
   const View& v = GetParam();
-  if (!v.clouds || v.range < 100000) GTEST_SKIP() << "a view from space with clouds";
+  if (!v.clouds || !v.cloudsOverSky || v.range < 100000) GTEST_SKIP() << "a view from space with clouds over the sky";
   globe_test::lookAt(scene.earth, 23.0, 10.0, v.range, 0, v.pitch);
   setSunPosition(20.0 * kDeg, 10.0 * kDeg);
   const std::vector<uint8_t> clouded = globe_test::render(scene, true);
@@ -240,8 +241,57 @@ TEST_P(HorizonFixture, TheCloudShellFadesIntoTheSkyWithoutAnEdge) {
   EXPECT_LE(jump, 2.5) << "the cloud shell ends in an edge at column " << jumpX << ", row " << jumpY;
 }
 
-// Low (30 km range, 3 degrees down) and from space (600 km, 8 degrees down), each at the editor
-// view's size and in an export frame.
+// One-pixel steps of the outline: columns where its height jumps by a pixel against the smooth
+// curve through it. A smoothed outline moves by its slope from one column to the next; an
+// outline left in the pixel grid keeps its height along a run and jumps a whole pixel at its end.
+int onePixelSteps(const std::vector<double>& rows) {
+  const int w = static_cast<int>(rows.size());
+  std::vector<double> u, v;
+  for (int x = 0; x < w; ++x)
+    if (!std::isnan(rows[x])) {
+      u.push_back((x - w / 2.0) / (w / 2.0));
+      v.push_back(rows[x]);
+    }
+  if (u.size() < 10) return -1;
+  const std::vector<double> c = fitCurve(u, v);
+  auto curve = [&](int x) {
+    const double t = (x - w / 2.0) / (w / 2.0);
+    double y = 0;
+    for (int i = 4; i >= 0; --i) y = y * t + c[i];
+    return y;
+  };
+  int steps = 0;
+  for (int x = 1; x < w; ++x)
+    if (!std::isnan(rows[x]) && !std::isnan(rows[x - 1]) &&
+        std::fabs((rows[x] - rows[x - 1]) - (curve(x) - curve(x - 1))) > 0.5)
+      ++steps;
+  return steps;
+}
+
+// The cloud shells lie over the ground's outline and past it: the outline must stay as smooth
+// as it is without them, not fall back to the pixel grid's stairs.
+TEST_P(HorizonFixture, TheGlobesOutlineHasNoMoreStepsWithCloudsThanWithout) {
+  const View& v = GetParam();
+  if (!v.clouds) GTEST_SKIP() << "a view with clouds";
+  globe_test::lookAt(scene.earth, 23.0, 10.0, v.range, 0, v.pitch);
+  setSunPosition(20.0 * kDeg, 10.0 * kDeg);
+  const std::vector<uint8_t> clouded = globe_test::render(scene, true);
+  setCloudsVisible(false);
+  setCloudUndersideVisible(false);
+  const std::vector<uint8_t> bare = globe_test::render(scene, true);
+  char name[80];
+  std::snprintf(name, sizeof name, "outline_steps_%.0fkm_%dx%d_clouds.png", v.range / 1000, v.width, v.height);
+  globe_test::writeBgrPng(name, clouded, v.width, v.height);
+  const std::vector<double> withClouds = outline(clouded, v.width, v.height), without = outline(bare, v.width, v.height);
+  const int stepsWith = onePixelSteps(withClouds), stepsWithout = onePixelSteps(without);
+  std::printf("%s: %d one-pixel steps with clouds, %d without\n", name, stepsWith, stepsWithout);
+  ASSERT_GE(stepsWithout, 0) << "the horizon is not in view";
+  ASSERT_GE(stepsWith, 0) << "the horizon is not in view with clouds";
+  EXPECT_LE(stepsWith, stepsWithout + 3);
+}
+
+// Low (30 km range, 3 degrees down) and from space (600 km, 8 degrees down; 1500 km, 12 degrees
+// down with clouds), each at the editor view's size and in an export frame.
 INSTANTIATE_TEST_SUITE_P(TiltsAndSizes, HorizonFixture,
                          ::testing::Values(View{654, 367, 30000, -3, 0.75, 0.18},
                                            // Without relief the map's finest tiles are of level 4:
@@ -253,6 +303,10 @@ INSTANTIATE_TEST_SUITE_P(TiltsAndSizes, HorizonFixture,
                                            // ground's outline.
                                            View{654, 367, 30000, -3, 0.75, 0.18, true},
                                            View{654, 367, 600000, -8, 0.75, 0.18, true},
-                                           View{1920, 1080, 600000, -8, 0.5, 0.16, true}));
+                                           View{1920, 1080, 600000, -8, 0.5, 0.16, true},
+                                           // Higher up the shell's band past the limb is
+                                           // several pixels wide.
+                                           View{654, 367, 1500000, -12, 0.75, 0.18, true, false},
+                                           View{1920, 1080, 1500000, -12, 0.5, 0.16, true, false}));
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Renders one view of the globe with the default map packages into a PNG file:
 //   render_view --data <data folder> --lat 20 --lon 10 --range 20000000 [--heading 0]
 //               [--pitch -90] [--size 512x512] [--relief 1] [--level 0] [--nowait]
-//               [--clouds 0|1|2] [--water 0|1|2] [--sun LAT,LON] [--time FRAMES] --out f.png
-// --clouds shows the cloud picture of that weather, --water sets the water reflection level and
+//               [--clouds 0|1|2] [--water 0|1|2] [--waves 0|1] [--sun LAT,LON] [--time FRAMES]
+//               --out f.png
+// --clouds shows the cloud picture of that weather, --water sets the water reflection level,
+// --waves turns the waves on or off at a new project's height and direction, and
 // --sun places the sun overhead at that point (degrees); --time renders that many more frames
 // of the loaded view and prints their mean time.
 #include <chrono>
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
   double lat = 20, lon = 10, range = 20000000, heading = 0, pitch = -90;
   int width = 512, height = 512, relief = 1, level = 0;
   bool wait = true;
-  int clouds = -1, water = -1;
+  int clouds = -1, water = -1, waves = -1;
   double sunLat = 1000, sunLon = 0;
   int holdSeconds = 0, timedFrames = 0;
   std::string out = "view.png";
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     else if (a == "--data") dataFolder = next();
     else if (a == "--clouds") clouds = std::atoi(next().c_str());
     else if (a == "--water") water = std::atoi(next().c_str());
+    else if (a == "--waves") waves = std::atoi(next().c_str());
     else if (a == "--sun") std::sscanf(next().c_str(), "%lf,%lf", &sunLat, &sunLon);
     else if (a == "--out") out = next();
     else {
@@ -93,7 +96,14 @@ int main(int argc, char** argv) {
   // The program's height lookup reads the same elevation package.
   openElevationDatabase();
   if (water >= 0) projectSettings.waterReflections = static_cast<int16_t>(water);
-  if (clouds >= 0 || water >= 0) rebuildMapLayers();
+  if (clouds >= 0 || water >= 0 || waves >= 0) rebuildMapLayers();
+  if (waves >= 0) {
+    projectSettings.waterWavesOn = static_cast<uint8_t>(waves != 0);
+    projectSettings.waterMirroringOn = 1;
+    projectSettings.waveHeight = 1000;
+    projectSettings.waveDirection = 90;
+    applyWaterSettings();
+  }
   if (clouds >= 0) {
     static const char16_t* pictures[] = {u"clouds/clouds_fair.jpg", u"clouds/clouds_normal.jpg",
                                          u"clouds/clouds_storm.jpg"};
