@@ -601,16 +601,21 @@ void PrivateDisplay::stop() {
 void chooseFileInDialog(unsigned long dialog, const std::string& path) {
   ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, 10000));
   // The name field; the dialog takes the click, the letters and the button's click in the order
-  // the server delivers them, and the button is clicked once the field shows the whole name.
+  // the server delivers them, and the button is clicked once the field shows the name's letters
+  // (more pixels changed than the blinking caret's two columns).
   const int fieldX = 70, fieldY = fileDialogTitleHeight + 388, fieldW = 400, fieldH = 22;
   const std::vector<uint32_t> before = windowPixels(dialog, fieldX, fieldY, fieldW, fieldH);
   clickAt(dialog, fieldX + 200, fieldY + 11);
   xdotool("mousemove --sync --window " + std::to_string(dialog) + " 270 " +
           std::to_string(fileDialogTitleHeight + 399));
   xdotool("type --delay 10 '" + path + "'");
-  ASSERT_TRUE(waitForRegionChange(dialog, fieldX, fieldY, fieldW, fieldH, before, 30000))
-      << "the name field never showed the name";
-  ASSERT_TRUE(waitForStill(dialog, fieldX, fieldY, fieldW, fieldH, 30000));
+  ASSERT_TRUE(waitUntil([&] {
+    const std::vector<uint32_t> now = windowPixels(dialog, fieldX, fieldY, fieldW, fieldH);
+    if (now.size() != before.size()) return false;
+    int changed = 0;
+    for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i];
+    return changed > 4 * fieldH;
+  }, 30000)) << "the name field never showed the name";
   clickAt(dialog, 520 + 44, fileDialogTitleHeight + 440 + 14);
 }
 

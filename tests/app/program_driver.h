@@ -69,8 +69,9 @@ class Program {
   // Every line of this kind the report holds so far, in order (no wait).
   std::vector<ReportedDialog> reported(const std::string& kind);
   // The frames of the 3D view so far: how many were drawn, the tile requests pending after the
-  // last one, the number of the last frame after which none was pending (a frame with every
-  // tile of its view in it) and of the last after which some were (0 when none yet).
+  // last one, the number of the last frame after which none was pending while the map had its
+  // layers (a frame with every tile of its view in it) and of the last after which some were
+  // pending (0 when none yet).
   struct ViewFrames {
     int drawn = 0, pending = 0, complete = 0, loading = 0;
   };

@@ -48,6 +48,8 @@
 #include "gui/program_texts.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "globe/geo/map.h"
+#include "globe/geo/map_node.h"
 #include "globe/preview_player.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
@@ -745,8 +747,9 @@ void runLanguageWalk() {
 
 // "<report>.frames": after every frame of the 3D view, one line "N P C L": N frames drawn so
 // far, P tile requests still pending after frame N, C the last frame after which none was
-// pending (a frame with every tile of its view in it) and L the last after which some were (0
-// before the first of each). The tests wait for a
+// pending while the map had its image layers (a frame with every tile of its view in it; the
+// frames drawn while a map is rebuilt have no layers and show only the background) and L the
+// last after which some were pending (0 before the first of each). The tests wait for a
 // frame that is complete and newer than the state they caused, rather than for a view that stops
 // changing (a slow view also stops changing while its tiles load). Written whole and renamed
 // into place, so a reader never meets half a line.
@@ -758,7 +761,10 @@ void recordViewFrame() {
   std::lock_guard<std::mutex> hold(framesLock);
   const int pending = globeScene ? globeScene->pendingTileRequests() : 0;
   ++drawnFrames;
-  (pending == 0 ? lastCompleteFrame : lastLoadingFrame) = drawnFrames;
+  geo::Map* map =
+      globeScene && globeScene->mapNode.valid() ? globeScene->mapNode->getMap() : nullptr;
+  if (pending > 0) lastLoadingFrame = drawnFrames;
+  else if (map && !map->imageLayers().empty()) lastCompleteFrame = drawnFrames;
   const std::string text = std::to_string(drawnFrames) + " " + std::to_string(pending) + " " +
                            std::to_string(lastCompleteFrame) + " " +
                            std::to_string(lastLoadingFrame) + "\n";
