@@ -161,7 +161,7 @@ void waitForCompleteView(Program& program, unsigned long window) {
 // The real-time preview (key p) stopped and sought through its bar to 75 of the film's 80 s;
 // the preview's picture once it has come to rest. The preview is closed again.
 std::vector<uint32_t> previewAt75(Program& program, unsigned long window, const std::string& shot) {
-  xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+  xdotool("mousemove --sync --window " + std::to_string(window) + " 300 200");
   const int panels = program.dialogCount("preview");
   xdotool("key --window " + std::to_string(window) + " p");
   ReportedDialog panel;
@@ -176,11 +176,13 @@ std::vector<uint32_t> previewAt75(Program& program, unsigned long window, const 
   const int gx = panel.controls.at(102).x - 20, gy = panel.controls.at(102).y - 8;
   const int videoW = 987, videoH = 555;
   const int frames = program.dialogCount("previewframe");
+  const int drawn = program.viewFrames().drawn;
   clickAt(window, gx + 14 + videoW * 75 / 80 + 1, gy + videoH + 83);
   ReportedDialog shown;
   EXPECT_TRUE(program.waitForDialog("previewframe", frames, shown, 30000));
-  // The frame sought, drawn with every tile of its view, then shown by the server.
-  EXPECT_TRUE(program.waitForCompleteFrame(program.viewFrames().drawn, 120000));
+  // The frame sought, drawn with every tile of its view (the stopped player draws it again
+  // while its tiles arrive), then shown by the server.
+  EXPECT_TRUE(program.waitForCompleteFrame(drawn, 120000)) << "the preview never showed all its tiles";
   EXPECT_TRUE(waitForStill(window, gx + 14, gy + 45, videoW, videoH, 90000, 1500));
   std::vector<uint32_t> picture = windowPixels(window, gx + 14, gy + 45, videoW, videoH);
   screenshot(window, shot);

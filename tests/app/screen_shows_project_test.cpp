@@ -412,8 +412,9 @@ TEST(ScreenShowsProject, TheBaseMapPreviewShowsThePicturesColoursAndTheChosenBou
 
   // Boundaries: the combo's list opens over the combo; its third item, "Land and sea".
   const Place combo = dialog.controls.at(116);
+  const int boundaryLists = program.dialogCount("selection");
   clickAt(window, combo.centreX(), combo.centreY());
-  sleepMs(500);
+  ASSERT_TRUE(waitForDialogCount(program, "selection", boundaryLists + 1, 20000)) << "no list";
   screenshot(window, "base_map_boundaries_list.png");
   clickAt(window, combo.centreX(), combo.centreY() + boundariesItemStep);
   ASSERT_TRUE(waitForStill(window, previewX, previewY, previewW, previewH, 30000));
@@ -457,8 +458,9 @@ TEST(ScreenShowsProject, TheGalleryKeepsItsScrollBarWhenAPackIsChosen) {
   ASSERT_TRUE(waitForStillPanel(window));
   screenshot(window, "gallery_page.png");
   // The pack list, its second pack.
+  const int packLists = program.dialogCount("selection");
   clickAt(window, packComboX, packComboY);
-  sleepMs(500);
+  ASSERT_TRUE(waitForDialogCount(program, "selection", packLists + 1, 20000)) << "no list";
   screenshot(window, "gallery_pack_list.png");
   clickAt(window, packComboX, packComboY + packItemStep);
   ASSERT_TRUE(waitForStillPanel(window));
@@ -520,13 +522,15 @@ std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot
   std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, shot);
   // The real-time preview (key p), stopped and sought to its first frame.
-  xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+  xdotool("mousemove --sync --window " + std::to_string(window) + " 300 200");
   xdotool("key p");
   ReportedDialog panel;
   EXPECT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();
   if (panel.controls.count(123) && panel.controls.count(120)) {
+    const int stops = program.dialogCount("previewstopped");
     clickControl(window, panel, 123);
-    sleepMs(500);
+    EXPECT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000))
+        << "the playback goes on";
     const int frames = program.dialogCount("previewframe");
     clickControl(window, panel, 120);
     ReportedDialog first;
@@ -716,8 +720,9 @@ TEST(ScreenShowsProject, TheLineSectionsStyleAndColourAreDrawnAtOnce) {
   screenshot(window, "line_section_before.png");
 
   // Style: its list opens over the combo; the second item is the first dashed one.
+  const int styleLists = program.dialogCount("selection");
   clickAt(window, lineStyleComboX, lineStyleComboY);
-  sleepMs(500);
+  ASSERT_TRUE(waitForDialogCount(program, "selection", styleLists + 1, 20000)) << "no list";
   screenshot(window, "line_section_style_list.png");
   clickAt(window, lineStyleComboX, lineStyleComboY + 24);
   ASSERT_TRUE(waitForStillPanel(window));
