@@ -222,9 +222,17 @@ TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
   clickControl(window, options, 100);  // Ok
   ASSERT_TRUE(waitForStillPanel(window));
 
-  // The camera view (switch 232), the time bar at 75 of the film's 80 s.
-  ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewLeft, viewTop, viewW, viewH));
-  ASSERT_TRUE(clickAndWaitForStill(window, 10 + 584 * 75 / 80, 423, viewLeft, viewTop, viewW, viewH));
+  // The camera view (switch 232), the time bar at 75 of the film's 80 s: each click is taken
+  // once the switch shows itself on and the time code shows the new play position (a busy
+  // program takes them late, and a view that stops changing meanwhile is still the old one).
+  const std::vector<uint32_t> cameraSwitch = windowPixels(window, 18, 607, 20, 20);
+  clickAt(window, 28, 617);
+  ASSERT_TRUE(waitForRegionChange(window, 18, 607, 20, 20, cameraSwitch, 120000))
+      << "the camera view never switched on";
+  const std::vector<uint32_t> timecode = windowPixels(window, 598, 415, 64, 16);
+  clickAt(window, 10 + 584 * 75 / 80, 423);
+  ASSERT_TRUE(waitForRegionChange(window, 598, 415, 64, 16, timecode, 120000))
+      << "the play position never moved";
   ASSERT_NO_FATAL_FAILURE(waitForCompleteView(program, window));
   const std::vector<uint32_t> viewWithout = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, "easyassist_vehicle_off.png");
