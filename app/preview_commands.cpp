@@ -97,6 +97,16 @@ void showPlayerFrame(int32_t frame) {
   notifyPreviewFrameShown(frame);
 }
 
+// Draws the shown frame again, as it stands, with the map tiles that have arrived since: a frame
+// sought while its tiles were still loading is completed without being shown anew.
+void redrawPlayerFrame() {
+  ViewLockGuard lock;
+  if (cameraViewRender != 0) return;
+  previewRenderActive = 1;
+  renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  previewRenderActive = 0;
+}
+
 void drawTimecode() {
   Player& p = *player;
   const uint8_t* pieces[8];
@@ -364,6 +374,11 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
     }
     first = false;
     onPlayerEvent(e);
+    // A stopped player draws nothing by itself: while tiles of the shown frame are still
+    // loading, each timer tick draws it again, so that a slow machine's picture fills in.
+    if (e.kind == EventTimer && !p.playback.running() && globeScene &&
+        globeScene->pendingTileRequests() != 0)
+      redrawPlayerFrame();
     repaint();
   }
   p.playback.stop();

@@ -79,6 +79,8 @@ int32_t elapsedFrames(double milliseconds, double frameRate) {
   return static_cast<int32_t>(milliseconds / (1000.0 / frameRate));
 }
 
+bool previewPlaybackStepsFrames = false;
+
 PreviewPlayback::~PreviewPlayback() { stop(); }
 
 bool PreviewPlayback::start(int32_t first, int32_t last, double frameRate, Callbacks callbacks) {
@@ -117,7 +119,8 @@ void PreviewPlayback::run(int32_t first, int32_t last, double frameRate, Callbac
   int32_t previous = first;
   while (stopRequested_.load() == 0) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - startTime).count();
-    int32_t frame = first + elapsedFrames(ms, rate);
+    int32_t frame =
+        previewPlaybackStepsFrames ? lastShown_.load() + 1 : first + elapsedFrames(ms, rate);
     if (frame > last) {
       // The run loops: frames past the end that were not shown count as dropped.
       dropped_.fetch_add(std::max(0, last - previous));

@@ -41,6 +41,11 @@ void setPlayerOutMark(int32_t shown, int32_t len);
 // The frame count of `milliseconds` at the frame rate, truncated.
 int32_t elapsedFrames(double milliseconds, double frameRate);
 
+// When set, a playback shows every frame in turn, each once the one before has been shown,
+// instead of the frame the wall clock has reached: the window tests' runner sets it so that
+// what a playback shows does not depend on how fast the machine renders. False by default.
+extern bool previewPlaybackStepsFrames;
+
 // One playback run on its own thread: from `first`, the frame the wall clock has reached is
 // shown (through `showFrame`) whenever it differs from the last one shown; past `last` the run
 // starts again at `first`. The progress callback runs at most every 40 ms. The thread sleeps

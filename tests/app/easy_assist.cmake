@@ -11,7 +11,7 @@ endif()
 
 # The whole program in Rovi Zidizo mode under Xvfb: a trip of places and a GPS track, saved,
 # opened again and shown at three points of its film.
-tlv_add_program_test(NAME app_easy_assist_program TIMEOUT 300 SOURCES easy_assist_program_test.cpp)
+tlv_add_program_test(NAME app_easy_assist_program TIMEOUT 600 SOURCES easy_assist_program_test.cpp)
 
 # The saved trip rendered on the globe at three points of its film.
 if(TARGET tlv_app AND TARGET tlv_globe)

@@ -56,14 +56,9 @@ void addPlace(Program& program, unsigned long window, const std::string& keys) {
 void chooseFile(Program& program, int index, const std::string& path) {
   ReportedDialog files;
   ASSERT_TRUE(program.waitForDialog("filedialog", index, files, 20000));
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(files.window); }, 10000));
-  clickAt(files.window, 70 + 200, fileDialogTitleHeight + 388 + 11);
-  sleepMs(200);
-  xdotool("type --window " + std::to_string(files.window) + " '" + path + "'");
-  sleepMs(200);
-  xdotool("key --window " + std::to_string(files.window) + " Return");
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(files.window, path));
   // The dialog goes once it has taken the name.
-  EXPECT_TRUE(waitUntil([&] { return !windowViewable(files.window); }, 60000));
+  ASSERT_TRUE(waitUntil([&] { return !windowViewable(files.window); }, 60000));
 }
 
 }  // namespace
@@ -75,11 +70,11 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   ASSERT_TRUE(waitForStillPanel(window));
 
   // Section 1: two places; section 2: one more place.
-  addPlace(program, window, "P a r i s");
-  addPlace(program, window, "L y o n");
+  ASSERT_NO_FATAL_FAILURE(addPlace(program, window, "P a r i s"));
+  ASSERT_NO_FATAL_FAILURE(addPlace(program, window, "L y o n"));
   clickPanel(window, 279, 39);  // add a section
   ASSERT_TRUE(waitForStillPanel(window));
-  addPlace(program, window, "M a r s e i l l e");
+  ASSERT_NO_FATAL_FAILURE(addPlace(program, window, "M a r s e i l l e"));
   settledScreenshot(window, "easyassist_trip_places.png");
 
   // Section 3: a GPS track from Marseille along the coast, after question 450 (Yes).
@@ -99,7 +94,7 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   ASSERT_TRUE(program.waitForDialog("messagebox", boxes, question, 20000));
   clickControl(window, question, 100);
   const int imports = program.dialogCount("gpsimport");
-  chooseFile(program, fileDialogs, gpx);
+  ASSERT_NO_FATAL_FAILURE(chooseFile(program, fileDialogs, gpx));
   ReportedDialog options;
   ASSERT_TRUE(program.waitForDialog("gpsimport", imports, options, 20000)) << program.output();
   clickControl(window, options, 100);  // Ok
@@ -109,7 +104,7 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
   const std::string project = program.dataFolder() + "/trip.prj";
   const int saves = program.dialogCount("filedialog");
   clickAt(window, 92 + 14, 682 + 14);
-  chooseFile(program, saves, project);
+  ASSERT_NO_FATAL_FAILURE(chooseFile(program, saves, project));
   // The new file appears whole (written beside it and renamed) once the save is done.
   const std::vector<unsigned char> saved = waitForFileChange(project, {}, 120000);
   ASSERT_GT(saved.size(), 151936u) << program.output();
@@ -155,25 +150,39 @@ int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
   return count;
 }
 
+// Waits for a frame of the 3D view drawn after now with every tile in it, and for the server
+// to show it (test failures when either never comes).
+void waitForCompleteView(Program& program, unsigned long window) {
+  ASSERT_TRUE(program.waitForCompleteFrame(program.viewFrames().drawn, 120000))
+      << "no frame of the view with all its tiles";
+  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
+}
+
 // The real-time preview (key p) stopped and sought through its bar to 75 of the film's 80 s;
 // the preview's picture once it has come to rest. The preview is closed again.
 std::vector<uint32_t> previewAt75(Program& program, unsigned long window, const std::string& shot) {
-  xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+  xdotool("mousemove --sync --window " + std::to_string(window) + " 300 200");
   const int panels = program.dialogCount("preview");
   xdotool("key --window " + std::to_string(window) + " p");
   ReportedDialog panel;
   EXPECT_TRUE(program.waitForDialog("preview", panels, panel, 30000)) << program.output();
   if (!panel.controls.count(123) || !panel.controls.count(102) || !panel.controls.count(101)) return {};
+  const int stops = program.dialogCount("previewstopped");
   clickControl(window, panel, 123);  // stops the playback the key started
-  sleepMs(500);
+  EXPECT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000))
+      << "the playback goes on";
   // The picture lies 14 pixels right of and 45 below the panel's corner (its title is at 20, 8);
   // the bar lies 78 to 88 pixels below the picture's top plus its height.
   const int gx = panel.controls.at(102).x - 20, gy = panel.controls.at(102).y - 8;
   const int videoW = 987, videoH = 555;
   const int frames = program.dialogCount("previewframe");
+  const int drawn = program.viewFrames().drawn;
   clickAt(window, gx + 14 + videoW * 75 / 80 + 1, gy + videoH + 83);
   ReportedDialog shown;
   EXPECT_TRUE(program.waitForDialog("previewframe", frames, shown, 30000));
+  // The frame sought, drawn with every tile of its view (the stopped player draws it again
+  // while its tiles arrive), then shown by the server.
+  EXPECT_TRUE(program.waitForCompleteFrame(drawn, 120000)) << "the preview never showed all its tiles";
   EXPECT_TRUE(waitForStill(window, gx + 14, gy + 45, videoW, videoH, 90000, 1500));
   std::vector<uint32_t> picture = windowPixels(window, gx + 14, gy + 45, videoW, videoH);
   screenshot(window, shot);
@@ -213,19 +222,32 @@ TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
   clickControl(window, options, 100);  // Ok
   ASSERT_TRUE(waitForStillPanel(window));
 
-  // The camera view (switch 232), the time bar at 75 of the film's 80 s.
-  ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewLeft, viewTop, viewW, viewH));
-  ASSERT_TRUE(clickAndWaitForStill(window, 10 + 584 * 75 / 80, 423, viewLeft, viewTop, viewW, viewH));
+  // The camera view (switch 232), the time bar at 75 of the film's 80 s: each click is taken
+  // once the switch shows itself on and the time code shows the new play position (a busy
+  // program takes them late, and a view that stops changing meanwhile is still the old one).
+  const std::vector<uint32_t> cameraSwitch = windowPixels(window, 18, 607, 20, 20);
+  clickAt(window, 28, 617);
+  ASSERT_TRUE(waitForRegionChange(window, 18, 607, 20, 20, cameraSwitch, 120000))
+      << "the camera view never switched on";
+  const std::vector<uint32_t> timecode = windowPixels(window, 598, 415, 64, 16);
+  clickAt(window, 10 + 584 * 75 / 80, 423);
+  ASSERT_TRUE(waitForRegionChange(window, 598, 415, 64, 16, timecode, 120000))
+      << "the play position never moved";
+  ASSERT_NO_FATAL_FAILURE(waitForCompleteView(program, window));
   const std::vector<uint32_t> viewWithout = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, "easyassist_vehicle_off.png");
   const std::vector<uint32_t> previewWithout = previewAt75(program, window, "easyassist_vehicle_preview_off.png");
   const std::string without = program.dataFolder() + "/without.bmp";
   ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, without));
 
-  // Transportation on for the last section (the current one after the import).
+  // Transportation on for the last section (the current one after the import): once its
+  // switch shows it on, the view is drawn again, whole, at the same play position.
+  const std::vector<uint32_t> switchOff = windowPixels(window, panelX + 14, panelY + 240, 28, 24);
   clickPanel(window, 14, 240);
+  ASSERT_TRUE(waitForRegionChange(window, panelX + 14, panelY + 240, 28, 24, switchOff, 60000))
+      << "the switch never showed itself on";
   ASSERT_TRUE(waitForStillPanel(window));
-  ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
+  ASSERT_NO_FATAL_FAILURE(waitForCompleteView(program, window));
   settledScreenshot(window, "easyassist_vehicle_on.png");
   const std::vector<uint32_t> viewWith = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   const std::vector<uint32_t> previewWith = previewAt75(program, window, "easyassist_vehicle_preview_on.png");

@@ -20,22 +20,22 @@ namespace {
 constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
 constexpr int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
 
+// Moves the pointer and returns once the server has it there (keys then go to the window).
 void moveTo(unsigned long window, int x, int y) {
-  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
           std::to_string(y));
-  sleepMs(80);
 }
 
-// Waits until the globe fills the middle of the view; the last screenshot's path.
+// Waits until the globe fills the middle of the view; the screenshot that shows it, "" when it
+// never does.
 std::string waitForGlobe(unsigned long window, const std::string& name) {
   std::string shot;
-  int centre[3] = {0, 0, 0};
-  for (int attempt = 0; attempt < 90; ++attempt) {
-    sleepMs(1000);
+  const bool shown = waitUntil([&] {
+    int centre[3] = {0, 0, 0};
     shot = screenshot(window, name);
-    if (pixelOf(shot, cx, cy, centre) && centre[0] + centre[1] + centre[2] > 60) break;
-  }
-  return shot;
+    return pixelOf(shot, cx, cy, centre) && centre[0] + centre[1] + centre[2] > 60;
+  }, 90000, 500);
+  return shown ? shot : std::string();
 }
 
 // The mean colour of the 5 x 5 pixels around (x, y) of a screenshot.
@@ -60,14 +60,26 @@ std::vector<int> framesFrom(Program& program, int first) {
 }
 
 // Waits (up to two minutes) until a frame reported from the `first`-th report on passes `seen`:
-// a playback has come that far, however slowly its frames are drawn. The checks after the
-// playback's stop say whether it did.
-void waitForFrame(Program& program, int first, const std::function<bool(int)>& seen) {
-  waitUntil([&] {
+// a playback has come that far, however slowly its frames are drawn.
+bool waitForFrame(Program& program, int first, const std::function<bool(int)>& seen) {
+  return waitUntil([&] {
     for (int frame : framesFrom(program, first))
       if (seen(frame)) return true;
     return false;
   }, 120000, 200);
+}
+
+// Whether the frames are a playback of first ... last shown frame by frame: from `first`, each
+// the one after the one before, and after `last` `first` again. The reason when they are not.
+std::string steppedPlayback(const std::vector<int>& frames, int first, int last) {
+  if (frames.empty()) return "no frame";
+  if (frames.front() != first) return "starts at " + std::to_string(frames.front());
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const int expected = frames[i - 1] == last ? first : frames[i - 1] + 1;
+    if (frames[i] != expected)
+      return std::to_string(frames[i]) + " after " + std::to_string(frames[i - 1]);
+  }
+  return "";
 }
 
 // Pixels of the default airliner (its white body and blue livery: bright or coloured pixels)
@@ -99,6 +111,7 @@ TEST(NewUser, ExpertProjectHasItsFoldersAndTheOverviewMapShowsTheWorld) {
   // The overview map below the view, in the "Aid to navigation" box: with R = 674 and T = 421
   // a place (lon, lat) lies at (R - 336 + (lon + 180) * 330 / 360, T + 49 + (90 - lat) * 165 / 180).
   const std::string shot = waitForGlobe(window, "new_user_overview_map.png");
+  ASSERT_FALSE(shot.empty()) << "no globe in the view";
   auto at = [](double lon, double lat, int rgb[3], const std::string& png) {
     meanColour(png, 674 - 336 + int((lon + 180) * 330 / 360), 421 + 49 + int((90 - lat) * 165 / 180),
                rgb);
@@ -135,9 +148,10 @@ TEST(NewUser, ExpertProjectHasItsFoldersAndTheOverviewMapShowsTheWorld) {
 
 TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   Program program("new_user_preview");
-  const unsigned long window = startNewProject(program);
+  // The preview shows every frame in turn: what each playback shows is the same at any speed.
+  const unsigned long window = startNewProject(program, 105, {"--preview-steps", "1"});
   ASSERT_NE(window, 0u) << program.output();
-  waitForGlobe(window, "new_user_preview_globe.png");
+  ASSERT_FALSE(waitForGlobe(window, "new_user_preview_globe.png").empty()) << "no globe";
   // Two clicks on the globe make a route of two waypoints: enough to play. Each lands on a view
   // at rest: a click during the start's or the last point's camera flight would put its point
   // elsewhere, and the route would be shorter.
@@ -179,34 +193,28 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   EXPECT_EQ(press(125), 21);
   clickControl(window, panel, 129);
   int first = program.dialogCount("previewframe");
-  // The range plays until it has come near the out mark (however slowly the frames are drawn).
+  // The range plays to its out mark and starts again at its in mark.
   clickControl(window, panel, 128);
-  waitForFrame(program, first, [](int frame) { return frame >= 17; });
+  ASSERT_TRUE(waitForFrame(program, first, [](int frame) { return frame == 22; }))
+      << "the range never reached its out mark";
   screenshot(window, "new_user_preview_transport.png");
   int stops = program.dialogCount("previewstopped");
   clickControl(window, panel, 128);
   ASSERT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000));
-  // The preview keeps to real time and skips frames a slow render cannot keep up with, so a
-  // loaded machine may show only a few: what counts is where playback starts and ends.
   std::vector<int> frames = framesFrom(program, first);
-  ASSERT_GE(frames.size(), 2u);
-  // Playback starts at the in mark and never passes the out mark; a slow render may skip the
-  // last frames of a pass, so the highest frame seen is only near the out mark.
-  EXPECT_EQ(frames.front(), 11);
-  EXPECT_EQ(*std::min_element(frames.begin(), frames.end()), 11);
-  EXPECT_LE(*std::max_element(frames.begin(), frames.end()), 22);
-  EXPECT_GE(*std::max_element(frames.begin(), frames.end()), 17);
+  EXPECT_EQ(steppedPlayback(frames, 11, 22), "") << "the range plays 11 ... 22 only";
+  EXPECT_EQ(*std::max_element(frames.begin(), frames.end()), 22);
 
   // The play button plays the whole animation from its start.
   first = program.dialogCount("previewframe");
   clickControl(window, panel, 123);
-  waitForFrame(program, first, [](int frame) { return frame > 22; });
+  ASSERT_TRUE(waitForFrame(program, first, [](int frame) { return frame > 22; }))
+      << "the playback never passed the out mark";
   stops = program.dialogCount("previewstopped");
   clickControl(window, panel, 123);
   ASSERT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000));
   frames = framesFrom(program, first);
-  ASSERT_GE(frames.size(), 2u);
-  EXPECT_EQ(frames.front(), 0);
+  EXPECT_EQ(steppedPlayback(frames, 0, last), "") << "the whole animation plays 0 ... " << last;
   EXPECT_GT(*std::max_element(frames.begin(), frames.end()), 22);
   screenshot(window, "new_user_preview_stopped.png");
   program.kill(9);
@@ -217,7 +225,7 @@ TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
   Program program("new_user_transport");
   const unsigned long window = startNewProject(program, 104);
   ASSERT_NE(window, 0u) << program.output();
-  waitForGlobe(window, "new_user_transport_globe.png");
+  ASSERT_FALSE(waitForGlobe(window, "new_user_transport_globe.png").empty()) << "no globe";
   ASSERT_TRUE(waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500));
   for (int dx : {-80, 80})
     ASSERT_TRUE(clickAndWaitForStill(window, cx + dx, cy, viewLeft, viewTop, viewW, viewH)) << dx;
@@ -227,10 +235,10 @@ TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
   clickAt(window, 674 + 14 + 11, 19 + 240 + 10);
   // Done once the box shows the object or a message has come.
   std::string after;
-  waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     after = screenshot(window, "new_user_transport_on.png");
     return airlinerPixelsInTransportThumbnail(after) > 150 || program.dialogCount("messagebox") > boxes;
-  }, 60000, 300);
+  }, 60000, 300)) << "neither the object nor a message came";
   ASSERT_TRUE(waitForStillPanel(window));
   after = screenshot(window, "new_user_transport_on.png");
   EXPECT_EQ(program.dialogCount("messagebox"), boxes) << "no \"Error loading object!\"";

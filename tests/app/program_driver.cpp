@@ -259,6 +259,7 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
                     bool product) {
   std::remove(report_.c_str());
   std::remove((report_ + ".messages").c_str());
+  std::remove((report_ + ".frames").c_str());
   const std::string binary =
       std::string(TLV_BINARY_DIR) + "/app/" + (product ? "tlv" : programRunner());
   std::vector<std::string> args = {binary};
@@ -334,6 +335,28 @@ void Program::kill(int signal) {
 
 // The report's finished lines. The program may be writing its next line while we read, so a
 // last line without its newline is left for the next look.
+Program::ViewFrames Program::viewFrames() const {
+  ViewFrames frames;
+  if (FILE* f = std::fopen((report_ + ".frames").c_str(), "r")) {
+    if (std::fscanf(f, "%d %d %d %d", &frames.drawn, &frames.pending, &frames.complete,
+                    &frames.loading) != 4)
+      frames = ViewFrames{};
+    std::fclose(f);
+  }
+  return frames;
+}
+
+bool Program::waitForCompleteFrame(int after, int timeoutMs) {
+  return waitUntil([&] { return viewFrames().complete > after; }, timeoutMs, 50);
+}
+
+bool Program::waitForLoadedTiles(int after, int timeoutMs) {
+  return waitUntil([&] {
+    const ViewFrames frames = viewFrames();
+    return frames.loading > after && frames.complete > frames.loading;
+  }, timeoutMs, 50);
+}
+
 std::vector<std::string> Program::reportLines() const {
   std::ifstream in(report_, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -577,12 +600,22 @@ void PrivateDisplay::stop() {
 
 void chooseFileInDialog(unsigned long dialog, const std::string& path) {
   ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, 10000));
-  clickAt(dialog, 70 + 200, fileDialogTitleHeight + 388 + 11);
-  sleepMs(200);
-  xdotool("mousemove --window " + std::to_string(dialog) + " 270 " +
+  // The name field; the dialog takes the click, the letters and the button's click in the order
+  // the server delivers them, and the button is clicked once the field shows the name's letters
+  // (more pixels changed than the blinking caret's two columns).
+  const int fieldX = 70, fieldY = fileDialogTitleHeight + 388, fieldW = 400, fieldH = 22;
+  const std::vector<uint32_t> before = windowPixels(dialog, fieldX, fieldY, fieldW, fieldH);
+  clickAt(dialog, fieldX + 200, fieldY + 11);
+  xdotool("mousemove --sync --window " + std::to_string(dialog) + " 270 " +
           std::to_string(fileDialogTitleHeight + 399));
   xdotool("type --delay 10 '" + path + "'");
-  sleepMs(300);
+  ASSERT_TRUE(waitUntil([&] {
+    const std::vector<uint32_t> now = windowPixels(dialog, fieldX, fieldY, fieldW, fieldH);
+    if (now.size() != before.size()) return false;
+    int changed = 0;
+    for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i];
+    return changed > 4 * fieldH;
+  }, 30000)) << "the name field never showed the name";
   clickAt(dialog, 520 + 44, fileDialogTitleHeight + 440 + 14);
 }
 
@@ -604,8 +637,9 @@ bool chooseNewProject(Program& program, const ReportedDialog& start, const std::
   return program.waitForDialog(kind, 0, next, startTimeoutMs);
 }
 
-unsigned long startNewProject(Program& program, int modeId) {
-  program.start();
+unsigned long startNewProject(Program& program, int modeId,
+                              const std::vector<std::string>& arguments) {
+  program.start(arguments);
   ReportedDialog start;
   if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
   ReportedDialog mode;

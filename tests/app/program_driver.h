@@ -68,6 +68,19 @@ class Program {
   int countBefore(const std::string& counted, const std::string& kind, int index);
   // Every line of this kind the report holds so far, in order (no wait).
   std::vector<ReportedDialog> reported(const std::string& kind);
+  // The frames of the 3D view so far: how many were drawn, the tile requests pending after the
+  // last one, the number of the last frame after which none was pending while the map had its
+  // layers (a frame with every tile of its view in it) and of the last after which some were
+  // pending (0 when none yet).
+  struct ViewFrames {
+    int drawn = 0, pending = 0, complete = 0, loading = 0;
+  };
+  ViewFrames viewFrames() const;
+  // Waits until a frame numbered above `after` is complete; false on time-out.
+  bool waitForCompleteFrame(int after, int timeoutMs);
+  // Waits until a frame numbered above `after` left tiles to load and a later frame was
+  // complete: the view has loaded a new map and shows it whole. False on time-out.
+  bool waitForLoadedTiles(int after, int timeoutMs);
   // Whether the camera strip's progress window is open (the program takes no clicks then).
   bool progressOpen() { return dialogCount("progress") > dialogCount("progressdone"); }
 
@@ -162,10 +175,11 @@ void chooseFileInDialog(unsigned long dialog, const std::string& path);
 // click goes through xdotool on that X display.
 bool chooseNewProject(Program& program, const ReportedDialog& start, const std::string& kind,
                       ReportedDialog& next, const std::string& display = "");
-// Starts the program, chooses "New project" on the start screen and the given mode (105 Expert,
-// 104 Rovi Zidizo) in the mode choice, and confirms the project settings; the main window, or 0
-// on failure.
-unsigned long startNewProject(Program& program, int modeId = 105);
+// Starts the program (with the extra arguments), chooses "New project" on the start screen and
+// the given mode (105 Expert, 104 Rovi Zidizo) in the mode choice, and confirms the project
+// settings; the main window, or 0 on failure.
+unsigned long startNewProject(Program& program, int modeId = 105,
+                              const std::vector<std::string>& arguments = {});
 // Starts the program (with the extra arguments) and clicks "Open last project" on the start
 // screen until the main window shows the project named `name` ("Project: name"); that window,
 // or 0 on failure.

@@ -4,6 +4,7 @@
 // so that the tests can click the right places; "--edition NAME" makes it that edition's program;
 // "--gps-point-limit N" lowers the point limit of a GPS import; "--timer-frames N" paces the
 // view frames that only the timer asks for.
+// "--preview-steps 1" makes the real-time preview show every frame in turn.
 // "--language-walk FOLDER" shows every page and dialog in each language once the main window's
 // first frame is complete, reports what no user of that language should see, and ends.
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
@@ -44,7 +46,11 @@
 #include "gui/control_text_observer.h"
 #include "gui/gui_font.h"
 #include "gui/program_texts.h"
+#include "globe/earth.h"
 #include "globe/editor_view.h"
+#include "globe/geo/map.h"
+#include "globe/geo/map_node.h"
+#include "globe/preview_player.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
@@ -739,12 +745,45 @@ void runLanguageWalk() {
   std::_Exit(0);
 }
 
+// "<report>.frames": after every frame of the 3D view, one line "N P C L": N frames drawn so
+// far, P tile requests still pending after frame N, C the last frame after which none was
+// pending while the map had its image layers (a frame with every tile of its view in it; the
+// frames drawn while a map is rebuilt have no layers and show only the background) and L the
+// last after which some were pending (0 before the first of each). The tests wait for a
+// frame that is complete and newer than the state they caused, rather than for a view that stops
+// changing (a slow view also stops changing while its tiles load). Written whole and renamed
+// into place, so a reader never meets half a line.
+std::string framesPath;
+std::mutex framesLock;
+int drawnFrames = 0, lastCompleteFrame = 0, lastLoadingFrame = 0;
+void recordViewFrame() {
+  if (framesPath.empty()) return;
+  std::lock_guard<std::mutex> hold(framesLock);
+  const int pending = globeScene ? globeScene->pendingTileRequests() : 0;
+  ++drawnFrames;
+  geo::Map* map =
+      globeScene && globeScene->mapNode.valid() ? globeScene->mapNode->getMap() : nullptr;
+  if (pending > 0) lastLoadingFrame = drawnFrames;
+  else if (map && !map->imageLayers().empty()) lastCompleteFrame = drawnFrames;
+  const std::string text = std::to_string(drawnFrames) + " " + std::to_string(pending) + " " +
+                           std::to_string(lastCompleteFrame) + " " +
+                           std::to_string(lastLoadingFrame) + "\n";
+  const std::string temporary = framesPath + ".new";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const bool whole = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+  ::close(fd);
+  if (whole) std::rename(temporary.c_str(), framesPath.c_str());
+}
+
 // "TLV_TEST_RENDER_DELAY_FILE": a file that holds a number of milliseconds. While it holds more
 // than 0, each frame of the 3D view takes that much longer and is reported ("render N"), so that
 // the tests see how the program answers behind a slow view and count the frames it drew.
 std::string renderDelayPath;
 int renderedFrames = 0;
 void slowRender() {
+  recordViewFrame();
+  if (renderDelayPath.empty()) return;
   int delayMs = 0;
   if (FILE* f = std::fopen(renderDelayPath.c_str(), "r")) {
     if (std::fscanf(f, "%d", &delayMs) != 1) delayMs = 0;
@@ -777,6 +816,10 @@ int main(int argc, char** argv) {
     // that an unchanged view is not rendered forty times a second in software.
     if (std::strcmp(argv[i], "--timer-frames") == 0)
       timerPeriodsPerViewFrame = std::max(1, std::atoi(argv[i + 1]));
+    // "--preview-steps 1": the real-time preview shows every frame in turn rather than the
+    // frames the wall clock reaches, so that a test sees the same frames at any speed.
+    if (std::strcmp(argv[i], "--preview-steps") == 0)
+      previewPlaybackStepsFrames = std::atoi(argv[i + 1]) != 0;
     // Answers the start screen itself as soon as it may be answered (measurements).
     if (std::strcmp(argv[i], "--start-choice") == 0) startAnswer = std::atoi(argv[i + 1]);
     // "--edition NAME": runs as that edition's program (Zenara when not given), as its main does.
@@ -818,10 +861,9 @@ int main(int argc, char** argv) {
     if (!walkFolder.empty()) runLanguageWalk();
   };
   startupStageHook = stageDone;
-  if (const char* path = std::getenv("TLV_TEST_RENDER_DELAY_FILE")) {
-    renderDelayPath = path;
-    viewFrameRenderedHook = slowRender;
-  }
+  if (!reportPath.empty()) framesPath = reportPath + ".frames";
+  if (const char* path = std::getenv("TLV_TEST_RENDER_DELAY_FILE")) renderDelayPath = path;
+  viewFrameRenderedHook = slowRender;
   dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     // The box's text, one line per box, beside the report ("<report>.messages").
     if (!reportPath.empty())

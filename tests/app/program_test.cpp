@@ -35,11 +35,10 @@ void clickTab(unsigned long window, int width, int id) {
 // Presses a key in a window through the X test extension (as a user's key press arrives), with
 // the pointer at (x, y) of the window: without a window manager the keyboard follows it.
 void pressKey(unsigned long window, const std::string& key, int x = 40, int y = 40) {
-  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+  // The key is sent once the server has the pointer over the window.
+  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
           std::to_string(y));
-  sleepMs(100);
   xdotool("key " + key);
-  sleepMs(200);
 }
 
 const char* const tabNames[] = {"route", "objects", "texts", "camera", "opticalfx", "tools"};

@@ -24,9 +24,8 @@ void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x
 
 // Keys go to the window under the pointer (no window manager).
 void typeKeys(unsigned long window, const std::string& keys, int x, int y) {
-  xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
           std::to_string(y));
-  sleepMs(100);
   xdotool("key --delay 30 " + keys);
   sleepMs(300);
 }

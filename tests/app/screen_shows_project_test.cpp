@@ -521,13 +521,15 @@ std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot
   std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, shot);
   // The real-time preview (key p), stopped and sought to its first frame.
-  xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+  xdotool("mousemove --sync --window " + std::to_string(window) + " 300 200");
   xdotool("key p");
   ReportedDialog panel;
   EXPECT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();
   if (panel.controls.count(123) && panel.controls.count(120)) {
+    const int stops = program.dialogCount("previewstopped");
     clickControl(window, panel, 123);
-    sleepMs(500);
+    EXPECT_TRUE(waitForDialogCount(program, "previewstopped", stops + 1, 60000))
+        << "the playback goes on";
     const int frames = program.dialogCount("previewframe");
     clickControl(window, panel, 120);
     ReportedDialog first;

@@ -79,7 +79,10 @@ TEST(ScreenState, ACancelledNewProjectLeavesTheOpenProjectsTabBarAndPanel) {
   ASSERT_TRUE(program.waitForDialog("modechoice", modes, dialog, 20000));
   clickControl(window, dialog, 105);  // Expert
   clickControl(window, dialog, 107);  // flat map
-  sleepMs(300);
+  {
+    const Place box = controlBounds(dialog);
+    ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 20000));
+  }
   screenshot(window, "cancelled_new_project_mode.png");
   const int settings = program.dialogCount("projectsettings");
   clickControl(window, dialog, 100);
@@ -122,7 +125,10 @@ TEST(ScreenState, ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
   ASSERT_TRUE(program.waitForDialog("modechoice", modes, dialog, 20000));
   clickControl(window, dialog, 105);  // Expert
   clickControl(window, dialog, 107);  // flat map
-  sleepMs(300);
+  {
+    const Place box = controlBounds(dialog);
+    ASSERT_TRUE(waitForStill(window, box.x, box.y, box.width, box.height, 20000));
+  }
   const int settings = program.dialogCount("projectsettings");
   clickControl(window, dialog, 100);
   ASSERT_TRUE(program.waitForDialog("projectsettings", settings, dialog, 20000));
@@ -133,7 +139,13 @@ TEST(ScreenState, ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
   park(window);
   ASSERT_TRUE(waitForStill(window, 0, 0, 1024, 720, 20000));
   screenshot(window, "flat_map_after_globe_map_choice.png");
+  const int framesBeforeOk = program.viewFrames().drawn;
   clickControl(window, dialog, 100);
+  // The map's tiles load behind a view that shows the background meanwhile, for seconds on a
+  // loaded machine: the view is read once a frame has had every tile of the map in it (a view
+  // that stops changing may only be waiting for its tiles).
+  ASSERT_TRUE(program.waitForLoadedTiles(framesBeforeOk, 120000))
+      << "the map's tiles never all arrived in a frame";
   park(window);
   ASSERT_TRUE(waitForStillPanel(window));
   ASSERT_TRUE(waitForStill(window, 10, 42, 654, 367, 60000, 1500));
@@ -205,7 +217,7 @@ TEST(ScreenState, APlaceSearchWithoutResultClearsTheAlternativeNames) {
   ASSERT_TRUE(search.controls.count(100));
   const int x = search.controls.at(100).x - 525, y = search.controls.at(100).y - 608;
   const int altX = x + 18, altY = y + 381, altW = 320, altH = 209;
-  sleepMs(300);
+  // The keys reach the dialog after the report of its showing, in the order they are sent.
   xdotool("key --window " + std::to_string(window) + " P a r i s Return");
   ASSERT_TRUE(waitUntil([&] { return colourCount(windowPixels(window, altX, altY, altW, altH)) > 8; }, 20000))
       << "Paris shows no alternative names";
@@ -213,7 +225,6 @@ TEST(ScreenState, APlaceSearchWithoutResultClearsTheAlternativeNames) {
   // More letters in the search field: no place is called so.
   ASSERT_TRUE(search.controls.count(204));
   clickControl(window, search, 204);
-  sleepMs(300);
   xdotool("key --window " + std::to_string(window) + " End q q q q Return");
   ASSERT_TRUE(waitForStill(window, x + 18, y + 135, 670, 206, 20000));
   ASSERT_TRUE(waitForStill(window, altX, altY, altW, altH, 20000));

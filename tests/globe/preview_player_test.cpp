@@ -174,3 +174,28 @@ TEST(PreviewPlayer, StopInTheMiddleOfAFrameWaitsForItAndEndsTheThread) {
 }
 
 }  // namespace
+
+// With frame stepping (the window tests' runner), a render slower than the frame period drops
+// nothing: every frame of the range shows in turn, and the run loops from the last to the first.
+TEST(PreviewPlayer, FrameSteppingShowsEveryFrameInTurnHoweverSlowTheRender) {
+  Shown shown;
+  std::atomic<int> count{0};
+  PreviewPlayback player;
+  PreviewPlayback::Callbacks cb;
+  cb.showFrame = [&](int32_t f) {
+    shown.add(f);
+    count.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // three frame periods
+  };
+  previewPlaybackStepsFrames = true;
+  ASSERT_TRUE(player.start(5, 9, 100.0, cb));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (count.load() < 12 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  player.stop();
+  previewPlaybackStepsFrames = false;
+  const std::vector<int32_t> f = shown.copy();
+  ASSERT_GE(f.size(), 12u);
+  EXPECT_EQ(player.droppedFrames(), 0);
+  for (size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f[i], 5 + int32_t(i % 5)) << "frame " << i;
+}
