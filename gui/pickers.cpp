@@ -375,6 +375,7 @@ void editTextField(GuiWindow* w, Control* controls, int32_t index) {
       }
       w->pressedControl = -1;
       if (hit >= 0 && controls[hit].kind == TextField) w->pendingFocus = hit + 0x100000;
+      else if (hit >= 0) w->replayPress = true;
       endedByClick = true;
       break;
     }
