@@ -88,10 +88,11 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   }
   EXPECT_TRUE(done) << program.output();
   // Per language: 20 pages with 4 sections each (the Camera tab's 2 pages in each of the 6
-  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 19
-  // dialogs (with the file dialog, the own map's image chooser and the real-time preview), 44
-  // message boxes and the progress panel.
-  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 1 + 2 + 19 + 44 + 1));
+  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 20
+  // dialogs (with the file dialog, the own map's image chooser, the real-time preview and the
+  // place search with and without its stopover switch), 44 message boxes and the progress
+  // panel.
+  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 1 + 2 + 20 + 44 + 1));
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
