@@ -2,6 +2,7 @@
 // below the view anew from the project state, hides every panel group, selects the tab and
 // page buttons and runs the builder of the current page; nothing is kept between calls.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -34,20 +35,15 @@ void groupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
   drawOpaqueGroupBox(x, y, width, height);
 }
 
-// The navigation box's title at (x, y), up to the first button of its row: a longer title is
-// drawn in a smaller size of the font, and cut with "..." only when even the smallest is too
-// wide. The row's buttons are shown after the box is drawn, so their places decide, not their
-// shown flags.
+// The navigation box's title at (x, y), up to the first button of its row (the three arrows
+// and the four display switches): a longer title is drawn in a smaller size of the font, and
+// cut with "..." only when even the smallest is too wide.
 void drawNavigationTitle(int32_t x, int32_t y) {
   const char16_t* title = textOf(txt::AidToNavigation);
   int32_t end = belowViewX + belowViewWidth - 8;
-  for (int32_t i = 0; i < mainControls->count; ++i) {
-    const Control& c = mainControls->items[i];
-    const bool button = c.kind != Label && c.kind != Area && c.kind != MouseArea &&
-                        c.kind != HoverArea && c.kind != DragArea;
-    if (button && c.x > x && c.x < end && c.y < y + captionFont.height && c.y + c.height > y)
-      end = c.x;
-  }
+  for (int32_t id : {220, 233, 234, 200, 201, 202, 203})
+    if (const Control* c = controlById(mainControls, id))
+      if (c->x > x) end = std::min(end, c->x);
   const int32_t room = end - 6 - x;
   GuiFont& font = fontFitting(captionFont, title, room);
   const std::u16string shown = textFitting(title, font, room);
