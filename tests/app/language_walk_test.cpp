@@ -5,7 +5,10 @@
 // the main window's dialogs, its message boxes, the progress panel and the real-time preview,
 // and looks at every shown control and every text drawn. No caption, label or text may be a
 // text of another language only, no label may be drawn outside its rectangle or cut, and the
-// lines of a wrapped text must give the whole text inside its box. A picture of every
+// lines of a wrapped text must give the whole text inside its box, none of them a lone
+// punctuation mark. No drawn text may be hidden in part under a control, no list item of the
+// tables cut, no two rows of a panel box share a name; the file dialog's sizes and the place
+// search's country names are in the shown language too. A picture of every
 // view is left in the test output (app/language-walk/<language>-<view>.png, and in
 // language-walk-asan for the sanitized twin).
 #include <gtest/gtest.h>

@@ -153,7 +153,10 @@ void stageDone(const char* stage) {
 // real-time preview; after each it looks at every shown control and every label drawn.
 // It logs "walkfault <what> <language> <view> <id> <text>" for a caption or label that is a
 // text of another language's table but not of the shown one ("language"), a label drawn outside
-// its rectangle ("width") or cut because no size of its font fits ("cut"); "walkview <language>
+// its rectangle ("width") or cut because no size of its font fits ("cut", also a list item
+// of the tables too wide for its list and a drawn text ending in "..."), a drawn text partly
+// under a control ("hidden"), a wrapped line that is only a punctuation mark ("lone"), two
+// rows of one panel box with one name ("twice"); "walkview <language>
 // <view> <texts>" for each view with the number of texts it looked at, with its picture
 // <view>.png in the folder; "walkdone" at the end.
 
@@ -396,8 +399,9 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
       const int32_t index = l.list == list ? findControl(list, l.id) : -1;
       if (index < 0 || l.text.empty()) continue;
       const Control& c = list->items[index];
+      // Labels are drawn whatever their shown flag says.
       const int32_t right = c.x + c.width;
-      if (!c.shown || right <= panelX || right > panelX + panelWidth / 2) continue;
+      if (right <= panelX || right > panelX + panelWidth / 2) continue;
       const size_t box = size_t(std::count_if(titleTops.begin(), titleTops.end(),
                                               [&c](int32_t top) { return top <= c.y; }));
       auto [at, added] = rows.insert({{box, l.text}, l.id});
@@ -418,6 +422,16 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
     if (t.window != window) continue;
     if (loneMark(t.text)) walkFault("lone", view, 0, t.text);
     if (const Control* c = controlOver(list, t)) walkFault("hidden", view, c->id, t.text);
+    // A text of the tables cut to fit its room: its start with "...".
+    const size_t n = t.text.size();
+    if (n >= 3 && t.text.compare(n - 3, 3, u"...") == 0 && !languageTexts(activeLanguage).own.count(t.text)) {
+      const std::u16string start = t.text.substr(0, n - 3);
+      for (const std::u16string& text : languageTexts(activeLanguage).own)
+        if (text.size() > start.size() && text.compare(0, start.size(), start) == 0) {
+          walkFault("cut", view, 0, t.text);
+          break;
+        }
+    }
   }
   if (list == mainControls) {
     for (const WalkText& t : walkTexts) {
