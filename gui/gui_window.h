@@ -55,8 +55,8 @@ struct GuiWindow {
   uint32_t highlightColour = 0xFFFFFF;
   int32_t pendingFocus = -1;
   int32_t pressedControl = -1;
-  // A press that ended a text field's editing over another control: the next event hands it on
-  // to that control, so that one click both leaves the field and opens or presses what it hit.
+  // A press on a list that ended a text field's editing: the next event hands it on to the
+  // list, so that one click both leaves the field and opens the list.
   bool replayPress = false;
   int32_t lastKind = EventNone;
   int32_t lastValue = -1;
