@@ -213,13 +213,15 @@ void noteMessageLine(const GuiWindow* window, const char16_t* text, int32_t left
 // Asked to save over a file, the dialog says so in the language in use; a long message takes a
 // second line left of the buttons, and the lines drawn last give the whole message.
 TEST_F(FileDialogs, TheReplaceQuestionIsShownWholeInEveryLanguage) {
+  const std::string name = "Tour of Europe by train and ferry.prj";
+  std::ofstream(folder / name) << "data";
   const int32_t saved = activeLanguage;
   for (int32_t language : {1, 2, 3, 4}) {
     activeLanguage = language;
     messageDraws.clear();
     controlTextObserver.textDrawn = noteMessageLine;
     const int result = run(under("x.prj"), FileDialogSave,
-                           {at(200, 398), "click 1", "type --delay 20 a.prj", "key Return",
+                           {at(200, 398), "click 1", "type --delay 20 '" + name + "'", "key Return",
                             "sleep 200", at(664, 454), "click 1"});
     controlTextObserver.textDrawn = nullptr;
     EXPECT_EQ(result, 0);
@@ -233,7 +235,7 @@ TEST_F(FileDialogs, TheReplaceQuestionIsShownWholeInEveryLanguage) {
     std::u16string shown;
     for (const auto& [top, text] : lines) shown += (shown.empty() ? u"" : u" ") + text;
     EXPECT_EQ(platform::utf16ToUtf8(shown),
-              platform::utf16ToUtf8(u"a.prj" +
+              platform::utf16ToUtf8(platform::utf8ToUtf16(name) +
                                     std::u16string(programTextOfLanguage(
                                         ProgramText::FileExistsReplace, language))))
         << "language " << language;
