@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/new_project.h"
 #include "app/ui_services.h"
+#include "catalogues/catalogue_hooks.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
@@ -286,6 +287,8 @@ void helpCommand() {
 
 void switchUiLanguage(int32_t language) {
   activeLanguage = language;
+  // Country, region and object names follow the window's language too.
+  catalogueLanguage = language;
   updateWindowTitle();
   freeControlCaptions();
   setControlCaptions();

@@ -472,7 +472,9 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
     addToggle(list, x + 390, y + 353, 23, 20, Fade, idStopoverText, createStopoverText, switches,
               nullptr);
   }
-  addLabel(list, x + ((flags & StopoverPoint) ? 419 : 393), y + 352, 80, 26, TextLeft,
+  // The heading of the text lines runs to the right over its group box's empty title row, as
+  // the alternative names' heading does: the switch's longer text fits in every language.
+  addLabel(list, x + ((flags & StopoverPoint) ? 419 : 393), y + 352, 290, 26, TextLeft,
            idLinesLabel);
 
   // The country list sorted, item 0 first; its table maps sorted positions to tree positions.

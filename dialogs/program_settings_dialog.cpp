@@ -10,6 +10,7 @@
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
 #include "gui/panel_drawing.h"
+#include "gui/text_tables.h"
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
@@ -57,7 +58,10 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   work.outputQuality = clampTo(prefs.outputQuality, 0, 2);
   work.previewCalculation = int16_t(clampTo(prefs.cameraPreviewCalculation, 0, 2));
   work.previewMode = int16_t(clampTo(prefs.cameraPreviewMode, 0, 1));
-  work.language = clampTo(prefs.uiLanguage, 0, 4);
+  // A language number the program does not know is shown in English, as the window is.
+  work.language = prefs.uiLanguage >= 0 && prefs.uiLanguage <= 4
+                      ? prefs.uiLanguage
+                      : int32_t(languageOf(prefs.uiLanguage));
   work.quickHelp = prefs.quickHelpOn ? 1 : 0;
   work.rotaryMode = clampTo(prefs.rotaryControlMode, 0, 1);
 

@@ -408,11 +408,14 @@ std::u16string itemOf(const char16_t* items, int32_t j) {
   return out;
 }
 
-// Drops last characters while the text is wider than the limit (w itself below 20).
+// The text as it fits the limit (w itself below 20): a text that is too wide loses its last
+// characters and ends with "...", so that a cut item never reads as a whole one.
 std::u16string shortened(std::u16string text, int32_t w, int32_t margin) {
   const int32_t limit = w - margin < 20 ? w : w - margin;
-  while (!text.empty() && textWidth(text.c_str(), captionFont) > limit) text.pop_back();
-  return text;
+  if (textWidth(text.c_str(), captionFont) <= limit) return text;
+  while (!text.empty() && textWidth((text + u"...").c_str(), captionFont) > limit) text.pop_back();
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  return text + u"...";
 }
 
 // The bare bodies of one cell: the closed normal and hover looks with the arrow well, the
@@ -474,7 +477,7 @@ void comboCellTexts(int32_t w, int32_t h, int32_t j, const std::u16string& item,
   uint8_t* const listImages[4] = {images[2], images[4], images[5], images[3]};
   const uint8_t* const listColours[4] = {caption, caption, caption, darkCaption};
   cellText(w, h, j, text, 10, y, listImages, listColours, 4);
-  text = shortened(text, w, 40);
+  text = shortened(item, w, 40);
   uint8_t* const closedImages[2] = {images[0], images[1]};
   const uint8_t* const closedColours[2] = {caption, caption};
   cellText(w, h, j, text, 43, y, closedImages, closedColours, 2);

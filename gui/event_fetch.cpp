@@ -315,7 +315,11 @@ GuiEvent& nextEvent(GuiEvent& event, GuiWindow* window, ControlList* list, int32
   window->controlCount = count;
   if (controls && openPendingField(window, controls, count, event)) return event;
   for (;;) {
-    if (!takeWindowMessage(window, poll == 1 ? 0 : -1)) return event;
+    // The press that ended a field's editing is this event's, as if it came again.
+    const bool replay = window->replayPress && controls;
+    window->replayPress = false;
+    if (replay) window->lastKind = EventLeftDown;
+    else if (!takeWindowMessage(window, poll == 1 ? 0 : -1)) return event;
     window->pointerX = window->pointerX16;
     window->pointerY = window->pointerY16;
     int32_t hit = hitTestControls(controls, count, window->pointerX, window->pointerY);

@@ -139,17 +139,26 @@ bool readFolder(const std::string& folder, const std::vector<std::u16string>& pa
 }
 
 std::u16string formatFileSize(uint64_t size) {
-  char text[32];
+  // The unit in the language in use, and its decimal mark: a point in English, a comma in the
+  // other languages.
+  char number[32];
+  ProgramText unit = ProgramText::FileBytes;
   if (size < 1024) {
-    std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(size));
+    std::snprintf(number, sizeof number, "%llu", static_cast<unsigned long long>(size));
   } else if (size < 1024ull * 1024) {
-    std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>((size + 1023) / 1024));
+    std::snprintf(number, sizeof number, "%llu", static_cast<unsigned long long>((size + 1023) / 1024));
+    unit = ProgramText::FileKilobytes;
   } else if (size < 1024ull * 1024 * 1024) {
-    std::snprintf(text, sizeof text, "%.1f MB", double(size) / (1024.0 * 1024.0));
+    std::snprintf(number, sizeof number, "%.1f", double(size) / (1024.0 * 1024.0));
+    unit = ProgramText::FileMegabytes;
   } else {
-    std::snprintf(text, sizeof text, "%.1f GB", double(size) / (1024.0 * 1024.0 * 1024.0));
+    std::snprintf(number, sizeof number, "%.1f", double(size) / (1024.0 * 1024.0 * 1024.0));
+    unit = ProgramText::FileGigabytes;
   }
-  return platform::utf8ToUtf16(text);
+  std::u16string text = platform::utf8ToUtf16(number);
+  if (effectiveLanguage() != UiLanguage::English)
+    std::replace(text.begin(), text.end(), u'.', u',');
+  return text + u" " + programText(unit);
 }
 
 std::u16string formatFileDate(int64_t seconds) {
@@ -181,7 +190,7 @@ constexpr int32_t dialogWidth = 720, dialogHeight = 480 + titleBand;
 constexpr int32_t listX = 12, listY = 46 + titleBand, listWidth = 672, rowHeight = 20,
                   visibleRows = 16;
 constexpr int32_t listHeight = visibleRows * rowHeight;
-constexpr int32_t messageY = 424 + titleBand;
+constexpr int32_t messageY = 424 + titleBand, messageHeight = 40;   // two lines
 constexpr int32_t idPath = 1, idUp = 2, idList = 3, idScroll = 4, idName = 5, idFilter = 6,
                   idOk = 7, idCancel = 8;
 constexpr int32_t fieldCapacity = 1024;
@@ -243,6 +252,28 @@ std::u16string fitted(const std::u16string& text, int32_t width) {
   return cut + u"...";
 }
 
+// The message in at most two lines of the width, left of the buttons: broken at blanks (inside
+// a word longer than a line, such as a path), the second line cut with "..." only when the
+// message is longer still.
+std::vector<std::u16string> messageLines(const std::u16string& text, int32_t width) {
+  GuiFont& font = dialogFont();
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  if (text.empty()) return lines;
+  if (textWidth(text.c_str(), font) > width) {
+    size_t end = start + 1;   // the longest start of the text that fits: [start, end)
+    while (end < text.size() && textWidth(text.substr(start, end + 1 - start).c_str(), font) <= width)
+      ++end;
+    size_t cut = text.rfind(u' ', end);
+    if (cut == std::u16string::npos || cut <= start) cut = end;
+    lines.push_back(text.substr(start, cut - start));
+    start = cut;
+    while (start < text.size() && text[start] == u' ') ++start;
+  }
+  if (start < text.size()) lines.push_back(fitted(text.substr(start), width));
+  return lines;
+}
+
 void drawList(Dialog& d) {
   GuiWindow* w = d.window;
   fillRect(w, listX, listY, listWidth, listHeight, listFillColour[0], listFillColour[1],
@@ -298,13 +329,18 @@ void drawFilterAndMessage(Dialog& d) {
     drawTextAt(w, u"\u25BE", f->x + f->width - 18, textY, fieldTextColour);
     invalidateWindowRect(w, f->x, f->y, f->width, f->height);
   }
-  // The message line lies on the face: its background image restores it.
-  for (int32_t y = messageY; y < messageY + 20; ++y)
+  // The message lines lie on the face: its background image restores them.
+  for (int32_t y = messageY; y < messageY + messageHeight; ++y)
     std::copy(w->background + size_t(y) * size_t(w->clientWidth) + 12,
               w->background + size_t(y) * size_t(w->clientWidth) + 12 + 460,
               w->pixels + size_t(y) * size_t(w->stride) + 12);
-  if (!d.message.empty()) drawTextAt(w, fitted(d.message, 456), 12, messageY + 2, messageColour);
-  invalidateWindowRect(w, 12, messageY, 460, 20);
+  const int32_t lineHeight = dialogFont().height + 2;
+  int32_t y = messageY + 2;
+  for (const std::u16string& line : messageLines(d.message, 456)) {
+    drawTextAt(w, line, 12, y, messageColour);
+    y += lineHeight;
+  }
+  invalidateWindowRect(w, 12, messageY, 460, messageHeight);
 }
 
 // The scroll bar's range and thumb follow the list. The fields are set here, not through the

@@ -55,6 +55,9 @@ struct GuiWindow {
   uint32_t highlightColour = 0xFFFFFF;
   int32_t pendingFocus = -1;
   int32_t pressedControl = -1;
+  // A press on a list that ended a text field's editing: the next event hands it on to the
+  // list, so that one click both leaves the field and opens the list.
+  bool replayPress = false;
   int32_t lastKind = EventNone;
   int32_t lastValue = -1;
   uint32_t inputBits = 0;

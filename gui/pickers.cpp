@@ -399,6 +399,10 @@ void editTextField(GuiWindow* w, Control* controls, int32_t index) {
       }
       w->pressedControl = -1;
       if (hit >= 0 && controls[hit].kind == TextField) w->pendingFocus = hit + 0x100000;
+      // A list opens at that click too (a toggle or button only ends the editing: the caller
+      // still gets its release, and a toggle does not flip).
+      else if (hit >= 0 && (controls[hit].kind == Combo || controls[hit].kind == GridPicker))
+        w->replayPress = true;
       endedByClick = true;
       break;
     }

@@ -1,5 +1,5 @@
 // The program's own words that the numbered text tables do not hold (the file dialog's title,
-// labels, buttons and messages; the place search's continent and country entries), in German,
+// labels, buttons, messages and size units; the place search's continent and country entries), in German,
 // English, French and Italian.
 #pragma once
 
@@ -9,6 +9,8 @@ enum class ProgramText : int {
   // The place search's country list: its entries for all continents and all countries (their
   // leading blank sorts them first).
   PlaceContinents, PlaceCountries,
+  // The file dialog's size units.
+  FileBytes, FileKilobytes, FileMegabytes, FileGigabytes,
   Count
 };
 

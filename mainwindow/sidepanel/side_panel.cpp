@@ -2,12 +2,14 @@
 // below the view anew from the project state, hides every panel group, selects the tab and
 // page buttons and runs the builder of the current page; nothing is kept between calls.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "gui/gui_font.h"
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/panel_frames.h"
@@ -31,6 +33,22 @@ void panelFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void groupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
   drawOpaqueGroupBox(x, y, width, height);
+}
+
+// The navigation box's title at (x, y), up to the first button of its row (the three arrows
+// and the four display switches): a longer title is drawn in a smaller size of the font, and
+// cut with "..." only when even the smallest is too wide.
+void drawNavigationTitle(int32_t x, int32_t y) {
+  const char16_t* title = textOf(txt::AidToNavigation);
+  int32_t end = belowViewX + belowViewWidth - 8;
+  for (int32_t id : {220, 233, 234, 200, 201, 202, 203})
+    if (const Control* c = controlById(mainControls, id))
+      if (c->x > x) end = std::min(end, c->x);
+  const int32_t room = end - 6 - x;
+  GuiFont& font = fontFitting(captionFont, title, room);
+  const std::u16string shown = textFitting(title, font, room);
+  std::lock_guard<std::recursive_mutex> hold(font.lock);
+  drawText(mainWindow, shown.c_str(), font, x, y + (captionFont.height - font.height) / 2);
 }
 
 // The page-button family that the builder shows and hides by tab.
@@ -245,8 +263,7 @@ void refreshSidePanel() {
   if (navigationBox) {
     const uint8_t* c = panelRgb();
     drawNavigationBox(belowViewX + belowViewWidth - 338, belowViewY + 20, c[0], c[1], c[2]);
-    drawText(mainWindow, textOf(txt::AidToNavigation), captionFont, belowViewX + belowViewWidth - 326,
-             belowViewY + 30);
+    drawNavigationTitle(belowViewX + belowViewWidth - 326, belowViewY + 30);
     drawOverviewMap();
   }
   showControl(mainControls, ctl::OverviewMap, navigationBox ? 1 : 0);

@@ -5,7 +5,10 @@
 // the main window's dialogs, its message boxes, the progress panel and the real-time preview,
 // and looks at every shown control and every text drawn. No caption, label or text may be a
 // text of another language only, no label may be drawn outside its rectangle or cut, and the
-// lines of a wrapped text must give the whole text inside its box. A picture of every
+// lines of a wrapped text must give the whole text inside its box, none of them a lone
+// punctuation mark. No drawn text may be hidden in part under a control, no list item of the
+// tables cut, no two rows of a panel box share a name; the file dialog's sizes and the place
+// search's country names are in the shown language too. A picture of every
 // view is left in the test output (app/language-walk/<language>-<view>.png, and in
 // language-walk-asan for the sanitized twin).
 #include <gtest/gtest.h>
@@ -88,10 +91,11 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   }
   EXPECT_TRUE(done) << program.output();
   // Per language: 20 pages with 4 sections each (the Camera tab's 2 pages in each of the 6
-  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 19
-  // dialogs (with the file dialog, the own map's image chooser and the real-time preview), 44
-  // message boxes and the progress panel.
-  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 1 + 2 + 19 + 44 + 1));
+  // camera modes), 3 views of the Rovi Zidizo panel, the start screen, 2 error boxes, 20
+  // dialogs (with the file dialog, the own map's image chooser, the real-time preview and the
+  // place search with and without its stopover switch), 44 message boxes and the progress
+  // panel.
+  EXPECT_EQ(views, 4 * (18 * 4 + 2 * 6 * 4 + 3 + 1 + 2 + 20 + 44 + 1));
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;

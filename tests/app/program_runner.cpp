@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -158,7 +159,10 @@ void stageDone(const char* stage) {
 // real-time preview; after each it looks at every shown control and every label drawn.
 // It logs "walkfault <what> <language> <view> <id> <text>" for a caption or label that is a
 // text of another language's table but not of the shown one ("language"), a label drawn outside
-// its rectangle ("width") or cut because no size of its font fits ("cut"); "walkview <language>
+// its rectangle ("width") or cut because no size of its font fits ("cut", also a list item
+// of the tables too wide for its list and a drawn text ending in "..."), a drawn text partly
+// under a control ("hidden"), a wrapped line that is only a punctuation mark ("lone"), two
+// rows of one panel box with one name ("twice"); "walkview <language>
 // <view> <texts>" for each view with the number of texts it looked at, with its picture
 // <view>.png in the folder; "walkdone" at the end.
 
@@ -291,6 +295,63 @@ int32_t textLength(const char16_t* text, int32_t capacity) {
   return n;
 }
 
+// A wrapped line that is only a punctuation mark (blanks aside): its word went to the line
+// before, the mark was left alone.
+bool loneMark(const std::u16string& text) {
+  std::u16string kept;
+  for (char16_t c : text)
+    if (c != u' ' && c != u'\u00A0') kept += c;
+  return kept.size() == 1 && std::u16string(u"?!:;").find(kept[0]) != std::u16string::npos;
+}
+
+// Controls drawn over what lies beneath them: a text that reaches under one is hidden there.
+bool solidControl(const Control& c) {
+  switch (c.kind) {
+    case Button: case Slider: case Toggle: case GridPicker: case PlainButton: case OptionButton:
+    case ScrollBar: case Combo: case RotaryKnob: case TextField: case Tab: return true;
+    default: return false;
+  }
+}
+
+// The shown control of the list that hides part of the text's line while the rest shows (a
+// caption or field text inside its own control, or a title that controls lie over whole, is
+// no fault), or null.
+const Control* controlOver(const ControlList* list, const WalkText& t) {
+  if (!list || t.width <= 0) return nullptr;
+  // The line's box is the font's height: a neighbour row may touch its top and bottom pixels.
+  const int32_t left = t.left, right = t.left + t.width, top = t.top + 2,
+                bottom = t.top + t.height - 2;
+  const Control* first = nullptr;
+  std::vector<std::pair<int32_t, int32_t>> covered;
+  for (int32_t i = 0; i < list->count; ++i) {
+    const Control& c = list->items[i];
+    if (!c.shown || !solidControl(c)) continue;
+    if (!(left < c.x + c.width && right > c.x && top < c.y + c.height && bottom > c.y)) continue;
+    if (left >= c.x && right <= c.x + c.width && top >= c.y && bottom <= c.y + c.height)
+      return nullptr;
+    if (!first) first = &c;
+    covered.push_back({std::max(left, c.x), std::min(right, c.x + c.width)});
+  }
+  if (!first) return nullptr;
+  std::sort(covered.begin(), covered.end());
+  int32_t reach = left, hidden = 0;
+  for (const auto& [from, to] : covered) {
+    hidden += std::max(0, to - std::max(from, reach));
+    reach = std::max(reach, to);
+  }
+  return hidden < t.width ? first : nullptr;
+}
+
+// The '|' items of a list's captions.
+std::vector<std::u16string> itemsOfCaption(const std::u16string& texts) {
+  std::vector<std::u16string> items(1);
+  for (char16_t c : texts) {
+    if (c == u'|') items.emplace_back();
+    else items.back() += c;
+  }
+  return items;
+}
+
 // Checks what the list shows now: the captions of its shown controls and the labels drawn
 // since the last check; saves the window's picture.
 void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
@@ -306,6 +367,13 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
       if (it == captions.end()) continue;
       ++checked;
       if (foreignItem(it->second, item)) walkFault("language", view, c.id, item);
+      // The open list shows each item from x 10 of its cell, cut 14 pixels before its end: a
+      // text of the table must fit there whole.
+      if (c.kind == Combo && c.width - 14 >= 20)
+        for (const std::u16string& entry : itemsOfCaption(it->second))
+          if (languageTexts(activeLanguage).own.count(entry) &&
+              textWidth(entry.c_str(), captionFont) > c.width - 14)
+            walkFault("cut", view, c.id, entry);
     }
   }
   for (const WalkLabel& l : walkLabels) {
@@ -323,6 +391,29 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
       walkLog("walksmaller " + std::string(languageCode(activeLanguage)) + " " + view + " " +
               std::to_string(l.id) + " " + platform::utf16ToUtf8(l.text));
   }
+  // No two rows of one box of the side panel share a name: the boxes start at their titles,
+  // drawn at x 20 of the panel; the rows' names are the labels of the panel's left half.
+  if (list == mainControls) {
+    std::set<std::u16string> labelTexts;
+    for (const WalkLabel& l : walkLabels) labelTexts.insert(l.text);
+    std::vector<int32_t> titleTops;
+    for (const WalkText& t : walkTexts)
+      if (t.window == window && t.left == panelX + 20 && !labelTexts.count(t.text))
+        titleTops.push_back(t.top);
+    std::map<std::pair<size_t, std::u16string>, int32_t> rows;
+    for (const WalkLabel& l : walkLabels) {
+      const int32_t index = l.list == list ? findControl(list, l.id) : -1;
+      if (index < 0 || l.text.empty()) continue;
+      const Control& c = list->items[index];
+      // Labels are drawn whatever their shown flag says.
+      const int32_t right = c.x + c.width;
+      if (right <= panelX || right > panelX + panelWidth / 2) continue;
+      const size_t box = size_t(std::count_if(titleTops.begin(), titleTops.end(),
+                                              [&c](int32_t top) { return top <= c.y; }));
+      auto [at, added] = rows.insert({{box, l.text}, l.id});
+      if (!added && at->second != l.id) walkFault("twice", view, l.id, l.text);
+    }
+  }
   walkLabels.clear();
   // Box titles and notices of the side panel: in the language, and inside the panel's boxes.
   // What the text fields show is the project's own (a stage's name, a text line).
@@ -333,6 +424,21 @@ void checkView(ControlList* list, const std::string& view, GuiWindow* window) {
       if (c.shown && c.kind == TextField && c.text)
         fieldTexts.insert(std::u16string(c.text, size_t(textLength(c.text, c.capacity))));
     }
+  for (const WalkText& t : walkTexts) {
+    if (t.window != window) continue;
+    if (loneMark(t.text)) walkFault("lone", view, 0, t.text);
+    if (const Control* c = controlOver(list, t)) walkFault("hidden", view, c->id, t.text);
+    // A text of the tables cut to fit its room: its start with "...".
+    const size_t n = t.text.size();
+    if (n >= 3 && t.text.compare(n - 3, 3, u"...") == 0 && !languageTexts(activeLanguage).own.count(t.text)) {
+      const std::u16string start = t.text.substr(0, n - 3);
+      for (const std::u16string& text : languageTexts(activeLanguage).own)
+        if (text.size() > start.size() && text.compare(0, start.size(), start) == 0) {
+          walkFault("cut", view, 0, t.text);
+          break;
+        }
+    }
+  }
   if (list == mainControls) {
     for (const WalkText& t : walkTexts) {
       if (t.window != window || fieldTexts.count(t.text)) continue;
@@ -402,6 +508,7 @@ void checkMessageBox(ControlList* list) {
       continue;
     }
     lines += t.text;
+    if (loneMark(t.text)) walkFault("lone", walkDialogName, 0, t.text);
     if (t.left + t.width > textRight || t.top + t.height > textBottom)
       walkFault("width", walkDialogName, 0, t.text);
   }
@@ -434,6 +541,7 @@ void checkModeChoice(ControlList* list) {
       for (const WalkText& t : walkTexts)
         if (t.window == mainWindow && t.left == left && t.top >= top && t.top < top + 126) {
           lines += t.text;
+          if (loneMark(t.text)) walkFault("lone", walkDialogName, 989 + k, t.text);
           if (t.left + t.width > x0 + 10 + 505 - 4 || t.top + t.height > top + 126)
             walkFault("width", walkDialogName, 989 + k, t.text);
         }
@@ -441,6 +549,21 @@ void checkModeChoice(ControlList* list) {
         walkFault("cut", walkDialogName, 989 + k, textOf(989 + k));
     }
   }
+  checkDialog(list);
+}
+
+// The place search's country list names the countries in the shown language: Germany in
+// German only when German is shown (the place file has German and English names).
+void checkPlaceSearch(ControlList* list) {
+  const auto& captions = walkCaptions[list];
+  auto it = captions.find(205);
+  const std::vector<std::u16string> items =
+      it == captions.end() ? std::vector<std::u16string>{} : itemsOfCaption(it->second);
+  const bool german = activeLanguage == 1;
+  const bool hasGerman = std::find(items.begin(), items.end(), u"Deutschland") != items.end();
+  const bool hasEnglish = std::find(items.begin(), items.end(), u"Germany") != items.end();
+  if (hasGerman != german || hasEnglish == german)
+    walkFault("language", walkDialogName, 205, german ? u"Germany" : u"Deutschland");
   checkDialog(list);
 }
 
@@ -467,6 +590,18 @@ void walkDialog(const std::string& name, DialogKind kind, int32_t closeId, Open 
 // button.
 std::string walkFileDialogName;
 void checkFileDialog(GuiWindow* dialog) {
+  // A file's size, "<number> <unit>": the unit is a word of the shown language's table.
+  for (const WalkText& t : walkTexts) {
+    if (t.window != dialog) continue;
+    size_t k = 0;
+    while (k < t.text.size() && ((t.text[k] >= u'0' && t.text[k] <= u'9') || t.text[k] == u'.' ||
+                                 t.text[k] == u','))
+      ++k;
+    if (k == 0 || k + 1 >= t.text.size() || (t.text[k] != u' ' && t.text[k] != u'\u00A0')) continue;
+    const std::u16string unit = t.text.substr(k + 1);
+    if (unit.find_first_of(u"0123456789:-/ ") != std::u16string::npos) continue;
+    if (!languageTexts(activeLanguage).own.count(unit)) walkFault("language", walkFileDialogName, 0, t.text);
+  }
   checkView(nullptr, walkFileDialogName, dialog);
   platform::NativeWindow* window = dialog->nativeWindow;
   const int x = 620 + 44, y = 440 + fileDialogTitleHeight + 14;
@@ -568,7 +703,12 @@ void walkDialogs() {
   walkDialog("dialog-placesearch", DialogKind::PlaceSearch, 101, [&] {
     int32_t createText = 0;
     placeSearchDialog(0, w, h, &createText);
-  });
+  }, checkPlaceSearch);
+  // As a stopover's command opens it: with the switch that makes the stopover's text.
+  walkDialog("dialog-placesearch-stopover", DialogKind::PlaceSearch, 101, [&] {
+    int32_t createText = 0;
+    placeSearchDialog(StopoverPoint, w, h, &createText);
+  }, checkPlaceSearch);
   walkDialog("dialog-font", DialogKind::FontRequester, 101, [&] { chooseFont(u"", 1, w, h); });
   walkDialog("dialog-objectselection", DialogKind::ObjectSelection, 101, [&] {
     PoolObjectRef ref{};
@@ -620,7 +760,18 @@ void walkDialogs() {
   progressRedrawIntervalMs = redrawInterval;
   // The file dialog is a window of its own.
   walkFileDialogName = "dialog-file";
+  // In a folder of three projects of a few bytes, kilobytes and megabytes, whose sizes it shows.
+  const std::string sizes = walkFolder + "/sizes";
+  std::filesystem::create_directories(sizes);
+  for (const auto& [name, bytes] : {std::pair<const char*, uintmax_t>{"small.prj", 3},
+                                    {"medium.prj", 12 * 1024}, {"large.prj", 3000000}}) {
+    if (FILE* f = std::fopen((sizes + "/" + name).c_str(), "w")) std::fclose(f);
+    std::error_code error;
+    std::filesystem::resize_file(sizes + "/" + name, bytes, error);
+  }
   std::vector<char16_t> path(fileDialogPathSize, 0);
+  const std::u16string start = platform::utf8ToUtf16(sizes + "/new.prj");
+  std::copy(start.begin(), start.begin() + long(std::min(start.size(), path.size() - 1)), path.begin());
   fileDialog(mainWindow, path.data(), u"Trelvana\0*.prj\0\0", FileDialogSave, nullptr);
   dialogHooks().onWindow(DialogKind::FileDialog, savedFileHook);
   dialogLinks.renderViewFrame = savedRender;

@@ -160,6 +160,36 @@ TEST_F(PlaceSearchDialog, ArrowsAndRowClicksMoveTheSelectionWithinTheList) {
   EXPECT_EQ(place->region, placeSearchResults[3].place->region);
 }
 
+// The search field has the caret when the dialog opens: one click on the country list must
+// both leave the field and open the list (too long for a drop-down, it is the selection list).
+// There the second item is chosen, and the search's Cancel ends the dialog.
+bool selectionListShown = false;
+std::string searchCancelClick;
+void noteCancelAndClick(ControlList* list) {
+  int x, y;
+  controlCentre(list, 101, x, y);
+  searchCancelClick = clickAt(dialogWindowId(), x, y);
+  onShown(list);
+}
+void chooseSecondItem(ControlList* list) {
+  selectionListShown = true;
+  std::vector<std::string> commands = dialogStepCommands(list, {"click 202", "click 100"});
+  commands.push_back("sleep 300");
+  commands.push_back(searchCancelClick);
+  startCommands(commands);
+}
+
+TEST_F(PlaceSearchDialog, OneClickOpensTheCountryListWhileTheSearchFieldHasTheCaret) {
+  int32_t createText = -1;
+  selectionListShown = false;
+  dialogHooks().onDialog(DialogKind::PlaceSearch, noteCancelAndClick);
+  dialogHooks().onDialog(DialogKind::SelectionList, chooseSecondItem);
+  run(TextLines, {"click 205"}, createText);
+  dialogHooks().onDialog(DialogKind::SelectionList, nullptr);
+  EXPECT_TRUE(selectionListShown) << "the first click on the country list was taken by the field";
+  EXPECT_NE(countryFilter, 0);
+}
+
 TEST_F(PlaceSearchDialog, CountryListStartsWithAllThenContinentsAndCountries) {
   buildCountryChoiceList();
   ASSERT_GT(countryChoiceCount, 3);

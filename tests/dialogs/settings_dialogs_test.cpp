@@ -304,6 +304,21 @@ TEST_F(SettingsDialogs, OkWritesTheFormatAndALanguageChangeAsksForRelayout) {
   dialogHooks().onDialogClosed(nullptr);
 }
 
+// A preferences file with a language number the program does not know shows its window in
+// English: the language list shows English too, whichever number it was.
+TEST_F(SettingsDialogs, AnUnknownLanguageNumberIsShownAsTheEnglishInUse) {
+  for (int32_t stored : {99, 5, -1}) {
+    preferences.uiLanguage = stored;
+    int32_t shown = -1;
+    inspect = [&shown](ControlList* list) {
+      if (const Control* c = controlById(list, 115)) shown = c->selected;
+    };
+    EXPECT_EQ(program({"click 101"}), 1);
+    EXPECT_EQ(shown, 2) << "stored " << stored;   // Automatic, Deutsch, English, ...
+    EXPECT_EQ(preferences.uiLanguage, stored);
+  }
+}
+
 TEST_F(SettingsDialogs, ProgramSettingsCancelChangesNoByte) {
   preferences.uiLanguage = 2;
   preferences.videoSafeAreaPercent = 10;

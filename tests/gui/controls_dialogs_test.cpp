@@ -9,14 +9,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/control_access.h"
+#include "gui/control_text_observer.h"
 #include "gui/error_box.h"
 #include "gui/event_fetch.h"
 #include "gui/file_dialog.h"
+#include "gui/program_texts.h"
 #include "gui/gui_font.h"
 #include "gui/selection_list_dialog.h"
 #include "gui/skin_atlas.h"
@@ -196,6 +199,51 @@ TEST_F(FileDialogs, ItsMessagesAreInTheLanguageInUse) {
   activeLanguage = saved;
 }
 
+// The lines drawn in the dialog's window from x 12 below its name row: its message.
+struct DrawnLine {
+  std::u16string text;
+  int32_t width, top;
+};
+std::vector<DrawnLine> messageDraws;
+void noteMessageLine(const GuiWindow* window, const char16_t* text, int32_t left, int32_t width,
+                     int32_t top, int32_t) {
+  if (window != mainWindow && left == 12 && top >= fileDialogTitleHeight + 424)
+    messageDraws.push_back({text, width, top});
+}
+
+// Asked to save over a file, the dialog says so in the language in use; a long message takes a
+// second line left of the buttons, and the lines drawn last give the whole message.
+TEST_F(FileDialogs, TheReplaceQuestionIsShownWholeInEveryLanguage) {
+  const std::string name = "Tour of Europe by train and ferry.prj";
+  std::ofstream(folder / name) << "data";
+  const int32_t saved = activeLanguage;
+  for (int32_t language : {1, 2, 3, 4}) {
+    activeLanguage = language;
+    messageDraws.clear();
+    controlTextObserver.textDrawn = noteMessageLine;
+    const int result = run(under("x.prj"), FileDialogSave,
+                           {at(200, 398), "click 1", "type --delay 20 '" + name + "'", "key Return",
+                            "sleep 200", at(664, 454), "click 1"});
+    controlTextObserver.textDrawn = nullptr;
+    EXPECT_EQ(result, 0);
+    // The last drawing of the message: from its first line on, one line per row.
+    std::map<int32_t, std::u16string> lines;
+    for (size_t i = 0; i < messageDraws.size(); ++i) {
+      if (i > 0 && messageDraws[i].top <= messageDraws[i - 1].top) lines.clear();
+      lines[messageDraws[i].top] = messageDraws[i].text;
+      EXPECT_LE(messageDraws[i].width, 456) << platform::utf16ToUtf8(messageDraws[i].text);
+    }
+    std::u16string shown;
+    for (const auto& [top, text] : lines) shown += (shown.empty() ? u"" : u" ") + text;
+    EXPECT_EQ(platform::utf16ToUtf8(shown),
+              platform::utf16ToUtf8(platform::utf8ToUtf16(name) +
+                                    std::u16string(programTextOfLanguage(
+                                        ProgramText::FileExistsReplace, language))))
+        << "language " << language;
+  }
+  activeLanguage = saved;
+}
+
 TEST_F(FileDialogs, OpenRefusesANameThatDoesNotExist) {
   int result = run(under("x.prj"), FileDialogOpen,
                    {at(200, 398), "click 1", "type --delay 20 missing.prj",
@@ -218,6 +266,26 @@ TEST(FileDialogParts, FiltersPatternsAndFormats) {
   EXPECT_EQ(formatFileSize(12), u"12 bytes");
   EXPECT_EQ(formatFileSize(12 * 1024), u"12 KB");
   EXPECT_EQ(formatFileSize(3 * 1024 * 1024 + 400 * 1024), u"3.4 MB");
+}
+
+// Sizes speak the language in use: its units and its decimal mark.
+TEST(FileDialogParts, SizesAreInTheLanguageInUse) {
+  struct Case {
+    int32_t language;
+    const char16_t *bytes, *kilobytes, *megabytes;
+  };
+  const Case cases[] = {{1, u"3 Bytes", u"12 KB", u"2,9 MB"},
+                        {2, u"3 bytes", u"12 KB", u"2.9 MB"},
+                        {3, u"3 octets", u"12 Ko", u"2,9 Mo"},
+                        {4, u"3 byte", u"12 KB", u"2,9 MB"}};
+  const int32_t saved = activeLanguage;
+  for (const Case& c : cases) {
+    activeLanguage = c.language;
+    EXPECT_EQ(platform::utf16ToUtf8(formatFileSize(3)), platform::utf16ToUtf8(c.bytes));
+    EXPECT_EQ(platform::utf16ToUtf8(formatFileSize(12 * 1024)), platform::utf16ToUtf8(c.kilobytes));
+    EXPECT_EQ(platform::utf16ToUtf8(formatFileSize(3000000)), platform::utf16ToUtf8(c.megabytes));
+  }
+  activeLanguage = saved;
 }
 
 TEST(FileDialogParts, ReadingAFolderThatIsNotThereFails) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "gui/control_text_observer.h"
 #include "platform/text.h"
 #include "tests/gui/image_output.h"
 #include "tests/gui/memory_window.h"
@@ -177,6 +178,30 @@ TEST(FontWrap, TwoWordsNarrowerThanTheFirstGoOnTwoLines) {
   drawText(&onlyB.window, u"b", font, 2, 2 + lineHeight);
   for (int y = 2 + lineHeight; y < 2 + 2 * lineHeight; ++y)
     for (int x = 0; x < 60; ++x) EXPECT_EQ(w.at(x, y), onlyB.at(x, y));
+}
+
+// French puts a space before ? ! : ;. A plain blank there lets the mark go to a line of its
+// own; a no-break space, as wide as a blank, keeps it with its word.
+std::vector<std::u16string> wrappedLines;
+TEST(FontWrap, ANoBreakSpaceKeepsAPunctuationMarkWithItsWord) {
+  GuiFont& font = boldFont();
+  EXPECT_EQ(textWidth(u"\u00A0", font), textWidth(u" ", font));
+  EXPECT_GT(textWidth(u" ", font), 0);
+  controlTextObserver.textDrawn = [](const GuiWindow*, const char16_t* text, int32_t, int32_t,
+                                     int32_t, int32_t) { wrappedLines.push_back(text); };
+  struct Case {
+    const char16_t* text;
+    std::vector<std::u16string> lines;
+  };
+  const Case cases[] = {{u"Un mot ?", {u"Un mot", u"?"}},
+                        {u"Un mot\u00A0?", {u"Un", u"mot\u00A0?"}}};
+  for (const Case& c : cases) {
+    MemoryWindow w(200, 80, 0);
+    wrappedLines.clear();
+    drawWrappedText(c.text, font, 0, 0, textWidth(u"Un mot", font) + 1, 80, 0);
+    EXPECT_EQ(wrappedLines, c.lines) << platform::utf16ToUtf8(c.text);
+  }
+  controlTextObserver.textDrawn = nullptr;
 }
 
 TEST(FontWrap, WrappingStopsAtTheHeightAndAlwaysProgressesThroughUnbreakableWords) {

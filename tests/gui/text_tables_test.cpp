@@ -315,7 +315,7 @@ TEST(TextTables, EachEditionNamesItselfInTheReinstallNoticeAndTheTitle)
         } expected[] = {
             {19, english, u"Please install Trelvana 15 " + name + u" again!"},
             {19, german, u"Bitte installieren Sie Trelvana 15 " + name + u" erneut!"},
-            {19, french, u"Veuillez réinstaller Trelvana 15 " + name + u" !"},
+            {19, french, u"Veuillez réinstaller Trelvana 15 " + name + u"\u00A0!"},
             {19, italian, u"Reinstalla Trelvana 15 " + name + u"!"},
             {86, english, u"Trelvana 15 " + name + u"    Project: "},
             {86, german, u"Trelvana 15 " + name + u"    Projekt: "},
