@@ -67,12 +67,13 @@ TEST(LanguageWalk, EveryCaptionAndLabelOfEveryPageAndDialogIsInTheShownLanguageA
   ASSERT_NE(startLastProject(program, "Languages", {"--language-walk", folder}), 0u)
       << program.output();
 
-  // The walk ends the program when it is done.
+  // The walk ends the program when it is done. It takes about 75 s alone and over 400 s for the
+  // sanitized twin on a machine busy with other work.
   ASSERT_TRUE(waitUntil([&] {
     for (const std::string& line : linesOf(log))
       if (startsWith(line, "walkdone")) return true;
     return !program.running();
-  }, 400000, 500)) << "the walk never ended";
+  }, 1200000, 500)) << "the walk never ended";
   EXPECT_EQ(program.waitForExit(120000), 0) << program.output();
   EXPECT_EQ(program.sanitizerReport(), "");
 
