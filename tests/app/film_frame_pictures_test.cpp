@@ -354,6 +354,9 @@ void writeVehicleProject(Program& program, const std::string& project) {
   const size_t duration = offsetof(ProjectSettings, routeStages) + offsetof(RouteStages, stageDuration);
   const auto frames = static_cast<std::remove_reference_t<decltype(projectSettings.routeStages.stageDuration[0][0])>>(filmFrames);
   std::memcpy(bytes.data() + duration, &frames, sizeof frames);
+  // The one section's time in the Rovi Zidizo stage list, which the film's timing follows.
+  const size_t easyDuration = offsetof(ProjectSettings, easyAssistStages) + offsetof(EasyAssistStages, easyStageDuration);
+  std::memcpy(bytes.data() + easyDuration, &frames, sizeof frames);
   FILE* f = std::fopen(project.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -412,6 +415,59 @@ TEST(FilmFramePictures, TheFirstFrameShowsTheVehicleAndTheCompassRoseAsTheSecond
     std::printf("%s: frames 0-1 %zu pixels differ, frames 1-2 %zu\n", r.what, first, second);
     EXPECT_LE(first, second + 120) << "the first frame's " << r.what << " is not the one of the frames after it";
   }
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// A Rovi Zidizo film of one GPS section with the airliner, the camera view switched on and the
+// time bar two fifths along: the picture saved from the bottom bar is, pixel for pixel, the
+// exported film's frame at that position with the route's line and the vehicle, not a field of
+// one colour.
+TEST(FilmFramePictures, TheSavedPictureOfARoviZidizoFilmWithTheAirlinerIsItsFrame) {
+  Program program("vehicle-saved-picture");
+  const std::string project = program.dataFolder() + "/Vehicle.prj";
+  ASSERT_NO_FATAL_FAILURE(writeVehicleProject(program, project));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Vehicle");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog controls, frame;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  // The camera view (switch 232 of the navigation box), then the time bar.
+  ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewX, viewY, viewW, viewH));
+  ASSERT_TRUE(controls.controls.count(400));
+  const Place bar = controls.controls.at(400);
+  clickAt(window, bar.x + bar.width * 2 / 5, bar.centreY());
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  const std::string saved = program.dataFolder() + "/vehicle_view.bmp";
+  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, saved));
+  settle(program, window);
+  const std::string film = program.dataFolder() + "/vehicle.png";
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  keepPicture(saved, "vehicle_saved_picture.png");
+
+  int w = 0, h = 0;
+  const std::vector<uint32_t> picture = picturePixels(saved, w, h);
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 360);
+  // Not one flat colour: the picture has the line, the vehicle and the compass rose.
+  size_t otherThanFirst = 0;
+  for (uint32_t p : picture) otherThanFirst += differingPixels({p}, {picture[0]}) > 0;
+  EXPECT_GT(otherThanFirst, picture.size() / 100) << "the saved picture is one colour";
+  size_t best = picture.size() + 1;
+  int bestFrame = -1;
+  for (int f = 0; f < filmFrames; ++f) {
+    const size_t d = differingPixels(picture, picturePixels(framePicture(film, f + 1), w, h));
+    if (d < best) best = d, bestFrame = f;
+  }
+  std::printf("saved picture: nearest frame %d, %zu pixels differ\n", bestFrame, best);
+  keepPicture(framePicture(film, bestFrame + 1), "vehicle_frame_for_saved_picture.png");
+  EXPECT_NEAR(bestFrame, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << bestFrame;
+  EXPECT_LT(best, picture.size() / 500) << "the saved picture is not the film's frame";
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }
