@@ -52,10 +52,10 @@
 #include "model/model.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "video/export_hooks.h"
 #include "platform/x11_event_injection.h"
 #include "platform/x11_window.h"
 #include "routes/gps_track_points.h"
+#include "video/export_hooks.h"
 
 #include "gui/text_names.h"
 #include "tests/gui/dialog_hooks.h"
