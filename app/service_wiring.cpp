@@ -417,12 +417,23 @@ void returnToEditor() {
   refreshSidePanel();
 }
 
+// The single-image save hides the 3D window and renders offscreen without handling repaints:
+// the main window keeps the editor view's last picture in its own pixels and shows them.
+void keepEditorPicture() { blitView(); }
+void showMainWindowNow() {
+  if (!mainWindow) return;
+  paintWindow(mainWindow);
+  platform::syncWindowSystem();
+}
+
 void wireVideo() {
   video::showExportMessage = exportMessage;
   video::showExportErrorBox = exportErrorBox;
   video::exportHooks.openProgress = exportOpenProgress;
   video::exportHooks.updateProgress = updateProgress;
   video::exportHooks.closeProgress = closeProgress;
+  video::exportHooks.keepEditorPicture = keepEditorPicture;
+  video::exportHooks.showMainWindow = showMainWindowNow;
   video::exportCommandHooks.showInformation = exportInformation;
   video::exportCommandHooks.editVideoOutputSettings = exportVideoSettings;
   video::exportCommandHooks.returnToEditor = returnToEditor;

@@ -10,12 +10,13 @@ namespace {
 int32_t noProgressWindow(int32_t, const char*, int32_t) { return -1; }
 int32_t neverCancelled(float) { return 0; }
 void noClose(int32_t) {}
+void nothing() {}
 
 }  // namespace
 
 ExportHooks exportHooks;
 
-void resetExportHooks() { exportHooks = ExportHooks{renderGlobeFrame, noProgressWindow, neverCancelled, noClose}; }
+void resetExportHooks() { exportHooks = ExportHooks{renderGlobeFrame, noProgressWindow, neverCancelled, noClose, nothing, nothing}; }
 
 namespace {
 // The hooks hold their defaults from the start.

@@ -109,8 +109,10 @@ int32_t exportVideo(const char16_t* fileName) {
 
 int32_t saveViewImage(const char16_t* fileName, int32_t format) {
   int16_t savedTab = 0;
+  exportHooks.keepEditorPicture();
   beginSingleRender(&savedTab);
   beginExportRender();
+  exportHooks.showMainWindow();
   // The picture is the film's frame at the play position whatever tab is open: the whole scene
   // (camera, route lines, objects, texts, overlays at the output size) is set to that frame as
   // the export sets it, not left as the editor's view drew it. This comes after the output
@@ -126,7 +128,10 @@ int32_t saveViewImage(const char16_t* fileName, int32_t format) {
     showExportMessage(textNotEnoughMemory, "Error, not enought memory!");
   } else {
     // Ten renders let the view settle (tiles, fades) before the picture is taken.
-    for (int k = 0; k < 10; ++k) exportHooks.renderViewFrame(buffer, width, height, 0, 0, true);
+    for (int k = 0; k < 10; ++k) {
+      exportHooks.renderViewFrame(buffer, width, height, 0, 0, true);
+      exportHooks.showMainWindow();
+    }
     if (format < Bmp || format > Webp) format = Bmp;
     if (!saveBgrImage(platform::utf16ToUtf8(nameOf(fileName)), buffer, width, height, format, preferences.jpegQuality))
       showExportMessage(textFileNotCreated, "Error, file could not be created!");

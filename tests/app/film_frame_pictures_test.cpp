@@ -2,7 +2,7 @@
 // Route tab's view after a visit to the Camera tab is the one it drew before, the picture saved
 // from the bottom bar on the Camera and the Route tab is the exported film's frame at the play
 // position and leaves the editor's view as it was, and the film's first frame is evaluated from
-// its own camera like the frames after it.
+// its own camera like the frames after it (with a vehicle and the compass rose too).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -300,6 +300,174 @@ TEST(FilmFramePictures, TheRouteTabDrawsTheRouteLineAgainAfterTheCameraTab) {
     }
   EXPECT_LT(differingPixels(bandBefore, bandAfter), 20u)
       << "the Route tab's view after the Camera tab lacks what it drew before";
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+namespace {
+
+// A Rovi Zidizo project of one imported GPS section with Transportation on (the airliner) and
+// the compass rose in the lower left corner, saved as `project` and the program closed; its film
+// is then made three seconds long at 640 x 360.
+void writeVehicleProject(Program& program, const std::string& project) {
+  const unsigned long window = startNewProject(program, 104);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(waitForStillPanel(window));
+  const std::string gpx = program.dataFolder() + "/section.gpx";
+  {
+    FILE* out = std::fopen(gpx.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fprintf(out, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><trkseg>");
+    for (int i = 0; i < 50; ++i)
+      std::fprintf(out, "<trkpt lat=\"%.5f\" lon=\"%.5f\"/>", 45.0 + 0.0002 * i, 8.0 - 0.0004 * i);
+    std::fprintf(out, "</trkseg></trk></gpx>\n");
+    std::fclose(out);
+  }
+  ReportedDialog options;
+  ASSERT_NO_FATAL_FAILURE(openGpsImport(program, window, gpx, options));
+  clickControl(window, options, 100);
+  ASSERT_TRUE(waitForStillPanel(window));
+  // "Transportation for stage" (toggle 5200) of the only section.
+  clickAt(window, panelX + 14 + 14, panelY + 240 + 12);
+  ASSERT_TRUE(waitForStillPanel(window));
+  ASSERT_TRUE(waitForStill(window, viewX, viewY, viewW, viewH, 120000, 1500));
+  const int files = program.dialogCount("filedialog");
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
+  ASSERT_GT(waitForFileChange(project, {}, 120000).size(), sizeof(ProjectSettings)) << program.output();
+  ASSERT_TRUE(waitForWindowName(window, "Vehicle", 20000)) << windowName(window);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+  std::vector<unsigned char> bytes = fileBytes(project);
+  ASSERT_GT(bytes.size(), sizeof(ProjectSettings));
+  auto put16 = [&](size_t offset, int16_t value) { std::memcpy(bytes.data() + offset, &value, 2); };
+  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
+  put32(offsetof(ProjectSettings, frameWidth), 640);
+  put32(offsetof(ProjectSettings, frameHeight), 360);
+  bytes[offsetof(ProjectSettings, easyAssistCompassPreset)] = 1;
+  put16(offsetof(ProjectSettings, compassRoseMode), 1);
+  put16(offsetof(ProjectSettings, compassPositionX), 15);
+  put16(offsetof(ProjectSettings, compassPositionY), 77);
+  put16(offsetof(ProjectSettings, compassSize), 75);
+  put16(offsetof(ProjectSettings, compassOpacity), 100);
+  const size_t duration = offsetof(ProjectSettings, routeStages) + offsetof(RouteStages, stageDuration);
+  const auto frames = static_cast<std::remove_reference_t<decltype(projectSettings.routeStages.stageDuration[0][0])>>(filmFrames);
+  std::memcpy(bytes.data() + duration, &frames, sizeof frames);
+  // The one section's time in the Rovi Zidizo stage list, which the film's timing follows.
+  const size_t easyDuration = offsetof(ProjectSettings, easyAssistStages) + offsetof(EasyAssistStages, easyStageDuration);
+  std::memcpy(bytes.data() + easyDuration, &frames, sizeof frames);
+  FILE* f = std::fopen(project.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// The pixels of a rectangle of a 640 x 360 picture.
+std::vector<uint32_t> regionOf(const std::vector<uint32_t>& picture, int x, int y, int w, int h) {
+  std::vector<uint32_t> out;
+  for (int r = y; r < y + h; ++r)
+    for (int c = x; c < x + w; ++c) out.push_back(picture[size_t(r) * 640 + size_t(c)]);
+  return out;
+}
+
+}  // namespace
+
+// A film with the airliner on its route and the compass rose, exported as pictures through the
+// window: its first frame shows the vehicle at the size of the second frame and the compass rose
+// turned as there, as the frames after it do; the first frame is evaluated from its own camera,
+// not from the editor's.
+TEST(FilmFramePictures, TheFirstFrameShowsTheVehicleAndTheCompassRoseAsTheSecond) {
+  Program program("first-frame-vehicle");
+  const std::string project = program.dataFolder() + "/Vehicle.prj";
+  ASSERT_NO_FATAL_FAILURE(writeVehicleProject(program, project));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Vehicle");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog controls, frame;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  const std::string film = program.dataFolder() + "/vehicle.png";
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  int w = 0, h = 0;
+  std::vector<std::vector<uint32_t>> frames;
+  for (int number = 1; number <= 3; ++number) {
+    frames.push_back(picturePixels(framePicture(film, number), w, h));
+    ASSERT_EQ(w, 640) << number;
+    ASSERT_EQ(h, 360) << number;
+  }
+  keepPicture(framePicture(film, 1), "vehicle_frame_0.png");
+  keepPicture(framePicture(film, 2), "vehicle_frame_1.png");
+  keepPicture(framePicture(film, 3), "vehicle_frame_2.png");
+  // The camera follows the head: the vehicle lies about the picture's centre; the compass rose
+  // stands in the lower left corner (15 %, 77 %, a third of the picture's height).
+  struct Region {
+    const char* what;
+    int x, y, w, h;
+  };
+  for (const Region& r : {Region{"vehicle", 200, 100, 240, 160}, Region{"compass rose", 16, 200, 168, 156}}) {
+    SCOPED_TRACE(r.what);
+    const size_t first = differingPixels(regionOf(frames[0], r.x, r.y, r.w, r.h), regionOf(frames[1], r.x, r.y, r.w, r.h));
+    const size_t second = differingPixels(regionOf(frames[1], r.x, r.y, r.w, r.h), regionOf(frames[2], r.x, r.y, r.w, r.h));
+    std::printf("%s: frames 0-1 %zu pixels differ, frames 1-2 %zu\n", r.what, first, second);
+    EXPECT_LE(first, second + 120) << "the first frame's " << r.what << " is not the one of the frames after it";
+  }
+  program.kill(SIGTERM);
+  program.waitForExit(10000);
+}
+
+// A Rovi Zidizo film of one GPS section with the airliner, the camera view switched on and the
+// time bar two fifths along: the picture saved from the bottom bar is, pixel for pixel, the
+// exported film's frame at that position with the route's line and the vehicle, not a field of
+// one colour.
+TEST(FilmFramePictures, TheSavedPictureOfARoviZidizoFilmWithTheAirlinerIsItsFrame) {
+  Program program("vehicle-saved-picture");
+  const std::string project = program.dataFolder() + "/Vehicle.prj";
+  ASSERT_NO_FATAL_FAILURE(writeVehicleProject(program, project));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
+  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
+  const unsigned long window = startLastProject(program, "Vehicle");
+  ASSERT_NE(window, 0u) << program.output();
+  ReportedDialog controls, frame;
+  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  // The camera view (switch 232 of the navigation box), then the time bar.
+  ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewX, viewY, viewW, viewH));
+  ASSERT_TRUE(controls.controls.count(400));
+  const Place bar = controls.controls.at(400);
+  clickAt(window, bar.x + bar.width * 2 / 5, bar.centreY());
+  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+  settle(program, window);
+  const std::string saved = program.dataFolder() + "/vehicle_view.bmp";
+  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, saved));
+  settle(program, window);
+  const std::string film = program.dataFolder() + "/vehicle.png";
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  keepPicture(saved, "vehicle_saved_picture.png");
+
+  int w = 0, h = 0;
+  const std::vector<uint32_t> picture = picturePixels(saved, w, h);
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 360);
+  // Not one flat colour: the picture has the line, the vehicle and the compass rose.
+  size_t otherThanFirst = 0;
+  for (uint32_t p : picture) otherThanFirst += differingPixels({p}, {picture[0]}) > 0;
+  EXPECT_GT(otherThanFirst, picture.size() / 100) << "the saved picture is one colour";
+  size_t best = picture.size() + 1;
+  int bestFrame = -1;
+  for (int f = 0; f < filmFrames; ++f) {
+    const size_t d = differingPixels(picture, picturePixels(framePicture(film, f + 1), w, h));
+    if (d < best) best = d, bestFrame = f;
+  }
+  std::printf("saved picture: nearest frame %d, %zu pixels differ\n", bestFrame, best);
+  keepPicture(framePicture(film, bestFrame + 1), "vehicle_frame_for_saved_picture.png");
+  EXPECT_NEAR(bestFrame, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << bestFrame;
+  EXPECT_LT(best, picture.size() / 500) << "the saved picture is not the film's frame";
   program.kill(SIGTERM);
   program.waitForExit(10000);
 }

@@ -62,6 +62,7 @@
 #include "platform/x11_event_injection.h"
 #include "platform/x11_window.h"
 #include "routes/gps_track_points.h"
+#include "video/export_hooks.h"
 
 #include "gui/text_names.h"
 #include "tests/gui/dialog_hooks.h"
@@ -945,6 +946,21 @@ void slowRender() {
   report("render " + std::to_string(++renderedFrames));
 }
 
+// "TLV_TEST_EXPORT_HOLD_FILE": while that file exists, a render of the export or of the single-image
+// save waits before it starts, after reporting "exportheld 0" once for each wait, so that a test
+// looks at the windows while the save or export is under way.
+std::string exportHoldPath;
+int32_t (*exportRender)(uint8_t*, int32_t, int32_t, int32_t, int32_t, bool) = nullptr;
+int32_t heldExportRender(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
+                         int32_t parity, bool wait) {
+  if (::access(exportHoldPath.c_str(), F_OK) == 0) {
+    report("exportheld 0");
+    while (::access(exportHoldPath.c_str(), F_OK) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return exportRender(buffer, width, height, fieldMode, parity, wait);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1013,6 +1029,11 @@ int main(int argc, char** argv) {
   };
   startupStageHook = stageDone;
   if (!reportPath.empty()) framesPath = reportPath + ".frames";
+  if (const char* path = std::getenv("TLV_TEST_EXPORT_HOLD_FILE")) {
+    exportHoldPath = path;
+    exportRender = video::exportHooks.renderViewFrame;
+    video::exportHooks.renderViewFrame = heldExportRender;
+  }
   if (const char* path = std::getenv("TLV_TEST_RENDER_DELAY_FILE")) renderDelayPath = path;
   viewFrameRenderedHook = slowRender;
   dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
