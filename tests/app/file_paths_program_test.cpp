@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -27,17 +28,6 @@ namespace {
 // The bottom bar's Save and "Save project as" buttons of the main window at 1024 x 720.
 constexpr int saveX = 92 + 14, saveY = 682 + 14;
 constexpr int saveAsX = 128 + 18, saveAsY = 682 + 16;
-
-// Names `project` as the last project in the preferences of the program's data folder.
-void nameLastProject(Program& program, const std::string& project) {
-  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
-  modelHooks.showErrorBox = [](int32_t) {};
-  modelHooks.exitProgram = [](int32_t) {};
-  loadPreferences();
-  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
-  platform::u16ToArray(preferences.lastProjectPath, platform::utf8ToUtf16(project));
-  ASSERT_TRUE(savePreferences());
-}
 
 // The default Expert project with a screen-fixed picture of each file, written to `path`.
 void writeProjectWithPictures(const std::string& path, const std::vector<std::string>& files) {
@@ -78,7 +68,7 @@ TEST(FilePathsProgram, PicturesThatAreNoRegularFilesShowThePlaceholderAndTheProg
   const std::vector<std::string> pictures = {fifo, "/dev/zero", folder};
   const std::string project = program.dataFolder() + "/Pictures.prj";
   ASSERT_NO_FATAL_FAILURE(writeProjectWithPictures(project, pictures));
-  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, project));
+  ASSERT_TRUE(nameLastProject(program, project));
 
   const unsigned long window = startLastProject(program, "Pictures");
   ASSERT_NE(window, 0u) << program.output();
@@ -100,7 +90,7 @@ TEST(FilePathsProgram, SaveAsToAPathTooLongToKeepIsRefusedAndSaveStaysOnTheOpenP
   Program program("long-save-path");
   const std::string project = program.dataFolder() + "/Short.prj";
   ASSERT_NO_FATAL_FAILURE(writeProjectWithPictures(project, {}));
-  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, project));
+  ASSERT_TRUE(nameLastProject(program, project));
   // Folders of 100 characters under the data folder, then a name that makes 530 in all.
   std::string folder = program.dataFolder() + "/long";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -149,7 +139,7 @@ TEST(FilePathsProgram, APathWithAByteThatIsNotUtf8IsOpenedSavedAndBackedUpUnderI
   ASSERT_NE(program.dataFolder().find("caf\xE9-data"), std::string::npos);
   const std::string project = program.dataFolder() + "/Tour \xE9t\xE9.prj";
   ASSERT_NO_FATAL_FAILURE(writeProjectWithPictures(project, {}));
-  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, project));
+  ASSERT_TRUE(nameLastProject(program, project));
 
   const unsigned long window = startLastProject(program, "Tour ");
   ASSERT_NE(window, 0u) << program.output();
@@ -194,7 +184,7 @@ TEST(FilePathsProgram, SaveThroughASymbolicLinkWritesItsTargetAndKeepsItsMode) {
   ASSERT_NO_FATAL_FAILURE(writeProjectWithPictures(target, {}));
   ASSERT_EQ(chmod(target.c_str(), 0600), 0);
   ASSERT_EQ(symlink("kept/Private.prj", link.c_str()), 0);
-  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, link));
+  ASSERT_TRUE(nameLastProject(program, link));
   struct stat before {};
   ASSERT_EQ(stat(target.c_str(), &before), 0);
 

@@ -8,21 +8,28 @@
 
 namespace program_test {
 
-unsigned long startOnDefaultProject(Program& program, const std::string& project,
-                                    const std::string& name, uint8_t easyAssistMode) {
-  resetProjectDefaults();
-  projectSettings.easyAssistMode = easyAssistMode;
-  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
-  // The program's preferences name the project as the last one opened.
+bool nameLastProject(Program& program, const std::string& project) {
   setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
   modelHooks.showErrorBox = [](int32_t) {};
   modelHooks.exitProgram = [](int32_t) {};
   loadPreferences();
-  const std::u16string wide = platform::utf8ToUtf16(project);
   std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
-  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
-  if (!savePreferences()) return 0;
+  platform::u16ToArray(preferences.lastProjectPath, platform::utf8ToUtf16(project));
+  return savePreferences();
+}
+
+unsigned long startOnProjectInMemory(Program& program, const std::string& project,
+                                     const std::string& name) {
+  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
+  if (!nameLastProject(program, project)) return 0;
   return startLastProject(program, name);
+}
+
+unsigned long startOnDefaultProject(Program& program, const std::string& project,
+                                    const std::string& name, uint8_t easyAssistMode) {
+  resetProjectDefaults();
+  projectSettings.easyAssistMode = easyAssistMode;
+  return startOnProjectInMemory(program, project, name);
 }
 
 void makeStopoverRoute(int slot, const std::vector<std::pair<double, double>>& places,

@@ -11,6 +11,15 @@
 
 namespace program_test {
 
+// Preferences in the program's data folder (the test process's XDG_DATA_HOME from now on) that
+// name `project` as the last project; false when they cannot be written.
+bool nameLastProject(Program& program, const std::string& project);
+
+// Writes the project in memory to `project`, names it as the last project and opens it with
+// "Open last project"; the main window showing "Project: <name>", or 0 on failure.
+unsigned long startOnProjectInMemory(Program& program, const std::string& project,
+                                     const std::string& name);
+
 // Writes the default project (`easyAssistMode` 0 Expert, 1 Rovi Zidizo) to `project`, names it
 // in the preferences of the program's data folder and opens it with "Open last project"; the
 // main window showing "Project: <name>", or 0 on failure.

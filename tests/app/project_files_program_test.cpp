@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -46,18 +47,6 @@ void writeDefaultProject(const std::string& path, int32_t version = 2816) {
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-}
-
-// Preferences in the program's data folder that name `project` as the last project.
-void nameLastProject(Program& program, const std::string& project) {
-  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
-  modelHooks.showErrorBox = [](int32_t) {};
-  modelHooks.exitProgram = [](int32_t) {};
-  loadPreferences();
-  const std::u16string wide = platform::utf8ToUtf16(project);
-  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
-  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
-  ASSERT_TRUE(savePreferences());
 }
 
 // How often `text` is among the message boxes shown so far.
@@ -145,7 +134,7 @@ TEST(ProjectFilesProgram, UnreadableLastProjectIsReportedOnceAndTheDefaultsOpen)
     if (c.written) {
       ASSERT_NO_FATAL_FAILURE(writeDefaultProject(project, 2816 + 256));
     }
-    ASSERT_NO_FATAL_FAILURE(nameLastProject(program, project));
+    ASSERT_TRUE(nameLastProject(program, project));
     program.start();
     ReportedDialog start, box, frame;
     ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs))
@@ -173,7 +162,7 @@ TEST(ProjectFilesProgram, OpenRefusesANewerProjectAndKeepsTheOpenOne) {
   const std::string newer = program.dataFolder() + "/Newer.prj";
   ASSERT_NO_FATAL_FAILURE(writeDefaultProject(kept));
   ASSERT_NO_FATAL_FAILURE(writeDefaultProject(newer, 2816 + 256));
-  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, kept));
+  ASSERT_TRUE(nameLastProject(program, kept));
   const unsigned long window = startLastProject(program, "Kept");
   ASSERT_NE(window, 0u) << program.output();
   ReportedDialog frame;
@@ -201,7 +190,7 @@ TEST(ProjectFilesProgram, AProjectThatIsOnlyOpenedIsUnchanged) {
   const std::string other = program.dataFolder() + "/Other.prj";
   ASSERT_NO_FATAL_FAILURE(writeDefaultProject(kept));
   ASSERT_NO_FATAL_FAILURE(writeDefaultProject(other));
-  ASSERT_NO_FATAL_FAILURE(nameLastProject(program, kept));
+  ASSERT_TRUE(nameLastProject(program, kept));
   const unsigned long window = startLastProject(program, "Kept");
   ASSERT_NE(window, 0u) << program.output();
   ReportedDialog frame, box;
@@ -311,7 +300,7 @@ TEST(ProjectFilesProgram, OpenLastProjectOpensItWheneverTheButtonTakesTheClick) 
     Program program("last-project-" + std::to_string(delayMs));
     const std::string project = program.dataFolder() + "/Early.prj";
     ASSERT_NO_FATAL_FAILURE(writeDefaultProject(project));
-    ASSERT_NO_FATAL_FAILURE(nameLastProject(program, project));
+    ASSERT_TRUE(nameLastProject(program, project));
     program.start();
     ReportedDialog start;
     ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs))

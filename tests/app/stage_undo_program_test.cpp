@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_project_file.h"
 
 using namespace program_test;
 
@@ -71,20 +72,6 @@ void writeRoute(int n, uint8_t easyAssistMode) {
     for (int s = 1; s <= 50; ++s) p.easyAssistStages.easyStageFirstPoint[s] = int16_t(n - 1);
 }
 
-// Writes the project in memory to `project`, names it as the last project and opens it.
-unsigned long startOn(Program& program, const std::string& project, const std::string& name) {
-  if (writeProjectFile(platform::utf8ToUtf16(project)) != 0) return 0;
-  setenv("XDG_DATA_HOME", program.dataFolder().c_str(), 1);
-  modelHooks.showErrorBox = [](int32_t) {};
-  modelHooks.exitProgram = [](int32_t) {};
-  loadPreferences();
-  const std::u16string wide = platform::utf8ToUtf16(project);
-  std::memset(preferences.lastProjectPath, 0, sizeof preferences.lastProjectPath);
-  std::memcpy(preferences.lastProjectPath, wide.data(), wide.size() * 2);
-  if (!savePreferences()) return 0;
-  return startLastProject(program, name);
-}
-
 void moveTo(unsigned long window, int x, int y) {
   xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
           std::to_string(y));
@@ -137,7 +124,7 @@ std::vector<unsigned char> save(unsigned long window, const std::string& project
 // Opens the project and waits for its first frame, the view at rest, and the controls' places.
 unsigned long openAndSettle(Program& program, const std::string& project, const std::string& name,
                             ReportedDialog& controls) {
-  const unsigned long window = startOn(program, project, name);
+  const unsigned long window = startOnProjectInMemory(program, project, name);
   if (!window) return 0;
   if (!program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) return 0;
   if (!waitForStill(window, viewLeft, viewTop, viewW, viewH, 120000, 1500)) return 0;
