@@ -32,7 +32,9 @@ struct TestWindow {
 void mapTypedCharacters(const std::string& text);
 
 // Runs xdotool command lines ("mousemove --window ID 10 10", ...) in order on a thread, with
-// `pauseMs` between them; "sleep N" waits N milliseconds. The letters of a "type" command that
+// `pauseMs` between them. "sync" ("sync ID": the window with X id ID) waits until the main
+// window's loop has handled every event the commands before it caused (a test failure when it has not within 20 s); "sleep N" waits N
+// milliseconds, for steps where the time itself is the input (a hold, a click interval). The letters of a "type" command that
 // the keyboard map lacks are mapped first (mapTypedCharacters).
 class UiDriver {
  public:
