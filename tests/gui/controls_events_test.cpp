@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/control_access.h"
@@ -312,6 +315,46 @@ TEST_F(ControlEvents, KnobBehindASlowOwnerTakesQueuedMovesTogether) {
   ASSERT_FALSE(slowKnobValues.empty());
   EXPECT_EQ(slowKnobValues.back(), 540);
   EXPECT_LE(slowKnobValues.size(), 8u) << "the owner was called once per move";
+}
+
+// The "sync" step of the test driver: it comes back only once the window's loop has handled the
+// input sent before it, however long the handling takes (an owner that needs 300 ms per value).
+std::atomic<int> slowOwnerCalls{0};
+void onCountingSlowKnob(Control*, int32_t, int32_t) {
+  platform::sleepMilliseconds(300);
+  ++slowOwnerCalls;
+}
+
+TEST_F(ControlEvents, ASyncStepWaitsUntilTheWindowHasHandledTheInputBeforeIt) {
+  slowOwnerCalls = 0;
+  addKnob(list, 100, 100, 40, 20, 0, 42, 0, 1000, 500, 8, 0, images.plain(40, 160, 100, 100, 100),
+          nullptr, images.plain(40, 160, 200, 100, 100), nullptr, onCountingSlowKnob);
+  show({42});
+  const unsigned long id = std::stoul(test->id());
+  std::atomic<bool> synced{false}, finished{false};
+  std::atomic<int> callsAtSync{-1};
+  std::thread driver([&] {
+    const std::string move = "xdotool mousemove --window " + test->id() +
+                             " 110 110 mousedown 1 mousemove_relative -- 5 0 >/dev/null 2>&1";
+    if (std::system(move.c_str()) == 0) {
+      synced = platform::waitInputMarker(platform::postInputMarker(id), 20000);
+      callsAtSync = slowOwnerCalls.load();
+    }
+    if (std::system("xdotool mouseup 1 >/dev/null 2>&1") != 0) {
+      // The release only ends the drag; the checks below are about the sync.
+    }
+    finished = true;
+  });
+  {
+    Watchdog watchdog(30000);
+    GuiEvent e;
+    while (!finished && !watchdog.fired()) nextEvent(e, test->window, list, 1);
+  }
+  driver.join();
+  EXPECT_TRUE(synced);
+  EXPECT_GE(callsAtSync.load(), 1) << "the sync came back before the move was handled";
+  // A window that is gone has nothing left to handle.
+  EXPECT_TRUE(platform::waitInputMarker(platform::postInputMarker(1), 0));
 }
 
 TEST_F(ControlEvents, KnobTurnsByWheelInClickMode) {
