@@ -278,13 +278,13 @@ TEST_F(PromotionServer, ClickOnASlideOpensOnlyItsWebLink) {
   launchStartScreen();
   ASSERT_TRUE(waitFor([] { return shown.load() != nullptr; }, 5000));
   const std::string id = std::to_string(platform::nativeWindowId(shown.load()->nativeWindow));
-  startCommands({clickAt(id, 300, 200), "sleep 100"});   // before any slide: nothing
+  startCommands({clickAt(id, 300, 200), "sync " + id});   // before any slide: nothing
   finishCommands();
   ASSERT_TRUE(waitFor([] { return shownPromoIndex.load() == 0; }, 8000));
-  startCommands({clickAt(id, 300, 200), "sleep 200"});
+  startCommands({clickAt(id, 300, 200), "sync " + id});
   finishCommands();
   ASSERT_TRUE(waitFor([] { return shownPromoIndex.load() == 1; }, 8000));
-  startCommands({clickAt(id, 300, 200), "sleep 200"});
+  startCommands({clickAt(id, 300, 200), "sync " + id});
   finishCommands();
   quitStartScreen();
   EXPECT_TRUE(waitForStartScreenEnd(3000));
