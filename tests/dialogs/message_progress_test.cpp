@@ -265,8 +265,8 @@ TEST_F(Dialogs, BoxOverAnOpenProgressKeepsThePreviewHidden) {
 TEST_F(Dialogs, CancelClickIsSeenByTheNextRedraw) {
   ASSERT_EQ(openProgress(u"Thinning points", 1, 1024, 720), 0);
   saveMainWindow("progress_cancel.png");
-  startCommands({"sync " + dialogWindowId(), clickAt(dialogWindowId(), 272 + 369 + 46, 282 + 117 + 12),
-                 "sync " + dialogWindowId()});
+  // Nothing pumps the window once the loop below has seen the cancel: no wait after the click.
+  startCommands({"sync " + dialogWindowId(), clickAt(dialogWindowId(), 272 + 369 + 46, 282 + 117 + 12)});
   int cancelled = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   float percent = 0;
