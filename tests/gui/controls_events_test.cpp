@@ -327,32 +327,39 @@ void onCountingSlowKnob(Control*, int32_t, int32_t) {
 
 TEST_F(ControlEvents, ASyncStepWaitsUntilTheWindowHasHandledTheInputBeforeIt) {
   slowOwnerCalls = 0;
+  const int32_t clickMode = 1;   // the wheel turns the knob, one owner call per notch
+  rotaryControlModeSource = &clickMode;
   addKnob(list, 100, 100, 40, 20, 0, 42, 0, 1000, 500, 8, 0, images.plain(40, 160, 100, 100, 100),
           nullptr, images.plain(40, 160, 200, 100, 100), nullptr, onCountingSlowKnob);
   show({42});
   const unsigned long id = std::stoul(test->id());
-  std::atomic<bool> synced{false}, finished{false};
+  std::atomic<bool> sent{false}, synced{false}, finished{false};
   std::atomic<int> callsAtSync{-1};
   std::thread driver([&] {
-    const std::string move = "xdotool mousemove --window " + test->id() +
-                             " 110 110 mousedown 1 mousemove_relative -- 5 0 >/dev/null 2>&1";
-    if (std::system(move.c_str()) == 0) {
+    const std::string turn = "xdotool mousemove --window " + test->id() +
+                             " 110 110 click 1 click 4 click 4 >/dev/null 2>&1";
+    sent = std::system(turn.c_str()) == 0;
+    if (sent) {
       synced = platform::waitInputMarker(platform::postInputMarker(id), 20000);
       callsAtSync = slowOwnerCalls.load();
     }
-    if (std::system("xdotool mouseup 1 >/dev/null 2>&1") != 0) {
-      // The release only ends the drag; the checks below are about the sync.
-    }
+    // The second click ends the knob's turning.
+    if (std::system("xdotool click 1 >/dev/null 2>&1") != 0) sent = false;
     finished = true;
   });
   {
     Watchdog watchdog(30000);
     GuiEvent e;
     while (!finished && !watchdog.fired()) nextEvent(e, test->window, list, 1);
+    // Anything still queued is handled now: calls made here came after the sync.
+    for (int i = 0; i < 20; ++i) nextEvent(e, test->window, list, 1);
+    EXPECT_FALSE(watchdog.fired()) << "the knob was still turning";
   }
   driver.join();
+  ASSERT_TRUE(sent);
   EXPECT_TRUE(synced);
-  EXPECT_GE(callsAtSync.load(), 1) << "the sync came back before the move was handled";
+  EXPECT_EQ(slowOwnerCalls.load(), 2);
+  EXPECT_EQ(callsAtSync.load(), 2) << "the sync came back before the notches were handled";
   // A window that is gone has nothing left to handle.
   EXPECT_TRUE(platform::waitInputMarker(platform::postInputMarker(1), 0));
 }
