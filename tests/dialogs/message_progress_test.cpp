@@ -202,6 +202,7 @@ TEST_F(Dialogs, ProgressFillsItsBarAndShowsThePercentage) {
   const uint32_t before = pixelAt(292, 275);
   EXPECT_EQ(updateProgress(50.0f), 0);
   EXPECT_EQ(pixelAt(292, 275), before);
+  // The panel draws a report only 0.1 s after the last drawing: the pauses are that time.
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   EXPECT_EQ(updateProgress(33.3f), 0);
   const uint32_t rest = packed(listFillColour);
