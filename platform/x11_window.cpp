@@ -20,7 +20,9 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -58,6 +60,8 @@ struct NativeWindow {
   // the back buffer while a pop-up lies over them; 0 when none.
   Window overlay = 0;
   int overlayX = 0, overlayY = 0, overlayWidth = 0, overlayHeight = 0;
+  long markerRead = 0;     // the last input marker read for this window
+  long markerPosted = 0;   // the last one posted to it
 };
 
 namespace {
@@ -69,8 +73,15 @@ bool shmUsable = false;
 bool shmAttachFailed = false;
 bool shmWanted = true;
 Atom atomDeleteWindow, atomProtocols, atomNetWmName, atomUtf8, atomNetWmState, atomMaxVert,
-    atomMaxHorz, atomFrameExtents, atomMotifHints, atomHidden;
+    atomMaxHorz, atomFrameExtents, atomMotifHints, atomHidden, atomInputMarker;
 std::vector<NativeWindow*> windows;
+
+// Input markers (postInputMarker): the last one posted and the last one whose window's thread
+// has since taken every event before it.
+long markerPosted = 0;
+std::mutex markerMutex;
+std::condition_variable markerWake;
+long markerHandled = 0;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -102,6 +113,7 @@ Display* openDisplay() {
   atomHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
   atomFrameExtents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
   atomMotifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  atomInputMarker = XInternAtom(display, "_TRELVANA_INPUT_MARKER", False);
   Bool supported = False;
   XkbSetDetectableAutoRepeat(display, True, &supported);
   int major = 0, minor = 0;
@@ -177,6 +189,10 @@ void translate(XEvent& xe) {
   }
   NativeWindow* nw = findByXWindow(xe.xany.window);
   if (!nw) return;
+  if (xe.type == ClientMessage && xe.xclient.message_type == atomInputMarker) {
+    nw->markerRead = std::max(nw->markerRead, static_cast<long>(xe.xclient.data.l[0]));
+    return;
+  }
   NativeEvent ev;
   switch (xe.type) {
     case ClientMessage:
@@ -488,7 +504,12 @@ void destroyNativeWindow(NativeWindow* nw) {
   XDestroyWindow(display, nw->window);
   XSync(display, False);
   windows.erase(std::remove(windows.begin(), windows.end(), nw), windows.end());
-  // Events already read for the window are dropped with it.
+  // Events already read for the window are dropped with it; so nothing is left to wait for.
+  if (nw->markerPosted > 0) {
+    std::lock_guard<std::mutex> hold(markerMutex);
+    markerHandled = std::max(markerHandled, nw->markerPosted);
+    markerWake.notify_all();
+  }
   delete nw;
 }
 
@@ -848,6 +869,14 @@ bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
       if (takeOwnEvent(event)) return true;
       drainXEvents();
       if (takeOwnEvent(event)) return true;
+      // The loop asks for more with nothing of its own left: every event read before the last
+      // marker has been handed out and handled.
+      for (NativeWindow* nw : windows) {
+        if (nw->owner != std::this_thread::get_id() || nw->markerRead <= markerHandled) continue;
+        std::lock_guard<std::mutex> hold(markerMutex);
+        markerHandled = nw->markerRead;
+        markerWake.notify_all();
+      }
       int64_t now = nowMs();
       if (takeDueTimer(event, now)) {
         lastWasTimer = true;
@@ -863,6 +892,28 @@ bool waitNativeEvent(NativeEvent& event, int timeoutMs) {
     pollfd p{fd, POLLIN, 0};
     poll(&p, 1, wait);
   }
+}
+
+long postInputMarker(unsigned long windowId) {
+  std::lock_guard<std::recursive_mutex> lock(stateMutex);
+  NativeWindow* nw = findByXWindow(static_cast<Window>(windowId));
+  if (!nw || !openDisplay()) return -1;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = nw->window;
+  e.xclient.message_type = atomInputMarker;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = nw->markerPosted = ++markerPosted;
+  XSendEvent(display, nw->window, False, NoEventMask, &e);
+  XFlush(display);
+  return markerPosted;
+}
+
+bool waitInputMarker(long marker, int timeoutMs) {
+  if (marker < 0) return true;
+  std::unique_lock<std::mutex> hold(markerMutex);
+  return markerWake.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                             [marker] { return markerHandled >= marker; });
 }
 
 void setProgramIcon(const uint32_t* argb, int width, int height) {

@@ -134,4 +134,13 @@ void setDisplayLostHandler(void (*handler)(), int exitCode);
 // True when an X event is queued or readable without waiting.
 bool nativeEventPending();
 
+// Input markers let another thread (a test driving the program through the X server) wait until
+// the window's thread has handled every event that reached the server before the marker:
+// postInputMarker queues one for the window (its X id) behind them and answers its number (-1
+// when no such window is open: nothing is left to wait for); waitInputMarker waits until the
+// window's thread, having taken them all, asks for more, or the window is destroyed (false after
+// timeoutMs).
+long postInputMarker(unsigned long windowId);
+bool waitInputMarker(long marker, int timeoutMs);
+
 }  // namespace platform

@@ -49,7 +49,8 @@ const std::string& dialogWindowId();
 //   "click ID"      a click at the centre of control ID
 //   "at ID DX DY"   a click DX, DY inside control ID
 //   "pick ID K"     opens combo ID and clicks its item K
-//   anything else   an xdotool line as it stands, with WIN for the window ("sleep N" waits N ms)
+//   anything else   an xdotool line as it stands, with WIN for the window ("sync WIN" waits until
+//                   the dialog has handled the steps before it)
 // A step on a control the dialog lacks fails the test instead of clicking elsewhere.
 std::vector<std::string> dialogStepCommands(ControlList* list,
                                             const std::vector<std::string>& steps);

@@ -99,7 +99,7 @@ TEST_F(GpsImportDialog, OffersAtMostAHundredPointsAndHoldsATypedCountToTheTrack)
     std::vector<std::string> s;
     if (!c.typed.empty())
       s = {"click 102", clearField, "type --window WIN " + c.typed, "key --window WIN Return",
-           "sleep 150"};
+           "sync WIN"};
     s.push_back("click 100");
     shotName = c.points == 150 && c.typed.empty() ? "gps_import_dialog.png" : "";
     EXPECT_EQ(run(s), 0) << c.points << " " << c.typed;
@@ -227,7 +227,7 @@ TEST_F(GpsImportDialog, EveryFormatImportsThroughTheDialogIntoANewRoute) {
     gpsOptimiseText = u"";
     // Keep every point: type the track's own count.
     steps = {"click 102", clearField, "type --window WIN 2500", "key --window WIN Return",
-             "sleep 150", "click 100"};
+             "sync WIN", "click 100"};
     EXPECT_EQ(runDialogWithin(15000, [] { return gpsImportCommand(1024, 720); }), 0);
     EXPECT_EQ(gpsOptimiseText, platform::utf8ToUtf16(std::to_string(c.points)));
     EXPECT_EQ(slotPointCount(0), c.points);

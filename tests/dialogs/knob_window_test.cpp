@@ -134,17 +134,17 @@ class KnobsOnScreen : public ::testing::Test {
   // Drag mode: press, move right of the window's centre by `steps` pixels, release.
   void dragKnob(ControlId knob, int steps) {
     drive(window, mainControls,
-          {"mousemove --window " + id + " " + centreOf(knob), "mousedown 1", "sleep 150",
-           "mousemove --window " + id + " " + std::to_string(512 + steps) + " 360", "sleep 150",
-           "mouseup 1", "sleep 150"});
+          {"mousemove --window " + id + " " + centreOf(knob), "mousedown 1", "sync " + id,
+           "mousemove --window " + id + " " + std::to_string(512 + steps) + " 360", "sync " + id,
+           "mouseup 1", "sync " + id});
   }
 
   // Wheel mode: a click opens the turn, the wheel turns it, a click commits.
   void wheelKnob(ControlId knob, int notches, bool up) {
     drive(window, mainControls,
-          {"mousemove --window " + id + " " + centreOf(knob), "click 1", "sleep 150",
+          {"mousemove --window " + id + " " + centreOf(knob), "click 1", "sync " + id,
            "click --repeat " + std::to_string(notches) + " --delay 60 " + (up ? "4" : "5"),
-           "sleep 150", "click 1", "sleep 150"});
+           "sync " + id, "click 1", "sync " + id});
   }
 
   std::vector<unsigned char> saveProject(const std::string& name) {

@@ -55,7 +55,7 @@ std::unique_ptr<UiDriver> fileDialogDriver;
 void cancelFileDialog(GuiWindow* dialog) {
   const std::string id = std::to_string(platform::nativeWindowId(dialog->nativeWindow));
   fileDialogDriver = std::make_unique<UiDriver>(
-      std::vector<std::string>{"sleep 100", "mousemove --window " + id + " 300 200", "key Escape"}, 60);
+      std::vector<std::string>{"sync " + id, "mousemove --window " + id + " 300 200", "key Escape"}, 60);
 }
 
 // The driver step that moves the pointer to (x, y) of the test window.
@@ -202,8 +202,8 @@ TEST_F(MapDialogs, PictureWithoutGeoreferenceIsPlacedAndShowsOnTheGlobe) {
     if (shown == 1) proposed = adaptCurrentRectangle();
   };
   EXPECT_EQ(run({{"click 103", clearField(), "type --window WIN '" + picture + "'",
-                  "key --window WIN Return", "sleep 150", "click 100"},
-                 {"sleep 200", "click 100"}},
+                  "key --window WIN Return", "sync WIN", "click 100"},
+                 {"sync WIN", "click 100"}},
                 [] { return selectOwnMapDialog(0, 1024, 720); }),
             0);
   EXPECT_EQ(std::u16string(mapImportName), u"Plain");
@@ -238,11 +238,11 @@ TEST_F(MapDialogs, DraggedRectangleMovesThePlacementAndStopsAtTheWorldEdge) {
   dialogHooks().onDialog(DialogKind::AdaptMap, [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 512, cy = p->y + 256;
-    script = {{pointerTo(cx, cy), "mousedown 1", "sleep 50", pointerTo(cx + 50, cy), "sleep 50",
-               pointerTo(cx + 100, cy), "sleep 50", "mouseup 1", "sleep 150",
-               pointerTo(p->x + 356, cy), "mousedown 1", "sleep 50", pointerTo(p->x + 100, cy),
-               "sleep 50", pointerTo(1, cy),
-               "sleep 50", "mouseup 1", "sleep 150", "click 100"}};
+    script = {{pointerTo(cx, cy), "mousedown 1", "sync WIN", pointerTo(cx + 50, cy), "sync WIN",
+               pointerTo(cx + 100, cy), "sync WIN", "mouseup 1", "sync WIN",
+               pointerTo(p->x + 356, cy), "mousedown 1", "sync WIN", pointerTo(p->x + 100, cy),
+               "sync WIN", pointerTo(1, cy),
+               "sync WIN", "mouseup 1", "sync WIN", "click 100"}};
     shotPrefix = "adapt_map";
     drive(list);
   });
@@ -266,10 +266,10 @@ TEST_F(MapDialogs, CornerDraggedWithCtrlHeldKeepsTheProportions) {
   dialogHooks().onDialog(DialogKind::AdaptMap, [](ControlList* list) {
     Control* p = controlById(list, 107);
     const int cx = p->x + 256, cy = p->y + 128;
-    script = {{"keydown ctrl", pointerTo(cx, cy), "mousedown 1", "sleep 50",
-               pointerTo(cx + 30, cy - 20), "sleep 50", pointerTo(cx + 60, cy - 40), "sleep 50",
+    script = {{"keydown ctrl", pointerTo(cx, cy), "mousedown 1", "sync WIN",
+               pointerTo(cx + 30, cy - 20), "sync WIN", pointerTo(cx + 60, cy - 40), "sync WIN",
                "mouseup 1", "keyup ctrl",
-               "sleep 150", "click 100"}};
+               "sync WIN", "click 100"}};
     shotPrefix = "adapt_map_ctrl";
     drive(list);
   });
@@ -289,7 +289,7 @@ TEST_F(MapDialogs, TypedEdgeAndZoomKeepThePlacement) {
   MapImportBounds bounds{-10, 60, 30, 35, 0, 0};
   dialogHooks().onDialog(DialogKind::AdaptMap, [](ControlList* list) {
     script = {{"click 103", clearField(), "type --window WIN '120 W'", "key --window WIN Return",
-               "sleep 150", "click 108", "sleep 300", "click 108", "sleep 300", "click 100"}};
+               "sync WIN", "click 108", "sync WIN", "click 108", "sync WIN", "click 100"}};
     shown = 0;
     drive(list);
   });

@@ -57,7 +57,7 @@ TEST_F(Dialogs, OneLineBoxIsCentredWithItsOkButton) {
   EXPECT_EQ(y, 248);
   EXPECT_EQ(w, 460);
   EXPECT_EQ(h, 223);
-  plan = {"sleep 150"};
+  plan = {"sync WIN"};
   dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     Control* ok = controlById(list, 100);
     ASSERT_NE(ok, nullptr);
@@ -120,7 +120,7 @@ TEST_F(Dialogs, EachButtonSetAnswersWithItsBits) {
       {0xda, {"click 104", "click 101"}, 2},   // the tick goes only with the first button
       {0x89, {"click 100"}, 1},
       // Enter, Escape and other keys do nothing.
-      {0x5a, {"key --window WIN Return", "key --window WIN Escape", "sleep 200", "click 101"}, 2},
+      {0x5a, {"key --window WIN Return", "key --window WIN Escape", "sync WIN", "click 101"}, 2},
   };
   for (const ButtonCase& c : cases) {
     EXPECT_EQ(box(u"Do you want to save the project?", c.flags, c.steps), c.result)
@@ -202,6 +202,7 @@ TEST_F(Dialogs, ProgressFillsItsBarAndShowsThePercentage) {
   const uint32_t before = pixelAt(292, 275);
   EXPECT_EQ(updateProgress(50.0f), 0);
   EXPECT_EQ(pixelAt(292, 275), before);
+  // The panel draws a report only 0.1 s after the last drawing: the pauses are that time.
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   EXPECT_EQ(updateProgress(33.3f), 0);
   const uint32_t rest = packed(listFillColour);
@@ -265,8 +266,8 @@ TEST_F(Dialogs, BoxOverAnOpenProgressKeepsThePreviewHidden) {
 TEST_F(Dialogs, CancelClickIsSeenByTheNextRedraw) {
   ASSERT_EQ(openProgress(u"Thinning points", 1, 1024, 720), 0);
   saveMainWindow("progress_cancel.png");
-  startCommands({"sleep 100", clickAt(dialogWindowId(), 272 + 369 + 46, 282 + 117 + 12),
-                 "sleep 200"});
+  // Nothing pumps the window once the loop below has seen the cancel: no wait after the click.
+  startCommands({"sync " + dialogWindowId(), clickAt(dialogWindowId(), 272 + 369 + 46, 282 + 117 + 12)});
   int cancelled = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   float percent = 0;

@@ -125,7 +125,7 @@ TEST_F(ObjectSelection, ChoosingAThumbnailAddingItToFavouritesAndOkRecordItInBot
   const int32_t angleBefore = previewAngle;
   // The second thumbnail, then "add favourite", then Ok.
   const int32_t result =
-      run(ref, {"sleep 700", "at 206 174 40", "sleep 500", "click 211", "sleep 700", "click 100"});
+      run(ref, {"sync WIN", "at 206 174 40", "sync WIN", "click 211", "sync WIN", "click 100"});
   saveMainWindow("object_selection.png");
   EXPECT_EQ(result & (SelectionAccepted | ObjectChanged), SelectionAccepted | ObjectChanged);
   // The preview is drawn on the dialog's timer; on a loaded machine the ticks come folded into
@@ -164,10 +164,10 @@ TEST_F(ObjectSelection, ChoosingAThumbnailAddingItToFavouritesAndOkRecordItInBot
 
   // The same object again: Ok keeps the last-used list as it was; Cancel restores the reference.
   PoolObjectRef again = ref;
-  EXPECT_EQ(run(again, {"sleep 300", "click 100"}) & SelectionAccepted, SelectionAccepted);
+  EXPECT_EQ(run(again, {"sync WIN", "click 100"}) & SelectionAccepted, SelectionAccepted);
   EXPECT_EQ(bytesOf(lastUsedListPath())[0], 1);
   PoolObjectRef kept = ref;
-  EXPECT_EQ(run(kept, {"sleep 300", "at 206 50 40", "sleep 300", "click 101"}), 0);
+  EXPECT_EQ(run(kept, {"sync WIN", "at 206 50 40", "sync WIN", "click 101"}), 0);
   EXPECT_EQ(std::memcmp(&kept, &ref, sizeof ref), 0);
 }
 

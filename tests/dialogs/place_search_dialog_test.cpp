@@ -64,7 +64,7 @@ const std::string typeMuench = "key --window WIN M udiaeresis n c h Return";
 
 TEST_F(PlaceSearchDialog, TypingMuenchListsMuenchenFirstAndOkReturnsIt) {
   int32_t createText = -1;
-  PlaceSelection* place = run(TextLines, {typeMuench, "sleep 400", "click 100"}, createText);
+  PlaceSelection* place = run(TextLines, {typeMuench, "sync WIN", "click 100"}, createText);
   saveMainWindow("place_search_muench.png");
   ASSERT_NE(place, nullptr);
   EXPECT_EQ(std::u16string(place->name), u"M\u00FCnchen");
@@ -102,7 +102,7 @@ TEST_F(PlaceSearchDialog, TheSearchFillsItsProgressBar) {
   barFaults = 0;
   placeSearchProgressHook = recordBar;
   int32_t createText = -1;
-  run(0, {typeMuench, "sleep 400", "click 101"}, createText);
+  run(0, {typeMuench, "sync WIN", "click 101"}, createText);
   placeSearchProgressHook = [](int) {};
   ASSERT_FALSE(barWidths.empty());
   EXPECT_EQ(barWidths.back(), 248);
@@ -117,7 +117,7 @@ TEST_F(PlaceSearchDialog, TheSearchFillsItsProgressBar) {
 TEST_F(PlaceSearchDialog, CancelAndNoMatchReturnNothing) {
   int32_t createText = -1;
   EXPECT_EQ(run(0, {typeMuench, "click 101"}, createText), nullptr);
-  EXPECT_EQ(run(0, {"key --window WIN x q z x q z Return", "sleep 200", "click 100"}, createText),
+  EXPECT_EQ(run(0, {"key --window WIN x q z x q z Return", "sync WIN", "click 100"}, createText),
             nullptr);
   EXPECT_EQ(placeSearchResultCount, 0);
 }
@@ -129,7 +129,7 @@ TEST_F(PlaceSearchDialog, TypedCoordinatesReplaceThePlacesOwn) {
   PlaceSelection* place =
       run(StopoverPoint | FirstLineOnly,
           {typeMuench, "click 209", clearField, "type --window WIN 12.5",
-           "key --window WIN Return", "sleep 200", "click 100"},
+           "key --window WIN Return", "sync WIN", "click 100"},
           createText);
   ASSERT_NE(place, nullptr);
   EXPECT_NEAR(place->longitude, 12.5, 1e-4);
@@ -141,12 +141,12 @@ TEST_F(PlaceSearchDialog, ArrowsAndRowClicksMoveTheSelectionWithinTheList) {
   int32_t createText = -1;
   // "San" lists many places; down twice, up once, then a click in the first row (5 up,
   // clamped at 0) and one in the ninth (3 down).
-  std::vector<std::string> s = {"key --window WIN S a n Return", "sleep 200", "click 202",
-                                "click 202", "click 201", "sleep 200"};
+  std::vector<std::string> s = {"key --window WIN S a n Return", "sync WIN", "click 202",
+                                "click 202", "click 201", "sync WIN"};
   // Row 0 of the result list starts at y 129 of the dialog; the area begins at 135.
   s.push_back("at 203 50 2");
   s.push_back("at 203 50 " + std::to_string(129 + 8 * 19 + 2 - 135));
-  s.push_back("sleep 300");
+  s.push_back("sync WIN");
   s.push_back("click 100");
   PlaceSelection* place = run(0, s, createText);
   ASSERT_NE(place, nullptr);
@@ -174,7 +174,7 @@ void noteCancelAndClick(ControlList* list) {
 void chooseSecondItem(ControlList* list) {
   selectionListShown = true;
   std::vector<std::string> commands = dialogStepCommands(list, {"click 202", "click 100"});
-  commands.push_back("sleep 300");
+  commands.push_back("sync " + dialogWindowId());
   commands.push_back(searchCancelClick);
   startCommands(commands);
 }

@@ -278,13 +278,13 @@ TEST_F(PromotionServer, ClickOnASlideOpensOnlyItsWebLink) {
   launchStartScreen();
   ASSERT_TRUE(waitFor([] { return shown.load() != nullptr; }, 5000));
   const std::string id = std::to_string(platform::nativeWindowId(shown.load()->nativeWindow));
-  startCommands({clickAt(id, 300, 200), "sleep 100"});   // before any slide: nothing
+  startCommands({clickAt(id, 300, 200), "sync " + id});   // before any slide: nothing
   finishCommands();
   ASSERT_TRUE(waitFor([] { return shownPromoIndex.load() == 0; }, 8000));
-  startCommands({clickAt(id, 300, 200), "sleep 200"});
+  startCommands({clickAt(id, 300, 200), "sync " + id});
   finishCommands();
   ASSERT_TRUE(waitFor([] { return shownPromoIndex.load() == 1; }, 8000));
-  startCommands({clickAt(id, 300, 200), "sleep 200"});
+  startCommands({clickAt(id, 300, 200), "sync " + id});
   finishCommands();
   quitStartScreen();
   EXPECT_TRUE(waitForStartScreenEnd(3000));
@@ -310,6 +310,7 @@ TEST_F(PromotionServer, AnotherVersionGivesNoSlides) {
   preferences.promoIndex = 2;
   launchStartScreen();
   ASSERT_TRUE(waitFor([] { return shown.load() != nullptr; }, 5000));
+  // No slide may come in the time the first one would have taken: the pause is that time.
   std::this_thread::sleep_for(std::chrono::milliseconds(2800));
   EXPECT_EQ(shownPromoIndex.load(), -1);
   EXPECT_EQ(preferences.promoIndex, 0);
@@ -330,6 +331,7 @@ TEST_F(PromotionServer, SilentServerNeverHoldsUpTheEnd) {
   useHost("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
   launchStartScreen();
   ASSERT_TRUE(waitFor([] { return shown.load() != nullptr; }, 5000));
+  // The request has been waiting a while when the user quits.
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   quitStartScreen();
   const auto closed = Clock::now();

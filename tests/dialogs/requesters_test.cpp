@@ -91,7 +91,7 @@ TEST_F(ColourRequester, HueStepsRederiveGreenAndOkKeepsTheAlphaByte) {
 
 TEST_F(ColourRequester, HueAtThreeSixtyOnlyStepsDown) {
   uint32_t colour = 0xFFFF0001;
-  EXPECT_EQ(choose(colour, 0, {"click 123", "sleep 100", "click 131"}), 1);
+  EXPECT_EQ(choose(colour, 0, {"click 123", "sync WIN", "click 131"}), 1);
   EXPECT_EQ(colourRequester.hue, 360);   // the plus step did nothing
   EXPECT_EQ(colour, 0xFFFF0001u);        // Cancel writes nothing
   EXPECT_EQ(choose(colour, 0, {"click 113", "click 130"}), 0);
@@ -207,8 +207,8 @@ TEST_F(FontRequester, ColourSettingsAreWrittenOnlyOnOk) {
   shotName = "font_requester_colours.png";
   const FontFaceEntry* chosen =
       choose(u"tahoma.ttf", 1,
-             {"click 102", "sleep 400", clickAt("WIN", cx + 285 + 9, cy + 45 + 28 * 5 + 12),
-              clickAt("WIN", cx + 154 + 46, cy + 221 + 12), "sleep 300", "click 103",
+             {"click 102", "sync WIN", clickAt("WIN", cx + 285 + 9, cy + 45 + 28 * 5 + 12),
+              clickAt("WIN", cx + 154 + 46, cy + 221 + 12), "sync WIN", "click 103",
               "click 100"});
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(std::u16string(chosen->fileName), u"tahoma.ttf");

@@ -27,7 +27,7 @@
 
 namespace {
 
-// Steps run once a dialog shows: "click ID", "pick ID K" (item K of combo ID), "sleep N".
+// Steps run once a dialog shows: "click ID", "pick ID K" (item K of combo ID), "sync WIN".
 std::vector<std::string> steps;
 std::function<void(ControlList*)> inspect;
 std::string shotName;
@@ -158,7 +158,7 @@ TEST_F(SettingsDialogs, SwitchingTheKindRebuildsTheOptionArea) {
     saveMainWindow("video_output_images.png");
   };
   // PNG disables the JPEG knob; then QuickTime (item 2 of five) shows its two combos.
-  std::vector<std::string> s = {"pick 210 2", "pick 203 2", "sleep 200", "click 100"};
+  std::vector<std::string> s = {"pick 210 2", "pick 203 2", "sync WIN", "click 100"};
   EXPECT_EQ(output(s), 0);
   EXPECT_EQ(preferences.imageFormat, 2);
   EXPECT_EQ(preferences.videoOutputFormat, 5);
@@ -206,7 +206,7 @@ TEST_F(SettingsDialogs, TemplateChoiceSetsTheFormatAndRescalesTheStages) {
   selectionDialogHook = pickTemplate;
   chosenTemplate = 5;   // "HDV 1080/60i"
   shotName = "project_settings.png";
-  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
+  EXPECT_EQ(project({"click 103", "sync WIN", "click 100"}), 0);
   const std::vector<uint8_t> bytes = savedProject();
   EXPECT_EQ(at<uint32_t>(bytes, 0), 0x4B5A5835u);
   EXPECT_EQ(at<int32_t>(bytes, 0x0c), 5);
@@ -223,7 +223,7 @@ TEST_F(SettingsDialogs, GuidedProjectRescalesItsOwnStages) {
   projectSettings.easyAssistMode = 1;
   selectionDialogHook = pickTemplate;
   chosenTemplate = 5;
-  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
+  EXPECT_EQ(project({"click 103", "sync WIN", "click 100"}), 0);
   const std::vector<uint8_t> bytes = savedProject();
   EXPECT_EQ(at<uint16_t>(bytes, 0xbf4), 300);
   EXPECT_EQ(at<uint16_t>(bytes, 0x3e04), 250);
@@ -234,11 +234,11 @@ TEST_F(SettingsDialogs, KeepTimingAndCancelLeaveTheStages) {
   projectSettings.easyAssistMode = 0;
   selectionDialogHook = pickTemplate;
   chosenTemplate = 5;
-  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}, 1), 0);
+  EXPECT_EQ(project({"click 103", "sync WIN", "click 100"}, 1), 0);
   EXPECT_EQ(projectSettings.frameRate, 30.0);
   EXPECT_EQ(projectSettings.routeStages.stageDuration[0][0], 250);
   chosenTemplate = 0;   // PAL DV, then Cancel: nothing written
-  EXPECT_EQ(project({"click 103", "sleep 200", "click 101"}), 1);
+  EXPECT_EQ(project({"click 103", "sync WIN", "click 101"}), 1);
   EXPECT_EQ(projectSettings.frameWidth, 1440);
   EXPECT_EQ(projectSettings.frameRate, 30.0);
 }
@@ -248,7 +248,7 @@ TEST_F(SettingsDialogs, SizeFieldsAreHeldToTheirRanges) {
   const std::string clearField = "key --window WIN End BackSpace BackSpace BackSpace BackSpace";
   std::vector<std::string> s = {"click 105", clearField, "type --window WIN 5000",
                                 "click 106", clearField,
-                                "type --window WIN 100", "click 105", "sleep 200",
+                                "type --window WIN 100", "click 105", "sync WIN",
                                 "click 100"};
   EXPECT_EQ(project(s), 0);
   EXPECT_EQ(projectSettings.frameWidth, 4096);
@@ -256,7 +256,7 @@ TEST_F(SettingsDialogs, SizeFieldsAreHeldToTheirRanges) {
   // A template after typing puts the template's size back.
   selectionDialogHook = pickTemplate;
   chosenTemplate = 0;
-  EXPECT_EQ(project({"click 103", "sleep 200", "click 100"}), 0);
+  EXPECT_EQ(project({"click 103", "sync WIN", "click 100"}), 0);
   EXPECT_EQ(projectSettings.frameWidth, 720);
   EXPECT_EQ(projectSettings.frameHeight, 576);
 }

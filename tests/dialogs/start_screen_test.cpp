@@ -294,7 +294,7 @@ TEST_F(StartScreen, FollowsTheLoadingAndAnswersNewProject) {
   EXPECT_TRUE(waitForButtons(false)) << "no button before loading is done";
 
   // Clicking where a button will appear does nothing before loading is done.
-  startCommands({"sleep 50", clickAt(windowId(), 562, 552), "sleep 200"});
+  startCommands({"sync " + windowId(), clickAt(windowId(), 562, 552), "sync " + windowId()});
   finishCommands();
   EXPECT_EQ(startChoice.load(), 0);
 
@@ -311,7 +311,7 @@ TEST_F(StartScreen, FollowsTheLoadingAndAnswersNewProject) {
     EXPECT_EQ(screen.button(p.id).y, 540);
   }
   saveServerImage(readServerImage(screen.window), "start_screen_ready.png");
-  startCommands({"sleep 50", clickAt(windowId(), 562, 552)});
+  startCommands({"sync " + windowId(), clickAt(windowId(), 562, 552)});
   EXPECT_TRUE(waitFor([] { return startChoice.load() != 0; }));
   EXPECT_EQ(startChoice.load(), StartNewProject);
   EXPECT_EQ(promoStop.load(), 1);
@@ -334,7 +334,7 @@ TEST_F(StartScreen, EachButtonGivesItsAnswer) {
       startScreenReady = 1;
       ASSERT_TRUE(waitForButtons(true));
     }
-    startCommands({"sleep 100", clickAt(windowId(), c.x, c.y)});
+    startCommands({"sync " + windowId(), clickAt(windowId(), c.x, c.y)});
     EXPECT_TRUE(waitFor([] { return startChoice.load() != 0; }));
     EXPECT_EQ(startChoice.load(), c.answer);
     finishCommands();

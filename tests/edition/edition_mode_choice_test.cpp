@@ -22,7 +22,7 @@ void pressOk(ControlList* list) {
   saveMainWindow(std::string("edition_mode_choice_") + currentEdition().name + ".png");
   int x, y;
   controlCentre(list, 100, x, y);
-  startCommands({"sleep 100", clickAt(windowId, x, y)});
+  startCommands({"sync " + windowId, clickAt(windowId, x, y)});
 }
 
 class EditionModeChoice : public ::testing::TestWithParam<Edition> {};

@@ -79,7 +79,7 @@ class FileDialogs : public ::testing::Test {
   int run(const std::string& startPath, int mode, const std::vector<std::string>& commands,
           int32_t* filterIndex = nullptr) {
     pendingCommands = commands;
-    pendingCommands.push_back("sleep 300");
+    pendingCommands.push_back("sync ID");
     platform::u16ToArray(path, fileDialogPathSize, platform::utf8ToUtf16(startPath));
     Watchdog watchdog(8000);
     int result = fileDialog(nullptr, path, projectFilter, mode, filterIndex);
@@ -117,7 +117,7 @@ TEST_F(FileDialogs, DoubleClickOnANameWithUmlautsChoosesIt) {
 
 TEST_F(FileDialogs, FoldersAreEnteredByDoubleClick) {
   int result = run(under("x.prj"), FileDialogOpen,
-                   {row(0), "click --repeat 2 --delay 100 1", "sleep 100", row(0),
+                   {row(0), "click --repeat 2 --delay 100 1", "sync ID", row(0),
                     "click --repeat 2 --delay 100 1"});
   EXPECT_EQ(result, 1);
   EXPECT_EQ(pathText(), under("sub dir/inner.prj"));
@@ -133,7 +133,7 @@ TEST_F(FileDialogs, CancelKeepsTheFolderInTheBuffer) {
 TEST_F(FileDialogs, ThePathFieldTakesTheDialogToAnotherFolder) {
   int result = run(under("x.prj"), FileDialogOpen,
                    {at(500, 25), "click 1", "key End",
-                    "type --delay 20 '/sub dir'", "key Return", "sleep 100",
+                    "type --delay 20 '/sub dir'", "key Return", "sync ID",
                     "mousemove --window ID 300 200", "key Down Return"});
   EXPECT_EQ(result, 1);
   EXPECT_EQ(pathText(), under("sub dir/inner.prj"));
@@ -142,9 +142,9 @@ TEST_F(FileDialogs, ThePathFieldTakesTheDialogToAnotherFolder) {
 TEST_F(FileDialogs, SaveReportsTheFilterInUseAndAsksBeforeReplacing) {
   int32_t filterIndex = 1;
   int result = run(under("x.prj"), FileDialogSave,
-                   {at(600, 398), "click 1", "sleep 100",
+                   {at(600, 398), "click 1", "sync ID",
                     at(200, 398), "click 1", "type --delay 20 a.prj", "key Return",
-                    "sleep 100", at(560, 454), "click 1"},
+                    "sync ID", at(560, 454), "click 1"},
                    &filterIndex);
   // The first Enter only asked; the Save button confirmed.
   EXPECT_EQ(result, 1);
@@ -223,7 +223,7 @@ TEST_F(FileDialogs, TheReplaceQuestionIsShownWholeInEveryLanguage) {
     controlTextObserver.textDrawn = noteMessageLine;
     const int result = run(under("x.prj"), FileDialogSave,
                            {at(200, 398), "click 1", "type --delay 20 '" + name + "'", "key Return",
-                            "sleep 200", at(664, 454), "click 1"});
+                            "sync ID", at(664, 454), "click 1"});
     controlTextObserver.textDrawn = nullptr;
     EXPECT_EQ(result, 0);
     // The last drawing of the message: from its first line on, one line per row.
@@ -247,7 +247,7 @@ TEST_F(FileDialogs, TheReplaceQuestionIsShownWholeInEveryLanguage) {
 TEST_F(FileDialogs, OpenRefusesANameThatDoesNotExist) {
   int result = run(under("x.prj"), FileDialogOpen,
                    {at(200, 398), "click 1", "type --delay 20 missing.prj",
-                    "key Return", "sleep 100", "key Escape"});
+                    "key Return", "sync ID", "key Escape"});
   EXPECT_EQ(result, 0);
 }
 
@@ -404,7 +404,7 @@ class SelectionDialog : public ::testing::Test {
   }
   int run(int selected, const std::vector<std::string>& commands) {
     combo.selected = selected;
-    std::vector<std::string> all = {"mousemove --window " + test->id() + " 10 10", "sleep 100"};
+    std::vector<std::string> all = {"mousemove --window " + test->id() + " 10 10", "sync"};
     for (const std::string& c : commands)
       all.push_back(c.rfind("at ", 0) == 0 ? "mousemove --window " + test->id() + " " + c.substr(3) : c);
     UiDriver driverThread(all, 60);
@@ -446,21 +446,21 @@ TEST_F(SelectionDialog, CancelReturnsMinusOne) {
 
 TEST_F(SelectionDialog, AClickedRowChoosesItsItem) {
   // Item 3 chosen: the rows show items 0-10; row 10 holds item 10, row 0 item 0.
-  EXPECT_EQ(run(3, {"at 300 306", "click 1", "sleep 100", "at 240 345", "click 1"}), 10);
-  EXPECT_EQ(run(2, {"at 300 106", "click 1", "sleep 100", "at 240 345", "click 1"}), 0);
+  EXPECT_EQ(run(3, {"at 300 306", "click 1", "sync", "at 240 345", "click 1"}), 10);
+  EXPECT_EQ(run(2, {"at 300 106", "click 1", "sync", "at 240 345", "click 1"}), 0);
   // Item 15 chosen: rows 0-10 show items 10-20, the chosen one in the middle.
-  EXPECT_EQ(run(15, {"at 300 106", "click 1", "sleep 100", "at 240 345", "click 1"}), 10);
+  EXPECT_EQ(run(15, {"at 300 106", "click 1", "sync", "at 240 345", "click 1"}), 10);
 }
 
 TEST_F(SelectionDialog, DownDoesNothingAtTheLastItem) {
-  EXPECT_EQ(run(29, {"at 374 310", "click 1", "sleep 50", "at 240 345", "click 1"}), 29);
+  EXPECT_EQ(run(29, {"at 374 310", "click 1", "sync", "at 240 345", "click 1"}), 29);
   // The rows end with the last item: items 19-29, the last one pressed on row 10.
   for (int k = 0; k < 10; ++k) EXPECT_EQ(rowRed(k), (19 + k) * 8) << k;
   EXPECT_EQ(rowRed(10), 29 * 8 + 1);
 }
 
 TEST_F(SelectionDialog, UpMovesOneItemBack) {
-  EXPECT_EQ(run(10, {"at 374 100", "click 1", "sleep 50", "at 240 345", "click 1"}), 9);
+  EXPECT_EQ(run(10, {"at 374 100", "click 1", "sync", "at 240 345", "click 1"}), 9);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/control_access.h"
@@ -186,8 +189,9 @@ TEST_F(ControlEvents, DoubleClickOnAToggleFlipsItTwice) {
 TEST_F(ControlEvents, HeldControlShowsLevel200AndFadesBackAfterRelease) {
   addPlainButton(1, 20, 20);
   show({1});
-  drive(test->window, list, {at(30, 30), "mousedown 1", "sleep 150"});
+  drive(test->window, list, {at(30, 30), "mousedown 1", "sync"});
   EXPECT_EQ(byId(1).highlight, 200);
+  // The fade runs on the clock: 120 ms after the release it is part way back.
   drive(test->window, list, {"mouseup 1", "sleep 120"});
   EXPECT_LT(byId(1).highlight, 200);
   EXPECT_GE(byId(1).highlight, 100);
@@ -269,16 +273,16 @@ TEST_F(ControlEvents, KnobTurnsByDragAndARightPressCancels) {
   addKnob(list, 100, 100, 40, 20, 0, 40, 0, 100, 95, 8, 0, images.plain(40, 160, 100, 100, 100),
           nullptr, images.plain(40, 160, 200, 100, 100), nullptr, onKnob);
   show({40});
-  drive(test->window, list, {at(110, 110), "mousedown 1", "sleep 60", "mousemove_relative -- 20 0",
-                             "sleep 60", "mouseup 1"});
+  drive(test->window, list, {at(110, 110), "mousedown 1", "sync", "mousemove_relative -- 20 0",
+                             "sync", "mouseup 1"});
   EXPECT_EQ(byId(40).page, 100);
   EXPECT_EQ(byId(40).value, 0);
   ASSERT_FALSE(seen.knobValues.empty());
   EXPECT_EQ(seen.knobValues.back(), 100);
   seen.knobValues.clear();
   setKnobValue(list, 40, 95);
-  drive(test->window, list, {at(110, 110), "mousedown 1", "sleep 60", "mousemove_relative -- -30 0",
-                             "sleep 60", "click 3", "sleep 60", "mouseup 1"});
+  drive(test->window, list, {at(110, 110), "mousedown 1", "sync", "mousemove_relative -- -30 0",
+                             "sync", "click 3", "sync", "mouseup 1"});
   EXPECT_EQ(byId(40).page, 95);
   ASSERT_FALSE(seen.knobValues.empty());
   EXPECT_EQ(seen.knobValues.front(), 65);
@@ -300,9 +304,9 @@ TEST_F(ControlEvents, KnobBehindASlowOwnerTakesQueuedMovesTogether) {
   addKnob(list, 100, 100, 40, 20, 0, 41, 0, 1000, 500, 8, 0, images.plain(40, 160, 100, 100, 100),
           nullptr, images.plain(40, 160, 200, 100, 100), nullptr, onSlowKnob);
   show({41});
-  std::vector<std::string> commands = {at(110, 110), "mousedown 1", "sleep 60"};
+  std::vector<std::string> commands = {at(110, 110), "mousedown 1", "sync"};
   for (int i = 0; i < 20; ++i) commands.push_back("mousemove_relative -- 2 0");
-  commands.push_back("sleep 300");
+  commands.push_back("sync");
   commands.push_back("mouseup 1");
   UiDriver driver(commands, 0);
   pumpEvents(test->window, list, driver, 20000);
@@ -311,6 +315,53 @@ TEST_F(ControlEvents, KnobBehindASlowOwnerTakesQueuedMovesTogether) {
   ASSERT_FALSE(slowKnobValues.empty());
   EXPECT_EQ(slowKnobValues.back(), 540);
   EXPECT_LE(slowKnobValues.size(), 8u) << "the owner was called once per move";
+}
+
+// The "sync" step of the test driver: it comes back only once the window's loop has handled the
+// input sent before it, however long the handling takes (an owner that needs 300 ms per value).
+std::atomic<int> slowOwnerCalls{0};
+void onCountingSlowKnob(Control*, int32_t, int32_t) {
+  platform::sleepMilliseconds(300);
+  ++slowOwnerCalls;
+}
+
+TEST_F(ControlEvents, ASyncStepWaitsUntilTheWindowHasHandledTheInputBeforeIt) {
+  slowOwnerCalls = 0;
+  const int32_t clickMode = 1;   // the wheel turns the knob, one owner call per notch
+  rotaryControlModeSource = &clickMode;
+  addKnob(list, 100, 100, 40, 20, 0, 42, 0, 1000, 500, 8, 0, images.plain(40, 160, 100, 100, 100),
+          nullptr, images.plain(40, 160, 200, 100, 100), nullptr, onCountingSlowKnob);
+  show({42});
+  const unsigned long id = std::stoul(test->id());
+  std::atomic<bool> sent{false}, synced{false}, finished{false};
+  std::atomic<int> callsAtSync{-1};
+  std::thread driver([&] {
+    const std::string turn = "xdotool mousemove --window " + test->id() +
+                             " 110 110 click 1 click 4 click 4 >/dev/null 2>&1";
+    sent = std::system(turn.c_str()) == 0;
+    if (sent) {
+      synced = platform::waitInputMarker(platform::postInputMarker(id), 20000);
+      callsAtSync = slowOwnerCalls.load();
+    }
+    // The second click ends the knob's turning.
+    if (std::system("xdotool click 1 >/dev/null 2>&1") != 0) sent = false;
+    finished = true;
+  });
+  {
+    Watchdog watchdog(30000);
+    GuiEvent e;
+    while (!finished && !watchdog.fired()) nextEvent(e, test->window, list, 1);
+    // Anything still queued is handled now: calls made here came after the sync.
+    for (int i = 0; i < 20; ++i) nextEvent(e, test->window, list, 1);
+    EXPECT_FALSE(watchdog.fired()) << "the knob was still turning";
+  }
+  driver.join();
+  ASSERT_TRUE(sent);
+  EXPECT_TRUE(synced);
+  EXPECT_EQ(slowOwnerCalls.load(), 2);
+  EXPECT_EQ(callsAtSync.load(), 2) << "the sync came back before the notches were handled";
+  // A window that is gone has nothing left to handle.
+  EXPECT_TRUE(platform::waitInputMarker(platform::postInputMarker(1), 0));
 }
 
 TEST_F(ControlEvents, KnobTurnsByWheelInClickMode) {
@@ -331,8 +382,8 @@ TEST_F(ControlEvents, RelativeDragReportsDeltas) {
   addPlainButton(50, 100, 100, 60, 30, RelativeDrag);
   byId(50).onChange = reinterpret_cast<void*>(onDelta);
   show({50});
-  drive(test->window, list, {at(110, 110), "mousedown 1", "sleep 60", "mousemove_relative -- 7 -3",
-                             "sleep 60", "mouseup 1"});
+  drive(test->window, list, {at(110, 110), "mousedown 1", "sync", "mousemove_relative -- 7 -3",
+                             "sync", "mouseup 1"});
   ASSERT_FALSE(seen.deltas.empty());
   EXPECT_EQ(seen.deltas.front(), (std::pair<int, int>{7, -3}));
 }
@@ -404,7 +455,7 @@ TEST_F(ControlEvents, ComboOpensOnPressStaysOpenAndSelectsOnTheNextClick) {
   combo.pressedOn = images.plain(100, 60, 120, 40, 40);
   show({70});
   const std::vector<uint32_t> before(test->window->pixels, test->window->pixels + 640 * 420);
-  drive(test->window, list, {at(310, 105), "click 1", "sleep 100", at(310, 145), "click 1"});
+  drive(test->window, list, {at(310, 105), "click 1", "sync", at(310, 145), "click 1"});
   EXPECT_EQ(byId(70).selected, 2);
   // The drop-down put back every pixel it covered (the combo itself is redrawn in place).
   size_t differing = 0;
@@ -414,7 +465,7 @@ TEST_F(ControlEvents, ComboOpensOnPressStaysOpenAndSelectsOnTheNextClick) {
           (before[size_t(y) * 640 + x] & 0xFFFFFF) != (test->window->pixels[size_t(y) * 640 + x] & 0xFFFFFF))
         ++differing;
   EXPECT_EQ(differing, 0u);
-  drive(test->window, list, {at(310, 105), "click 1", "sleep 100", at(310, 125), "click 3"});
+  drive(test->window, list, {at(310, 105), "click 1", "sync", at(310, 125), "click 3"});
   EXPECT_EQ(byId(70).selected, 2);   // a right click closes it unchanged
 }
 
@@ -587,7 +638,7 @@ TEST_F(TextFields, ClickingAToggleWhileEditingEndsTheEditingWithoutFlipping) {
   addField(82, 150, 64);
   show({80, 3, 82});
   auto events = drive(test->window, list, {at(110, 60), "click 1", "type ab", at(410, 60), "click 1",
-                                           "sleep 80", at(110, 160), "click 1", "sleep 80", at(110, 60),
+                                           "sync", at(110, 160), "click 1", "sync", at(110, 60),
                                            "click 1", "type c", "key Return"});
   EXPECT_EQ(byId(3).value, 0);
   const GuiEvent* toggleUp = nullptr;
@@ -603,7 +654,7 @@ TEST_F(TextFields, CopyAndPasteReplaceTheWholeText) {
   platform::u16ToArray(texts[0], u"Zürich");
   platform::u16ToArray(texts[2], u"old text");
   show({80, 82});
-  drive(test->window, list, {at(110, 60), "click 1", "key ctrl+c", "key Return", "sleep 100",
+  drive(test->window, list, {at(110, 60), "click 1", "key ctrl+c", "key Return", "sync",
                              at(150, 160), "click 1", "key ctrl+v", "type !", "key Return"});
   EXPECT_EQ(text(82), "Zürich!");
   std::u16string clip;
@@ -635,7 +686,7 @@ TEST_F(TextFields, PendingFocusOpensTheNextEligibleField) {
   for (const Case& c : cases) {
     showControl(list, 82, c.secondShown);
     test->window->pendingFocus = c.pending;
-    UiDriver driver({"sleep 150", at(500, 400), "key Return"});
+    UiDriver driver({"sync", at(500, 400), "key Return"});
     Watchdog watchdog(4000);
     GuiEvent e;
     nextEvent(e, test->window, list, 1);
@@ -688,7 +739,7 @@ TEST_F(ControlEvents, AThousandControlsAreHitTestedAndDrawn) {
   for (int i = 0; i < 1200; ++i)
     addArea(big, (i * 7) % 600, (i * 13) % 400, 20, 20, HoverFrame | Fade, 1000 + i);
   for (int i = 0; i < 1200; ++i) showControl(big, 1000 + i, 1);
-  auto events = drive(test->window, big, {at(300, 200), "click 1", at(10, 10), "sleep 300"});
+  auto events = drive(test->window, big, {at(300, 200), "click 1", at(10, 10), "sync"});
   const GuiEvent* up = lastOf(events, EventLeftUp);
   ASSERT_NE(up, nullptr);
   EXPECT_EQ(up->index, hitTestControls(big->items, big->count, 300, 200));

@@ -76,7 +76,7 @@ TEST_F(LazyComboWindow, TheSelectionDialogShowsTheRowsAroundTheSelection) {
   Control combo = *controlById(list, 1);  // the dialog reads a copy, as callers hand it one
   combo.selected = 150;
   ASSERT_EQ(comboCellsKept(combo), 0);
-  UiDriver driver({"mousemove --window " + test->id() + " 10 10", "sleep 100",
+  UiDriver driver({"mousemove --window " + test->id() + " 10 10", "sync",
                    "mousemove --window " + test->id() + " 240 345", "click 1"},
                   60);
   Watchdog watchdog(8000);
@@ -104,7 +104,7 @@ TEST_F(LazyComboWindow, TheDropDownOfALongListSelectsTheClickedItem) {
   showControl(list, 1, 1);
   const std::string at = "mousemove --window " + test->id() + " ";
   // Item 40 lies 320 pixels below the combo.
-  drive(test->window, list, {at + "310 23", "click 1", "sleep 150", at + "310 344", "click 1"});
+  drive(test->window, list, {at + "310 23", "click 1", "sync", at + "310 344", "click 1"});
   EXPECT_EQ(controlById(list, 1)->selected, 40);
   EXPECT_EQ(comboCellsKept(*controlById(list, 1)), 70);
 }

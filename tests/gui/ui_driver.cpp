@@ -1,6 +1,8 @@
 // Test driving of toolkit windows.
 #include "tests/gui/ui_driver.h"
 
+// gtest before Xlib: Xlib's macros (None, Bool) break gtest's headers.
+#include <gtest/gtest.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -15,6 +17,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+// How long a "sync" waits for the window before it fails the test.
+constexpr int kSyncTimeoutMs = 20000;
 }
 
 TestWindow::TestWindow(int width, int height) : background(size_t(width) * size_t(height)) {
@@ -80,6 +84,17 @@ UiDriver::UiDriver(std::vector<std::string> commands, int pauseMs) {
     for (const std::string& c : commands) {
       // Letters the layout lacks get key codes of their own before they are typed.
       if (c.rfind("type ", 0) == 0) mapTypedCharacters(c);
+      if (c == "sync" || c.rfind("sync ", 0) == 0) {
+        // Waits until the window's loop has handled everything the commands so far caused.
+        GuiWindow* main = mainWindow;
+        const unsigned long id =
+            c.size() > 5 ? std::strtoul(c.c_str() + 5, nullptr, 10)
+                         : platform::nativeWindowId(main ? main->nativeWindow : nullptr);
+        const long marker = platform::postInputMarker(id);
+        EXPECT_TRUE(platform::waitInputMarker(marker, kSyncTimeoutMs))
+            << "the window did not handle the input within " << kSyncTimeoutMs << " ms";
+        continue;
+      }
       if (c.rfind("sleep ", 0) == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(c.c_str() + 6)));
         continue;

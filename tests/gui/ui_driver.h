@@ -32,8 +32,11 @@ struct TestWindow {
 void mapTypedCharacters(const std::string& text);
 
 // Runs xdotool command lines ("mousemove --window ID 10 10", ...) in order on a thread, with
-// `pauseMs` between them; "sleep N" waits N milliseconds. The letters of a "type" command that
-// the keyboard map lacks are mapped first (mapTypedCharacters).
+// `pauseMs` between them. "sync" ("sync ID": the window with X id ID) waits until the main
+// window's loop has handled every event the commands before it caused, and fails the test when
+// it has not within 20 s; "sleep N" waits N milliseconds, for steps where the time itself is the
+// input (a fade, a hold). The letters of a "type" command that the keyboard map lacks are mapped
+// first (mapTypedCharacters).
 class UiDriver {
  public:
   explicit UiDriver(std::vector<std::string> commands, int pauseMs = 40);

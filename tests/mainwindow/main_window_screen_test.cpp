@@ -212,7 +212,7 @@ TEST_F(MainWindowOnScreen, ClickAndDragOnTheTimeBarMoveThePlayPosition) {
   const std::string id = std::to_string(platform::nativeWindowId(window->nativeWindow));
   // A click 290 pixels into the 579-pixel bar: half the film.
   drive(window, mainControls,
-        {"mousemove --window " + id + " 302 422", "click 1", "sleep 100"});
+        {"mousemove --window " + id + " 302 422", "click 1", "sync " + id});
   EXPECT_EQ(playPosition, 500);
   Screenshot shot = grab(window, "screen_time_bar_half");
   ASSERT_EQ(shot.width, 1024);
@@ -222,7 +222,7 @@ TEST_F(MainWindowOnScreen, ClickAndDragOnTheTimeBarMoveThePlayPosition) {
   // A drag from the bar to far left of it ends at the start.
   drive(window, mainControls,
         {"mousemove --window " + id + " 400 422", "mousedown 1", "mousemove --window " + id +
-         " 200 423", "mousemove --window " + id + " 2 600", "mouseup 1", "sleep 100"});
+         " 200 423", "mousemove --window " + id + " 2 600", "mouseup 1", "sync " + id});
   EXPECT_EQ(playPosition, 0);
   releaseWaypoint(waypoints[cameraTrackSlot][0]);
   waypoints[cameraTrackSlot][0] = nullptr;

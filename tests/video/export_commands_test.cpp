@@ -69,7 +69,7 @@ std::string at(int x, int y) {
 // into the name field and saves with Enter.
 std::vector<std::string> chooseName(const std::string& name, int steps = 0) {
   std::vector<std::string> commands;
-  for (int k = 0; k < steps; ++k) commands.insert(commands.end(), {at(600, 398), "click 1", "sleep 100"});
+  for (int k = 0; k < steps; ++k) commands.insert(commands.end(), {at(600, 398), "click 1", "sync ID"});
   commands.insert(commands.end(), {at(200, 398), "click 1", "type --delay 20 " + name, "key Return"});
   return commands;
 }
@@ -113,7 +113,7 @@ class ExportCommandsTest : public ::testing::Test {
   // Runs a command whose save dialog gets `commands`.
   void run(void (*command)(), std::vector<std::string> commands) {
     pendingCommands = std::move(commands);
-    pendingCommands.push_back("sleep 300");
+    pendingCommands.push_back("sync ID");
     Watchdog watchdog(15000);
     command();
     if (driver) driver->join();
