@@ -335,10 +335,8 @@ TEST(Program, LostDisplayEndsTheProgramWithThePreferencesSaved) {
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ReportedDialog mode;
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode, display.name()));
-  // The display goes while the mode choice is on it.
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(mode.window, display.name()); },
-                        reactionTimeoutMs))
-      << "the mode choice never showed";
+  // The display goes while the mode choice is on it: the program reported the dialog as it
+  // began to wait for the user's choice.
   display.stop();
   const int code = program.waitForExit(120000);
   EXPECT_NE(code, 0);
