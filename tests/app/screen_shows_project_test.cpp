@@ -424,8 +424,10 @@ TEST(ScreenShowsProject, TheBaseMapPreviewShowsThePicturesColoursAndTheChosenBou
   const Place combo = dialog.controls.at(116);
   ASSERT_TRUE(openListAt(window, combo.centreX(), combo.centreY())) << "the list never opened";
   screenshot(window, "base_map_boundaries_list.png");
-  clickAt(window, combo.centreX(), combo.centreY() + boundariesItemStep);
-  ASSERT_TRUE(waitForStill(window, previewX, previewY, previewW, previewH, 30000));
+  // The preview is drawn again some time after the choice: wait for it to change, then rest.
+  ASSERT_TRUE(clickAndWaitForStill(window, combo.centreX(), combo.centreY() + boundariesItemStep,
+                                   previewX, previewY, previewW, previewH, reactionTimeoutMs))
+      << "the preview did not change with the boundaries";
   const std::vector<uint32_t> edited = windowPixels(window, previewX, previewY, previewW, previewH);
   screenshot(window, "base_map_preview_boundaries_chosen.png");
   EXPECT_GT(differingPixels(plain, edited, 8), 500) << "the preview shows no boundaries";
