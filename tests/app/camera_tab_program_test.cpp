@@ -125,7 +125,7 @@ TEST(CameraTab, TheUserSetsTheCameraPageAndTheCloudsAndTheProjectKeepsThem) {
   EXPECT_EQ(valueAt<int16_t>(saved, 0xf18), cloudsBefore ? 0 : 1) << "clouds switched";
   EXPECT_EQ(saved[0x98], 1) << "Manual camera";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // Save, quit, "Open last project" and the Camera tab again: the camera's view shows the route's
@@ -163,7 +163,7 @@ TEST(CameraTab, TheCameraViewShowsTheSameMarkersBeforeSavingAndAfterReopening) {
   const int after = markerPixelsInView(screenshot(window, "camera_tab_after_reopening.png"));
   EXPECT_LE(std::abs(after - before), 40) << "marker pixels before saving " << before << ", after reopening " << after;
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // Waits until the view shows the globe and has stopped changing; the screenshot's path.
@@ -250,10 +250,10 @@ TEST(CameraTab, RouteMarkersStayOutOfTheCameraViewBeforeSavingAndAfterReopening)
     // before its markers are fitted to the view: the view is looked at again until it shows
     // what it showed before saving, or the time is up and the check below fails.
     int reopened = 0;
-    waitUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
       reopened = markerPixelsInView(stillView(window, shot + "reopened.png"));
       return std::abs(reopened - onRoute) <= 15;
-    }, 120000, 1000);
+    }, 120000, 1000)) << "the reopened view never showed the markers it showed before saving";
     EXPECT_NEAR(reopened, onRoute, 15) << "the editor view's markers after reopening";
     ASSERT_TRUE(chooseTab(window, 413, shot + "camera_after.png"));
     settle(program, window);
@@ -266,7 +266,7 @@ TEST(CameraTab, RouteMarkersStayOutOfTheCameraViewBeforeSavingAndAfterReopening)
     EXPECT_LE(std::abs(after - before), 10)
         << "marker pixels before saving " << before << ", after reopening " << after;
     program.kill(SIGTERM);
-    program.waitForExit(10000);
+    EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   }
 }
 

@@ -146,7 +146,7 @@ TEST(DialogProgram, FileDialogsOpenAtOnePlaceInTheSkinAndLeaveNoTrace) {
       EXPECT_EQ(y, firstY) << "round " << round;
     }
     clickAt(files.window, cancelX, cancelY);
-    ASSERT_TRUE(waitForWindowGone(files.window, 10000)) << "round " << round;
+    ASSERT_TRUE(waitForWindowGone(files.window, reactionTimeoutMs)) << "round " << round;
   }
   // What the dialogs covered is drawn again.
   ASSERT_TRUE(waitForStillPanel(window));
@@ -162,7 +162,7 @@ TEST(DialogProgram, ProjectSettingsKeepTheirLabelsAfterTheTemplateList) {
   ReportedDialog start, mode, settings;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickControl(window, mode, 100);
   ASSERT_TRUE(program.waitForDialog("projectsettings", 0, settings, startTimeoutMs));
   // The dialog from its title to its buttons, once it is drawn whole.
@@ -186,12 +186,12 @@ TEST(DialogProgram, ProjectSettingsKeepTheirLabelsAfterTheTemplateList) {
   // the test waits until the region looks like the dialog again, or fails below).
   std::string after;
   std::vector<int> dialogAfter;
-  waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     after = screenshot(window, "project_settings_after.png");
     dialogAfter = pixelsOf(after, x0, y0, width, height);
     return dialogAfter.size() == dialogBefore.size() &&
            differingPixels(dialogBefore, dialogAfter, 24) < width * height / 100;
-  }, 30000, 250);
+  }, reactionTimeoutMs, 250)) << "what the selection dialog covered was not drawn again";
   ASSERT_EQ(dialogAfter.size(), dialogBefore.size());
   // The labels' rows, where the text was lost, must look as before.
   for (int id : {102, 104, 1103, 1105, 1106, 1107, 1108, 1109}) {
@@ -225,7 +225,7 @@ TEST(DialogProgram, ACancelledOpenAtTheStartLeavesAnEmptySidePanel) {
     opened = program.waitForDialog("filedialog", 0, files, 1000);
   }
   ASSERT_TRUE(opened) << program.output();
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickAt(files.window, cancelX, cancelY);
   ASSERT_TRUE(waitForWindowName(window, "no open project", startTimeoutMs)) << windowName(window);
   ASSERT_TRUE(waitForLaidOut(window));
@@ -242,7 +242,7 @@ TEST(DialogProgram, TheCrashBackupQuestionShowsNoHalfBuiltWindow) {
   ReportedDialog start, box;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   ASSERT_TRUE(waitForLaidOut(window));
   const std::string shot = screenshot(window, "backup_question.png");
   // Behind the question the window is dimmed, but laid out as it will be used.

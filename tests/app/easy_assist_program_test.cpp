@@ -132,7 +132,7 @@ TEST(EasyAssistProgram, ATripOfThreeSectionsIsSavedAndItsFilmPlays) {
     screenshot(reopened, "easyassist_trip_field_" + std::to_string(percent) + ".png");
   }
   program.kill(15);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 namespace {
@@ -281,7 +281,7 @@ TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
     EXPECT_LT(changed, int(p.with.size() / 3)) << "the vehicle fills the picture";
   }
   program.kill(15);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 namespace {

@@ -29,14 +29,15 @@ constexpr int deleteX = panelX + 307 + 14, deleteY = panelY + 39 + 12;
 constexpr size_t slot0 = 151936;
 
 // Saves with the bottom bar's button until the saved route holds `points` waypoints (the
-// program may still be working on the last command); the count saved last.
+// program may still be working on the last command); the count saved last, -1 when a save
+// never came.
 int32_t waitForSavedPoints(unsigned long window, const std::string& project, int32_t points) {
   int32_t saved = -1;
   for (int attempt = 0; attempt < 40 && saved != points; ++attempt) {
     std::remove(project.c_str());
     clickAt(window, 92 + 14, 682 + 14);
     // The save writes a hidden file and renames it: the file is whole once it shows.
-    waitUntil([&] { return fileExists(project); }, 120000);
+    if (!waitUntil([&] { return fileExists(project); }, 120000)) return -1;
     saved = valueAt<int32_t>(fileBytes(project), slot0);
   }
   return saved;
@@ -124,7 +125,7 @@ TEST(EasyAssistReset, DeletingTheOnlySectionAsksFirstAndUndoBringsTheProjectBack
   EXPECT_EQ(copies, 1);
   EXPECT_TRUE(program.running());
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   ASSERT_EQ(undoFolders(program).size(), 1u);
   // The crash backup, written every 7.5 s, would make the next start ask to load it first: this
   // run is about the undo copy alone.

@@ -49,7 +49,7 @@ TEST(EditionProgram, BasinorNewUserGetsARoviZidizoProjectWithoutExpertMode) {
   EXPECT_EQ(mode.controls.count(105), 0u);
   EXPECT_EQ(mode.controls.count(106), 1u);
   EXPECT_EQ(mode.controls.count(107), 1u);
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   ASSERT_NE(window, 0u);
   clickControl(window, mode, 100);
   ASSERT_TRUE(program.waitForDialog("projectsettings", 0, settings, startTimeoutMs));
@@ -72,7 +72,8 @@ TEST(EditionProgram, BasinorNewUserGetsARoviZidizoProjectWithoutExpertMode) {
   // The project as the program keeps it: its crash backup comes after 302 timer ticks (or later
   // on a busy machine).
   // The backup is written beside its place and renamed: whole once it shows.
-  waitUntil([&] { return fileExists(program.backupPath()); }, 300000);
+  ASSERT_TRUE(waitUntil([&] { return fileExists(program.backupPath()); }, 300000))
+      << "no crash backup came";
   const std::vector<unsigned char> backup = fileBytes(program.backupPath());
   ASSERT_GE(backup.size(), 0xe61u);
   EXPECT_EQ(backup[0xe26], 1) << "a Rovi Zidizo project";
@@ -90,7 +91,7 @@ TEST(EditionProgram, BasinorNewUserGetsARoviZidizoProjectWithoutExpertMode) {
   const int boxes = program.dialogCount("messagebox");
   requestClose(window);
   ReportedDialog box;
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, reactionTimeoutMs));
   ASSERT_EQ(box.controls.count(102), 1u) << "Save project before exit?";
   clickControl(window, box, 101);
   EXPECT_EQ(program.waitForExit(120000), 0) << program.output();

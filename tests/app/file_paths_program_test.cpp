@@ -127,7 +127,7 @@ TEST(FilePathsProgram, SaveAsToAPathTooLongToKeepIsRefusedAndSaveStaysOnTheOpenP
   EXPECT_TRUE(waitUntil([&] { return fileExists(project); }, 120000)) << program.output();
   EXPECT_FALSE(fileExists(cutPath)) << "Save wrote a file the user never chose";
   EXPECT_FALSE(fileExists(longPath));
-  EXPECT_TRUE(waitForWindowName(window, "Project: Short", 10000)) << windowName(window);
+  EXPECT_TRUE(waitForWindowName(window, "Project: Short", reactionTimeoutMs)) << windowName(window);
   ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
 }
 
@@ -146,7 +146,7 @@ TEST(FilePathsProgram, APathWithAByteThatIsNotUtf8IsOpenedSavedAndBackedUpUnderI
   ReportedDialog frame;
   ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, startTimeoutMs)) << program.output();
   EXPECT_EQ(program.messageTexts(), std::vector<std::string>{}) << "the project was not read";
-  EXPECT_TRUE(waitForWindowName(window, "Project: Tour \xC3\xA9t\xC3\xA9", 10000))
+  EXPECT_TRUE(waitForWindowName(window, "Project: Tour \xC3\xA9t\xC3\xA9", reactionTimeoutMs))
       << windowName(window);
 
   ASSERT_EQ(std::remove(project.c_str()), 0);
@@ -169,7 +169,7 @@ TEST(FilePathsProgram, TheCrashBackupIsWrittenIntoADataFolderWhosePathIsNotUtf8)
   EXPECT_TRUE(waitUntil([&] { return fileExists(program.backupPath()); }, 180000))
       << program.output();
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // A private project (0600) opened through a symbolic link in another folder: Save replaces the

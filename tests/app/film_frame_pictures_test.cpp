@@ -257,7 +257,7 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
   std::printf("frames 0-1: %zu pixels differ, frames 1-2: %zu\n", first, second);
   EXPECT_LE(first, 2 * second + picturePixelCount / 1000) << "the film's first frame is another picture";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // A new Expert project, four points clicked on the globe: the Route tab at the play position 0
@@ -301,7 +301,7 @@ TEST(FilmFramePictures, TheRouteTabDrawsTheRouteLineAgainAfterTheCameraTab) {
   EXPECT_LT(differingPixels(bandBefore, bandAfter), 20u)
       << "the Route tab's view after the Camera tab lacks what it drew before";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 namespace {

@@ -64,7 +64,10 @@ void writeFile(const std::string& path, const std::string& text) {
 // when a message box comes before the mode choice.
 unsigned long newProjectFromStartScreen(Program& program, const ReportedDialog& start,
                                         unsigned long otherWindow = 0) {
-  waitUntil([&] { return windowViewable(start.window); }, 10000);
+  if (!waitUntil([&] { return windowViewable(start.window); }, reactionTimeoutMs)) {
+    ADD_FAILURE() << "the start screen never showed";
+    return 0;
+  }
   for (int attempt = 0; attempt < 120 && windowViewable(start.window); ++attempt) {
     sendClick(start.window, newButtonX, newButtonY);
     if (waitUntil([&] {
@@ -84,13 +87,15 @@ unsigned long newProjectFromStartScreen(Program& program, const ReportedDialog& 
   if (!program.waitForDialog("modechoice", 0, mode, 1000)) return 0;
   // This copy's main window: the one named "Trelvana 15" that is not the other copy's.
   unsigned long window = 0;
-  waitUntil([&] {
-    std::istringstream ids(xdotool("search --name 'Trelvana 15'"));
-    for (unsigned long id = 0; ids >> id;)
-      if (id != otherWindow && id != start.window && windowViewable(id)) window = id;
-    return window != 0;
-  }, 60000);
-  if (!window) return 0;
+  if (!waitUntil([&] {
+        std::istringstream ids(xdotool("search --name 'Trelvana 15'"));
+        for (unsigned long id = 0; ids >> id;)
+          if (id != otherWindow && id != start.window && windowViewable(id)) window = id;
+        return window != 0;
+      }, reactionTimeoutMs)) {
+    ADD_FAILURE() << "this copy's main window never showed";
+    return 0;
+  }
   for (int id : {105, 100}) {
     if (!mode.controls.count(id)) return 0;
     sendClick(window, mode.controls.at(id).centreX(), mode.controls.at(id).centreY());
@@ -271,7 +276,7 @@ TEST(LiveCopy, ASecondCopyLeavesTheRunningCopysBackupAndSettingsAlone) {
 
   // The first copy dies: its backup is a crash's now, and the next start offers it.
   first.kill(SIGKILL);
-  EXPECT_EQ(first.waitForExit(10000), 128 + SIGKILL);
+  EXPECT_EQ(first.waitForExit(exitTimeoutMs), 128 + SIGKILL);
   first.start();
   ASSERT_TRUE(first.waitForDialog("startscreen", 0, start, startTimeoutMs)) << first.output();
   ReportedDialog box;
@@ -280,7 +285,7 @@ TEST(LiveCopy, ASecondCopyLeavesTheRunningCopysBackupAndSettingsAlone) {
   EXPECT_NE(first.messageTexts().front().find(crashQuestion), std::string::npos)
       << first.messageTexts().front();
   first.kill(SIGTERM);
-  first.waitForExit(10000);
+  EXPECT_NE(first.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // Settings confirmed with Ok in the Program settings dialog are in the settings file at once: a
@@ -307,7 +312,7 @@ TEST(LiveCopy, ProgramSettingsConfirmedWithOkSurviveAKill) {
     return valueAt<int16_t>(prefs, safeAreaShownAt) == 1;
   }, 30000);
   program.kill(SIGKILL);
-  ASSERT_EQ(program.waitForExit(10000), 128 + SIGKILL);
+  ASSERT_EQ(program.waitForExit(exitTimeoutMs), 128 + SIGKILL);
   ASSERT_TRUE(written) << "Ok did not write the settings file";
   prefs = fileBytes(program.preferencesPath());
   EXPECT_EQ(valueAt<int16_t>(prefs, safeAreaShownAt), 1);

@@ -143,7 +143,7 @@ TEST(NewUser, ExpertProjectHasItsFoldersAndTheOverviewMapShowsTheWorld) {
       EXPECT_GT(c[2], c[0] + 10) << p.name << " " << c[0] << "," << c[1] << "," << c[2];
   }
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
@@ -218,7 +218,7 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   EXPECT_GT(*std::max_element(frames.begin(), frames.end()), 22);
   screenshot(window, "new_user_preview_stopped.png");
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
@@ -252,5 +252,5 @@ TEST(NewUser, RoviZidizoProjectSwitchesTransportationOnWithoutAMessage) {
   EXPECT_GT(airlinerPixelsInTransportThumbnail(after), 150) << "no airliner in the transportation box";
   EXPECT_TRUE(program.running());
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }

@@ -34,7 +34,7 @@ int redPixelsInThumbnailCell(const std::string& shot) {
 void move(unsigned long window, int x, int y) {
   xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
           std::to_string(y));
-  sleepMs(150);
+  sleepMs(150);  // the drag's pace: one step of the pointer at a time, as a hand moves it
 }
 
 TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves) {
@@ -53,10 +53,10 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
   xdotool("mouseup 1");
   // The drop is done once the side panel shows the new current object.
   std::string dropped;
-  waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     dropped = screenshot(window, "objects_dropped_object_1024x720.png");
     return redPixelsInThumbnailCell(dropped) > 50;
-  }, 60000, 300);
+  }, reactionTimeoutMs, 300)) << "the side panel never showed the dropped object";
   EXPECT_EQ(redPixelsInThumbnailCell(before), 0);
   EXPECT_GT(redPixelsInThumbnailCell(dropped), 50) << "the dropped car is the current free object";
   // The position labels followed the object to where it was dropped: they equal what the
@@ -75,10 +75,10 @@ TEST(ObjectGalleryProgram, DraggedThumbnailBecomesAFreeObjectThatOneUndoRemoves)
   move(window, 400, 14);
   xdotool("key ctrl+z");
   std::string undone;
-  waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     undone = screenshot(window, "objects_after_undo_1024x720.png");
     return redPixelsInThumbnailCell(undone) == 0;
-  }, 60000, 300);
+  }, reactionTimeoutMs, 300)) << "the side panel still shows the free object after undo";
   EXPECT_EQ(redPixelsInThumbnailCell(undone), 0) << "undo removed the free object";
 }
 

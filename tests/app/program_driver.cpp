@@ -195,10 +195,11 @@ std::vector<unsigned char> waitForFileChange(const std::string& path,
                                              const std::vector<unsigned char>& before,
                                              int timeoutMs) {
   std::vector<unsigned char> now = before;
-  waitUntil([&] {
+  const bool changed = waitUntil([&] {
     now = fileBytes(path);
     return now != before;
   }, timeoutMs);
+  EXPECT_TRUE(changed) << path << " did not change";
   return now;
 }
 
@@ -223,7 +224,7 @@ Program::Program(const std::string& name) {
 Program::~Program() {
   if (pid_ > 0 && running()) {
     ::kill(pid_, SIGKILL);
-    waitForExit(5000);
+    if (waitForExit(exitTimeoutMs) == -1) ADD_FAILURE() << "the killed program did not end";
   }
   // A sanitizer report of the program fails the test whatever the test went on to check.
   const std::string report = sanitizerReport();
@@ -443,6 +444,8 @@ bool waitForWindowName(unsigned long window, const std::string& text, int timeou
 
 void clickAt(unsigned long window, int x, int y) {
   const std::string id = std::to_string(window);
+  // The pointer's move, the click and the next input come a hand's pace apart; what the click
+  // did is for the caller to wait for.
   xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
   sleepMs(60);
   xdotool("click 1");
@@ -599,7 +602,7 @@ void PrivateDisplay::stop() {
 }
 
 void chooseFileInDialog(unsigned long dialog, const std::string& path) {
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(dialog); }, reactionTimeoutMs));
   // The name field; the dialog takes the click, the letters and the button's click in the order
   // the server delivers them, and the button is clicked once the field shows the name's letters
   // (more pixels changed than the blinking caret's two columns).
@@ -629,7 +632,8 @@ bool chooseNewProject(Program& program, const ReportedDialog& start, const std::
                       ReportedDialog& next, const std::string& display) {
   // The buttons answer only once the loading behind the start screen is done: click until the
   // screen goes. The clicks go to the start screen alone, so none lands on the main window.
-  waitUntil([&] { return windowViewable(start.window, display); }, 10000);
+  if (!waitUntil([&] { return windowViewable(start.window, display); }, reactionTimeoutMs))
+    return false;
   for (int attempt = 0; attempt < 120 && windowViewable(start.window, display); ++attempt) {
     sendClick(start.window, newButtonX, newButtonY, display);
     if (program.waitForDialog(kind, 0, next, 1000)) return true;
@@ -705,7 +709,7 @@ unsigned long startLastProject(Program& program, const std::string& name,
   ReportedDialog start;
   if (!program.waitForDialog("startscreen", 0, start, startTimeoutMs)) return 0;
   unsigned long window = 0;
-  waitUntil([&] { return windowViewable(start.window); }, 10000);
+  if (!waitUntil([&] { return windowViewable(start.window); }, reactionTimeoutMs)) return 0;
   for (int attempt = 0; attempt < 120 && !window && windowViewable(start.window); ++attempt) {
     sendClick(start.window, 16 + 40, 540 + 10);
     window = waitForWindow("Project: " + name, 1000);

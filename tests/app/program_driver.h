@@ -17,6 +17,11 @@ namespace program_test {
 
 // How long the program may take to show its start screen and main window on a loaded machine.
 constexpr int startTimeoutMs = 60000;
+// How long the program may take to answer one input (a dialog, window or title to appear after a
+// click or key) on a loaded machine under a sanitizer.
+constexpr int reactionTimeoutMs = 60000;
+// How long a killed or quitting program may take to end; it costs nothing when it ends at once.
+constexpr int exitTimeoutMs = 120000;
 // The start screen's "New project" button.
 constexpr int newButtonX = 480, newButtonY = 550;
 
@@ -152,7 +157,7 @@ bool waitForStillPanel(unsigned long window, int width = 1024);
 // it never does.
 std::string settledScreenshot(unsigned long window, const std::string& fileName, int width = 1024);
 // Waits until the file's bytes differ from `before` (a save replaced it) and returns them;
-// `before` itself on time-out.
+// `before` itself on time-out, which fails the test.
 std::vector<unsigned char> waitForFileChange(const std::string& path,
                                              const std::vector<unsigned char>& before,
                                              int timeoutMs);

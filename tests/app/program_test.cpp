@@ -59,7 +59,7 @@ void screenshotEveryTab(Program& program, unsigned long window, int width, const
     screenshot(window, "tab_" + std::string(tabNames[tab - 410]) + "_" + size + ".png");
     if (tab == 413) {
       ReportedDialog box;
-      ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
+      ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, reactionTimeoutMs));
       EXPECT_EQ(messageBoxButtonCount(box), 1) << "the notice has one Ok button";
       clickControl(window, box, 100);
     }
@@ -161,9 +161,9 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   // Dragged smaller than 1024 x 720, the client area snaps back.
   xdotool("windowsize " + std::to_string(window) + " 800 600");
   // The program answers the new size with its own: wait for that, not for the request.
-  waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     return windowGeometry(window, x, y, width, height) && width != 800 && height != 600;
-  }, 60000);
+  }, reactionTimeoutMs)) << "the window kept the smaller size";
   ASSERT_TRUE(windowGeometry(window, x, y, width, height));
   EXPECT_GE(width, 1024);
   EXPECT_GE(height, 720);
@@ -172,10 +172,10 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   xdotool("windowmove " + std::to_string(window) + " 0 0");
   xdotool("windowsize " + std::to_string(window) + " 1920 1080");
   // The 3D view follows once the program has laid the window out again.
-  waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     const std::vector<unsigned long> views = childWindows(window);
     return !views.empty() && windowGeometry(views[0], x, y, width, height) && width == 1351;
-  }, 60000);
+  }, reactionTimeoutMs)) << "the 3D view did not grow with the window";
   ASSERT_TRUE(windowGeometry(window, x, y, width, height));
   EXPECT_EQ(width, 1920);
   EXPECT_EQ(height, 1080);
@@ -192,13 +192,13 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   int boxes = program.dialogCount("messagebox");
   requestClose(window);
   ReportedDialog box;
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, reactionTimeoutMs));
   EXPECT_EQ(messageBoxButtonCount(box), 3) << "Save project before exit? Yes, No, Cancel";
   const int dialogs = program.dialogCount("filedialog");
   clickControl(window, box, 100);
   ReportedDialog files;
-  ASSERT_TRUE(program.waitForDialog("filedialog", dialogs, files, 10000));
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(files.window); }, 10000));
+  ASSERT_TRUE(program.waitForDialog("filedialog", dialogs, files, reactionTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(files.window); }, reactionTimeoutMs));
   clickAt(files.window, 620 + 44, fileDialogTitleHeight + 440 + 14);  // the dialog's Cancel button
   EXPECT_TRUE(waitUntil([&] { return !windowViewable(files.window); }, 60000))
       << "the file dialog stays open";
@@ -207,14 +207,14 @@ TEST(Program, NewProjectShowsTheMainWindowWithTheGlobeAndEndsCleanly) {
   // Cancel keeps it as well.
   boxes = program.dialogCount("messagebox");
   requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, reactionTimeoutMs));
   clickControl(window, box, 102);
   EXPECT_TRUE(program.running());
 
   // No: the backup goes, the program ends with the preferences written.
   boxes = program.dialogCount("messagebox");
   requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, reactionTimeoutMs));
   clickControl(window, box, 101);
   EXPECT_EQ(program.waitForExit(120000), 0) << program.output();
   EXPECT_FALSE(fileExists(program.backupPath()));
@@ -232,19 +232,19 @@ TEST(Program, UnchangedProjectAsksOnlyWhetherToQuit) {
   ReportedDialog start, mode, box;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickControl(window, mode, 101);  // Cancel: the defaults, nothing changed
   ASSERT_TRUE(waitForWindowName(window, "Zenara", startTimeoutMs));
   EXPECT_EQ(windowName(window), "Trelvana 15 Zenara    Project: no open project");
 
   requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, reactionTimeoutMs));
   EXPECT_EQ(messageBoxButtonCount(box), 2) << "Do you really want to quit? Yes, No";
   clickControl(window, box, 101);
   EXPECT_TRUE(program.running()) << "No keeps the program";
 
   requestClose(window);
-  ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, reactionTimeoutMs));
   clickControl(window, box, 100);
   EXPECT_EQ(program.waitForExit(120000), 0);
   EXPECT_EQ(fileBytes(program.preferencesPath()).size(), 8352u);
@@ -256,7 +256,7 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   ASSERT_NE(window, 0u) << program.output();
   ASSERT_TRUE(waitForBackup(program));
   program.kill(SIGKILL);
-  EXPECT_EQ(program.waitForExit(10000), 128 + SIGKILL);
+  EXPECT_EQ(program.waitForExit(exitTimeoutMs), 128 + SIGKILL);
   EXPECT_TRUE(fileExists(program.backupPath()));
 
   program.start();
@@ -264,7 +264,7 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
   ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
   EXPECT_EQ(messageBoxButtonCount(box), 2) << "load the backup? Yes, No";
-  const unsigned long restored = waitForWindow("Trelvana 15", 10000);
+  const unsigned long restored = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickControl(restored, box, 100);
   // The restored project is saved under the folder of the last project as "LastSavePoint".
   EXPECT_TRUE(waitForWindowName(restored, "Project: LastSavePoint", startTimeoutMs))
@@ -272,7 +272,7 @@ TEST(Program, KilledRunOffersItsBackupAtTheNextStart) {
   EXPECT_EQ(program.dialogCount("modechoice"), 0) << "a restored backup skips the start choice";
 
   requestClose(restored);
-  ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, 10000));
+  ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, reactionTimeoutMs));
   EXPECT_EQ(messageBoxButtonCount(box), 3) << "the restored project counts as modified";
   clickControl(restored, box, 101);
   EXPECT_EQ(program.waitForExit(120000), 0);
@@ -284,7 +284,7 @@ TEST(Program, QuitOnTheStartScreenWritesNothing) {
   program.start();
   ReportedDialog start;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(waitUntil([&] { return windowViewable(start.window); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return windowViewable(start.window); }, reactionTimeoutMs));
   sendClick(start.window, 644 + 10, 6 + 8);
   EXPECT_EQ(program.waitForExit(120000), 0);
   EXPECT_FALSE(fileExists(program.preferencesPath()));
@@ -335,7 +335,8 @@ TEST(Program, LostDisplayEndsTheProgramWithThePreferencesSaved) {
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ReportedDialog mode;
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode, display.name()));
-  sleepMs(500);
+  // The display goes while the mode choice is on it: the program reported the dialog as it
+  // began to wait for the user's choice.
   display.stop();
   const int code = program.waitForExit(120000);
   EXPECT_NE(code, 0);
@@ -378,7 +379,7 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   // was written, the next start offers the backup, and restoring it leaves the saved file alone.
   ASSERT_TRUE(waitForBackup(program));
   program.kill(SIGKILL);
-  EXPECT_EQ(program.waitForExit(10000), 128 + SIGKILL);
+  EXPECT_EQ(program.waitForExit(exitTimeoutMs), 128 + SIGKILL);
   EXPECT_EQ(fileBytes(project), saved) << "the kill changed the saved project";
 
   program.start();
@@ -386,11 +387,11 @@ TEST(Program, ReopenedProjectStartsOnTheFirstPages) {
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs));
   ASSERT_TRUE(chooseNewProject(program, start, "messagebox", box)) << program.output();
   EXPECT_EQ(messageBoxButtonCount(box), 2) << "load the backup? Yes, No";
-  window = waitForWindow("Trelvana 15", 10000);
+  window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickControl(window, box, 100);
   EXPECT_TRUE(waitForWindowName(window, "Project: LastSavePoint", startTimeoutMs))
       << windowName(window);
   EXPECT_EQ(fileBytes(project), saved) << "restoring the backup changed the saved project";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }

@@ -66,9 +66,10 @@ bool startButtonsShown(unsigned long start) {
 // Clicks "Open last project" on the start screen until it goes (the buttons answer once the
 // loading behind it is done); false when it never goes.
 bool chooseLastProject(const ReportedDialog& start) {
-  waitUntil([&] { return windowViewable(start.window); }, 10000);
+  if (!waitUntil([&] { return windowViewable(start.window); }, reactionTimeoutMs)) return false;
   for (int attempt = 0; attempt < 240 && windowViewable(start.window); ++attempt) {
     sendClick(start.window, lastButtonX, lastButtonY);
+    // A short look between clicks; whether the screen went at all is returned below.
     waitUntil([&] { return !windowViewable(start.window); }, 500, 50);
   }
   return !windowViewable(start.window);
@@ -108,7 +109,7 @@ TEST(ProjectFilesProgram, DataFolderThatIsMissingOrEmptyEndsWithTheErrorBox) {
     program.start({"--settings", settings});
     ReportedDialog box;
     ASSERT_TRUE(program.waitForDialog("errorbox", 0, box, startTimeoutMs)) << program.output();
-    ASSERT_TRUE(waitUntil([&] { return windowViewable(box.window); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return windowViewable(box.window); }, reactionTimeoutMs));
     screenshot(box.window, std::string(c.name) + "_data_folder_error.png");
     EXPECT_EQ(windowName(box.window), "Request:");
     EXPECT_EQ(program.dialogCount("startscreen"), 0) << "the start ends before the start screen";
@@ -141,7 +142,7 @@ TEST(ProjectFilesProgram, UnreadableLastProjectIsReportedOnceAndTheDefaultsOpen)
         << program.output();
     ASSERT_TRUE(chooseLastProject(start));
     ASSERT_TRUE(program.waitForDialog("messagebox", 0, box, startTimeoutMs)) << program.output();
-    const unsigned long window = waitForWindow("Trelvana 15", 10000);
+    const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
     ASSERT_NE(window, 0u);
     screenshot(window, std::string("last_project_") + c.name + "_message.png");
     EXPECT_EQ(program.messageTexts(), std::vector<std::string>{c.message});
@@ -152,7 +153,7 @@ TEST(ProjectFilesProgram, UnreadableLastProjectIsReportedOnceAndTheDefaultsOpen)
     EXPECT_EQ(program.dialogCount("messagebox"), 1);
     EXPECT_EQ(windowName(window), std::string(kTitlePrefix) + "no open project");
     program.kill(SIGTERM);
-    program.waitForExit(10000);
+    EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   }
 }
 
@@ -181,7 +182,7 @@ TEST(ProjectFilesProgram, OpenRefusesANewerProjectAndKeepsTheOpenOne) {
   EXPECT_EQ(windowName(window), std::string(kTitlePrefix) + "Kept");
   EXPECT_EQ(program.dialogCount("messagebox"), before + 2) << "the question and one message";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 TEST(ProjectFilesProgram, AProjectThatIsOnlyOpenedIsUnchanged) {
@@ -231,7 +232,7 @@ TEST(ProjectFilesProgram, DamagedCrashBackupIsReportedOnceAndTheStartGoesOn) {
   ReportedDialog start, offer, box, mode, frame;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "messagebox", offer)) << program.output();
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickControl(window, offer, 100);  // load the backup: Yes
   ASSERT_TRUE(program.waitForDialog("messagebox", 1, box, 60000)) << program.output();
   screenshot(window, "damaged_backup_message.png");
@@ -246,7 +247,7 @@ TEST(ProjectFilesProgram, DamagedCrashBackupIsReportedOnceAndTheStartGoesOn) {
   EXPECT_EQ(timesShown(program, kUnknownProject), 1);
   EXPECT_EQ(windowName(window), std::string(kTitlePrefix) + "no open project");
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 TEST(ProjectFilesProgram, GpsFileOverThePointLimitIsReportedAsTooLarge) {
@@ -266,7 +267,7 @@ TEST(ProjectFilesProgram, GpsFileOverThePointLimitIsReportedAsTooLarge) {
   ReportedDialog start, mode, settings;
   ASSERT_TRUE(program.waitForDialog("startscreen", 0, start, startTimeoutMs)) << program.output();
   ASSERT_TRUE(chooseNewProject(program, start, "modechoice", mode));
-  const unsigned long window = waitForWindow("Trelvana 15", 10000);
+  const unsigned long window = waitForWindow("Trelvana 15", reactionTimeoutMs);
   clickControl(window, mode, 105);  // Expert mode
   clickControl(window, mode, 100);
   ASSERT_TRUE(program.waitForDialog("projectsettings", 0, settings, startTimeoutMs));
@@ -289,7 +290,7 @@ TEST(ProjectFilesProgram, GpsFileOverThePointLimitIsReportedAsTooLarge) {
   clickControl(window, box, 100);
   EXPECT_EQ(program.dialogCount("gpsimport"), 0) << "no import options for a refused file";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // "Open last project" clicked once: as soon as the start screen shows its buttons, 2 s and 12 s
@@ -307,6 +308,7 @@ TEST(ProjectFilesProgram, OpenLastProjectOpensItWheneverTheButtonTakesTheClick) 
         << program.output();
     ASSERT_TRUE(waitUntil([&] { return startButtonsShown(start.window); }, startTimeoutMs))
         << "the start screen's buttons never show";
+    // The time between the buttons showing and the click is what this case varies.
     if (delayMs) sleepMs(delayMs);
     sendClick(start.window, lastButtonX, lastButtonY);
     const unsigned long window = waitForWindow("Project: ", startTimeoutMs);
@@ -316,6 +318,6 @@ TEST(ProjectFilesProgram, OpenLastProjectOpensItWheneverTheButtonTakesTheClick) 
     EXPECT_EQ(windowName(window), std::string(kTitlePrefix) + "Early");
     screenshot(window, "last_project_after_" + std::to_string(delayMs) + "ms.png");
     program.kill(SIGTERM);
-    program.waitForExit(10000);
+    EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   }
 }

@@ -22,12 +22,15 @@ constexpr int panelX = 674, panelY = 19;
 // A click at panel offset (x, y) of the side panel.
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
 
-// Keys go to the window under the pointer (no window manager).
-void typeKeys(unsigned long window, const std::string& keys, int x, int y) {
-  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-          std::to_string(y));
+// Keys go to the window under the pointer (no window manager); true once the field shows
+// something new.
+bool typeKeys(unsigned long window, const std::string& keys, const Place& field) {
+  const std::vector<uint32_t> before = windowPixels(window, field.x, field.y, field.width, field.height);
+  xdotool("mousemove --sync --window " + std::to_string(window) + " " +
+          std::to_string(field.centreX()) + " " + std::to_string(field.centreY()));
   xdotool("key --delay 30 " + keys);
-  sleepMs(300);
+  return !before.empty() && waitForRegionChange(window, field.x, field.y, field.width,
+                                                field.height, before, reactionTimeoutMs);
 }
 
 // The pixels of the "Travel section" box (panel rows 61 to 197) of a screenshot.
@@ -53,7 +56,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   int files = program.dialogCount("filedialog");
   clickPanel(window, 120 + 107, 169 + 12);
   ReportedDialog fileDialog;
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, reactionTimeoutMs)) << program.output();
   const int imports = program.dialogCount("gpsimport");
   chooseFileInDialog(fileDialog.window, std::string(TLV_SOURCE_DIR) + "/tests/fixtures/gps/garmin_gpx11_two_segments.gpx");
   ReportedDialog options;
@@ -65,9 +68,10 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   const int searches = program.dialogCount("placesearch");
   clickPanel(window, 14 + 14, 169 + 12);
   ReportedDialog search;
-  ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, 10000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("placesearch", searches, search, reactionTimeoutMs)) << program.output();
   const Place& field = search.controls.at(204);
-  typeKeys(window, "M udiaeresis n c h e n Return", field.centreX(), field.centreY());
+  ASSERT_TRUE(typeKeys(window, "M udiaeresis n c h e n Return", field))
+      << "the typed name never showed";
   settledScreenshot(window, "route_tools_place_search.png");
   clickControl(window, search, 100);
   settledScreenshot(window, "route_tools_waypoint_page.png");
@@ -85,7 +89,7 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   settledScreenshot(window, "route_tools_tools_copyshift.png");
   files = program.dialogCount("filedialog");
   clickAt(window, 92 + 14, 682 + 14);
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 10000));
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, reactionTimeoutMs));
   const std::string project = program.dataFolder() + "/trip.prj";
   chooseFileInDialog(fileDialog.window, project);
   // The new file appears whole (written beside it and renamed) once the save is done.
@@ -117,11 +121,11 @@ TEST(RouteToolsProgram, GpxStagesAndAPlaceSurviveSavingAndReopening) {
   // The pages are built once the project has loaded behind its progress window.
   ASSERT_FALSE(before.empty());
   std::vector<int> after;
-  waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     after = travelSectionPixels(screenshot(window, "route_tools_reopened.png"));
     return after == before;
-  }, 120000, 500);
+  }, 120000, 500)) << "the reopened project's pages never looked as before";
   EXPECT_TRUE(after == before) << "the stage list, name and time of the reopened project";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }

@@ -43,6 +43,15 @@ constexpr int freePageX = 778, dragAndDropPageX = 843, lineSectionPageX = 742;
 constexpr int headPageX = 706, stopoverPageX = 742, objectPagesY = 55;
 void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x, panelY + y); }
 
+// Clicks a drop-down list's box at (x, y) and waits until its next rows show below the box;
+// false when they never do.
+bool openListAt(unsigned long window, int x, int y) {
+  const std::vector<uint32_t> closed = windowPixels(window, x - 30, y + 14, 60, 36);
+  clickAt(window, x, y);
+  return !closed.empty() &&
+         waitForRegionChange(window, x - 30, y + 14, 60, 36, closed, reactionTimeoutMs);
+}
+
 // Waits until the program takes clicks again: no progress window of the camera strip is open
 // and the side panel has stopped changing.
 void settle(Program& program, unsigned long window) {
@@ -183,7 +192,7 @@ TEST(ScreenShowsProject, TheCameraStripOpensWithItsCellsInEveryCameraMode) {
         << "the strip as first opened differs from the strip drawn again at "
         << differenceBox(first, redrawn, stripW, 8);
     program.kill(SIGTERM);
-    program.waitForExit(10000);
+    EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
     // A killed program leaves its crash backup, which the next start would offer first.
     std::remove(program.backupPath().c_str());
   }
@@ -260,7 +269,7 @@ TEST(ScreenShowsProject, TheHeadObjectPageShowsTheThumbnailOfTheChosenObject) {
   EXPECT_LE(differingPixels(opened, again, 8), thumbW * thumbH / 100)
       << differenceBox(opened, again, thumbW, 8);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 
@@ -319,7 +328,7 @@ TEST(ScreenShowsProject, TheHeadObjectPageShowsTheCarJustChosen) {
   clickAt(window, 92 + 14, 682 + 14);
   ASSERT_NE(waitForFileChange(project, written, 120000), written) << "not saved";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   std::remove(program.backupPath().c_str());
   ASSERT_EQ(loadProject(platform::utf8ToUtf16(project), 0), 0);
   ASSERT_NE(waypoints[1][0], nullptr);
@@ -356,7 +365,7 @@ TEST(ScreenShowsProject, TheSelectionDialogShowsTheAddButtonAtAPack) {
   const std::string id = std::to_string(window);
   xdotool("mousemove --window " + id + " " + std::to_string(button.centreX()) + " " +
           std::to_string(button.centreY()));
-  sleepMs(300);
+  sleepMs(300);  // the pointer rests over the button a moment, as a hand passes over it
   xdotool("mousemove --window " + id + " " + std::to_string(button.centreX()) + " " +
           std::to_string(button.y - 60));
   ASSERT_TRUE(waitForStill(window, button.x, button.y, button.width, button.height, 30000));
@@ -368,7 +377,7 @@ TEST(ScreenShowsProject, TheSelectionDialogShowsTheAddButtonAtAPack) {
       << "the favourite button changes when the pointer passes: "
       << differenceBox(opened, passed, button.width, 8);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // ---- the base map preview -----------------------------------------------------------------
@@ -413,11 +422,12 @@ TEST(ScreenShowsProject, TheBaseMapPreviewShowsThePicturesColoursAndTheChosenBou
 
   // Boundaries: the combo's list opens over the combo; its third item, "Land and sea".
   const Place combo = dialog.controls.at(116);
-  clickAt(window, combo.centreX(), combo.centreY());
-  sleepMs(500);
+  ASSERT_TRUE(openListAt(window, combo.centreX(), combo.centreY())) << "the list never opened";
   screenshot(window, "base_map_boundaries_list.png");
-  clickAt(window, combo.centreX(), combo.centreY() + boundariesItemStep);
-  ASSERT_TRUE(waitForStill(window, previewX, previewY, previewW, previewH, 30000));
+  // The preview is drawn again some time after the choice: wait for it to change, then rest.
+  ASSERT_TRUE(clickAndWaitForStill(window, combo.centreX(), combo.centreY() + boundariesItemStep,
+                                   previewX, previewY, previewW, previewH, reactionTimeoutMs))
+      << "the preview did not change with the boundaries";
   const std::vector<uint32_t> edited = windowPixels(window, previewX, previewY, previewW, previewH);
   screenshot(window, "base_map_preview_boundaries_chosen.png");
   EXPECT_GT(differingPixels(plain, edited, 8), 500) << "the preview shows no boundaries";
@@ -437,7 +447,7 @@ TEST(ScreenShowsProject, TheBaseMapPreviewShowsThePicturesColoursAndTheChosenBou
       << differenceBox(edited, reopened, previewW, 8);
   clickControl(window, again, 101);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 
@@ -458,8 +468,7 @@ TEST(ScreenShowsProject, TheGalleryKeepsItsScrollBarWhenAPackIsChosen) {
   ASSERT_TRUE(waitForStillPanel(window));
   screenshot(window, "gallery_page.png");
   // The pack list, its second pack.
-  clickAt(window, packComboX, packComboY);
-  sleepMs(500);
+  ASSERT_TRUE(openListAt(window, packComboX, packComboY)) << "the pack list never opened";
   screenshot(window, "gallery_pack_list.png");
   clickAt(window, packComboX, packComboY + packItemStep);
   ASSERT_TRUE(waitForStillPanel(window));
@@ -481,7 +490,7 @@ TEST(ScreenShowsProject, TheGalleryKeepsItsScrollBarWhenAPackIsChosen) {
       << "the scroll bar after choosing the pack differs from a fresh draw: "
       << differenceBox(chosen, fresh, galleryBarW, 8);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 
@@ -539,7 +548,7 @@ std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot
     screenshot(window, "preview_" + shot);
   }
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   return view;
 }
 
@@ -616,7 +625,7 @@ std::vector<uint32_t> cameraViewWithGuides(int rose, int globe, int mark, const 
   screenshot(window, shot);
   output = program.output();
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   return view;
 }
 
@@ -699,7 +708,7 @@ std::vector<uint32_t> navigationGlobeView(double longitude, int globe, bool safe
   std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, shot);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   return view;
 }
 
@@ -864,8 +873,8 @@ TEST(ScreenShowsProject, TheLineSectionsStyleAndColourAreDrawnAtOnce) {
   screenshot(window, "line_section_before.png");
 
   // Style: its list opens over the combo; the second item is the first dashed one.
-  clickAt(window, lineStyleComboX, lineStyleComboY);
-  sleepMs(500);
+  ASSERT_TRUE(openListAt(window, lineStyleComboX, lineStyleComboY))
+      << "the style list never opened";
   screenshot(window, "line_section_style_list.png");
   clickAt(window, lineStyleComboX, lineStyleComboY + 24);
   ASSERT_TRUE(waitForStillPanel(window));
@@ -881,8 +890,13 @@ TEST(ScreenShowsProject, TheLineSectionsStyleAndColourAreDrawnAtOnce) {
   ASSERT_TRUE(program.waitForDialog("colour", 0, colour, 60000)) << program.output();
   ASSERT_TRUE(colour.controls.count(160) && colour.controls.count(130));
   const Place wheel = colour.controls.at(160);
+  const Place shown = controlBounds(colour);
+  const std::vector<uint32_t> unchosen =
+      windowPixels(window, shown.x, shown.y, shown.width, shown.height);
   clickAt(window, wheel.x + 70 + 48, wheel.y + 70 + 28);
-  sleepMs(300);
+  ASSERT_TRUE(waitForRegionChange(window, shown.x, shown.y, shown.width, shown.height, unchosen,
+                                  reactionTimeoutMs))
+      << "the colour dialog did not show the chosen colour";
   screenshot(window, "line_section_colour_chosen.png");
   clickControl(window, colour, 130);
   ASSERT_TRUE(waitForStillPanel(window));
@@ -910,7 +924,7 @@ TEST(ScreenShowsProject, TheLineSectionsStyleAndColourAreDrawnAtOnce) {
       << "the line after the edits differs from the one drawn afresh: "
       << differenceBox(green, reopened, viewW, 24);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(ScreenState, ACancelledNewProjectLeavesTheOpenProjectsTabBarAndPanel) {
   EXPECT_LT(meanDifference(barBefore, barAfter), 0.5) << "the tab bar changed";
   EXPECT_LT(meanDifference(panelBefore, panelAfter), 0.5) << "the side panel changed";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // A globe project is open; New, Expert and flat map in the mode choice, Ok, and Ok in the map
@@ -156,7 +156,7 @@ TEST(ScreenState, ANewFlatMapProjectAfterAGlobeProjectShowsTheMap) {
     if (((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 30) ++dark;
   EXPECT_LT(dark, view.size() / 2) << "the 3D view is black";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // The project settings' template list (more items than fit under the dialog) opens with its
@@ -200,7 +200,7 @@ TEST(ScreenState, TheTemplateListOpensWithItsFirstRowFilled) {
         << "an empty row in a list of 32 items";
   }
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // The place search finds Paris with its alternative names; more letters find nothing: the
@@ -232,7 +232,7 @@ TEST(ScreenState, APlaceSearchWithoutResultClearsTheAlternativeNames) {
   EXPECT_LE(colourCount(windowPixels(window, altX, altY, altW, altH)), 2u)
       << "alternative names of Paris are left without a result";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 namespace {
@@ -393,7 +393,7 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   EXPECT_NEAR(best, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << best;
   EXPECT_GT(firstDifference, 8.0) << "the saved picture is the film's first frame";
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // The Rovi Zidizo panel: left of its group boxes lies the panel's background, not a block of the
@@ -415,7 +415,7 @@ TEST(ScreenState, TheRoviZidizoPanelShowsNoBlocksLeftOfItsGroupBoxes) {
       EXPECT_EQ(windowPixels(window, panelX, panelY + y, 7, 1), background) << "y " << y;
   }
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 // The switch of the GPS import's "Stopping times" group is the side panel's 23 x 20 group
@@ -448,5 +448,5 @@ TEST(ScreenState, TheStoppingTimesSwitchFitsItsGroupsTitleStrip) {
   // The switch is a picture of the skin, not a plain square: more than a handful of colours.
   EXPECT_GT(colourCount(windowPixels(window, toggle.x, toggle.y, toggle.width, toggle.height)), 8u);
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }

@@ -105,6 +105,7 @@ class SlowView : public ::testing::Test {
   int framesUntil(Program& program, int before, const std::string& kind, int index,
                   int timeoutMs = 300000) {
     int n = -1;
+    // The time-out shows in the result, -1, which every caller checks.
     waitUntil([&] {
       n = program.countBefore("render", kind, index);
       return n >= 0;
@@ -152,7 +153,7 @@ TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
 
   // The dialog: its loop draws the view on each tick; Cancel closes it.
   ReportedDialog settings;
-  ASSERT_TRUE(program.waitForDialog("programsettings", shownSettings, settings, 10000));
+  ASSERT_TRUE(program.waitForDialog("programsettings", shownSettings, settings, reactionTimeoutMs));
   ASSERT_TRUE(settings.controls.count(101));
   ASSERT_TRUE(waitForFrames(program, 2));
   const int closed = program.dialogCount("dialogdone");
@@ -183,7 +184,7 @@ TEST_F(SlowView, EveryLoopAnswersAClickWithinTwoFrames) {
   ASSERT_GE(frames, 0) << "the quit question never showed";
   EXPECT_LE(frames, 2) << "the quit question showed after " << frames << " frames";
   ReportedDialog box;
-  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, 10000)) << program.output();
+  ASSERT_TRUE(program.waitForDialog("messagebox", boxes, box, reactionTimeoutMs)) << program.output();
   ASSERT_TRUE(waitForFrames(program, 2));
   ASSERT_TRUE(box.controls.count(101));
   const int closedBoxes = program.dialogCount("dialogdone");
@@ -274,11 +275,11 @@ TEST_F(SlowView, TheCrashBackupKeepsItsPeriodBehindASlowView) {
   pointer.release(1, viewMiddleX, viewMiddleY);
   pointer.flush();
   int32_t points = 0;
-  waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     backup = fileBytes(program.backupPath());
     points = valueAt<int32_t>(backup, slot0PointCount);
     return points == 1;
-  }, 60000, 50);
+  }, 60000, 50)) << "no backup with the new waypoint came";
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - clicked);
   std::printf("backup with the edit after %lld ms (%d frames drawn)\n",

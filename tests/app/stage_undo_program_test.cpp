@@ -75,7 +75,7 @@ void writeRoute(int n, uint8_t easyAssistMode) {
 void moveTo(unsigned long window, int x, int y) {
   xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
           std::to_string(y));
-  sleepMs(80);
+  sleepMs(80);  // the pointer's pace, as a hand moves it
 }
 
 // Opens a stage list (showing its row `shown`) with a click and picks row `row` with a second
@@ -108,7 +108,7 @@ void undoKeys(unsigned long window, int times) {
   moveTo(window, cx, cy);
   for (int i = 0; i < times; ++i) {
     xdotool("key ctrl+z");
-    sleepMs(200);
+    sleepMs(200);  // the keys a typist's pace apart; the save that follows waits for their effect
   }
 }
 
@@ -167,7 +167,7 @@ TEST(StageUndoProgram, UndoingAStageAddedWhileAnotherIsChosenKeepsEveryPoint) {
   EXPECT_EQ(pointCount(b), 6);
   EXPECT_EQ(stageStarts(b, routeStageCount, routeStageStarts), (std::vector<int>{0, 5}));
   program.kill(15);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 TEST(StageUndoProgram, RoviZidizoUndoWithTheFirstStageChosenKeepsTheFirstStage) {
@@ -200,7 +200,7 @@ TEST(StageUndoProgram, RoviZidizoUndoWithTheFirstStageChosenKeepsTheFirstStage) 
   EXPECT_EQ(stageStarts(b, easyStageCount, easyStageStarts), (std::vector<int>{0, 3}));
   settledScreenshot(window, "stage_undo_easy_undone.png");
   program.kill(15);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 TEST(StageUndoProgram, ExtendedCameraUndoOfAnAppendedPointGivesTheLastPointItsValuesBack) {
@@ -230,5 +230,5 @@ TEST(StageUndoProgram, ExtendedCameraUndoOfAnAppendedPointGivesTheLastPointItsVa
     EXPECT_EQ(keyKind(b, 8, t, 7), keyKind(before, 8, t, 7));
   }
   program.kill(15);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }

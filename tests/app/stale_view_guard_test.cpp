@@ -238,7 +238,7 @@ void runPageCase(const PageCase& c) {
     EXPECT_GT(colourCount(fresh.band), 200u) << "the camera strip shows no cells";
   }
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
   if (c.selectCar) {
     // The saved project holds the chosen car as the waypoint's head object.
     ASSERT_EQ(loadProject(platform::utf8ToUtf16(project), 0), 0);

@@ -50,11 +50,11 @@ TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
   const std::string backup = program.backupPath();
   std::vector<unsigned char> bytes;
   size_t at = std::string::npos;
-  waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     bytes = fileBytes(backup);
     at = findUtf16(bytes, typed.substr(0, 39));
     return at != std::string::npos;
-  }, 300000);
+  }, 300000)) << "no backup with the typed line came";
   ASSERT_NE(at, std::string::npos) << "the typed line is not in the backup";
   EXPECT_EQ(valueAt<uint16_t>(bytes, at + 2 * 39), 0) << "a 40th character was taken";
   EXPECT_EQ(valueAt<int16_t>(bytes, 0xb0), 1) << "free text count";
@@ -70,7 +70,7 @@ TEST(TextWindow, ANewFreeTextKeepsAtMost39CharactersInALine) {
   EXPECT_EQ(valueAt<int16_t>(bytes, record + 486), second);
 
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 }  // namespace

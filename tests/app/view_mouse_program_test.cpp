@@ -37,18 +37,19 @@ std::string windowArg(unsigned long window) { return " --window " + std::to_stri
 
 void moveTo(unsigned long window, int x, int y) {
   xdotool("mousemove" + windowArg(window) + std::to_string(x) + " " + std::to_string(y));
-  sleepMs(80);
+  sleepMs(80);  // the pointer's pace, as a hand moves it
 }
 
 // A left drag from (x0, y0) to (x1, y1) in a few steps.
 void dragFromTo(unsigned long window, int x0, int y0, int x1, int y1) {
   moveTo(window, x0, y0);
+  // The press is held a moment before the pointer moves and rests before the release, as a
+  // hand drags; what the drag did shows in the next save, which the program takes after it.
   xdotool("mousedown 1");
   sleepMs(300);
   for (int i = 1; i <= 6; ++i) moveTo(window, x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6);
   sleepMs(300);
   xdotool("mouseup 1");
-  sleepMs(500);
 }
 
 // Saves the open project with the bottom bar's save button and returns the file's bytes. The
@@ -107,12 +108,11 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   EXPECT_NEAR(keyValue(b, 3, 1, 2), lat2, 1e-9);
 
   // A right click on the current waypoint (the last) deletes it; on another point nothing.
+  // The program takes the clicks in order: the save after them shows what they did.
   moveTo(window, px[1], py[1]);
   xdotool("click 3");
-  sleepMs(500);
   moveTo(window, px[2], py[2]);
   xdotool("click 3");
-  sleepMs(500);
   b = saved(window, project);
   ASSERT_EQ(pointCount(b), 2);
 
@@ -121,9 +121,7 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   dragFromTo(window, cx, viewTop + 40, cx + 60, viewTop + 60);
   moveTo(window, cx, cy);
   xdotool("click 5");
-  sleepMs(300);
   xdotool("click 5");
-  sleepMs(300);
   b = saved(window, project);
   EXPECT_EQ(pointCount(b), 2);
   EXPECT_NEAR(valueAt<double>(b, savedDistance), 500.0 + 4597.0 * 4597.0, 2.0);
@@ -135,12 +133,11 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   moveTo(window, cx, cy);
   xdotool("key p");
   int x = 0, y = 0, w = 0, h = 0;
-  bool placed = false;
-  for (int i = 0; i < 100 && !placed; ++i) {
-    sleepMs(100);
-    placed = windowGeometry(childWindows(window).at(0), x, y, w, h) && x == 18 && y == 64;
-  }
-  EXPECT_TRUE(placed);
+  const bool placed = waitUntil([&] {
+    const std::vector<unsigned long> views = childWindows(window);
+    return !views.empty() && windowGeometry(views[0], x, y, w, h) && x == 18 && y == 64;
+  }, reactionTimeoutMs);
+  EXPECT_TRUE(placed) << "the view never moved into the video area";
   EXPECT_EQ(w, 987);
   EXPECT_EQ(h, 555);
   // Let it play a few frames (the opening frame, then the playback's).
@@ -150,18 +147,18 @@ TEST(ViewMouse, ClicksAddWaypointsADragMovesOneAndUndoPutsItBack) {
   const std::string playing = screenshot(window, "view_mouse_preview_playing.png");
   EXPECT_LT(markerPixels(playing, 18, 64, 987, 555), 20);
   clickAt(window, 1024 - 115 + 46, 15 + 689 - 40 + 12);
-  bool back = false;
-  for (int i = 0; i < 100 && !back; ++i) {
-    sleepMs(100);
-    back = windowGeometry(childWindows(window).at(0), x, y, w, h) && x == viewLeft && y == viewTop;
-  }
-  EXPECT_TRUE(back);
+  const bool back = waitUntil([&] {
+    const std::vector<unsigned long> views = childWindows(window);
+    return !views.empty() && windowGeometry(views[0], x, y, w, h) && x == viewLeft &&
+           y == viewTop;
+  }, reactionTimeoutMs);
+  EXPECT_TRUE(back) << "the view never went back after Cancel";
   EXPECT_EQ(w, viewW);
   EXPECT_EQ(h, viewH);
   EXPECT_TRUE(program.running());
   screenshot(window, "view_mouse_preview_closed.png");
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 }  // namespace

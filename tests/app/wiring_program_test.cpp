@@ -82,7 +82,10 @@ TEST(WiredProgram, AKnobEditEnablesUndoAndTheCloudsSwitchDrawsClouds) {
   const Place sizeKnob = controls.controls.at(250);
   const std::vector<int> knobBefore =
       samples(shot, sizeKnob.x, sizeKnob.y, sizeKnob.width, sizeKnob.height, 1);
-  waitForChange(window, "wiring_sizes_page", knobBefore, sizeKnob, 1, 1, shot, 15000);
+  ASSERT_GE(differences(knobBefore, waitForChange(window, "wiring_sizes_page", knobBefore, sizeKnob,
+                                                  1, 1, shot, reactionTimeoutMs)),
+            1)
+      << "the object sizes page never showed its knob: " << shot;
   EXPECT_EQ(differences(undoBefore, samples(shot, undo.x, undo.y, undo.width, undo.height, 2)), 0)
       << "the undo button changed before any edit: " << shot;
 
@@ -90,7 +93,7 @@ TEST(WiredProgram, AKnobEditEnablesUndoAndTheCloudsSwitchDrawsClouds) {
   clickControl(window, controls, 252);
   park();
   const std::vector<int> undoAfter =
-      waitForChange(window, "wiring_undo", undoBefore, undo, 2, 4, shot, 15000);
+      waitForChange(window, "wiring_undo", undoBefore, undo, 2, 4, shot, reactionTimeoutMs);
   EXPECT_GE(differences(undoBefore, undoAfter), 4) << "the undo button stayed grey: " << shot;
 
   // The Clouds page and its switch: the globe gets its clouds.
@@ -99,17 +102,20 @@ TEST(WiredProgram, AKnobEditEnablesUndoAndTheCloudsSwitchDrawsClouds) {
   const Place cloudSwitch = controls.controls.at(698);
   const std::vector<int> switchBefore =
       samples(shot, cloudSwitch.x, cloudSwitch.y, cloudSwitch.width, cloudSwitch.height, 1);
-  waitForChange(window, "wiring_clouds_page", switchBefore, cloudSwitch, 1, 1, shot, 15000);
+  ASSERT_GE(differences(switchBefore, waitForChange(window, "wiring_clouds_page", switchBefore,
+                                                    cloudSwitch, 1, 1, shot, reactionTimeoutMs)),
+            1)
+      << "the Clouds page never showed its switch: " << shot;
   const std::vector<int> globeBefore =
       samples(shot, globeArea.x, globeArea.y, globeArea.width, globeArea.height, 8);
   clickControl(window, controls, 698);
   park();
   const std::vector<int> globeAfter =
-      waitForChange(window, "wiring_clouds", globeBefore, globeArea, 8, 200, shot, 30000);
+      waitForChange(window, "wiring_clouds", globeBefore, globeArea, 8, 200, shot, reactionTimeoutMs);
   EXPECT_GE(differences(globeBefore, globeAfter), 200)
       << "the clouds switch left the globe as it was: " << shot;
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
 
 namespace {
@@ -188,5 +194,5 @@ TEST(WiredProgram, AnUnreadableGpsFileShowsMessage427AndImportsNothing) {
   EXPECT_EQ(valueAt<int16_t>(saved, 0xc58), 2) << "the section appended after Yes stays";
   EXPECT_EQ(valueAt<int32_t>(saved, 151936), 2);
   program.kill(9);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
