@@ -18,6 +18,8 @@ int DLL_CALLCONV seekTo(fi_handle handle, long offset, int origin) {
 long DLL_CALLCONV tellAt(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
 }  // namespace
 
+FreeImageIO readOnlyFileIo() { return FreeImageIO{readBytes, writeNothing, seekTo, tellAt}; }
+
 FIBITMAP* loadRegularImageFile(const std::string& path, FREE_IMAGE_FORMAT byName) {
   const int fd = platform::openRegularFileForReading(path);
   if (fd < 0) return nullptr;
@@ -26,7 +28,7 @@ FIBITMAP* loadRegularImageFile(const std::string& path, FREE_IMAGE_FORMAT byName
     ::close(fd);
     return nullptr;
   }
-  FreeImageIO io{readBytes, writeNothing, seekTo, tellAt};
+  FreeImageIO io = readOnlyFileIo();
   FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, file, 0);
   if (format == FIF_UNKNOWN) format = byName;
   FIBITMAP* image = nullptr;

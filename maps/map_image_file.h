@@ -6,6 +6,10 @@
 
 #include <string>
 
+// FreeImage's reading callbacks on a std::FILE* handle (writes are refused): for pictures read
+// from a stream this program opened itself.
+FreeImageIO readOnlyFileIo();
+
 // Loads the picture at `path`: its format from the file's content, else `byName` (FIF_UNKNOWN
 // to need the content to tell). Null when the path is no readable regular file or no picture.
 FIBITMAP* loadRegularImageFile(const std::string& path, FREE_IMAGE_FORMAT byName);

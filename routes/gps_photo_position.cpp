@@ -9,6 +9,7 @@
 
 #include <FreeImage.h>
 
+#include "maps/map_image_file.h"
 #include "platform/text.h"
 #include "routes/gps_regular_file.h"
 #include "routes/gps_track_points.h"
@@ -42,15 +43,6 @@ bool firstCharIs(FITAG* tag, char wanted) {
   return value && FreeImage_GetTagLength(tag) >= 1 && value[0] == wanted;
 }
 
-unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
-}
-unsigned DLL_CALLCONV writeNothing(void*, unsigned, unsigned, fi_handle) { return 0; }
-int DLL_CALLCONV seekTo(fi_handle handle, long offset, int origin) {
-  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
-}
-long DLL_CALLCONV tellAt(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
-
 }  // namespace
 
 int readImageGpsPosition(std::u16string_view path, double& longitude, double& latitude) {
@@ -58,7 +50,7 @@ int readImageGpsPosition(std::u16string_view path, double& longitude, double& la
   // named like a photo cannot hang the program in FreeImage's own fopen.
   std::FILE* file = openRegularFile(platform::utf16ToUtf8(path));
   if (!file) return 0;
-  FreeImageIO io{readBytes, writeNothing, seekTo, tellAt};
+  FreeImageIO io = readOnlyFileIo();
   FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, file, 0);
   FIBITMAP* image = nullptr;
   if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format) &&
