@@ -5,6 +5,7 @@
 
 #include <osg/BlendFunc>
 #include <osg/ComputeBoundsVisitor>
+#include <osg/Depth>
 #include <osg/PolygonOffset>
 #include <osgShadow/ShadowedScene>
 #include <osgUtil/CullVisitor>
@@ -223,6 +224,8 @@ void ShadowMapEx::initCloudShadow() {
   cloudCamera->setName("Cloud shadow pass");
   osg::StateSet* ss = cloudCamera->getOrCreateStateSet();
   ss->setMode(GL_DEPTH_TEST, kOnOverride);
+  // The clouds write no depth in the view; here their depth is the shadow map.
+  ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, true), kOnOverride);
   ss->setMode(GL_BLEND, kOnOverride);
   ss->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
   ss->addUniform(new osg::Uniform("shadow_pass", -1));

@@ -119,8 +119,11 @@ osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image
   // pass would leave that band out and the outline smoothing, which finds the sky by its far
   // depth, would smooth the shell's invisible edge instead of the globe's, leaving the limb
   // as a stepped line.
+  // The outer shell's setting is not protected: the cloud-shadow pass overrides it to write the
+  // clouds' depth into its shadow map.
   ss->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false),
-                           osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+                           inner ? osg::StateAttribute::ON | osg::StateAttribute::PROTECTED
+                                 : osg::StateAttribute::ON);
   if (!inner) ss->setMode(GL_FOG, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
   osg::ref_ptr<osg::Program> program = new osg::Program;
   program->setName(inner ? "CloudUnderside" : "Clouds");
