@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "model/project_settings.h"
 
@@ -28,109 +29,109 @@ void add(std::vector<CaptionEntry>& t, std::initializer_list<int32_t> ids, Capti
 std::vector<CaptionEntry> makeCaptionTable() {
   std::vector<CaptionEntry> t;
   // Buttons with a picture and a caption.
-  add(t, {901}, IconCaption, 185);
-  add(t, {903}, IconCaption, 186);
-  add(t, {902}, IconCaption, 184);
-  add(t, {521, 616}, IconCaption, 180);
-  add(t, {5201}, IconCaption, 937);
-  add(t, {5401}, IconCaption, 959);
-  add(t, {7010}, IconCaption, 77);
+  add(t, {ctl::FreeObjectAddButton}, IconCaption, txt::AddNewObjekt);
+  add(t, {ctl::FreeObjectChangeButton}, IconCaption, txt::ChangeObject);
+  add(t, {ctl::FreeObjectDeleteButton}, IconCaption, txt::DeleteObject);
+  add(t, {ctl::StopObjectSelectButton, ctl::HeadObjectSelectButton}, IconCaption, txt::SelectObject_180);
+  add(t, {ctl::EasyHeadObjectSelectButton}, IconCaption, txt::SelectObject_937);
+  add(t, {ctl::EasyStopObjectSelectButton}, IconCaption, txt::SelectObject_959);
+  add(t, {ctl::GpsImportButton}, IconCaption, txt::ImportGPSRoute);
   // Colour buttons.
-  add(t, {365, 661, 662, 2502, 2503, 4161, 4163, 4361, 4363}, SideIcon, 260);
-  add(t, {5102}, SideIcon, 934);
-  add(t, {5103}, SideIcon, 935);
+  add(t, {ctl::ProgressionColorButton, ctl::LightColorButton, ctl::AmbientLightColorButton, ctl::LineColor1Button, ctl::LineColor2Button, ctl::FreeTextStyleFontColorButton, ctl::FreeTextStyleBorderColorButton, ctl::StopTextStyleFontColorButton, ctl::StopTextStyleBorderColorButton}, SideIcon, txt::ChooseColor);
+  add(t, {ctl::EasyLineColor1Button}, SideIcon, txt::Color1_934);
+  add(t, {ctl::EasyLineColor2Button}, SideIcon, txt::Color2_935);
   // Buttons with a centred caption.
-  add(t, {716}, CaptionButton, 284);
-  add(t, {717}, CaptionButton, 285);
-  add(t, {925, 955}, CaptionButton, 194);
-  add(t, {926, 956}, CaptionButton, 195);
-  add(t, {927, 957}, CaptionButton, 197);
-  add(t, {398}, CaptionButton, 111);
-  add(t, {399}, CaptionButton, 107);
-  add(t, {770}, CaptionButton, 882);
-  add(t, {787}, CaptionButton, 891);
-  add(t, {377}, CaptionButton, 408);
+  add(t, {ctl::LoadFontStyleButton}, CaptionButton, txt::Load_284);
+  add(t, {ctl::SaveFontStyleButton}, CaptionButton, txt::Save_285);
+  add(t, {ctl::FreeObjectShowCameraButton, ctl::FreeTextShowCameraButton}, CaptionButton, txt::Show);
+  add(t, {ctl::FreeObjectSetCameraButton, ctl::FreeTextSetCameraButton}, CaptionButton, txt::Set);
+  add(t, {ctl::FreeObjectDeleteCameraButton, ctl::FreeTextDeleteCameraButton}, CaptionButton, txt::Delete);
+  add(t, {ctl::CreateStartPoint}, CaptionButton, txt::CreateStartingPoint);
+  add(t, {ctl::ConvertSupportPoint}, CaptionButton, txt::ConvertSupportingPointToStopoverPoint_107);
+  add(t, {ctl::InvertRouteButton}, CaptionButton, txt::InvertRouteProcess);
+  add(t, {ctl::CopyShiftStartButton}, CaptionButton, txt::StartCopyShifting);
+  add(t, {ctl::SunTimeSetButton}, CaptionButton, txt::SetTime);
   // Toggles with an off and an on caption.
-  add(t, {363, 364, 373, 518, 549, 644, 663, 667, 668, 672, 695, 696, 899, 2710, 4162, 4167, 4362,
-          4367, 4525, 5617},
-      TwoCaptionToggle, 83, 82);
-  add(t, {232}, TwoCaptionToggle, 827, 826);
-  add(t, {897}, TwoCaptionToggle, 945, 946);
-  add(t, {638}, TwoCaptionToggle, 298, 298);
-  add(t, {647}, TwoCaptionToggle, 943, 944);
-  add(t, {761}, TwoCaptionToggle, 950, 951);
-  add(t, {5010}, TwoCaptionToggle, 928, 927);
-  add(t, {216, 227}, TwoCaptionToggle, 78, 79);
-  add(t, {214, 225}, TwoCaptionToggle, 80, 81);
+  add(t, {ctl::LineProgressionSwitch, ctl::LineCourseSwitch, ctl::LineStaticWidthSwitch, ctl::StopObjectAnimationSwitch, ctl::StopObjectSizeStaticSwitch, ctl::HeadObjectSizeStaticSwitch, ctl::AtmosphereSwitch, ctl::DynamicShadowSwitch, ctl::ParticlesSwitch, ctl::StaticShadowSwitch, ctl::LensFlareSwitch, ctl::WaterWavesSwitch, ctl::FreeObjectSizeStaticSwitch, ctl::MoonAndStarsSwitch, ctl::FreeTextStyleBorderSwitch, ctl::FreeTextStyleSizeStaticSwitch, ctl::StopTextStyleBorderSwitch,
+          ctl::StopTextStyleSizeStaticSwitch, ctl::WaterMirroringSwitch, ctl::EasyWaterReflectionsSwitch},
+      TwoCaptionToggle, txt::Off_83, 82);
+  add(t, {ctl::CameraViewSwitch}, TwoCaptionToggle, txt::EditorView, 826);
+  add(t, {ctl::FreeObjectAnimationSwitch}, TwoCaptionToggle, txt::AnimationOff, 946);
+  add(t, {ctl::HeadObjectAutomaticDirectionSwitch}, TwoCaptionToggle, txt::AutomaticDirection, 298);
+  add(t, {ctl::HeadObjectStopAtStopoverSwitch}, TwoCaptionToggle, txt::StopAtStopover, 944);
+  add(t, {ctl::CameraRollMovementSwitch}, TwoCaptionToggle, txt::Off_950, 951);
+  add(t, {ctl::EasyLineShapeSwitch}, TwoCaptionToggle, txt::RoundedLine, 927);
+  add(t, {ctl::PointStopoverSwitch, ctl::NextPointStopoverSwitch}, TwoCaptionToggle, txt::Waypoint, 79);
+  add(t, {ctl::PointLineCornerSwitch, ctl::NextPointLineCornerSwitch}, TwoCaptionToggle, txt::Angular, 81);
   // Top bar and tabs.
-  add(t, {407}, TopBarButton, 473);
-  add(t, {408}, TopBarButton, 474);
-  add(t, {416}, TopBarButton, 481);
-  if (expertModeAvailable()) add(t, {417}, TopBarButton, 483);
-  add(t, {409}, MainTabFace, 482);
+  add(t, {ctl::ProjectButton}, TopBarButton, txt::Project);
+  add(t, {ctl::MapsButton}, TopBarButton, txt::Maps);
+  add(t, {ctl::ExportButton}, TopBarButton, txt::Export);
+  if (expertModeAvailable()) add(t, {ctl::ExpertModeButton}, TopBarButton, txt::ExpertMode_483);
+  add(t, {ctl::EasyAssistTab}, MainTabFace, txt::RoviZidizo);
   for (int32_t i = 0; i < 6; ++i) add(t, {410 + i}, MainTabFace, 475 + i);
   // Page tabs.
-  add(t, {319, 545, 583, 639, 929, 980}, PageTabFace, 171);
-  add(t, {320, 546, 584, 640, 930, 981}, PageTabFace, 173);
-  add(t, {547, 585, 641, 931, 982}, PageTabFace, 174);
-  add(t, {519, 587, 588, 898, 3099}, PageTabFace, 175);
-  add(t, {361}, PageTabFace, 406);
-  add(t, {362}, PageTabFace, 407);
-  add(t, {2508}, PageTabFace, 163);
-  add(t, {2509}, PageTabFace, 164);
-  add(t, {4159, 4359}, PageTabFace, 238);
-  add(t, {4160, 4360}, PageTabFace, 239);
-  add(t, {5450}, PageTabFace, 978);
-  add(t, {5451}, PageTabFace, 963);
-  add(t, {2604}, WideOption, 157);
-  add(t, {2605}, WideOption, 158);
+  add(t, {ctl::CameraPositionSection, ctl::StopObjectPositionOption, ctl::StopTextPositionOption, ctl::HeadObjectPositionOption, ctl::FreeObjectPositionOption, ctl::FreeTextPositionOption}, PageTabFace, txt::Position_171);
+  add(t, {ctl::CameraViewSection, ctl::StopObjectViewOption, ctl::StopTextViewOption, ctl::HeadObjectViewOption, ctl::FreeObjectViewOption, ctl::FreeTextViewOption}, PageTabFace, txt::View_173);
+  add(t, {ctl::StopObjectFadeOption, ctl::StopTextFadeOption, ctl::HeadObjectFadeOption, ctl::FreeObjectFadeOption, ctl::FreeTextFadeOption}, PageTabFace, txt::Fade_174);
+  add(t, {ctl::StopObjectEffectsOption, ctl::StopTextEffectsOption, ctl::HeadObjectEffectsOption, ctl::FreeObjectEffectsOption, ctl::FreeTextEffectsOption}, PageTabFace, txt::Effects);
+  add(t, {ctl::CameraStartTimeOption}, PageTabFace, txt::StartTime);
+  add(t, {ctl::CameraArrivalTimeOption}, PageTabFace, txt::ArrivalTime_407);
+  add(t, {ctl::LineSmartModeOption}, PageTabFace, txt::SmartMode);
+  add(t, {ctl::LineExpertModeOption}, PageTabFace, txt::ExpertMode_164);
+  add(t, {ctl::FreeTextEditOption, ctl::StopTextEditOption}, PageTabFace, txt::TextInput_238);
+  add(t, {ctl::FreeTextInputOption, ctl::StopTextInputOption}, PageTabFace, txt::FontSettings_239);
+  add(t, {ctl::EasyCameraSettingsOption}, PageTabFace, txt::CameraSettings_978);
+  add(t, {ctl::EasyGlobalSettingsOption}, PageTabFace, txt::GlobalSettings);
+  add(t, {ctl::LineObject1Option}, WideOption, txt::Object1);
+  add(t, {ctl::LineObject2Option}, WideOption, txt::Object2);
   // Lists: text and number of cells.
-  add(t, {151, 781, 782}, ComboCells, 85, 10);
-  add(t, {771}, ComboCells, 884, 2);
-  add(t, {780}, ComboCells, 887, 2);
-  add(t, {2500}, ComboCells, 136, 3);
-  add(t, {2504}, ComboCells, 255, 5);
-  add(t, {2603}, ComboCells, 147, 3);
-  add(t, {2606}, ComboCells, 149, 5);
-  add(t, {2607}, ComboCells, 153, 22);
-  add(t, {2608}, ComboCells, 140, 33);
-  add(t, {2609, 697}, ComboCells, 145, 3);
-  add(t, {374}, ComboCells, 549, 2);
-  add(t, {366}, ComboCells, 252, 3);
-  add(t, {520}, ComboCells, 179, 3);
-  add(t, {944}, ComboCells, 210, 4);
-  add(t, {548, 586, 643, 945, 947}, ComboCells, 84, 3);
-  add(t, {3000, 3100, 3200, 3300, 3400}, ComboCells, 896, 6);
+  add(t, {ctl::RouteCombo, ctl::CopySourceRouteCombo, ctl::CopyTargetRouteCombo}, ComboCells, txt::Route1Route2List, 10);
+  add(t, {ctl::InvertRouteModeCombo}, ComboCells, txt::TrueToRouteMirroredList, 2);
+  add(t, {ctl::CopyOrShiftCombo}, ComboCells, txt::CopyShiftList, 2);
+  add(t, {ctl::LineLookCombo}, ComboCells, txt::NoChangesNewLineList, 3);
+  add(t, {ctl::LinePatternCombo}, ComboCells, txt::DrawnThroughDashed1List, 5);
+  add(t, {ctl::LineFormCombo}, ComboCells, txt::AsLineWithOneObjectList, 3);
+  add(t, {ctl::LineBodyProfileCombo}, ComboCells, txt::FlatTriangleList, 5);
+  add(t, {ctl::LineObjectCombo}, ComboCells, txt::SimpleArrow1SimpleArrow2List, 22);
+  add(t, {ctl::LineBodyTextureCombo}, ComboCells, txt::MonochromeOriginalBambooList, 33);
+  add(t, {ctl::LineBodyShineCombo, ctl::WaterReflectionsCombo}, ComboCells, txt::OffMiddleList, 3);
+  add(t, {ctl::LineCalculationCombo}, ComboCells, txt::LoxodromeOrthodromeList, 2);
+  add(t, {ctl::LineFadeOffCombo}, ComboCells, txt::OffOnStaticList, 3);
+  add(t, {ctl::StopObjectKindCombo}, ComboCells, txt::Off3DObjectList_179, 3);
+  add(t, {ctl::FreeObjectKindCombo}, ComboCells, txt::Text3DObjectDynamicImageObjectDynamicList, 4);
+  add(t, {ctl::StopObjectOrientationCombo, ctl::StopTextOrientationCombo, ctl::HeadObjectOrientationCombo, ctl::FreeObjectOrientationCombo, ctl::FreeTextOrientationCombo}, ComboCells, txt::OffWith3AxesList, 3);
+  add(t, {ctl::FreeObjectEffectCombo, ctl::FreeTextEffectCombo, ctl::StopObjectEffectCombo, ctl::StopTextEffectCombo, ctl::HeadObjectEffectCombo}, ComboCells, txt::RotateAroundXRotateAroundYList, 6);
   for (int32_t base : {3000, 3100, 3200, 3300, 3400})
-    add(t, {base + 1, base + 5, base + 9, base + 20, base + 30, base + 40}, ComboCells, 460, 2);
-  add(t, {3037, 3137, 3237, 3337, 3437}, ComboCells, 905, 2);
-  add(t, {900, 952}, ComboCells, 187, 1);
-  add(t, {950}, ComboCells, 207, 2);
-  add(t, {554, 558, 800, 804, 850, 854, 932, 936, 948, 949}, ComboCells, 219, 4);
-  add(t, {551, 715, 958}, ComboCells, 268, 5);
-  add(t, {615}, ComboCells, 295, 5);
-  add(t, {645, 5202}, ComboCells, 938, 4);
-  add(t, {760}, ComboCells, 389, 4);
-  add(t, {648}, ComboCells, 949, 3);
-  add(t, {5204}, ComboCells, 949, 3);
-  add(t, {699}, ComboCells, 358, 3);
-  add(t, {682}, ComboCells, 373, 3);
-  add(t, {860}, ComboCells, 380, 16);
-  add(t, {861}, ComboCells, 382, 3);
-  add(t, {750}, ComboCells, 386, 6);
-  add(t, {751}, ComboCells, 393, 2);
-  add(t, {752}, ComboCells, 395, 9);
-  add(t, {659}, ComboCells, 405, 2);
-  add(t, {5203}, ComboCells, 947, 7);
-  add(t, {5305}, ComboCells, 955, 4);
-  add(t, {5306, 5403}, ComboCells, 961, 13);
-  add(t, {5402}, ComboCells, 960, 6);
-  add(t, {5460}, ComboCells, 984, 9);
-  add(t, {5461}, ComboCells, 985, 5);
-  add(t, {5500}, ComboCells, 980, 3);
-  add(t, {5616}, ComboCells, 975, 5);
-  add(t, {7000}, ComboCells, 924, 1);
-  add(t, {5000}, ComboCells, 924, 50);
+    add(t, {base + 1, base + 5, base + 9, base + 20, base + 30, base + 40}, ComboCells, txt::OffOnList_460, 2);
+  add(t, {ctl::FreeObjectScaleModeCombo, ctl::FreeTextScaleModeCombo, ctl::StopObjectScaleModeCombo, ctl::StopTextScaleModeCombo, ctl::HeadObjectScaleModeCombo}, ComboCells, txt::Mode1Mode2List, 2);
+  add(t, {ctl::CurrentFreeObjectCombo, ctl::CurrentFreeTextCombo}, ComboCells, txt::Dashes, 1);
+  add(t, {ctl::FreeTextKindCombo}, ComboCells, txt::DynamicTextStaticTextList, 2);
+  add(t, {ctl::StopTextFadeInCombo, ctl::StopTextFadeOutCombo, ctl::StopObjectFadeInCombo, ctl::StopObjectFadeOutCombo, ctl::HeadObjectDepartureFadeCombo, ctl::HeadObjectArrivalFadeCombo, ctl::FreeObjectFadeInCombo, ctl::FreeObjectFadeOutCombo, ctl::FreeTextFadeInCombo, ctl::FreeTextFadeOutCombo}, ComboCells, txt::OffSmoothFadeList_219, 4);
+  add(t, {ctl::StopTextStyleCombo, ctl::SelectedFontStyleCombo, ctl::FreeTextStyleCombo}, ComboCells, txt::Font1Font2List_268, 5);
+  add(t, {ctl::HeadObjectKindCombo}, ComboCells, txt::Current3DObjectList, 5);
+  add(t, {ctl::HeadObjectCalmMovementCombo, ctl::EasyCalmMovementCombo}, ComboCells, txt::CalmMovementOffCalmMovementLowList_938, 4);
+  add(t, {ctl::CameraCalmMovementCombo}, ComboCells, txt::CalmMovementOffCalmMovementLowList_389, 4);
+  add(t, {ctl::HeadObjectMotionModeCombo}, ComboCells, txt::OffFlightModeList, 3);
+  add(t, {ctl::EasyMotionModeCombo}, ComboCells, txt::OffFlightModeList, 3);
+  add(t, {ctl::CloudKindCombo}, ComboCells, txt::LightlyCloudyHeavyCloudsList, 3);
+  add(t, {ctl::CompassRoseCombo}, ComboCells, txt::OffOnNOSWList, 3);
+  add(t, {ctl::NavigationGlobeTextureCombo}, ComboCells, txt::OffClassicSatList, 16);
+  add(t, {ctl::NavigationGlobeMarkerCombo}, ComboCells, txt::PointArrowList, 3);
+  add(t, {ctl::CameraModeCombo}, ComboCells, txt::AutomaticCameraManualCameraList, 6);
+  add(t, {ctl::CameraFollowsCombo}, ComboCells, txt::CameraPathRouteLineList, 2);
+  add(t, {ctl::CameraPerspectiveCombo}, ComboCells, txt::FromTopSideglance30List, 9);
+  add(t, {ctl::SunTimeZoneCombo}, ComboCells, txt::LocalTimeGMTTimeList, 2);
+  add(t, {ctl::EasyStageTransitionCombo}, ComboCells, txt::NoFadeFadeInOutList_947, 7);
+  add(t, {ctl::EasyTextEffectCombo}, ComboCells, txt::NoEffectScaleList, 4);
+  add(t, {ctl::EasyTextTransitionCombo, ctl::EasyObjectTransitionCombo}, ComboCells, txt::NoFadeFadeInOutList_961, 13);
+  add(t, {ctl::EasyObjectEffectCombo}, ComboCells, txt::NoEffectRotateLeftList, 6);
+  add(t, {ctl::EasyCompassRoseCombo}, ComboCells, txt::CompassRoseOffCompassRoseNOSWList, 9);
+  add(t, {ctl::EasyNavigationGlobeCombo}, ComboCells, txt::ViewpointOffViewpointLowerLeftList, 5);
+  add(t, {ctl::EasyCameraCombo}, ComboCells, txt::AutomaticStaticList, 3);
+  add(t, {ctl::EasyStopTimeCombo}, ComboCells, txt::NoStopTime1SecondList, 5);
+  add(t, {ctl::StageCombo}, ComboCells, txt::Stage1Stage2List, 1);
+  add(t, {ctl::EasyStageCombo}, ComboCells, txt::Stage1Stage2List, 50);
   return t;
 }
 
@@ -164,11 +165,11 @@ void buildEntry(const CaptionEntry& e) {
       break;
     case ComboCells:
       if (e.id == 7000) {
-        resetCombo(mainControls, -1, -1, -1, -1, -1, 7000, -1, 1, -1, keepSetting<uint8_t>(),
+        resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::StageCombo, -1, 1, -1, keepSetting<uint8_t>(),
                    keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                    keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
       } else if (e.id == 5000) {
-        resetCombo(mainControls, -1, -1, -1, -1, -1, 5000, -1, 50, -1, keepSetting<uint8_t>(),
+        resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::EasyStageCombo, -1, 50, -1, keepSetting<uint8_t>(),
                    keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                    keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
       }

@@ -228,59 +228,59 @@ void createBars() {
   uint8_t* none[6] = {};
   for (int32_t i = 0; i < 6; ++i)
     addTab(237 + 110 * i, topBarY, 110, 24, Fade, 410 + i, i == tab ? 1 : 0, i, 6, none, nullptr);
-  addTab(512, topBarY, 110, 24, Fade, 409, 1, 0, 1, none, nullptr);
+  addTab(512, topBarY, 110, 24, Fade, ctl::EasyAssistTab, 1, 0, 1, none, nullptr);
   // Top bar.
-  for (ControlId id : {407, 408, 416})
+  for (ControlId id : {ctl::ProjectButton, ctl::MapsButton, ctl::ExportButton})
     addButton(mainControls, 0, topBarY, 110, 24, Fade, id, nullptr, nullptr, nullptr, nullptr);
   if (expertModeAvailable())
-    addButton(mainControls, 0, topBarY, 110, 24, Fade, 417, nullptr, nullptr, nullptr, nullptr);
+    addButton(mainControls, 0, topBarY, 110, 24, Fade, ctl::ExpertModeButton, nullptr, nullptr, nullptr, nullptr);
 
   // View area.
   const int32_t t = belowViewY, r = belowViewX + belowViewWidth;
-  const ControlId displays[4] = {200, 202, 201, 203};
+  const ControlId displays[4] = {ctl::DisplayRoute, ctl::DisplayHead, ctl::DisplayObjects, ctl::DisplayTexts};
   const int32_t displayStyles[4] = {1, 2, 2, 4};
   for (int i = 0; i < 4; ++i)
     pictureSwitch(Toggle, displays[i], r - 123 + 28 * i, t + 22, 28, 24, displayStyles[i],
                   projectSettings.displayToggles[displays[i] - 200] != 0 ? 1 : 0, 0, 1);
-  captionToggle(232, 198, projectSettings.cameraViewOn != 0 ? 1 : 0);
-  pictureSwitch(Toggle, 235, 212, t + 156, 28, 24, 8,
+  captionToggle(ctl::CameraViewSwitch, 198, projectSettings.cameraViewOn != 0 ? 1 : 0);
+  pictureSwitch(Toggle, ctl::ObjectsTimelineSwitch, 212, t + 156, 28, 24, 8,
                 projectSettings.objectsFollowTimeline != 0 ? 1 : 0, 0, 1);
-  addArea(mainControls, belowViewX + 10, t + 61, viewAreaWidth - 20, 114, 0, 219);
+  addArea(mainControls, belowViewX + 10, t + 61, viewAreaWidth - 20, 114, 0, ctl::CameraTimeline);
   {
     uint8_t* images[6] = {mainThumbStart, mainThumbMiddle, mainThumbEnd,
                           mainThumbStartAlpha, mainThumbMiddleAlpha, mainThumbEndAlpha};
-    addScrollBar(mainControls, belowViewX + 10, t + 179, viewAreaWidth - 20, 10, 0, 218, 0,
+    addScrollBar(mainControls, belowViewX + 10, t + 179, viewAreaWidth - 20, 10, 0, ctl::CameraTimelineScroll, 0,
                  viewAreaWidth - 20, viewAreaWidth - 20, 12, 3, images,
                  mainControlCallbacks.timelineScroll);
   }
   const int32_t navStyles[6] = {1, 2, 2, 2, 2, 4};
   for (int32_t i = 0; i < 6; ++i) pictureButton(204 + i, navStyles[i]);
-  pictureButton(220, 1);
-  pictureButton(233, 2);
-  pictureButton(234, 4);
-  pictureButton(236, 8);
-  knob(222, 1, 200, projectSettings.routeMarkerSizeEditor, 223, 224);
-  label(1200, 61, 26);
-  knob(229, 0, 4645, 1000, 230, 231);
-  label(1201, 61, 26);
-  pictureButton(391, 8);
-  pictureButton(390, 8);
-  pictureButton(392, 8);
-  pictureButton(393, 1);
-  pictureButton(394, 4);
-  pictureButton(395, 1);
-  pictureButton(396, 4);
-  captionToggle(216);
-  captionToggle(214);
-  captionToggle(227);
-  captionToggle(225);
-  labels({3510, 3511, 3512, 3513});
-  pictureButton(157, 8);
-  combo(151, 198, 10, projectSettings.currentSlot);
-  pictureButton(152, 8);
+  pictureButton(ctl::NorthUp, 1);
+  pictureButton(ctl::CameraPerpendicularButton, 2);
+  pictureButton(ctl::CameraHorizontalButton, 4);
+  pictureButton(ctl::CameraResetButton, 8);
+  knob(ctl::MarkerSizeKnob, 1, 200, projectSettings.routeMarkerSizeEditor, ctl::MarkerSizeDown, ctl::MarkerSizeUp);
+  label(ctl::MarkerSizeLabel, 61, 26);
+  knob(ctl::ZoomKnob, 0, 4645, 1000, ctl::ZoomDown, ctl::ZoomUp);
+  label(ctl::ZoomLabel, 61, 26);
+  pictureButton(ctl::RecalculatePreviewsButton, 8);
+  pictureButton(ctl::CameraPointFromPlaceButton, 8);
+  pictureButton(ctl::SetCameraSettingsButton, 8);
+  pictureButton(ctl::CopyCameraSettingsButton, 1);
+  pictureButton(ctl::PasteCameraSettingsButton, 4);
+  pictureButton(ctl::NewCameraPointButton, 1);
+  pictureButton(ctl::DeleteCameraPointButton, 4);
+  captionToggle(ctl::PointStopoverSwitch);
+  captionToggle(ctl::PointLineCornerSwitch);
+  captionToggle(ctl::NextPointStopoverSwitch);
+  captionToggle(ctl::NextPointLineCornerSwitch);
+  labels({ctl::PointStopoverCaptionLabel, ctl::PointLineCornerCaptionLabel, ctl::NextPointStopoverCaptionLabel, ctl::NextPointLineCornerCaptionLabel});
+  pictureButton(ctl::RouteFromPlace, 8);
+  combo(ctl::RouteCombo, 198, 10, projectSettings.currentSlot);
+  pictureButton(ctl::RemoveRoute, 8);
 
   // Bottom tool bar.
-  const ControlId tools[10] = {450, 451, 452, 453, 458, 460, 464, 461, 462, 457};
+  const ControlId tools[10] = {ctl::NewProject, ctl::OpenProject, ctl::SaveProject, ctl::SaveProjectAs, ctl::SaveMap, ctl::PreviewProject, ctl::UndoButton, ctl::SettingsButton, ctl::HelpButton, ctl::QuitProgram};
   const int32_t toolStyles[10] = {1, 2, 2, 4, 1, 8, 8, 8, 1, 4};
   for (int i = 0; i < 10; ++i) {
     addButton(mainControls, 0, bottomBarY, 36, tools[i] == 464 ? 32 : 33, Fade, tools[i], nullptr,
@@ -295,13 +295,13 @@ void createBars() {
   if (uint32_t(playPosition) > uint32_t(animationLength())) playPosition = animationLength();
 
   // Time bar, its label, the overview map and the two wide buttons of the navigation box.
-  addMouseArea(mainControls, belowViewX + 12, t - 2, belowViewWidth - 95, 8, 0, 400, onTimeBarDrag,
+  addMouseArea(mainControls, belowViewX + 12, t - 2, belowViewWidth - 95, 8, 0, ctl::TimeBar, onTimeBarDrag,
                onTimeBarPress, onTimeBarRelease);
-  addLabel(mainControls, r - 69, t - 4, 50, 16, TextLeft, 1400);
-  addMouseArea(mainControls, r - 336, t + 49, 330, 165, 0, 880, nullptr, nullptr,
+  addLabel(mainControls, r - 69, t - 4, 50, 16, TextLeft, ctl::PlayTimecodeLabel);
+  addMouseArea(mainControls, r - 336, t + 49, 330, 165, 0, ctl::OverviewMap, nullptr, nullptr,
                mainControlCallbacks.overviewMapClick);
-  captionButton(399, 321);
-  captionButton(398, 321);
+  captionButton(ctl::ConvertSupportPoint, 321);
+  captionButton(ctl::CreateStartPoint, 321);
 
   // Page selectors, one group per tab, and the camera mode list.
   struct Group {
@@ -322,7 +322,7 @@ void createBars() {
       pictureSwitch(OptionButton, g.ids[i], gx(14 + 36 * i), panelY + 20, 36, 33, g.styles[i],
                     i == g.selected ? 1 : 0, i, size);
   }
-  combo(750, 230, 6, 0);
+  combo(ctl::CameraModeCombo, 230, 6, 0);
 }
 
 void setBarTooltips() {
@@ -346,61 +346,61 @@ void setBarTooltips() {
 // ---- Route ------------------------------------------------------------------------------------
 
 void createWaypointPage() {
-  combo(7000, 157, 200);
-  pictureButton(7002, 1);
-  pictureButton(7003, 4);
-  textField(7001, 207, 14, stageNameBuffer, 31);
-  knob(7004, 12, 60000, 250, 7006, 7005, 2);
-  pictureButton(7007, 1);
-  pictureButton(7008, 2);
-  pictureButton(7009, 4);
-  captionButton(7010, 215);
-  knob(505, 0, 15000, 10, 506, 507, 5);
-  knob(509, 0, 100, 25, 510, 511, 7);
-  knob(513, 0, 100, 25, 514, 515, 8);
-  labels({7100, 7101, 7102});
-  valueLabels({7103});
-  labels({1503, 1991, 1994});
-  valueLabels({1504, 1992, 1995});
+  combo(ctl::StageCombo, 157, 200);
+  pictureButton(ctl::AddStageButton, 1);
+  pictureButton(ctl::DeleteStageButton, 4);
+  textField(ctl::StageNameField, 207, 14, stageNameBuffer, 31);
+  knob(ctl::StageTimeKnob, 12, 60000, 250, ctl::StageTimeDown, ctl::StageTimeUp, 2);
+  pictureButton(ctl::WaypointFromPlaceButton, 1);
+  pictureButton(ctl::WaypointToPlaceButton, 2);
+  pictureButton(ctl::DeleteWaypointButton, 4);
+  captionButton(ctl::GpsImportButton, 215);
+  knob(ctl::WaypointPauseKnob, 0, 15000, 10, ctl::WaypointPauseDown, ctl::WaypointPauseUp, 5);
+  knob(ctl::WaypointAccelerationDistanceKnob, 0, 100, 25, ctl::WaypointAccelerationDistanceDown, ctl::WaypointAccelerationDistanceUp, 7);
+  knob(ctl::WaypointBrakingDistanceKnob, 0, 100, 25, ctl::WaypointBrakingDistanceDown, ctl::WaypointBrakingDistanceUp, 8);
+  labels({ctl::StageCaptionLabel, ctl::StageNameCaptionLabel, ctl::StageTimeCaptionLabel});
+  valueLabels({ctl::StageTimeValueLabel});
+  labels({ctl::WaypointPauseCaptionLabel, ctl::WaypointAccelerationDistanceCaptionLabel, ctl::WaypointBrakingDistanceCaptionLabel});
+  valueLabels({ctl::WaypointPauseValueLabel, ctl::WaypointAccelerationDistanceValueLabel, ctl::WaypointBrakingDistanceValueLabel});
 }
 
 void createLineSectionPage() {
-  combo(2500, 215, 3);
-  combo(2504, 215, 5);
-  knob(2505, 1, 1000, 250, 2506, 2507);
-  captionButton(2502, 215);
-  captionButton(2503, 215);
-  combo(2603, 215, 3);
-  combo(2510, 215, 36);
-  buildIconComboImages(2510, lineShapes, 36);
-  knob(2511, 1, 10000, 15, 2513, 2512);
+  combo(ctl::LineLookCombo, 215, 3);
+  combo(ctl::LinePatternCombo, 215, 5);
+  knob(ctl::LineObjectDistanceKnob, 1, 1000, 250, ctl::LineObjectDistanceDown, ctl::LineObjectDistanceUp);
+  captionButton(ctl::LineColor1Button, 215);
+  captionButton(ctl::LineColor2Button, 215);
+  combo(ctl::LineFormCombo, 215, 3);
+  combo(ctl::LineShapeCombo, 215, 36);
+  buildIconComboImages(ctl::LineShapeCombo, lineShapes, 36);
+  knob(ctl::LineSizeKnob, 1, 10000, 15, ctl::LineSizeDown, ctl::LineSizeUp);
   {
     uint8_t* none[6] = {};
-    addOptionButton(mainControls, gx(175), panelY + 61, 160, 24, Fade, 2509, 0, 0, 2, none, nullptr);
-    addOptionButton(mainControls, gx(14), panelY + 61, 161, 24, Fade, 2508, 1, 1, 2, none, nullptr);
-    addOptionButton(mainControls, gx(20), panelY + 143, 73, 26, Fade, 2604, 1, 0, 2, none, nullptr);
-    addOptionButton(mainControls, gx(93), panelY + 143, 73, 26, Fade, 2605, 0, 1, 2, none, nullptr);
+    addOptionButton(mainControls, gx(175), panelY + 61, 160, 24, Fade, ctl::LineExpertModeOption, 0, 0, 2, none, nullptr);
+    addOptionButton(mainControls, gx(14), panelY + 61, 161, 24, Fade, ctl::LineSmartModeOption, 1, 1, 2, none, nullptr);
+    addOptionButton(mainControls, gx(20), panelY + 143, 73, 26, Fade, ctl::LineObject1Option, 1, 0, 2, none, nullptr);
+    addOptionButton(mainControls, gx(93), panelY + 143, 73, 26, Fade, ctl::LineObject2Option, 0, 1, 2, none, nullptr);
   }
-  combo(2606, 215, 5);
-  combo(2607, 215, 22);
-  combo(2608, 215, 33);
-  combo(2609, 215, 3);
-  knob(2611, 1, 40000, 5000, 2613, 2612);
-  knob(2614, 1, 10000, 100, 2616, 2615);
-  labels({3500, 3507, 3601, 3602, 3603, 3508, 3604, 3605, 3607, 3609, 3504, 3505, 3502, 3503});
-  valueLabels({3506, 3509, 3608, 3610});
+  combo(ctl::LineBodyProfileCombo, 215, 5);
+  combo(ctl::LineObjectCombo, 215, 22);
+  combo(ctl::LineBodyTextureCombo, 215, 33);
+  combo(ctl::LineBodyShineCombo, 215, 3);
+  knob(ctl::LineBodyWidthKnob, 1, 40000, 5000, ctl::LineBodyWidthDown, ctl::LineBodyWidthUp);
+  knob(ctl::LineBodyHeightKnob, 1, 10000, 100, ctl::LineBodyHeightDown, ctl::LineBodyHeightUp);
+  labels({ctl::RouteLineCaptionLabel, ctl::LineShapeCaptionLabel, ctl::LineSetupCaptionLabel, ctl::LineBodyCaptionLabel, ctl::LineBodyExtraCaptionLabel, ctl::LineSizeCaptionLabel, ctl::LineBodyTextureCaptionLabel, ctl::LineBodyShineCaptionLabel, ctl::LineBodyWidthCaptionLabel, ctl::LineBodyHeightCaptionLabel, ctl::LineStyleCaptionLabel, ctl::LineObjectDistanceCaptionLabel, ctl::LineColor1CaptionLabel, ctl::LineColor2CaptionLabel});
+  valueLabels({ctl::LineObjectDistanceValueLabel, ctl::LineSizeValueLabel, ctl::LineBodyWidthValueLabel, ctl::LineBodyHeightValueLabel});
 }
 
 void createLineGlobalPage() {
-  combo(374, 215, 2);
-  captionToggle(363);
-  captionToggle(373);
-  combo(366, 215, 3);
-  knob(367, 1, 100, 20, 368, 369);
-  captionToggle(364);
-  captionButton(365, 215);
-  labels({1369, 1350, 1368, 1357, 1358, 1351, 1356});
-  valueLabels({1359});
+  combo(ctl::LineCalculationCombo, 215, 2);
+  captionToggle(ctl::LineProgressionSwitch);
+  captionToggle(ctl::LineStaticWidthSwitch);
+  combo(ctl::LineFadeOffCombo, 215, 3);
+  knob(ctl::LineFadeOffLengthKnob, 1, 100, 20, ctl::LineFadeOffLengthDown, ctl::LineFadeOffLengthUp);
+  captionToggle(ctl::LineCourseSwitch);
+  captionButton(ctl::ProgressionColorButton, 215);
+  labels({ctl::LineCalculationCaptionLabel, ctl::LineProgressionCaptionLabel, ctl::LineStaticWidthCaptionLabel, ctl::LineFadeOffCaptionLabel, ctl::LineFadeOffLengthCaptionLabel, ctl::LineCourseCaptionLabel, ctl::ProgressionColorCaptionLabel});
+  valueLabels({ctl::LineFadeOffLengthValueLabel});
 }
 
 // ---- Objects ------------------------------------------------------------------------------
@@ -431,7 +431,7 @@ void buildPackChooser() {
   const int32_t rows = packs + 2;
   int32_t* table = sortChoiceList(rows, 0);
   if (!table) return;
-  resetCombo(mainControls, -1, -1, -1, -1, -1, 3700, currentPackIndex, rows, -1,
+  resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::DragDropObjectPackCombo, currentPackIndex, rows, -1,
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<const uint8_t* const>(), -1, table);
   buildComboImages(mainControls, ctl::DragDropObjectPackCombo, choiceListBuffer, rows);
@@ -448,104 +448,104 @@ void fadeControls(ControlId fadeIn, ControlId fadeInKnob, ControlId fadeOut, Con
 }
 
 void createStopoverObjectPage() {
-  combo(520, 215, 3);
-  captionButton(521, 215);
-  captionToggle(518);
-  captionToggle(549);
-  knob(522, 1, 1000, 10, 523, 524);
-  captionOptions({545, 546, 547, 519}, 79, sectionOf(projectSettings.stopoverObjectSection));
-  knob(526, 0, 359, 0, 527, 528);
-  knob(529, 0, 10000, 0, 530, 531);
-  knob(532, 0, 10000, 0, 533, 534);
-  combo(548, 215, 3);
-  knob(536, -180, 180, 0, 537, 538);
-  knob(539, -180, 180, 0, 540, 541);
-  knob(542, -180, 180, 0, 543, 544);
-  labels({1520, 1521, 1541, 1522, 1526, 1529, 1531, 1540, 1534, 1536, 1538});
-  valueLabels({1523, 1527, 1530, 1532, 1535, 1537, 1539});
-  fadeControls(800, 801, 804, 805, 808, 15000);
-  labels({1800, 1801, 1803, 1804, 1806});
-  valueLabels({1802, 1805, 1807});
+  combo(ctl::StopObjectKindCombo, 215, 3);
+  captionButton(ctl::StopObjectSelectButton, 215);
+  captionToggle(ctl::StopObjectAnimationSwitch);
+  captionToggle(ctl::StopObjectSizeStaticSwitch);
+  knob(ctl::StopObjectSizeKnob, 1, 1000, 10, ctl::StopObjectSizeDown, ctl::StopObjectSizeUp);
+  captionOptions({ctl::StopObjectPositionOption, ctl::StopObjectViewOption, ctl::StopObjectFadeOption, ctl::StopObjectEffectsOption}, 79, sectionOf(projectSettings.stopoverObjectSection));
+  knob(ctl::StopObjectRotationAroundPointKnob, 0, 359, 0, ctl::StopObjectRotationAroundPointDown, ctl::StopObjectRotationAroundPointUp);
+  knob(ctl::StopObjectDistanceKnob, 0, 10000, 0, ctl::StopObjectDistanceDown, ctl::StopObjectDistanceUp);
+  knob(ctl::StopObjectAltitudeKnob, 0, 10000, 0, ctl::StopObjectAltitudeDown, ctl::StopObjectAltitudeUp);
+  combo(ctl::StopObjectOrientationCombo, 215, 3);
+  knob(ctl::StopObjectRotationXKnob, -180, 180, 0, ctl::StopObjectRotationXDown, ctl::StopObjectRotationXUp);
+  knob(ctl::StopObjectRotationYKnob, -180, 180, 0, ctl::StopObjectRotationYDown, ctl::StopObjectRotationYUp);
+  knob(ctl::StopObjectRotationZKnob, -180, 180, 0, ctl::StopObjectRotationZDown, ctl::StopObjectRotationZUp);
+  labels({ctl::StopObjectKindCaptionLabel, ctl::StopObjectAnimationCaptionLabel, ctl::StopObjectSizeStaticCaptionLabel, ctl::StopObjectSizeCaptionLabel, ctl::StopObjectRotationAroundPointCaptionLabel, ctl::StopObjectDistanceCaptionLabel, ctl::StopObjectAltitudeCaptionLabel, ctl::StopObjectOrientationCaptionLabel, ctl::StopObjectRotationXCaptionLabel, ctl::StopObjectRotationYCaptionLabel, ctl::StopObjectRotationZCaptionLabel});
+  valueLabels({ctl::StopObjectSizeValueLabel, ctl::StopObjectRotationAroundPointValueLabel, ctl::StopObjectDistanceValueLabel, ctl::StopObjectAltitudeValueLabel, ctl::StopObjectRotationXValueLabel, ctl::StopObjectRotationYValueLabel, ctl::StopObjectRotationZValueLabel});
+  fadeControls(ctl::StopObjectFadeInCombo, ctl::StopObjectFadeInTimeKnob, ctl::StopObjectFadeOutCombo, ctl::StopObjectFadeOutTimeKnob, ctl::StopObjectStopTimeKnob, 15000);
+  labels({ctl::StopObjectFadeInCaptionLabel, ctl::StopObjectFadeInTimeCaptionLabel, ctl::StopObjectFadeOutCaptionLabel, ctl::StopObjectFadeOutTimeCaptionLabel, ctl::StopObjectStopTimeCaptionLabel});
+  valueLabels({ctl::StopObjectFadeInTimeValueLabel, ctl::StopObjectFadeOutTimeValueLabel, ctl::StopObjectStopTimeValueLabel});
 }
 
 void createHeadObjectPage() {
-  combo(615, 215, 5);
-  captionButton(616, 215);
-  captionToggle(638);
-  combo(645, 215, 4);
-  combo(648, 215, 3);
-  knob(649, 1, 1000, 100, 650, 651);
-  captionToggle(647);
-  captionToggle(644);
-  knob(617, 1, 1000, 10, 618, 619);
-  captionOptions({639, 640, 641, 588}, 79, sectionOf(projectSettings.headObjectSection));
-  knob(620, 0, 359, 10, 621, 622);
-  knob(623, 0, 10000, 10, 624, 625);
-  knob(626, 0, 10000, 0, 627, 628);
-  combo(643, 215, 3);
-  knob(629, -1800, 1800, 10, 630, 631);
-  knob(632, -1800, 1800, 10, 633, 634);
-  knob(635, -1800, 1800, 10, 636, 637);
-  labels({1610, 1631, 1632, 1630, 1628, 1612, 1614, 1616, 1618, 1627, 1620, 1622, 1624});
-  valueLabels({1633, 1613, 1615, 1617, 1619, 1621, 1623, 1625});
-  fadeControls(850, 851, 854, 855, 0, 0);
-  labels({1850, 1851, 1853, 1854});
-  valueLabels({1852, 1855});
+  combo(ctl::HeadObjectKindCombo, 215, 5);
+  captionButton(ctl::HeadObjectSelectButton, 215);
+  captionToggle(ctl::HeadObjectAutomaticDirectionSwitch);
+  combo(ctl::HeadObjectCalmMovementCombo, 215, 4);
+  combo(ctl::HeadObjectMotionModeCombo, 215, 3);
+  knob(ctl::HeadObjectFlightAltitudeKnob, 1, 1000, 100, ctl::HeadObjectFlightAltitudeDown, ctl::HeadObjectFlightAltitudeUp);
+  captionToggle(ctl::HeadObjectStopAtStopoverSwitch);
+  captionToggle(ctl::HeadObjectSizeStaticSwitch);
+  knob(ctl::HeadObjectSizeKnob, 1, 1000, 10, ctl::HeadObjectSizeDown, ctl::HeadObjectSizeUp);
+  captionOptions({ctl::HeadObjectPositionOption, ctl::HeadObjectViewOption, ctl::HeadObjectFadeOption, ctl::HeadObjectEffectsOption}, 79, sectionOf(projectSettings.headObjectSection));
+  knob(ctl::HeadObjectRotationAroundPointKnob, 0, 359, 10, ctl::HeadObjectRotationAroundPointDown, ctl::HeadObjectRotationAroundPointUp);
+  knob(ctl::HeadObjectDistanceKnob, 0, 10000, 10, ctl::HeadObjectDistanceDown, ctl::HeadObjectDistanceUp);
+  knob(ctl::HeadObjectAltitudeKnob, 0, 10000, 0, ctl::HeadObjectAltitudeDown, ctl::HeadObjectAltitudeUp);
+  combo(ctl::HeadObjectOrientationCombo, 215, 3);
+  knob(ctl::HeadObjectRotationXKnob, -1800, 1800, 10, ctl::HeadObjectRotationXDown, ctl::HeadObjectRotationXUp);
+  knob(ctl::HeadObjectRotationYKnob, -1800, 1800, 10, ctl::HeadObjectRotationYDown, ctl::HeadObjectRotationYUp);
+  knob(ctl::HeadObjectRotationZKnob, -1800, 1800, 10, ctl::HeadObjectRotationZDown, ctl::HeadObjectRotationZUp);
+  labels({ctl::HeadObjectKindCaptionLabel, ctl::HeadObjectMotionModeCaptionLabel, ctl::HeadObjectFlightAltitudeCaptionLabel, ctl::HeadObjectAnimationCaptionLabel, ctl::HeadObjectSizeStaticCaptionLabel, ctl::HeadObjectSizeCaptionLabel, ctl::HeadObjectRotationAroundPointCaptionLabel, ctl::HeadObjectDistanceCaptionLabel, ctl::HeadObjectAltitudeCaptionLabel, ctl::HeadObjectOrientationCaptionLabel, ctl::HeadObjectRotationXCaptionLabel, ctl::HeadObjectRotationYCaptionLabel, ctl::HeadObjectRotationZCaptionLabel});
+  valueLabels({ctl::HeadObjectFlightAltitudeValueLabel, ctl::HeadObjectSizeValueLabel, ctl::HeadObjectRotationAroundPointValueLabel, ctl::HeadObjectDistanceValueLabel, ctl::HeadObjectAltitudeValueLabel, ctl::HeadObjectRotationXValueLabel, ctl::HeadObjectRotationYValueLabel, ctl::HeadObjectRotationZValueLabel});
+  fadeControls(ctl::HeadObjectDepartureFadeCombo, ctl::HeadObjectFadeInTimeKnob, ctl::HeadObjectArrivalFadeCombo, ctl::HeadObjectFadeOutTimeKnob, 0, 0);
+  labels({ctl::HeadObjectFadeInCaptionLabel, ctl::HeadObjectFadeInTimeCaptionLabel, ctl::HeadObjectFadeOutCaptionLabel, ctl::HeadObjectFadeOutTimeCaptionLabel});
+  valueLabels({ctl::HeadObjectFadeInTimeValueLabel, ctl::HeadObjectFadeOutTimeValueLabel});
 }
 
 void createFreeObjectsPage() {
-  combo(944, 215, 4);
-  combo(900, 187, 1);
-  textField(943, 207, 14, freeObjectNameBuffer, 31);
-  captionButton(901, 215);
-  captionButton(903, 215);
-  captionButton(902, 215);
-  captionToggle(897);
-  captionToggle(899);
-  knob(904, 1, 1000, 10, 905, 906);
-  captionButton(926, 103);
-  captionButton(925, 103);
-  captionButton(927, 103);
-  captionOptions({929, 930, 931, 898}, 79, sectionOf(projectSettings.freeObjectSection));
-  knob(907, -10800, 10800, 0, 908, 909);
-  knob(910, -5400, 5400, 0, 911, 912);
-  knob(913, 0, 10000, 0, 914, 915);
-  combo(945, 215, 3);
-  knob(916, -180, 180, 0, 917, 918);
-  knob(919, -180, 180, 0, 920, 921);
-  knob(922, -180, 180, 0, 923, 924);
-  labels({1944, 1930, 1929, 1901, 1902, 1903, 1906, 1908, 1910, 1945, 1913, 1915, 1917});
-  valueLabels({1904, 1907, 1909, 1911, 1914, 1916, 1918});
+  combo(ctl::FreeObjectKindCombo, 215, 4);
+  combo(ctl::CurrentFreeObjectCombo, 187, 1);
+  textField(ctl::FreeObjectNameField, 207, 14, freeObjectNameBuffer, 31);
+  captionButton(ctl::FreeObjectAddButton, 215);
+  captionButton(ctl::FreeObjectChangeButton, 215);
+  captionButton(ctl::FreeObjectDeleteButton, 215);
+  captionToggle(ctl::FreeObjectAnimationSwitch);
+  captionToggle(ctl::FreeObjectSizeStaticSwitch);
+  knob(ctl::FreeObjectSizeKnob, 1, 1000, 10, ctl::FreeObjectSizeDown, ctl::FreeObjectSizeUp);
+  captionButton(ctl::FreeObjectSetCameraButton, 103);
+  captionButton(ctl::FreeObjectShowCameraButton, 103);
+  captionButton(ctl::FreeObjectDeleteCameraButton, 103);
+  captionOptions({ctl::FreeObjectPositionOption, ctl::FreeObjectViewOption, ctl::FreeObjectFadeOption, ctl::FreeObjectEffectsOption}, 79, sectionOf(projectSettings.freeObjectSection));
+  knob(ctl::FreeObjectLongitudeKnob, -10800, 10800, 0, ctl::FreeObjectLongitudeDown, ctl::FreeObjectLongitudeUp);
+  knob(ctl::FreeObjectLatitudeKnob, -5400, 5400, 0, ctl::FreeObjectLatitudeDown, ctl::FreeObjectLatitudeUp);
+  knob(ctl::FreeObjectAltitudeKnob, 0, 10000, 0, ctl::FreeObjectAltitudeDown, ctl::FreeObjectAltitudeUp);
+  combo(ctl::FreeObjectOrientationCombo, 215, 3);
+  knob(ctl::FreeObjectRotationXKnob, -180, 180, 0, ctl::FreeObjectRotationXDown, ctl::FreeObjectRotationXUp);
+  knob(ctl::FreeObjectRotationYKnob, -180, 180, 0, ctl::FreeObjectRotationYDown, ctl::FreeObjectRotationYUp);
+  knob(ctl::FreeObjectRotationZKnob, -180, 180, 0, ctl::FreeObjectRotationZDown, ctl::FreeObjectRotationZUp);
+  labels({ctl::FreeObjectNewCaptionLabel, ctl::FreeObjectListCaptionLabel, ctl::FreeObjectNameCaptionLabel, ctl::FreeObjectAnimationCaptionLabel, ctl::FreeObjectSizeStaticCaptionLabel, ctl::FreeObjectSizeCaptionLabel, ctl::FreeObjectLongitudeCaptionLabel, ctl::FreeObjectLatitudeCaptionLabel, ctl::FreeObjectAltitudeCaptionLabel, ctl::FreeObjectOrientationCaptionLabel, ctl::FreeObjectRotationXCaptionLabel, ctl::FreeObjectRotationYCaptionLabel, ctl::FreeObjectRotationZCaptionLabel});
+  valueLabels({ctl::FreeObjectSizeValueLabel, ctl::FreeObjectLongitudeValueLabel, ctl::FreeObjectLatitudeValueLabel, ctl::FreeObjectAltitudeValueLabel, ctl::FreeObjectRotationXValueLabel, ctl::FreeObjectRotationYValueLabel, ctl::FreeObjectRotationZValueLabel});
 }
 
 void createDragAndDropPage() {
-  pictureButton(3713, 8);
-  combo(3703, 215, 4);
-  captionButton(3711, 215);
-  captionToggle(3705);
-  combo(3700, 212, 2);
-  combo(3701, 212, 2);
-  pictureButton(3706, 1);
-  pictureButton(3712, 1);
-  pictureButton(3714, 4);
-  captionToggle(3710, 164);
-  captionToggle(3707, 164);
+  pictureButton(ctl::DeleteDroppedObjectButton, 8);
+  combo(ctl::DragDropAppearanceCombo, 215, 4);
+  captionButton(ctl::DragDropColorButton, 215);
+  captionToggle(ctl::DragDropLinkSwitch);
+  combo(ctl::DragDropObjectPackCombo, 212, 2);
+  combo(ctl::DragDropCategoryCombo, 212, 2);
+  pictureButton(ctl::DragDropInsertButton, 1);
+  pictureButton(ctl::DragDropNewObjectButton, 1);
+  pictureButton(ctl::DragDropDeleteObjectButton, 4);
+  captionToggle(ctl::DragDropLastUsedSwitch, 164);
+  captionToggle(ctl::DragDropFavoriteSwitch, 164);
   {
     uint8_t* images[6] = {mainThumbStart, mainThumbMiddle, mainThumbEnd,
                           mainThumbStartAlpha, mainThumbMiddleAlpha, mainThumbEndAlpha};
-    addScrollBar(mainControls, belowViewX + 8, belowViewY + 200, 200, 10, 0, 3702, 0, 100, 200, 12,
+    addScrollBar(mainControls, belowViewX + 8, belowViewY + 200, 200, 10, 0, ctl::DragDropObjectStripScrollBar, 0, 100, 200, 12,
                  3, images, mainControlCallbacks.objectListScroll);
   }
-  addMainDragArea(belowViewX + 8, belowViewY + 88, 200, 115, 0, 3704, 75,
+  addMainDragArea(belowViewX + 8, belowViewY + 88, 200, 115, 0, ctl::DragDropGallery, 75,
                   mainControlCallbacks.galleryIdle, mainControlCallbacks.galleryPress);
-  labels({3723, 3722});
-  labels({3720, 3721}, 100);
+  labels({ctl::DragDropAppearanceCaptionLabel, ctl::DragDropParticleCaptionLabel});
+  labels({ctl::DragDropMainCategoryLabel, ctl::DragDropSubcategoryLabel}, 100);
 }
 
 void createFreeObjectFade() {
-  fadeControls(932, 933, 936, 937, 940, 300);
-  labels({1921, 1922, 1923, 1924, 1925});
-  valueLabels({1926, 1927, 1928});
+  fadeControls(ctl::FreeObjectFadeInCombo, ctl::FreeObjectFadeInTimeKnob, ctl::FreeObjectFadeOutCombo, ctl::FreeObjectFadeOutTimeKnob, ctl::FreeObjectStopTimeKnob, 300);
+  labels({ctl::FreeObjectFadeInCaptionLabel, ctl::FreeObjectFadeInTimeCaptionLabel, ctl::FreeObjectFadeOutCaptionLabel, ctl::FreeObjectFadeOutTimeCaptionLabel, ctl::FreeObjectStopTimeCaptionLabel});
+  valueLabels({ctl::FreeObjectFadeInTimeValueLabel, ctl::FreeObjectFadeOutTimeValueLabel, ctl::FreeObjectStopTimeValueLabel});
 }
 
 // ---- Texts --------------------------------------------------------------------------------
@@ -569,103 +569,103 @@ void textBlock(ControlId fontList, ControlId base) {
 }
 
 void createStopoverTextPage() {
-  checkToggle(550);
-  textBlock(551, 4350);
-  captionOptions({583, 584, 585, 587}, 79, sectionOf(projectSettings.stopoverTextSection));
-  knob(565, 0, 359, 0, 566, 567);
-  knob(568, 0, 10000, 0, 569, 570);
-  knob(571, 0, 10000, 0, 572, 573);
-  combo(586, 215, 3);
-  knob(574, -180, 180, 0, 575, 576);
-  knob(577, -180, 180, 0, 578, 579);
-  knob(580, -180, 180, 0, 581, 582);
-  labels({1562, 1563, 1564, 1574, 1565, 1566, 1567});
-  valueLabels({1568, 1569, 1570, 1571, 1572, 1573});
-  combo(554, 215, 4);
-  knob(555, 0, 300, 30, 556, 557);
-  combo(558, 215, 4);
-  knob(559, 0, 300, 30, 560, 561);
-  knob(562, 0, 15000, 50, 563, 564);
-  labels({1554, 1555, 1559, 1560, 1557});
-  valueLabels({1556, 1561, 1558});
+  checkToggle(ctl::StopTextSwitch);
+  textBlock(ctl::StopTextStyleCombo, ctl::StopTextLine1Field);
+  captionOptions({ctl::StopTextPositionOption, ctl::StopTextViewOption, ctl::StopTextFadeOption, ctl::StopTextEffectsOption}, 79, sectionOf(projectSettings.stopoverTextSection));
+  knob(ctl::StopTextRotationAroundPointKnob, 0, 359, 0, ctl::StopTextRotationAroundPointDown, ctl::StopTextRotationAroundPointUp);
+  knob(ctl::StopTextDistanceKnob, 0, 10000, 0, ctl::StopTextDistanceDown, ctl::StopTextDistanceUp);
+  knob(ctl::StopTextAltitudeKnob, 0, 10000, 0, ctl::StopTextAltitudeDown, ctl::StopTextAltitudeUp);
+  combo(ctl::StopTextOrientationCombo, 215, 3);
+  knob(ctl::StopTextRotationXKnob, -180, 180, 0, ctl::StopTextRotationXDown, ctl::StopTextRotationXUp);
+  knob(ctl::StopTextRotationYKnob, -180, 180, 0, ctl::StopTextRotationYDown, ctl::StopTextRotationYUp);
+  knob(ctl::StopTextRotationZKnob, -180, 180, 0, ctl::StopTextRotationZDown, ctl::StopTextRotationZUp);
+  labels({ctl::StopTextRotationAroundPointCaptionLabel, ctl::StopTextDistanceCaptionLabel, ctl::StopTextAltitudeCaptionLabel, ctl::StopTextOrientationCaptionLabel, ctl::StopTextRotationXCaptionLabel, ctl::StopTextRotationYCaptionLabel, ctl::StopTextRotationZCaptionLabel});
+  valueLabels({ctl::StopTextRotationAroundPointValueLabel, ctl::StopTextDistanceValueLabel, ctl::StopTextAltitudeValueLabel, ctl::StopTextRotationXValueLabel, ctl::StopTextRotationYValueLabel, ctl::StopTextRotationZValueLabel});
+  combo(ctl::StopTextFadeInCombo, 215, 4);
+  knob(ctl::StopTextFadeInTimeKnob, 0, 300, 30, ctl::StopTextFadeInTimeDown, ctl::StopTextFadeInTimeUp);
+  combo(ctl::StopTextFadeOutCombo, 215, 4);
+  knob(ctl::StopTextFadeOutTimeKnob, 0, 300, 30, ctl::StopTextFadeOutTimeDown, ctl::StopTextFadeOutTimeUp);
+  knob(ctl::StopTextStopTimeKnob, 0, 15000, 50, ctl::StopTextStopTimeDown, ctl::StopTextStopTimeUp);
+  labels({ctl::StopTextFadeInCaptionLabel, ctl::StopTextFadeInTimeCaptionLabel, ctl::StopTextFadeOutCaptionLabel, ctl::StopTextFadeOutTimeCaptionLabel, ctl::StopTextStopTimeCaptionLabel});
+  valueLabels({ctl::StopTextFadeInTimeValueLabel, ctl::StopTextFadeOutTimeValueLabel, ctl::StopTextStopTimeValueLabel});
 }
 
 void createTextStylesPage() {
-  combo(715, 215, 5, projectSettings.currentFontStyle);
-  captionButton(716, 155);
-  captionButton(717, 155);
-  labels({1715});
+  combo(ctl::SelectedFontStyleCombo, 215, 5, projectSettings.currentFontStyle);
+  captionButton(ctl::LoadFontStyleButton, 155);
+  captionButton(ctl::SaveFontStyleButton, 155);
+  labels({ctl::SelectedFontStyleCaptionLabel});
 }
 
 void createFreeTextPageHead() {
-  combo(952, 215, 1);
-  pictureButton(953, 1);
-  pictureButton(946, 2);
-  pictureButton(954, 4);
-  combo(950, 215, 2);
-  textBlock(958, 4150);
-  captionButton(956, 103);
-  captionButton(955, 103);
-  captionButton(957, 103);
-  captionOptions({980, 981, 982, 3099}, 79, sectionOf(projectSettings.freeTextSection));
-  labels({1950});
-  knob(961, -10800, 10800, 0, 962, 963);
-  knob(964, -5400, 5400, 0, 965, 966);
-  knob(967, 0, 10000, 0, 968, 969);
-  labels({1961, 1963, 1965});
-  valueLabels({1962, 1964, 1966});
-  combo(947, 215, 3);
-  knob(983, -180, 180, 0, 984, 985);
-  knob(986, -180, 180, 0, 987, 988);
-  knob(989, -180, 180, 0, 990, 991);
-  labels({1947, 1974, 1976, 1978});
-  valueLabels({1975, 1977, 1979});
+  combo(ctl::CurrentFreeTextCombo, 215, 1);
+  pictureButton(ctl::NewFreeTextButton, 1);
+  pictureButton(ctl::FreeTextFromPlaceButton, 2);
+  pictureButton(ctl::DeleteFreeTextButton, 4);
+  combo(ctl::FreeTextKindCombo, 215, 2);
+  textBlock(ctl::FreeTextStyleCombo, ctl::FreeTextLine1Field);
+  captionButton(ctl::FreeTextSetCameraButton, 103);
+  captionButton(ctl::FreeTextShowCameraButton, 103);
+  captionButton(ctl::FreeTextDeleteCameraButton, 103);
+  captionOptions({ctl::FreeTextPositionOption, ctl::FreeTextViewOption, ctl::FreeTextFadeOption, ctl::FreeTextEffectsOption}, 79, sectionOf(projectSettings.freeTextSection));
+  labels({ctl::FreeTextNewCaptionLabel});
+  knob(ctl::FreeTextLongitudeKnob, -10800, 10800, 0, ctl::FreeTextLongitudeDown, ctl::FreeTextLongitudeUp);
+  knob(ctl::FreeTextLatitudeKnob, -5400, 5400, 0, ctl::FreeTextLatitudeDown, ctl::FreeTextLatitudeUp);
+  knob(ctl::FreeTextAltitudeKnob, 0, 10000, 0, ctl::FreeTextAltitudeDown, ctl::FreeTextAltitudeUp);
+  labels({ctl::FreeTextLongitudeCaptionLabel, ctl::FreeTextLatitudeCaptionLabel, ctl::FreeTextAltitudeCaptionLabel});
+  valueLabels({ctl::FreeTextLongitudeValueLabel, ctl::FreeTextLatitudeValueLabel, ctl::FreeTextAltitudeValueLabel});
+  combo(ctl::FreeTextOrientationCombo, 215, 3);
+  knob(ctl::FreeTextRotationXKnob, -180, 180, 0, ctl::FreeTextRotationXDown, ctl::FreeTextRotationXUp);
+  knob(ctl::FreeTextRotationYKnob, -180, 180, 0, ctl::FreeTextRotationYDown, ctl::FreeTextRotationYUp);
+  knob(ctl::FreeTextRotationZKnob, -180, 180, 0, ctl::FreeTextRotationZDown, ctl::FreeTextRotationZUp);
+  labels({ctl::FreeTextOrientationCaptionLabel, ctl::FreeTextRotationXCaptionLabel, ctl::FreeTextRotationYCaptionLabel, ctl::FreeTextRotationZCaptionLabel});
+  valueLabels({ctl::FreeTextRotationXValueLabel, ctl::FreeTextRotationYValueLabel, ctl::FreeTextRotationZValueLabel});
 }
 
 void createFreeTextFade() {
-  combo(948, 215, 4);
-  knob(971, 0, 300, 30, 972, 973);
-  combo(949, 215, 4);
-  knob(974, 0, 300, 30, 975, 976);
-  knob(977, 0, 300, 50, 978, 979);
-  labels({1948, 1968, 1949, 1969, 1970});
-  valueLabels({1971, 1972, 1973});
+  combo(ctl::FreeTextFadeInCombo, 215, 4);
+  knob(ctl::FreeTextFadeInTimeKnob, 0, 300, 30, ctl::FreeTextFadeInTimeDown, ctl::FreeTextFadeInTimeUp);
+  combo(ctl::FreeTextFadeOutCombo, 215, 4);
+  knob(ctl::FreeTextFadeOutTimeKnob, 0, 300, 30, ctl::FreeTextFadeOutTimeDown, ctl::FreeTextFadeOutTimeUp);
+  knob(ctl::FreeTextStopTimeKnob, 0, 300, 50, ctl::FreeTextStopTimeDown, ctl::FreeTextStopTimeUp);
+  labels({ctl::FreeTextFadeInCaptionLabel, ctl::FreeTextFadeInTimeCaptionLabel, ctl::FreeTextFadeOutCaptionLabel, ctl::FreeTextFadeOutTimeCaptionLabel, ctl::FreeTextStopTimeCaptionLabel});
+  valueLabels({ctl::FreeTextFadeInTimeValueLabel, ctl::FreeTextFadeOutTimeValueLabel, ctl::FreeTextStopTimeValueLabel});
 }
 
 // ---- Camera -------------------------------------------------------------------------------
 
 void createCameraPointPage() {
-  combo(760, 215, 4);
-  captionToggle(761, 215, projectSettings.rollMovementOn != 0 ? 1 : 0);
-  combo(751, 215, 2);
-  combo(752, 215, 9);
-  knob(753, 0, 2000, 1000, 754, 755);
-  knob(354, 0, 60000, 25, 355, 356);
-  knob(357, 0, 15000, 10, 358, 359);
-  halfOptions(319, 320, projectSettings.cameraPointSection == 1 ? 1 : 0);
-  knob(321, -10800, 10800, 0, 323, 322);
-  knob(324, -5400, 5400, 0, 326, 325);
-  knob(327, 0, 4645, 1000, 329, 328);
-  knob(330, -36000, 36000, 0, 332, 331);
-  knob(333, 0, 900, 0, 335, 334);
-  knob(336, -900, 900, 0, 338, 337);
-  halfOptions(361, 362, projectSettings.sunTimePage == 1 ? 1 : 0);
-  checkToggle(360);
-  knob(339, 0, 1439, 720, 340, 341);
-  knob(342, 0, 364, 181, 343, 344);
-  knob(345, 1900, 2100, 2020, 346, 347);
-  captionButton(377, 321);
-  knob(348, 0, 100, 25, 349, 350);
-  knob(351, 0, 100, 25, 352, 353);
-  labels({1758, 1761, 1751, 1752, 1753, 1986, 1988, 1321, 1323, 1325, 1327, 1329, 1331, 1513,
-          1515, 1517, 1981, 1984});
-  valueLabels({1754, 1987, 1989, 1322, 1324, 1326, 1328, 1330, 1332, 1514, 1516, 1518, 1982,
-               1985});
+  combo(ctl::CameraCalmMovementCombo, 215, 4);
+  captionToggle(ctl::CameraRollMovementSwitch, 215, projectSettings.rollMovementOn != 0 ? 1 : 0);
+  combo(ctl::CameraFollowsCombo, 215, 2);
+  combo(ctl::CameraPerspectiveCombo, 215, 9);
+  knob(ctl::CameraZoomCorrectionKnob, 0, 2000, 1000, ctl::CameraZoomCorrectionDown, ctl::CameraZoomCorrectionUp);
+  knob(ctl::CameraArrivalTimeKnob, 0, 60000, 25, ctl::CameraArrivalTimeDown, ctl::CameraArrivalTimeUp);
+  knob(ctl::CameraPauseKnob, 0, 15000, 10, ctl::CameraPauseDown, ctl::CameraPauseUp);
+  halfOptions(ctl::CameraPositionSection, ctl::CameraViewSection, projectSettings.cameraPointSection == 1 ? 1 : 0);
+  knob(ctl::CameraLongitudeKnob, -10800, 10800, 0, ctl::CameraLongitudeDown, ctl::CameraLongitudeUp);
+  knob(ctl::CameraLatitudeKnob, -5400, 5400, 0, ctl::CameraLatitudeDown, ctl::CameraLatitudeUp);
+  knob(ctl::CameraZoomKnob, 0, 4645, 1000, ctl::CameraZoomDown, ctl::CameraZoomUp);
+  knob(ctl::CameraAzimuthKnob, -36000, 36000, 0, ctl::CameraAzimuthDown, ctl::CameraAzimuthUp);
+  knob(ctl::CameraPitchKnob, 0, 900, 0, ctl::CameraPitchDown, ctl::CameraPitchUp);
+  knob(ctl::CameraHorizonKnob, -900, 900, 0, ctl::CameraHorizonDown, ctl::CameraHorizonUp);
+  halfOptions(ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, projectSettings.sunTimePage == 1 ? 1 : 0);
+  checkToggle(ctl::CameraPointSunSwitch);
+  knob(ctl::SunMinuteKnob, 0, 1439, 720, ctl::SunMinuteDown, ctl::SunMinuteUp);
+  knob(ctl::SunDayKnob, 0, 364, 181, ctl::SunDayDown, ctl::SunDayUp);
+  knob(ctl::SunYearKnob, 1900, 2100, 2020, ctl::SunYearDown, ctl::SunYearUp);
+  captionButton(ctl::SunTimeSetButton, 321);
+  knob(ctl::CameraAccelerationDistanceKnob, 0, 100, 25, ctl::CameraAccelerationDistanceDown, ctl::CameraAccelerationDistanceUp);
+  knob(ctl::CameraBrakingDistanceKnob, 0, 100, 25, ctl::CameraBrakingDistanceDown, ctl::CameraBrakingDistanceUp);
+  labels({ctl::CameraCalmMovementCaptionLabel, ctl::CameraRollMovementCaptionLabel, ctl::CameraFollowsCaptionLabel, ctl::CameraProfileCaptionLabel, ctl::CameraZoomCorrectionCaptionLabel, ctl::CameraArrivalTimeCaptionLabel, ctl::CameraPauseCaptionLabel, ctl::CameraLongitudeCaptionLabel, ctl::CameraLatitudeCaptionLabel, ctl::CameraZoomCaptionLabel, ctl::CameraAzimuthCaptionLabel, ctl::CameraPitchCaptionLabel, ctl::CameraHorizonCaptionLabel, ctl::SunMinuteCaptionLabel,
+          ctl::SunDayCaptionLabel, ctl::SunYearCaptionLabel, ctl::CameraAccelerationDistanceCaptionLabel, ctl::CameraBrakingDistanceCaptionLabel});
+  valueLabels({ctl::CameraZoomCorrectionValueLabel, ctl::CameraArrivalTimeValueLabel, ctl::CameraPauseValueLabel, ctl::CameraLongitudeValueLabel, ctl::CameraLatitudeValueLabel, ctl::CameraZoomValueLabel, ctl::CameraAzimuthValueLabel, ctl::CameraPitchValueLabel, ctl::CameraHorizonValueLabel, ctl::SunMinuteValueLabel, ctl::SunDayValueLabel, ctl::SunYearValueLabel, ctl::CameraAccelerationDistanceValueLabel,
+               ctl::CameraBrakingDistanceValueLabel});
 }
 
 void createCameraGlobalPage() {
-  combo(659, 215, 2);
-  labels({1659});
+  combo(ctl::SunTimeZoneCombo, 215, 2);
+  labels({ctl::SunTimeCaptionLabel});
 }
 
 // ---- effect groups ------------------------------------------------------------------------
@@ -695,151 +695,151 @@ void effectGroup(ControlId b, ControlId l) {
 // ---- Optical FX ---------------------------------------------------------------------------
 
 void createOpticalFxPages() {
-  knob(250, 1, 1000, 100, 251, 252);
-  knob(253, 1, 1000, 100, 254, 255);
-  knob(256, 1, 1000, 100, 257, 258);
-  labels({1250, 1252, 1254});
-  valueLabels({1251, 1253, 1255});
-  captionButton(661, 215);
-  captionButton(662, 215);
-  captionToggle(663);
-  captionToggle(667);
-  knob(669, 0, 100, 50, 670, 671);
-  captionToggle(672);
-  knob(673, 0, 100, 20, 674, 675);
-  knob(676, 0, 359, 135, 677, 678);
-  knob(679, 0, 100, 50, 680, 681);
-  labels({1661, 1662, 1663, 1666, 1668, 1670, 1671, 1673, 1675});
-  valueLabels({1669, 1672, 1674, 1676});
-  combo(682, 215, 3);
-  knob(683, 0, 100, 15, 685, 684);
-  knob(686, 0, 100, 75, 688, 687);
-  knob(689, 0, 100, 75, 691, 690);
-  knob(692, 0, 100, 100, 694, 693);
-  combo(860, 215, 16);
-  combo(861, 215, 3);
-  knob(862, 0, 100, 15, 864, 863);
-  knob(865, 0, 100, 75, 867, 866);
-  knob(868, 0, 100, 75, 870, 869);
-  labels({1678, 1679, 1681, 1683, 1685, 1860, 1861, 1863, 1866, 1869});
-  valueLabels({1680, 1682, 1684, 1686, 1864, 1867, 1870});
-  captionToggle(668);
-  captionToggle(695);
-  captionToggle(2710);
-  captionToggle(696);
-  knob(4516, 1, 2000, 1000, 4518, 4517);
-  knob(4519, 0, 359, 90, 4521, 4520);
-  captionToggle(4525);
-  combo(697, 215, 3);
-  knob(4522, 1, 200, 100, 4524, 4523);
-  checkToggle(2700);
-  knob(2701, 0, 100, 50, 2703, 2702);
-  knob(2704, 0, 100, 50, 2706, 2705);
-  checkToggle(698);
-  combo(699, 215, 3);
-  knob(4513, 1, 1000, 100, 4515, 4514);
-  knob(4500, 0, 359, 0, 4502, 4501);
-  knob(4503, 0, 179, 0, 4505, 4504);
-  knob(4506, 0, 359, 75, 4508, 4507);
-  knob(4509, 0, 1000, 50, 4512, 4510);
-  labels({1667, 1687, 3719, 3715, 3717, 1688, 7510, 7512, 7516, 1689, 7514, 1690, 7508, 7500,
-          7502, 7504, 7506});
-  valueLabels({3716, 3718, 7515, 7511, 7513, 7509, 7501, 7503, 7505, 7507});
+  knob(ctl::GlobalSize3dObjectsKnob, 1, 1000, 100, ctl::GlobalSize3dObjectsDown, ctl::GlobalSize3dObjectsUp);
+  knob(ctl::GlobalSizeImageObjectsKnob, 1, 1000, 100, ctl::GlobalSizeImageObjectsDown, ctl::GlobalSizeImageObjectsUp);
+  knob(ctl::GlobalSizeTextObjectsKnob, 1, 1000, 100, ctl::GlobalSizeTextObjectsDown, ctl::GlobalSizeTextObjectsUp);
+  labels({ctl::GlobalSize3dObjectsCaptionLabel, ctl::GlobalSizeImageObjectsCaptionLabel, ctl::GlobalSizeTextObjectsCaptionLabel});
+  valueLabels({ctl::GlobalSize3dObjectsValueLabel, ctl::GlobalSizeImageObjectsValueLabel, ctl::GlobalSizeTextObjectsValueLabel});
+  captionButton(ctl::LightColorButton, 215);
+  captionButton(ctl::AmbientLightColorButton, 215);
+  captionToggle(ctl::AtmosphereSwitch);
+  captionToggle(ctl::DynamicShadowSwitch);
+  knob(ctl::DynamicShadowIntensityKnob, 0, 100, 50, ctl::DynamicShadowIntensityDown, ctl::DynamicShadowIntensityUp);
+  captionToggle(ctl::StaticShadowSwitch);
+  knob(ctl::StaticShadowDistanceKnob, 0, 100, 20, ctl::StaticShadowDistanceDown, ctl::StaticShadowDistanceUp);
+  knob(ctl::StaticShadowAngleKnob, 0, 359, 135, ctl::StaticShadowAngleDown, ctl::StaticShadowAngleUp);
+  knob(ctl::StaticShadowIntensityKnob, 0, 100, 50, ctl::StaticShadowIntensityDown, ctl::StaticShadowIntensityUp);
+  labels({ctl::LightColorCaptionLabel, ctl::AmbientLightCaptionLabel, ctl::AtmosphereCaptionLabel, ctl::DynamicShadowCaptionLabel, ctl::DynamicShadowIntensityCaptionLabel, ctl::StaticShadowCaptionLabel, ctl::StaticShadowDistanceCaptionLabel, ctl::StaticShadowAngleCaptionLabel, ctl::StaticShadowIntensityCaptionLabel});
+  valueLabels({ctl::DynamicShadowIntensityValueLabel, ctl::StaticShadowDistanceValueLabel, ctl::StaticShadowAngleValueLabel, ctl::StaticShadowIntensityValueLabel});
+  combo(ctl::CompassRoseCombo, 215, 3);
+  knob(ctl::CompassXKnob, 0, 100, 15, ctl::CompassXDown, ctl::CompassXUp);
+  knob(ctl::CompassYKnob, 0, 100, 75, ctl::CompassYDown, ctl::CompassYUp);
+  knob(ctl::CompassSizeKnob, 0, 100, 75, ctl::CompassSizeDown, ctl::CompassSizeUp);
+  knob(ctl::CompassOpacityKnob, 0, 100, 100, ctl::CompassOpacityDown, ctl::CompassOpacityUp);
+  combo(ctl::NavigationGlobeTextureCombo, 215, 16);
+  combo(ctl::NavigationGlobeMarkerCombo, 215, 3);
+  knob(ctl::NavigationGlobeXKnob, 0, 100, 15, ctl::NavigationGlobeXDown, ctl::NavigationGlobeXUp);
+  knob(ctl::NavigationGlobeYKnob, 0, 100, 75, ctl::NavigationGlobeYDown, ctl::NavigationGlobeYUp);
+  knob(ctl::NavigationGlobeSizeKnob, 0, 100, 75, ctl::NavigationGlobeSizeDown, ctl::NavigationGlobeSizeUp);
+  labels({ctl::CompassRoseCaptionLabel, ctl::CompassXCaptionLabel, ctl::CompassYCaptionLabel, ctl::CompassSizeCaptionLabel, ctl::CompassOpacityCaptionLabel, ctl::NavigationGlobeEarthCaptionLabel, ctl::NavigationGlobeMarkCaptionLabel, ctl::NavigationGlobeXCaptionLabel, ctl::NavigationGlobeYCaptionLabel, ctl::NavigationGlobeSizeCaptionLabel});
+  valueLabels({ctl::CompassXValueLabel, ctl::CompassYValueLabel, ctl::CompassSizeValueLabel, ctl::CompassOpacityValueLabel, ctl::NavigationGlobeXValueLabel, ctl::NavigationGlobeYValueLabel, ctl::NavigationGlobeSizeValueLabel});
+  captionToggle(ctl::ParticlesSwitch);
+  captionToggle(ctl::LensFlareSwitch);
+  captionToggle(ctl::MoonAndStarsSwitch);
+  captionToggle(ctl::WaterWavesSwitch);
+  knob(ctl::WaveHeightKnob, 1, 2000, 1000, ctl::WaveHeightDown, ctl::WaveHeightUp);
+  knob(ctl::WaveDirectionKnob, 0, 359, 90, ctl::WaveDirectionDown, ctl::WaveDirectionUp);
+  captionToggle(ctl::WaterMirroringSwitch);
+  combo(ctl::WaterReflectionsCombo, 215, 3);
+  knob(ctl::MountainHeightKnob, 1, 200, 100, ctl::MountainHeightDown, ctl::MountainHeightUp);
+  checkToggle(ctl::DepthOfFieldSwitch);
+  knob(ctl::DepthOfFieldStrengthKnob, 0, 100, 50, ctl::DepthOfFieldStrengthDown, ctl::DepthOfFieldStrengthUp);
+  knob(ctl::FocalLengthKnob, 0, 100, 50, ctl::FocalLengthDown, ctl::FocalLengthUp);
+  checkToggle(ctl::CloudsSwitch);
+  combo(ctl::CloudKindCombo, 215, 3);
+  knob(ctl::CloudHeightKnob, 1, 1000, 100, ctl::CloudHeightDown, ctl::CloudHeightUp);
+  knob(ctl::CloudShiftXKnob, 0, 359, 0, ctl::CloudShiftXDown, ctl::CloudShiftXUp);
+  knob(ctl::CloudShiftYKnob, 0, 179, 0, ctl::CloudShiftYDown, ctl::CloudShiftYUp);
+  knob(ctl::WindDirectionKnob, 0, 359, 75, ctl::WindDirectionDown, ctl::WindDirectionUp);
+  knob(ctl::WindSpeedKnob, 0, 1000, 50, ctl::WindSpeedDown, ctl::WindSpeedUp);
+  labels({ctl::ParticlesCaptionLabel, ctl::LensFlareCaptionLabel, ctl::MoonAndStarsCaptionLabel, ctl::DepthOfFieldStrengthCaptionLabel, ctl::FocalLengthCaptionLabel, ctl::WaterWavesCaptionLabel, ctl::WaveHeightCaptionLabel, ctl::WaveDirectionCaptionLabel, ctl::MirroringOfWaterCaptionLabel, ctl::WaterReflectionsCaptionLabel, ctl::MountainHeightCaptionLabel, ctl::CloudKindCaptionLabel, ctl::CloudHeightCaptionLabel, ctl::CloudShiftXCaptionLabel,
+          ctl::CloudShiftYCaptionLabel, ctl::WindDirectionCaptionLabel, ctl::WindSpeedCaptionLabel});
+  valueLabels({ctl::DepthOfFieldStrengthValueLabel, ctl::FocalLengthValueLabel, ctl::MountainHeightValueLabel, ctl::WaveHeightValueLabel, ctl::WaveDirectionValueLabel, ctl::CloudHeightValueLabel, ctl::CloudShiftXValueLabel, ctl::CloudShiftYValueLabel, ctl::WindDirectionValueLabel, ctl::WindSpeedValueLabel});
 }
 
 // ---- Tools --------------------------------------------------------------------------------
 
 void createToolsPages() {
-  combo(771, 215, 2);
-  captionButton(770, 315, 28);
-  labels({1771});
-  combo(780, 215, 2);
-  for (ControlId id : {783, 784, 785}) captionToggle(id, 215, 1);
-  combo(781, 215, 10, 0);
-  combo(782, 215, 10, 1);
-  captionButton(787, 315);
-  labels({1780, 1783, 1784, 1785, 1781, 1782});
+  combo(ctl::InvertRouteModeCombo, 215, 2);
+  captionButton(ctl::InvertRouteButton, 315, 28);
+  labels({ctl::InvertRouteModeCaptionLabel});
+  combo(ctl::CopyOrShiftCombo, 215, 2);
+  for (ControlId id : {ctl::CopyHeadObjectsSwitch, ctl::CopyStopoverObjectsSwitch, ctl::CopyTextsSwitch}) captionToggle(id, 215, 1);
+  combo(ctl::CopySourceRouteCombo, 215, 10, 0);
+  combo(ctl::CopyTargetRouteCombo, 215, 10, 1);
+  captionButton(ctl::CopyShiftStartButton, 315);
+  labels({ctl::CopyOrShiftCaptionLabel, ctl::CopyHeadObjectsCaptionLabel, ctl::CopyStopoverObjectsCaptionLabel, ctl::CopyTextsCaptionLabel, ctl::CopySourceRouteCaptionLabel, ctl::CopyTargetRouteCaptionLabel});
 }
 
 // ---- Rovi Zidizo --------------------------------------------------------------------------
 
 void createEasyAssistPanel() {
-  pictureButton(5011, 8);
-  combo(5000, 157, 50);
-  pictureButton(5001, 1);
-  pictureButton(5002, 4);
-  knob(5003, 12, 60000, 250, 5005, 5004);
+  pictureButton(ctl::EasyGpsImportButton, 8);
+  combo(ctl::EasyStageCombo, 157, 50);
+  pictureButton(ctl::EasyAddStageButton, 1);
+  pictureButton(ctl::EasyDeleteStageButton, 4);
+  knob(ctl::EasySectionTimeKnob, 12, 60000, 250, ctl::EasySectionTimeDown, ctl::EasySectionTimeUp);
   {
     // The picture toggle shows the shared picture-toggle storage.
     uint8_t* images[6];
     for (int k = 0; k < 6; ++k) images[k] = pictureToggleStorage[k];
-    addToggle(mainControls, gx(14), panelY + 95, 28, 24, Fade, 5006, 0, images, nullptr);
+    addToggle(mainControls, gx(14), panelY + 95, 28, 24, Fade, ctl::EasyBrakeAndAccelerateSwitch, 0, images, nullptr);
     const uint8_t* pictures[6];
     for (int k = 0; k < 6; ++k) pictures[k] = icons28[(Play + 9) % 16][k % 3];
     buildIconToggleImages(mainControls, ctl::EasyBrakeAndAccelerateSwitch, pictures, 8);
   }
-  pictureButton(5007, 1);
-  pictureButton(5008, 2);
-  pictureButton(5009, 4);
-  captionToggle(5010);
-  label(6000, 115, 24);
-  label(6001, 115, 24);
-  label(6002, 93, 24);
+  pictureButton(ctl::EasyWaypointFromPlaceButton, 1);
+  pictureButton(ctl::EasyWaypointToPlaceButton, 2);
+  pictureButton(ctl::EasyDeleteWaypointButton, 4);
+  captionToggle(ctl::EasyLineShapeSwitch);
+  label(ctl::EasySectionCaptionLabel, 115, 24);
+  label(ctl::EasySectionTimeCaptionLabel, 115, 24);
+  label(ctl::EasySectionTimeValueLabel, 93, 24);
   // The caption beside the easing switch runs to the right on an empty row: its rectangle
   // reaches the group box's edge, so the whole text is drawn (and erased) in every language.
-  label(6003, 270, 24, TextLeft);
-  checkToggle(5100);
-  combo(5101, 215, 36);
-  buildIconComboImages(5101, lineShapes, 36);
-  captionButton(5102, 106);
-  captionButton(5103, 106);
-  label(6100, 115, 24);
-  label(6101, 115, 24);
-  checkToggle(5200);
-  captionButton(5201, 215);
-  combo(5202, 215, 4);
-  combo(5203, 215, 7);
-  combo(5204, 215, 3);
-  knob(5205, 1, 1000, 100, 5206, 5207);
-  label(6200, 115, 24);
-  label(6201, 115, 24);
-  label(6202, 93, 24);
-  checkToggle(5400);
-  captionButton(5401, 215);
-  combo(5402, 215, 6);
-  combo(5403, 215, 13);
-  checkToggle(5300);
-  alignmentGroup(5301, true);
-  textField(5304, 177, 14, easyTextBuffer, 31);
-  pictureButton(5615, 8);
-  combo(5305, 215, 4);
-  combo(5306, 215, 13);
-  label(6300, 115, 24);
-  label(6301, 115, 24);
+  label(ctl::EasyAccelerationCaptionLabel, 270, 24, TextLeft);
+  checkToggle(ctl::EasyRouteLineSwitch);
+  combo(ctl::EasyLineLookCombo, 215, 36);
+  buildIconComboImages(ctl::EasyLineLookCombo, lineShapes, 36);
+  captionButton(ctl::EasyLineColor1Button, 106);
+  captionButton(ctl::EasyLineColor2Button, 106);
+  label(ctl::EasyLineShapeCaptionLabel, 115, 24);
+  label(ctl::EasyLineColorCaptionLabel, 115, 24);
+  checkToggle(ctl::EasyHeadObjectSwitch);
+  captionButton(ctl::EasyHeadObjectSelectButton, 215);
+  combo(ctl::EasyCalmMovementCombo, 215, 4);
+  combo(ctl::EasyStageTransitionCombo, 215, 7);
+  combo(ctl::EasyMotionModeCombo, 215, 3);
+  knob(ctl::EasyFlightAltitudeKnob, 1, 1000, 100, ctl::EasyFlightAltitudeDown, ctl::EasyFlightAltitudeUp);
+  label(ctl::EasyMotionModeCaptionLabel, 115, 24);
+  label(ctl::EasyFlightAltitudeCaptionLabel, 115, 24);
+  label(ctl::EasyFlightAltitudeValueLabel, 93, 24);
+  checkToggle(ctl::EasyStopObjectSwitch);
+  captionButton(ctl::EasyStopObjectSelectButton, 215);
+  combo(ctl::EasyObjectEffectCombo, 215, 6);
+  combo(ctl::EasyObjectTransitionCombo, 215, 13);
+  checkToggle(ctl::EasyStopoverTextSwitch);
+  alignmentGroup(ctl::EasyTextAlignLeftOption, true);
+  textField(ctl::EasyTextField, 177, 14, easyTextBuffer, 31);
+  pictureButton(ctl::EasyFontButton, 8);
+  combo(ctl::EasyTextEffectCombo, 215, 4);
+  combo(ctl::EasyTextTransitionCombo, 215, 13);
+  label(ctl::EasyTextEffectsCaptionLabel, 115, 24);
+  label(ctl::EasyFadeInOutCaptionLabel, 115, 24);
   // The column beside the 3D view.
   {
     uint8_t* none[6] = {};
     const int32_t r = belowViewX + belowViewWidth, t = belowViewY;
-    addOptionButton(mainControls, r - 333, t + 20, 161, 24, Fade, 5450, 1, 0, 2, none, nullptr);
-    addOptionButton(mainControls, r - 172, t + 20, 161, 24, Fade, 5451, 0, 1, 2, none, nullptr);
+    addOptionButton(mainControls, r - 333, t + 20, 161, 24, Fade, ctl::EasyCameraSettingsOption, 1, 0, 2, none, nullptr);
+    addOptionButton(mainControls, r - 172, t + 20, 161, 24, Fade, ctl::EasyGlobalSettingsOption, 0, 1, 2, none, nullptr);
   }
-  combo(5460, 230, 9, projectSettings.easyAssistCompassPreset);
-  combo(5461, 230, 5, projectSettings.easyAssistGlobePreset);
-  moveControl(belowViewX + 10, belowViewY + 72, 5460);
-  moveControl(belowViewX + 10, belowViewY + 100, 5461);
-  knob(5600, 1, 10000, 15, 5602, 5601);
-  knob(5603, 1, 1000, 100, 5605, 5604);
-  knob(5612, 1, 1000, projectSettings.fontStyles[0].fontSize, 5614, 5613);
-  knob(5609, 0, 10000, 0, 5611, 5610);
+  combo(ctl::EasyCompassRoseCombo, 230, 9, projectSettings.easyAssistCompassPreset);
+  combo(ctl::EasyNavigationGlobeCombo, 230, 5, projectSettings.easyAssistGlobePreset);
+  moveControl(belowViewX + 10, belowViewY + 72, ctl::EasyCompassRoseCombo);
+  moveControl(belowViewX + 10, belowViewY + 100, ctl::EasyNavigationGlobeCombo);
+  knob(ctl::EasyLineSizeKnob, 1, 10000, 15, ctl::EasyLineSizeDown, ctl::EasyLineSizeUp);
+  knob(ctl::EasyObjectSizeKnob, 1, 1000, 100, ctl::EasyObjectSizeDown, ctl::EasyObjectSizeUp);
+  knob(ctl::EasyFontSizeKnob, 1, 1000, projectSettings.fontStyles[0].fontSize, ctl::EasyFontSizeDown, ctl::EasyFontSizeUp);
+  knob(ctl::EasyTextHeightKnob, 0, 10000, 0, ctl::EasyTextHeightDown, ctl::EasyTextHeightUp);
   const int32_t orientationStyles[3] = {1, 2, 4};
   for (int32_t i = 0; i < 3; ++i)
     pictureSwitch(OptionButton, 5606 + i, 0, 0, 28, 24, orientationStyles[i], i == 0 ? 1 : 0, i, 3);
-  combo(5616, 215, 5);
-  captionToggle(5617, 215, 1);
-  combo(5500, 215, 3);
-  for (ControlId id : {6600, 6602, 6604}) label(id, 115, 24);
-  for (ControlId id : {6601, 6603, 6605, 6607}) label(id, 93, 24);
-  for (ControlId id : {6609, 6610, 6501}) label(id, 115, 23);
+  combo(ctl::EasyStopTimeCombo, 215, 5);
+  captionToggle(ctl::EasyWaterReflectionsSwitch, 215, 1);
+  combo(ctl::EasyCameraCombo, 215, 3);
+  for (ControlId id : {ctl::EasyLineSizeCaptionLabel, ctl::EasyObjectSizeCaptionLabel, ctl::EasyFontSizeCaptionLabel}) label(id, 115, 24);
+  for (ControlId id : {ctl::EasyLineSizeValueLabel, ctl::EasyObjectSizeValueLabel, ctl::EasyFontSizeValueLabel, ctl::EasyTextHeightValueLabel}) label(id, 93, 24);
+  for (ControlId id : {ctl::EasyStopTimeCaptionLabel, ctl::EasyWaterReflectionsCaptionLabel, ctl::EasyCameraControlCaptionLabel}) label(id, 115, 23);
 }
 
 // Pointers into the shared skin storage, which no control owns.
@@ -872,20 +872,20 @@ int32_t createMainControls() {
   createWaypointPage();
   createLineSectionPage();
   createStopoverObjectPage();
-  effectGroup(3200, 4200);
+  effectGroup(ctl::StopObjectEffectCombo, ctl::StopObjectEffectCaptionLabel);
   createHeadObjectPage();
-  effectGroup(3400, 4400);
+  effectGroup(ctl::HeadObjectEffectCombo, ctl::HeadObjectEffectCaptionLabel);
   createStopoverTextPage();
-  effectGroup(3300, 4300);
+  effectGroup(ctl::StopTextEffectCombo, ctl::StopTextEffectCaptionLabel);
   createCameraPointPage();
   createLineGlobalPage();
   createTextStylesPage();
   createFreeObjectsPage();
   createDragAndDropPage();
   createFreeObjectFade();
-  effectGroup(3000, 4000);
+  effectGroup(ctl::FreeObjectEffectCombo, ctl::FreeObjectEffectCaptionLabel);
   createFreeTextPageHead();
-  effectGroup(3100, 4100);
+  effectGroup(ctl::FreeTextEffectCombo, ctl::FreeTextEffectCaptionLabel);
   createFreeTextFade();
   createOpticalFxPages();
   createCameraGlobalPage();
@@ -900,7 +900,7 @@ int32_t createMainControls() {
   setControlCaptions();
   setFontColour(captionFont, uint32_t(captionColour()[0]) << 16 |
                                  uint32_t(captionColour()[1]) << 8 | captionColour()[2]);
-  for (ControlId id : {450, 451, 452, 453, 458, 460, 464, 461, 462, 457}) showControl(mainControls, id, 1);
+  for (ControlId id : {ctl::NewProject, ctl::OpenProject, ctl::SaveProject, ctl::SaveProjectAs, ctl::SaveMap, ctl::PreviewProject, ctl::UndoButton, ctl::SettingsButton, ctl::HelpButton, ctl::QuitProgram}) showControl(mainControls, id, 1);
   setBarTooltips();
   return mainControls->count;
 }
@@ -915,7 +915,7 @@ void setOwnControlCaptions() {
   buildTwoCaptionToggleImages(mainControls, ctl::DragDropFavoriteSwitch, textOf(txt::OriginalSize), textOf(txt::OriginalSize), nullptr);
   // The Tools take-along switches show their state lamp beside Off and On, as every other
   // Off/On switch of the panel does.
-  for (ControlId id : {783, 784, 785})
+  for (ControlId id : {ctl::CopyHeadObjectsSwitch, ctl::CopyStopoverObjectsSwitch, ctl::CopyTextsSwitch})
     buildTwoCaptionToggleImages(mainControls, id, textOf(txt::Off_83), textOf(txt::On_82), toggleLampPictures());
   // The pack chooser ends with the favourites and last-used rows, named in the language.
   buildPackChooser();

@@ -79,13 +79,13 @@ int32_t zoomKnobValue(double distance) {
 
 void editorZoomLabel() {
   const double p = std::fabs(100.0 - (zoomRoot(projectSettings.savedViewDistance) + 0.5) / 46.45);
-  formatLabelDouble(469, 49.89219858 * std::log10(p + 1.0));
-  valueLabel(1201, labelText);
+  formatLabelDouble(txt::FormatFixed1Percent, 49.89219858 * std::log10(p + 1.0));
+  valueLabel(ctl::ZoomLabel, labelText);
 }
 
 void markerSizeLabel() {
-  formatLabelInt(463, projectSettings.routeMarkerSizeEditor);
-  valueLabel(1200, labelText);
+  formatLabelInt(txt::FormatIntPercent, projectSettings.routeMarkerSizeEditor);
+  valueLabel(ctl::MarkerSizeLabel, labelText);
 }
 
 void timeBarWithClamp() {
@@ -108,36 +108,36 @@ void cameraKnobRows() {
   // The camera's own distance, azimuth, pitch and horizon at the play position.
   const double distance = cameraDistance, azimuth = cameraHeading, pitch = cameraPitch,
                horizon = cameraRoll;
-  caption(1325, 310);
-  caption(1327, 311);
-  caption(1329, 312);
-  caption(1331, 313);
+  caption(ctl::CameraZoomCaptionLabel, txt::CameraZoom);
+  caption(ctl::CameraAzimuthCaptionLabel, txt::Azimuth);
+  caption(ctl::CameraPitchCaptionLabel, txt::Pitch);
+  caption(ctl::CameraHorizonCaptionLabel, txt::Horizon);
   setKnobValue(mainControls, ctl::CameraZoomKnob, zoomKnobValue(distance));
   setKnobValue(mainControls, ctl::CameraAzimuthKnob, static_cast<int32_t>(azimuth * 10));
   setKnobValue(mainControls, ctl::CameraPitchKnob, static_cast<int32_t>(pitch * 10));
   setKnobValue(mainControls, ctl::CameraHorizonKnob, static_cast<int32_t>(horizon * 10));
-  formatLabelDouble(465, 49.89219858 * std::log10(100.0 - zoomRoot(distance) / 46.45 + 1.0));
-  valueLabel(1326, labelText);
-  formatLabelDouble(467, azimuth);
-  valueLabel(1328, labelText);
-  formatLabelDouble(467, pitch);
-  valueLabel(1330, labelText);
-  formatLabelDouble(467, horizon);
-  valueLabel(1332, labelText);
+  formatLabelDouble(txt::FormatFixed2Percent, 49.89219858 * std::log10(100.0 - zoomRoot(distance) / 46.45 + 1.0));
+  valueLabel(ctl::CameraZoomValueLabel, labelText);
+  formatLabelDouble(txt::FormatFixed2Degree, azimuth);
+  valueLabel(ctl::CameraAzimuthValueLabel, labelText);
+  formatLabelDouble(txt::FormatFixed2Degree, pitch);
+  valueLabel(ctl::CameraPitchValueLabel, labelText);
+  formatLabelDouble(txt::FormatFixed2Degree, horizon);
+  valueLabel(ctl::CameraHorizonValueLabel, labelText);
 }
 
 void zoomCorrectionRow(int32_t y) {
   const int32_t r = bandRight();
-  moveControl(r - 208, y, 753);
-  moveControl(r - 226, y, 754);
-  moveControl(r - 128, y, 755);
-  moveControl(r - 346, y, 1753);
-  moveControl(r - 108, y, 1754);
-  show({753, 754, 755}, 1);
+  moveControl(r - 208, y, ctl::CameraZoomCorrectionKnob);
+  moveControl(r - 226, y, ctl::CameraZoomCorrectionDown);
+  moveControl(r - 128, y, ctl::CameraZoomCorrectionUp);
+  moveControl(r - 346, y, ctl::CameraZoomCorrectionCaptionLabel);
+  moveControl(r - 108, y, ctl::CameraZoomCorrectionValueLabel);
+  show({ctl::CameraZoomCorrectionKnob, ctl::CameraZoomCorrectionDown, ctl::CameraZoomCorrectionUp}, 1);
   setKnobValue(mainControls, ctl::CameraZoomCorrectionKnob, projectSettings.zoomCorrection);
-  caption(1753, 396);
-  formatLabelDouble(469, projectSettings.zoomCorrection / 10.0);
-  valueLabel(1754, labelText);
+  caption(ctl::CameraZoomCorrectionCaptionLabel, txt::ZoomCorrection);
+  formatLabelDouble(txt::FormatFixed1Percent, projectSettings.zoomCorrection / 10.0);
+  valueLabel(ctl::CameraZoomCorrectionValueLabel, labelText);
 }
 
 void easyAssistLayout() {
@@ -147,28 +147,28 @@ void easyAssistLayout() {
   drawOpaqueGroupBox(r - 338, t + 20, 334, 193);
   drawText(mainWindow, textOf(txt::NavigationAndView), captionFont, l + 11, t + 27);
   for (int32_t i = 0; i < 6; ++i) moveControl(l + 10 + 28 * i, t + 44, 204 + i);
-  moveControl(l + 184, t + 44, 157);
-  moveControl(l + 212, t + 44, 236);
-  moveControl(l + 61, t + 128, 230);
-  moveControl(l + 79, t + 128, 229);
-  moveControl(l + 159, t + 128, 231);
-  moveControl(l + 177, t + 128, 1201);
+  moveControl(l + 184, t + 44, ctl::RouteFromPlace);
+  moveControl(l + 212, t + 44, ctl::CameraResetButton);
+  moveControl(l + 61, t + 128, ctl::ZoomDown);
+  moveControl(l + 79, t + 128, ctl::ZoomKnob);
+  moveControl(l + 159, t + 128, ctl::ZoomUp);
+  moveControl(l + 177, t + 128, ctl::ZoomLabel);
   iconAt(toolIcons36[0][0], l + 10, t + 124);
-  moveControl(l + 61, t + 156, 223);
-  moveControl(l + 79, t + 156, 222);
-  moveControl(l + 159, t + 156, 224);
-  moveControl(l + 177, t + 156, 1200);
+  moveControl(l + 61, t + 156, ctl::MarkerSizeDown);
+  moveControl(l + 79, t + 156, ctl::MarkerSizeKnob);
+  moveControl(l + 159, t + 156, ctl::MarkerSizeUp);
+  moveControl(l + 177, t + 156, ctl::MarkerSizeLabel);
   iconAt(toolIcons36[1][0], l + 10, t + 152);
-  moveControl(l + 10, t + 184, 232);
-  moveControl(l + 212, t + 184, 235);
+  moveControl(l + 10, t + 184, ctl::CameraViewSwitch);
+  moveControl(l + 212, t + 184, ctl::ObjectsTimelineSwitch);
   // The camera column.
-  moveControl(r - 346, t + 44, 6501);
-  moveControl(r - 346, t + 72, 1758);
-  moveControl(r - 346, t + 100, 1752);
+  moveControl(r - 346, t + 44, ctl::EasyCameraControlCaptionLabel);
+  moveControl(r - 346, t + 72, ctl::CameraCalmMovementCaptionLabel);
+  moveControl(r - 346, t + 100, ctl::CameraProfileCaptionLabel);
   const int32_t rows[4] = {t + 100, t + 128, t + 156, t + 184};
   const int32_t knobs[4][3] = {{327, 329, 328}, {330, 332, 331}, {333, 335, 334}, {336, 338, 337}};
-  const int32_t captions[4] = {1325, 1327, 1329, 1331};
-  const int32_t values[4] = {1326, 1328, 1330, 1332};
+  const ControlId captions[4] = {ctl::CameraZoomCaptionLabel, ctl::CameraAzimuthCaptionLabel, ctl::CameraPitchCaptionLabel, ctl::CameraHorizonCaptionLabel};
+  const ControlId values[4] = {ctl::CameraZoomValueLabel, ctl::CameraAzimuthValueLabel, ctl::CameraPitchValueLabel, ctl::CameraHorizonValueLabel};
   for (int i = 0; i < 4; ++i) {
     moveControl(r - 346, rows[i], captions[i]);
     moveControl(r - 208, rows[i], knobs[i][0]);
@@ -176,37 +176,37 @@ void easyAssistLayout() {
     moveControl(r - 128, rows[i], knobs[i][2]);
     moveControl(r - 108, rows[i], values[i]);
   }
-  moveControl(r - 226, t + 44, 5500);
-  moveControl(r - 226, t + 72, 760);
-  moveControl(r - 226, t + 100, 752);
-  show({5450, 5451, 5460, 5461}, 1);
-  showPanelGroup(321, 0);
-  showPanelGroup(330, 0);
+  moveControl(r - 226, t + 44, ctl::EasyCameraCombo);
+  moveControl(r - 226, t + 72, ctl::CameraCalmMovementCombo);
+  moveControl(r - 226, t + 100, ctl::CameraPerspectiveCombo);
+  show({ctl::EasyCameraSettingsOption, ctl::EasyGlobalSettingsOption, ctl::EasyCompassRoseCombo, ctl::EasyNavigationGlobeCombo}, 1);
+  showPanelGroup(ctl::CameraLongitudeKnob, 0);
+  showPanelGroup(ctl::CameraAzimuthKnob, 0);
   const int32_t slot = projectSettings.currentSlot;
   const bool hasPoints = slot >= 0 && slot < kSlotCount && slotPointCount(slot) > 0;
   if (projectSettings.easyAssistCameraPage != 0) {
     selectOption(mainWindow, mainControls, ctl::EasyGlobalSettingsOption);
-    showRange(5600, 5614, 1);
-    show({5616, 5617}, 1);
-    show({5500}, 0);
-    caption(6600, 966);
-    caption(6602, 964);
-    caption(6604, 965);
-    caption(6609, 974);
-    caption(6610, 976);
+    showRange(ctl::EasyLineSizeKnob, ctl::EasyFontSizeDown, 1);
+    show({ctl::EasyStopTimeCombo, ctl::EasyWaterReflectionsSwitch}, 1);
+    show({ctl::EasyCameraCombo}, 0);
+    caption(ctl::EasyLineSizeCaptionLabel, txt::LinieSize);
+    caption(ctl::EasyObjectSizeCaptionLabel, txt::ObjectSize);
+    caption(ctl::EasyFontSizeCaptionLabel, txt::FontSize_965);
+    caption(ctl::EasyStopTimeCaptionLabel, txt::StopTime_974);
+    caption(ctl::EasyWaterReflectionsCaptionLabel, txt::WaterReflection);
     if (hasPoints) {
       setKnobValue(mainControls, ctl::EasyLineSizeKnob, projectSettings.easyAssistLineSize);
-      formatLabelDouble(465, projectSettings.easyAssistLineSize / 10.0);
-      valueLabel(6601, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, projectSettings.easyAssistLineSize / 10.0);
+      valueLabel(ctl::EasyLineSizeValueLabel, labelText);
       setKnobValue(mainControls, ctl::EasyObjectSizeKnob, projectSettings.global3DObjectSize);
-      formatLabelInt(463, projectSettings.global3DObjectSize);
-      valueLabel(6603, labelText);
+      formatLabelInt(txt::FormatIntPercent, projectSettings.global3DObjectSize);
+      valueLabel(ctl::EasyObjectSizeValueLabel, labelText);
       setKnobValue(mainControls, ctl::EasyFontSizeKnob, projectSettings.fontStyles[0].fontSize);
-      formatLabelInt(463, projectSettings.fontStyles[0].fontSize);
-      valueLabel(6605, labelText);
+      formatLabelInt(txt::FormatIntPercent, projectSettings.fontStyles[0].fontSize);
+      valueLabel(ctl::EasyFontSizeValueLabel, labelText);
       setKnobValue(mainControls, ctl::EasyTextHeightKnob, projectSettings.easyAssistTextHeight);
-      formatLabelDouble(465, projectSettings.easyAssistTextHeight / 100.0);
-      valueLabel(6607, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, projectSettings.easyAssistTextHeight / 100.0);
+      valueLabel(ctl::EasyTextHeightValueLabel, labelText);
       for (int32_t id = 5600; id <= 5617; ++id)
         if (id != 5615) setControlDisabled(mainControls, id, 0);
       selectComboValue(mainControls, ctl::EasyStopTimeCombo, projectSettings.easyAssistStopSeconds);
@@ -218,52 +218,52 @@ void easyAssistLayout() {
         default: break;
       }
     } else {
-      formatLabelDouble(465, 100.0);
-      valueLabel(6601, labelText);
-      formatLabelInt(463, 100);
-      valueLabel(6603, labelText);
-      valueLabel(6605, labelText);
-      formatLabelDouble(465, 0.0);
-      valueLabel(6607, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, 100.0);
+      valueLabel(ctl::EasyLineSizeValueLabel, labelText);
+      formatLabelInt(txt::FormatIntPercent, 100);
+      valueLabel(ctl::EasyObjectSizeValueLabel, labelText);
+      valueLabel(ctl::EasyFontSizeValueLabel, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, 0.0);
+      valueLabel(ctl::EasyTextHeightValueLabel, labelText);
       for (int32_t id = 5600; id <= 5617; ++id) setControlDisabled(mainControls, id, 1);
     }
   } else {
     selectOption(mainWindow, mainControls, ctl::EasyCameraSettingsOption);
     for (int32_t id = 5600; id <= 5617; ++id)
       if (id != 5615) showControl(mainControls, id, 0);
-    show({5500}, 1);
-    show({760, 761, 361, 362, 377, 752, 753, 754, 755}, 0);
+    show({ctl::EasyCameraCombo}, 1);
+    show({ctl::CameraCalmMovementCombo, ctl::CameraRollMovementSwitch, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton, ctl::CameraPerspectiveCombo, ctl::CameraZoomCorrectionKnob, ctl::CameraZoomCorrectionDown, ctl::CameraZoomCorrectionUp}, 0);
     const uint8_t mode = projectSettings.cameraMode;
     if (mode == 0) selectComboValue(mainControls, ctl::EasyCameraCombo, 0);
     else if (mode == 2) selectComboValue(mainControls, ctl::EasyCameraCombo, 1);
     else if (mode == 3) selectComboValue(mainControls, ctl::EasyCameraCombo, 2);
-    caption(6501, 979);
+    caption(ctl::EasyCameraControlCaptionLabel, txt::CameraControl_979);
     if (mode == 0) {
-      show({760, 752}, 1);
+      show({ctl::CameraCalmMovementCombo, ctl::CameraPerspectiveCombo}, 1);
       selectComboValue(mainControls, ctl::CameraCalmMovementCombo, projectSettings.calmMovement);
-      caption(1758, 388);
+      caption(ctl::CameraCalmMovementCaptionLabel, txt::Cam);
       selectComboValue(mainControls, ctl::CameraPerspectiveCombo, projectSettings.cameraPreset);
-      caption(1752, 394);
+      caption(ctl::CameraProfileCaptionLabel, txt::CameraProfile);
       zoomCorrectionRow(t + 128);
     } else if (mode == 2) {
       zoomCorrectionRow(t + 72);
     } else {
-      show({760}, 1);
+      show({ctl::CameraCalmMovementCombo}, 1);
       selectComboValue(mainControls, ctl::CameraCalmMovementCombo, projectSettings.calmMovement);
-      caption(1758, 388);
-      show({327, 328, 329}, 1);
-      showPanelGroup(330, 1);
+      caption(ctl::CameraCalmMovementCaptionLabel, txt::Cam);
+      show({ctl::CameraZoomKnob, ctl::CameraZoomUp, ctl::CameraZoomDown}, 1);
+      showPanelGroup(ctl::CameraAzimuthKnob, 1);
       cameraKnobRows();
       if (mode != 3) {
-        show({761}, 1);
+        show({ctl::CameraRollMovementSwitch}, 1);
         setControlValue(mainControls, ctl::CameraRollMovementSwitch, projectSettings.rollMovementOn != 0 ? 1 : 0);
-        caption(1761, 391);
+        caption(ctl::CameraRollMovementCaptionLabel, txt::RollMovement);
       }
     }
   }
   // The navigation box.
-  show({200, 201, 202, 203, 220, 233, 234, 218, 219, 390, 391, 392, 393, 394, 395, 396, 151, 152}, 0);
-  show({232, 235, 204, 205, 206, 207, 208, 209, 236, 157, 222, 223, 224, 229, 230, 231}, 1);
+  show({ctl::DisplayRoute, ctl::DisplayObjects, ctl::DisplayHead, ctl::DisplayTexts, ctl::NorthUp, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::CameraTimelineScroll, ctl::CameraTimeline, ctl::CameraPointFromPlaceButton, ctl::RecalculatePreviewsButton, ctl::SetCameraSettingsButton, ctl::CopyCameraSettingsButton, ctl::PasteCameraSettingsButton, ctl::NewCameraPointButton, ctl::DeleteCameraPointButton, ctl::RouteCombo, ctl::RemoveRoute}, 0);
+  show({ctl::CameraViewSwitch, ctl::ObjectsTimelineSwitch, ctl::FirstPointButton, ctl::StageStartButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::StageEndButton, ctl::LastPointButton, ctl::CameraResetButton, ctl::RouteFromPlace, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp}, 1);
   setKnobValue(mainControls, ctl::MarkerSizeKnob, projectSettings.routeMarkerSizeEditor);
   setKnobValue(mainControls, ctl::ZoomKnob, zoomKnobValue(projectSettings.savedViewDistance));
   setControlValue(mainControls, ctl::CameraViewSwitch, projectSettings.cameraViewOn != 0 ? 1 : 0);
@@ -284,7 +284,7 @@ void easyAssistLayout() {
 
 void topRightRow(int32_t y) {
   const int32_t r = bandRight();
-  const int32_t ids[7] = {220, 233, 234, 204, 206, 207, 209};
+  const ControlId ids[7] = {ctl::NorthUp, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::FirstPointButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::LastPointButton};
   const int32_t xs[7] = {r - 215, r - 187, r - 159, r - 122, r - 94, r - 66, r - 38};
   for (int i = 0; i < 7; ++i) {
     moveControl(xs[i], y, ids[i]);
@@ -316,23 +316,23 @@ void cameraTabLayout() {
     for (int i = 0; i < 6; ++i) images[i] = bar ? (&bar->normalOff)[i] : nullptr;
     const int32_t total =
         projectSettings.cameraMode == 2 ? w - 20 : slotPointCount(cameraTrackSlot) * 166;
-    resetMainScrollBar(l + 10, t + 179, w - 20, 10, 0, 218, scrollPositionOf(mainControls, ctl::CameraTimelineScroll),
+    resetMainScrollBar(l + 10, t + 179, w - 20, 10, 0, ctl::CameraTimelineScroll, scrollPositionOf(mainControls, ctl::CameraTimelineScroll),
                        std::max(total, 1), w - 20, 12, 3, images,
                        bar ? reinterpret_cast<ChangeCallback>(bar->onChange) : nullptr);
   }
-  setControlRect(l + 10, t + 61, w - 20, 114, 219);
+  setControlRect(l + 10, t + 61, w - 20, 114, ctl::CameraTimeline);
   const int32_t xs[7] = {l + 10, l + 80, l + 122, l + 150, l + 192, l + 220, l + 290};
-  const int32_t ids[7] = {390, 392, 393, 394, 395, 396, 391};
+  const ControlId ids[7] = {ctl::CameraPointFromPlaceButton, ctl::SetCameraSettingsButton, ctl::CopyCameraSettingsButton, ctl::PasteCameraSettingsButton, ctl::NewCameraPointButton, ctl::DeleteCameraPointButton, ctl::RecalculatePreviewsButton};
   for (int i = 0; i < 7; ++i) moveControl(xs[i], t + 24, ids[i]);
   timeBarUnclamped();
-  show({200, 201, 202, 203}, 0);
-  show({204, 206, 207, 209, 220, 233, 234, 218, 219, 390, 391, 392, 393, 394, 395, 396}, 1);
+  show({ctl::DisplayRoute, ctl::DisplayObjects, ctl::DisplayHead, ctl::DisplayTexts}, 0);
+  show({ctl::FirstPointButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::LastPointButton, ctl::NorthUp, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::CameraTimelineScroll, ctl::CameraTimeline, ctl::CameraPointFromPlaceButton, ctl::RecalculatePreviewsButton, ctl::SetCameraSettingsButton, ctl::CopyCameraSettingsButton, ctl::PasteCameraSettingsButton, ctl::NewCameraPointButton, ctl::DeleteCameraPointButton}, 1);
   // The strip draws only while its control is shown: shown first, so that the tab opens with
   // every cell drawn.
   scrollCameraStrip();
   drawCameraStrip(cameraPointEndingAt(playPosition) == -1 ? 33 : 1);
-  drawById(218);
-  drawImages({204, 206, 207, 209, 390, 391, 392, 393, 394, 395, 396, 220, 233, 234});
+  drawById(ctl::CameraTimelineScroll);
+  drawImages({ctl::FirstPointButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::LastPointButton, ctl::CameraPointFromPlaceButton, ctl::RecalculatePreviewsButton, ctl::SetCameraSettingsButton, ctl::CopyCameraSettingsButton, ctl::PasteCameraSettingsButton, ctl::NewCameraPointButton, ctl::DeleteCameraPointButton, ctl::NorthUp, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton});
 }
 
 void editorLayout() {
@@ -344,21 +344,21 @@ void editorLayout() {
   const int32_t xs[7] = {r - 216, r - 188, r - 160, r - 123, r - 95, r - 67, r - 39};
   for (int i = 0; i < 7; ++i) moveControl(xs[i], t + 22, top[i]);
   for (int32_t i = 0; i < 6; ++i) moveControl(l + 10 + 28 * i, t + 44, 204 + i);
-  moveControl(l + 212, t + 44, 157);
-  moveControl(l + 61, t + 100, 230);
-  moveControl(l + 79, t + 100, 229);
-  moveControl(l + 159, t + 100, 231);
-  moveControl(l + 177, t + 100, 1201);
+  moveControl(l + 212, t + 44, ctl::RouteFromPlace);
+  moveControl(l + 61, t + 100, ctl::ZoomDown);
+  moveControl(l + 79, t + 100, ctl::ZoomKnob);
+  moveControl(l + 159, t + 100, ctl::ZoomUp);
+  moveControl(l + 177, t + 100, ctl::ZoomLabel);
   iconAt(toolIcons36[0][0], l + 10, t + 96);
-  moveControl(l + 61, t + 128, 223);
-  moveControl(l + 79, t + 128, 222);
-  moveControl(l + 159, t + 128, 224);
-  moveControl(l + 177, t + 128, 1200);
+  moveControl(l + 61, t + 128, ctl::MarkerSizeDown);
+  moveControl(l + 79, t + 128, ctl::MarkerSizeKnob);
+  moveControl(l + 159, t + 128, ctl::MarkerSizeUp);
+  moveControl(l + 177, t + 128, ctl::MarkerSizeLabel);
   iconAt(toolIcons36[1][0], l + 10, t + 124);
-  moveControl(l + 10, t + 156, 232);
-  moveControl(l + 212, t + 156, 235);
-  show({200, 201, 202, 203, 232, 235, 204, 205, 206, 207, 208, 209, 220, 233, 234, 222, 223, 224,
-        229, 230, 231},
+  moveControl(l + 10, t + 156, ctl::CameraViewSwitch);
+  moveControl(l + 212, t + 156, ctl::ObjectsTimelineSwitch);
+  show({ctl::DisplayRoute, ctl::DisplayObjects, ctl::DisplayHead, ctl::DisplayTexts, ctl::CameraViewSwitch, ctl::ObjectsTimelineSwitch, ctl::FirstPointButton, ctl::StageStartButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::StageEndButton, ctl::LastPointButton, ctl::NorthUp, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp,
+        ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp},
        1);
   for (int i = 0; i < 4; ++i)
     setControlValue(mainControls, 200 + i, projectSettings.displayToggles[i] != 0 ? 1 : 0);
@@ -486,12 +486,12 @@ void refreshViewControls() {
   if (easyAssistMode != 0) {
     easyAssistLayout();
   } else {
-    for (int32_t id : {5450, 5451, 5460, 5461, 5500}) showControl(mainControls, id, 0);
+    for (int32_t id : {ctl::EasyCameraSettingsOption, ctl::EasyGlobalSettingsOption, ctl::EasyCompassRoseCombo, ctl::EasyNavigationGlobeCombo, ctl::EasyCameraCombo}) showControl(mainControls, id, 0);
     for (int32_t id = 5600; id <= 5617; ++id)
       if (id != 5615) showControl(mainControls, id, 0);
-    showRange(200, 209, 0);
-    show({218, 219, 220, 222, 223, 224, 229, 230, 231, 232, 233, 234, 235, 236, 151, 152, 157}, 0);
-    showRange(390, 396, 0);
+    showRange(ctl::DisplayRoute, ctl::LastPointButton, 0);
+    show({ctl::CameraTimelineScroll, ctl::CameraTimeline, ctl::NorthUp, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp, ctl::CameraViewSwitch, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::ObjectsTimelineSwitch, ctl::CameraResetButton, ctl::RouteCombo, ctl::RemoveRoute, ctl::RouteFromPlace}, 0);
+    showRange(ctl::CameraPointFromPlaceButton, ctl::DeleteCameraPointButton, 0);
     if (mainTab == TabObjects && projectSettings.objectsPage == PageDragAndDrop)
       dragAndDropLayout();
     else if (mainTab == TabCamera)
@@ -504,11 +504,11 @@ void refreshViewControls() {
     if (mainTab == TabCamera) {
       selectComboValue(mainControls, ctl::RouteCombo, projectSettings.currentSlot);
     } else if (!(mainTab == TabObjects && projectSettings.objectsPage == PageDragAndDrop)) {
-      show({157, 151, 152}, 1);
+      show({ctl::RouteFromPlace, ctl::RouteCombo, ctl::RemoveRoute}, 1);
       selectComboValue(mainControls, ctl::RouteCombo, projectSettings.currentSlot);
-      drawById(157);
-      drawById(151);
-      drawById(152);
+      drawById(ctl::RouteFromPlace);
+      drawById(ctl::RouteCombo);
+      drawById(ctl::RemoveRoute);
     }
   }
   validateViewArea();
@@ -529,12 +529,12 @@ void updateCameraButtons(int32_t pointBetween) {
     case 4: e392 = !between; break;
     default: e392 = !between; e393 = true; e394 = clipboardCamera && !between; break;
   }
-  enable(390, e390);
-  enable(392, e392);
-  enable(393, e393);
-  enable(394, e394);
-  enable(395, e395);
-  enable(396, e396);
+  enable(ctl::CameraPointFromPlaceButton, e390);
+  enable(ctl::SetCameraSettingsButton, e392);
+  enable(ctl::CopyCameraSettingsButton, e393);
+  enable(ctl::PasteCameraSettingsButton, e394);
+  enable(ctl::NewCameraPointButton, e395);
+  enable(ctl::DeleteCameraPointButton, e396);
 }
 
 void updateToolbarState() {
@@ -542,32 +542,32 @@ void updateToolbarState() {
   enable(ctl::UndoButton, undoCount != 0);
   const bool camera = mainTab == TabCamera;
   if (camera) {
-    setTooltip(204, 745);
-    setTooltip(206, 750);
-    setTooltip(207, 751);
-    setTooltip(209, 752);
+    setTooltip(ctl::FirstPointButton, txt::GoToFirstPoint_745);
+    setTooltip(ctl::PreviousPointButton, txt::GoToPreviousCameraPoint);
+    setTooltip(ctl::NextPointButton, txt::GoToNextCameraPoint);
+    setTooltip(ctl::LastPointButton, txt::GoToLastPoint_752);
     layoutControls();
   } else {
-    setTooltip(204, 753);
-    setTooltip(205, 757);
-    setTooltip(206, 755);
-    setTooltip(207, 756);
-    setTooltip(208, 758);
-    setTooltip(209, 754);
+    setTooltip(ctl::FirstPointButton, txt::GoToStartingPointOfRoute);
+    setTooltip(ctl::StageStartButton, txt::ChangeToStartingPointOfStage);
+    setTooltip(ctl::PreviousPointButton, txt::GoToPreviousSupportingPoint_755);
+    setTooltip(ctl::NextPointButton, txt::GoToNextSupportingPoint_756);
+    setTooltip(ctl::StageEndButton, txt::GoToEndOfStage);
+    setTooltip(ctl::LastPointButton, txt::GoToEndPointOfRoute);
   }
   if (routeInUse()) {
     if (camera) {
       for (int32_t id = 200; id <= 203; ++id) enable(id, false);
       const bool staticCamera = projectSettings.cameraMode == 2;
-      for (int32_t id : {204, 206, 207, 209}) enable(id, !staticCamera);
-      for (int32_t id : {220, 222, 223, 224, 229, 230, 231}) enable(id, true);
+      for (int32_t id : {ctl::FirstPointButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::LastPointButton}) enable(id, !staticCamera);
+      for (int32_t id : {ctl::NorthUp, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp}) enable(id, true);
     } else {
       for (int32_t id = 200; id <= 209; ++id) enable(id, true);
-      for (int32_t id : {214, 220, 222, 223, 224, 229, 230, 231}) enable(id, true);
+      for (int32_t id : {ctl::PointLineCornerSwitch, ctl::NorthUp, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp}) enable(id, true);
     }
   } else {
     for (int32_t id = 200; id <= 209; ++id) enable(id, false);
-    enable(220, true);
-    for (int32_t id : {222, 223, 224}) enable(id, false);
+    enable(ctl::NorthUp, true);
+    for (int32_t id : {ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp}) enable(id, false);
   }
 }

@@ -143,18 +143,207 @@ def branch_numbers(argument):
     return spans
 
 
+# ---- calls read from the declarations they call ------------------------------------------------
+#
+# In mainwindow/ the page and placement builders are small functions of their own files
+# (caption(id, text), knob(id, min, max, value, lower, raise), show({ids}), at(id, x, y) ...).
+# Which argument is a control id or a text number is read from the declaration the file sees (its
+# own and those of the headers it includes): a parameter typed ControlId, an int parameter with an
+# id's name (id, label, first, last, knob ...), a list of either, and an int parameter named as a
+# text number. A call through a parameter that names the control list counts only when it passes
+# mainControls, the list these tables name.
+
+SIGNATURE_FOLDERS = ('mainwindow/',)
+DECLARATION = re.compile(
+    r'^[ \t]*(?:(?:static|inline|constexpr|extern)\s+)*'
+    r'(?P<type>(?:const\s+)?[A-Za-z_][\w:]*(?:<[^;{}()]*>)?(?:\s*[*&]+\s*|\s+))'
+    r'(?P<name>[A-Za-z_]\w*)\(', re.M)
+NOT_A_TYPE = {'return', 'else', 'new', 'delete', 'case', 'goto', 'throw', 'if', 'while', 'for',
+              'switch', 'sizeof', 'do', 'using', 'typedef'}
+INT_TYPE = re.compile(r'^(?:const\s+)?(?:int|int32_t|ControlId)$')
+ID_NAMES = {'id', 'label', 'first', 'last', 'knob', 'lower', 'raise', 'base', 'key'}
+TEXT_NAMES = {'text', 'textNumber', 'titleText', 'headline', 'line1', 'line2', 'format'}
+ID_LIST = re.compile(r'^(?:const\s+)?std::initializer_list<\s*(?:ControlId|int32_t)\s*>$')
+CAPTION_LIST = re.compile(
+    r'^(?:const\s+)?std::initializer_list<\s*std::pair<\s*(?:ControlId|int32_t)\s*,\s*int\s*>\s*>$')
+LIST_TYPE = re.compile(r'^(?:const\s+)?(?:ControlList|Control)\s*\*$')
+CALL = re.compile(r'(?<![\w.>:])(?P<fn>[A-Za-z_]\w*)\(')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# Arrays and loops over literal control ids: const ControlId name[N] = {...}, and
+# for (ControlId id : {...}) / for (int32_t id : {...}).
+ID_ARRAY = re.compile(r'\bControlId\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{')
+ID_ARRAY_MORE = re.compile(r'\s*,\s*\w+\s*\[\s*\w*\s*\]\s*=\s*\{')
+ID_LOOP = re.compile(r'\bfor\s*\(\s*(?:const\s+)?(?:ControlId|int32_t)\s+id\s*:\s*\{')
+NUMBER = re.compile(r'^\d+$')
+# An entry of the undo table (model/undo.cpp): define({code, group, ...}).
+UNDO_TABLE = re.compile(r'\bdefine\(\{\s*(\d+)\s*,')
+
+
+def call_end(text, open_paren):
+    """Index of the ')' that closes the '(' at open_paren, braced lists inside included; -1 when
+    a statement ends first."""
+    depth = 0
+    braces = 0
+    for i in range(open_paren, len(text)):
+        c = text[i]
+        if c in '([':
+            depth += 1
+        elif c in ')]':
+            depth -= 1
+            if depth == 0:
+                return i
+        elif c == '{':
+            braces += 1
+        elif c == '}':
+            braces -= 1
+            if braces < 0:
+                return -1
+        elif c == ';' and braces == 0:
+            return -1
+    return -1
+
+
+def split_arguments(text, start, end, angles=False):
+    """(start, end) spans of the top-level comma-separated parts of text[start:end]; with angles,
+    <> nest too (a parameter list's template types)."""
+    opening, closing = ('([{<', ')]}>') if angles else ('([{', ')]}')
+    spans = []
+    depth = 0
+    first = start
+    for i in range(start, end):
+        c = text[i]
+        if c in opening:
+            depth += 1
+        elif c in closing:
+            depth -= 1
+        elif c == ',' and depth == 0:
+            spans.append((first, i))
+            first = i + 1
+    if text[first:end].strip() or spans:
+        spans.append((first, end))
+    return spans
+
+
+def parameter_kind(parameter):
+    """'control', 'controls', 'captions', 'text', 'list' or None for one declared parameter."""
+    declaration = parameter.split('=')[0].strip()
+    m = re.match(r'^(?P<type>.*?)\s*(?P<name>\b[A-Za-z_]\w*)$', declaration)
+    if not m or not m.group('type'):
+        return None
+    type_, name = m.group('type').strip(), m.group('name')
+    if ID_LIST.match(type_) and name in ('ids', 'group'):
+        return 'controls'
+    if CAPTION_LIST.match(type_):
+        return 'captions'
+    if LIST_TYPE.match(type_) and name in ('list', 'controls'):
+        return 'list'
+    if not INT_TYPE.match(type_):
+        return None
+    if 'ControlId' in type_ or name in ID_NAMES:
+        return 'control'
+    if name in TEXT_NAMES:
+        return 'text'
+    return None
+
+
+def declarations(text):
+    """name -> list of (kinds per parameter, required count, variadic) declared in text."""
+    found = collections.defaultdict(list)
+    for m in DECLARATION.finditer(text):
+        if m.group('type').strip() in NOT_A_TYPE:
+            continue
+        open_paren = m.end() - 1
+        close = call_argument(text, open_paren)
+        if close < 0:
+            continue
+        after = re.sub(r'^\s*(?:const|noexcept|override)\b', '', text[close + 1:close + 60]).lstrip()
+        if not after or after[0] not in '{;':
+            continue
+        parts = [text[a:b].strip() for a, b in split_arguments(text, open_paren + 1, close, True)]
+        if parts == ['void']:
+            parts = []
+        variadic = bool(parts) and '...' in parts[-1]
+        required = sum(1 for p in parts if '=' not in p and '...' not in p)
+        found[m.group('name')].append(([parameter_kind(p) for p in parts], required, variadic))
+    return found
+
+
+class Declarations:
+    """The declarations a source file sees: its own and those of the headers it includes."""
+
+    def __init__(self, root):
+        self.root = root
+        self.headers = {}
+
+    def of_header(self, relative, seen):
+        if relative in seen:
+            return {}
+        seen.add(relative)
+        if relative not in self.headers:
+            path = os.path.join(self.root, relative)
+            if not os.path.exists(path):
+                self.headers[relative] = ({}, [])
+            else:
+                text = open(path, encoding='utf-8').read()
+                self.headers[relative] = (declarations(text), INCLUDE.findall(text))
+        own, includes = self.headers[relative]
+        merged = collections.defaultdict(list)
+        for name, forms in own.items():
+            merged[name].extend(forms)
+        for include in includes:
+            for name, forms in self.of_header(include, seen).items():
+                merged[name].extend(f for f in forms if f not in merged[name])
+        return merged
+
+    def seen_by(self, text):
+        merged = collections.defaultdict(list)
+        for name, forms in declarations(text).items():
+            merged[name].extend(forms)
+        seen = set()
+        for include in INCLUDE.findall(text):
+            for name, forms in self.of_header(include, seen).items():
+                merged[name].extend(f for f in forms if f not in merged[name])
+        return merged
+
+
+def argument_kinds(forms, count):
+    """The kind of each of `count` arguments, where every declaration that fits agrees."""
+    fitting = [kinds for kinds, required, variadic in forms
+               if required <= count and (count <= len(kinds) or variadic)]
+    if not fitting:
+        return None
+    result = []
+    for i in range(count):
+        at = {kinds[i] if i < len(kinds) else None for kinds in fitting}
+        result.append(at.pop() if len(at) == 1 else None)
+    return result
+
+
 class Rewriter:
     def __init__(self, root):
         self.tables = {kind: read_table(root, t[0]) for kind, t in TABLES.items()}
         self.old_controls = old_control_names(root)
         self.replaced = collections.Counter()
         self.left = collections.defaultdict(collections.Counter)  # kind -> Counter of "n in file"
+        self.found = collections.defaultdict(collections.Counter)  # kind -> Counter of folders
+        self.declarations = Declarations(root)
 
     def name(self, kind, number):
         names = self.tables[kind]
         if number in names:
             return '%s::%s' % (TABLES[kind][1], names[number])
         return None
+
+    def lookup(self, kind, number, path, replacing=True):
+        """The name of a number found at a call site of its kind, counting it; None when the
+        table has no name for it (it is counted as left)."""
+        self.found[kind][os.path.dirname(path) or '.'] += 1
+        name = self.name(kind, number)
+        if name is None:
+            self.left[kind]['%d in %s' % (number, path)] += 1
+        elif replacing:
+            self.replaced[kind] += 1
+        return name
 
     def rewrite_calls(self, text, pattern, kind, path, first_argument_only):
         out = []
@@ -181,12 +370,10 @@ class Rewriter:
             new_argument = argument
             for start, end in reversed(branch_numbers(argument)):
                 number = int(argument[start:end])
-                name = self.name(kind, number)
+                name = self.lookup(kind, number, path)
                 if name is None:
-                    self.left[kind]['%d in %s' % (number, path)] += 1
                     continue
                 new_argument = new_argument[:start] + name + new_argument[end:]
-                self.replaced[kind] += 1
             out.append(text[pos:open_paren + 1])
             out.append(new_argument)
             pos = open_paren + 1 + len(argument)
@@ -200,12 +387,10 @@ class Rewriter:
             out = []
             for kind, part in zip(kinds, parts):
                 number = int(part)
-                name = self.name(kind, number)
+                name = self.lookup(kind, number, path)
                 if name is None:
-                    self.left[kind]['%d in %s' % (number, path)] += 1
                     out.append(part)
                     continue
-                self.replaced[kind] += 1
                 out.append(part.replace(str(number), name))
             return '%s(%s,' % (m.group('fn'), ','.join(out))
         return LEADING_CALL.sub(replace, text)
@@ -213,11 +398,9 @@ class Rewriter:
     def rewrite_id_call(self, pattern, text, path):
         def replace(m):
             number = int(m.group('n'))
-            name = self.name('control', number)
+            name = self.lookup('control', number, path)
             if name is None:
-                self.left['control']['%d in %s' % (number, path)] += 1
                 return m.group(0)
-            self.replaced['control'] += 1
             return '%s(%s%s' % (m.group('fn'), m.group('pre'), name)
         return pattern.sub(replace, text)
 
@@ -231,11 +414,9 @@ class Rewriter:
             if NOT_AN_ID_CALL.match(m.group('fn')):
                 return m.group(0)
             number = int(m.group('n'))
-            name = self.name('control', number)
+            name = self.lookup('control', number, path)
             if name is None:
-                self.left['control']['%d in %s' % (number, path)] += 1
                 return m.group(0)
-            self.replaced['control'] += 1
             return '%s(%s%s' % (m.group('fn'), m.group('pre'), name)
         text = CONTROL_CALL.sub(replace, text)
 
@@ -247,7 +428,97 @@ class Rewriter:
             return 'ctl::' + new
         return re.sub(r'\bControlIds::(\w+)', replace_old, text)
 
+    # -- calls read from their declarations --------------------------------------------------
+
+    def name_span(self, kind, text, start, end, path, edits):
+        """Names the number text[start:end] as `kind`, adding the edit; 0 stands for "none"."""
+        number = int(text[start:end])
+        if number == 0 and number not in self.tables[kind]:
+            return
+        name = self.lookup(kind, number, path)
+        if name is not None:
+            edits.append((start, end, name))
+
+    def name_argument(self, kind, text, start, end, path, edits):
+        argument = text[start:end]
+        inner = argument.strip()
+        if kind in ('control', 'text'):
+            for a, b in branch_numbers(argument):
+                self.name_span(kind, text, start + a, start + b, path, edits)
+            return
+        if not (inner.startswith('{') and inner.endswith('}')):
+            return
+        open_brace = start + argument.index('{')
+        close_brace = start + argument.rindex('}')
+        for a, b in split_arguments(text, open_brace + 1, close_brace):
+            element = text[a:b]
+            if kind == 'controls':
+                if NUMBER.match(element.strip()):
+                    lead = len(element) - len(element.lstrip())
+                    self.name_span('control', text, a + lead, a + len(element.rstrip()), path,
+                                   edits)
+            elif kind == 'captions':
+                pair = element.strip()
+                if not (pair.startswith('{') and pair.endswith('}')):
+                    continue
+                pair_open = a + element.index('{')
+                pair_close = a + element.rindex('}')
+                parts = split_arguments(text, pair_open + 1, pair_close)
+                for part_kind, (c, d) in zip(('control', 'text'), parts):
+                    self.name_argument(part_kind, text, c, d, path, edits)
+
+    def rewrite_declared_calls(self, text, path):
+        forms = self.declarations.seen_by(text)
+        edits = []
+        for m in CALL.finditer(text):
+            if m.group('fn') not in forms:
+                continue
+            open_paren = m.end() - 1
+            close = call_end(text, open_paren)
+            if close < 0:
+                continue
+            arguments = split_arguments(text, open_paren + 1, close)
+            kinds = argument_kinds(forms[m.group('fn')], len(arguments))
+            if not kinds:
+                continue
+            if any(kind == 'list' and text[a:b].strip() != 'mainControls'
+                   for kind, (a, b) in zip(kinds, arguments)):
+                continue  # another list's controls: not the main window's ids
+            for kind, (a, b) in zip(kinds, arguments):
+                if kind and kind != 'list':
+                    self.name_argument(kind, text, a, b, path, edits)
+        # Arrays of control ids and loops over a list of them.
+        for pattern in (ID_ARRAY, ID_LOOP):
+            for m in pattern.finditer(text):
+                open_brace = m.end() - 1
+                while True:
+                    close_brace = text.find('}', open_brace)
+                    if close_brace < 0:
+                        break
+                    self.name_argument('controls', text, open_brace, close_brace + 1, path, edits)
+                    more = ID_ARRAY_MORE.match(text, close_brace + 1) if pattern is ID_ARRAY else None
+                    if not more:
+                        break
+                    open_brace = more.end() - 1
+        done = set()
+        for start, end, name in sorted(edits, reverse=True):
+            if (start, end) in done:
+                continue
+            done.add((start, end))
+            text = text[:start] + name + text[end:]
+        return text
+
+    def check_undo_table(self, text, path):
+        """The undo table's own entries, define({code, ...}) in model/: every code needs its
+        name. The table's file writes them itself, so they are looked up, not rewritten."""
+        for m in UNDO_TABLE.finditer(text):
+            self.lookup('undo', int(m.group(1)), path, replacing=False)
+
     def rewrite(self, text, path):
+        if path.replace(os.sep, '/').startswith('model/'):
+            self.check_undo_table(text, path)
+        if path.replace(os.sep, '/').startswith(SIGNATURE_FOLDERS):
+            text = self.rewrite_declared_calls(text, path)
         text = self.rewrite_controls(text, path)
         text = self.rewrite_calls(text, TEXT_CALL, 'text', path, True)
         text = self.rewrite_calls(text, UNDO_CALL, 'undo', path, False)
@@ -307,16 +578,45 @@ def walk(top):
                 yield os.path.join(dirpath, f)
 
 
+def unnamed_in_program(left):
+    """The numbers left without a name outside tests/ (a test may use an id that no control has,
+    to see that nothing answers it)."""
+    return {where: count for where, count in left.items()
+            if not where.split(' in ', 1)[1].replace(os.sep, '/').startswith('tests/')}
+
+
+def print_counts(rewriter):
+    """Numbers found at the call forms, per kind and folder (whether or not the table names
+    them): what a run would replace plus what it must leave."""
+    for kind in ('control', 'text', 'undo'):
+        found = rewriter.found[kind]
+        print('%-8s %6d numbers at call forms' % (kind, sum(found.values())))
+        tops = collections.Counter()
+        for folder, count in found.items():
+            tops[folder.replace(os.sep, '/').split('/')[0]] += count
+        for top, count in sorted(tops.items()):
+            print('  %-40s %6d' % (top + '/', count))
+            for folder, n in sorted(found.items()):
+                folder = folder.replace(os.sep, '/')
+                if folder != top and folder.split('/')[0] == top:
+                    print('    %-38s %6d' % (folder + '/', n))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--root', default=ROOT, help='the source tree (default: this script\'s)')
-    parser.add_argument('--check', action='store_true', help='change nothing; exit 1 on a change')
+    parser.add_argument('--check', action='store_true',
+                        help='change nothing; exit 1 when a file would change or a number at a '
+                             'call form outside tests/ has no name in its table')
+    parser.add_argument('--count', action='store_true',
+                        help='change nothing; print the numbers at call forms per folder')
     parser.add_argument('--verbose', action='store_true', help='list every number left')
     parser.add_argument('paths', nargs='*')
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     rewriter = Rewriter(root)
     changed = []
+    write = not (args.check or args.count)
     for path in source_files(root, args.paths):
         relative = os.path.relpath(path, root)
         # The generated headers and the generator's own tables are not call sites.
@@ -328,19 +628,28 @@ def main():
         text = add_includes(text, original)
         if text != original:
             changed.append(relative)
-            if not args.check:
+            if write:
                 with open(path, 'w', encoding='utf-8') as f:
                     f.write(text)
+    if args.count:
+        print_counts(rewriter)
+        return 0
     for kind in ('control', 'control (older name)', 'text', 'undo'):
         print('%-22s %5d replaced' % (kind, rewriter.replaced[kind]))
+    unnamed = 0
     for kind in ('control', 'text', 'undo'):
         left = rewriter.left[kind]
         print('%-22s %5d left as numbers (no name in the table)' % (kind, sum(left.values())))
-        if args.verbose:
-            for where, count in sorted(left.items()):
-                print('    %s (%d)' % (where, count))
-    print('%d files %s' % (len(changed), 'would change' if args.check else 'changed'))
-    return 1 if args.check and changed else 0
+        in_program = unnamed_in_program(left)
+        unnamed += len(in_program)
+        for where, count in sorted(left.items()):
+            if args.verbose or (args.check and where in in_program):
+                print('    %s %s (%d)' % (kind, where, count))
+    print('%d files %s' % (len(changed), 'changed' if write else 'would change'))
+    if args.check:
+        for relative in changed:
+            print('    would change: %s' % relative)
+    return 1 if args.check and (changed or unnamed) else 0
 
 
 if __name__ == '__main__':

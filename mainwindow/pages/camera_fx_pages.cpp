@@ -93,56 +93,56 @@ double shareOf(double value, double maximum) {
 }  // namespace
 
 void formatSunMinute(int32_t minute, char16_t* out) {
-  formatWith(470, u"%2d:%02d o'clock", int(minute / 60), int(minute % 60));
+  formatWith(txt::OclockFormat, u"%2d:%02d o'clock", int(minute / 60), int(minute % 60));
   std::copy(labelText, labelText + 32, out);
 }
 
 void drawCameraLongitudeLabel() {
   if (flatMap()) {
-    formatWith(465, u"%.2f%%", shareOf(cameraLongitude, flatMaxX()));
-    showLabel(1322, labelText);
+    formatWith(txt::FormatFixed2Percent, u"%.2f%%", shareOf(cameraLongitude, flatMaxX()));
+    showLabel(ctl::CameraLongitudeValueLabel, labelText);
   } else {
     char16_t text[64];
     formatLongitude(text, cameraLongitude);
-    showLabel(1322, text);
+    showLabel(ctl::CameraLongitudeValueLabel, text);
   }
 }
 
 void drawCameraLatitudeLabel() {
   if (flatMap()) {
-    formatWith(465, u"%.2f%%", shareOf(cameraLatitude, flatMaxY()));
-    showLabel(1324, labelText);
+    formatWith(txt::FormatFixed2Percent, u"%.2f%%", shareOf(cameraLatitude, flatMaxY()));
+    showLabel(ctl::CameraLatitudeValueLabel, labelText);
   } else {
     char16_t text[64];
     formatLatitude(text, cameraLatitude);
-    showLabel(1324, text);
+    showLabel(ctl::CameraLatitudeValueLabel, text);
   }
 }
 
 void drawCameraZoomLabel() {
-  formatWith(465, u"%.2f%%", cameraZoomPercent(cameraDistance, rangeCurveFactor));
-  showLabel(1326, labelText);
+  formatWith(txt::FormatFixed2Percent, u"%.2f%%", cameraZoomPercent(cameraDistance, rangeCurveFactor));
+  showLabel(ctl::CameraZoomValueLabel, labelText);
 }
 
 void drawCameraAngleLabel(int32_t label, double degrees) {
-  formatWith(467, u"%.2f\u00b0", degrees);
+  formatWith(txt::FormatFixed2Degree, u"%.2f\u00b0", degrees);
   showLabel(label, labelText);
 }
 
 void drawSunMinuteLabel(int32_t minute) {
   char16_t text[32];
   formatSunMinute(minute, text);
-  showLabel(1514, text);
+  showLabel(ctl::SunMinuteValueLabel, text);
 }
 
 void drawSunDayLabel(int32_t day) {
   formatDayOfYear(day);
-  showLabel(1516, dayOfYearText);
+  showLabel(ctl::SunDayValueLabel, dayOfYearText);
 }
 
 void drawSunYearLabel(int32_t year) {
-  formatWith(462, u"%d", int(year));
-  showLabel(1518, labelText);
+  formatWith(txt::FormatInt, u"%d", int(year));
+  showLabel(ctl::SunYearValueLabel, labelText);
 }
 
 void drawDistancePercentLabel(int32_t label, int32_t percent) {
@@ -150,7 +150,7 @@ void drawDistancePercentLabel(int32_t label, int32_t percent) {
     showLabel(label, textOf(txt::Off_237));
     return;
   }
-  formatWith(463, u"%d%%", int(percent));
+  formatWith(txt::FormatIntPercent, u"%d%%", int(percent));
   showLabel(label, labelText);
 }
 
@@ -161,8 +161,8 @@ void drawTimecodeLabel(int32_t label, int32_t frame) {
 }
 
 void drawZoomCorrectionLabel(int32_t value) {
-  formatWith(469, u"%.1f%%", value / 10.0);
-  showLabel(1754, labelText);
+  formatWith(txt::FormatFixed1Percent, u"%.1f%%", value / 10.0);
+  showLabel(ctl::CameraZoomCorrectionValueLabel, labelText);
 }
 
 // ---- Camera tab pages --------------------------------------------------------------------------
@@ -216,13 +216,13 @@ void setPositionKnobs() {
 
 void positionSection(int32_t mode) {
   selectOption(mainWindow, mainControls, ctl::CameraPositionSection);
-  showPanelGroup(321, 1);
-  redrawRange(321, 329);
+  showPanelGroup(ctl::CameraLongitudeKnob, 1);
+  redrawRange(ctl::CameraLongitudeKnob, ctl::CameraZoomDown);
   // Simple, Drones and Extended cameras follow the route: their position is not the user's.
-  disableRange(321, 326, mode == 3 || mode == 4 || mode == 5);
-  caption(1325, 310);
-  caption(1321, flatMap() ? 305 : 308);
-  caption(1323, flatMap() ? 306 : 309);
+  disableRange(ctl::CameraLongitudeKnob, ctl::CameraLatitudeDown, mode == 3 || mode == 4 || mode == 5);
+  caption(ctl::CameraZoomCaptionLabel, txt::CameraZoom);
+  caption(ctl::CameraLongitudeCaptionLabel, flatMap() ? txt::Horizontal : txt::Longitude_308);
+  caption(ctl::CameraLatitudeCaptionLabel, flatMap() ? txt::Vertical : txt::Latitude_309);
   setPositionKnobs();
   setKnobValue(mainControls, ctl::CameraZoomKnob, cameraZoomKnobValue(cameraDistance, rangeCurveFactor));
   drawCameraLongitudeLabel();
@@ -232,17 +232,17 @@ void positionSection(int32_t mode) {
 
 void viewSection() {
   selectOption(mainWindow, mainControls, ctl::CameraViewSection);
-  showPanelGroup(330, 1);
-  redrawRange(330, 338);
-  caption(1327, 311);
-  caption(1329, 312);
-  caption(1331, 313);
+  showPanelGroup(ctl::CameraAzimuthKnob, 1);
+  redrawRange(ctl::CameraAzimuthKnob, ctl::CameraHorizonDown);
+  caption(ctl::CameraAzimuthCaptionLabel, txt::Azimuth);
+  caption(ctl::CameraPitchCaptionLabel, txt::Pitch);
+  caption(ctl::CameraHorizonCaptionLabel, txt::Horizon);
   setKnobValue(mainControls, ctl::CameraAzimuthKnob, cameraAngleKnobValue(cameraHeading));
   setKnobValue(mainControls, ctl::CameraPitchKnob, cameraAngleKnobValue(cameraPitch));
   setKnobValue(mainControls, ctl::CameraHorizonKnob, cameraAngleKnobValue(cameraRoll));
-  drawCameraAngleLabel(1328, cameraHeading);
-  drawCameraAngleLabel(1330, cameraPitch);
-  drawCameraAngleLabel(1332, cameraRoll);
+  drawCameraAngleLabel(ctl::CameraAzimuthValueLabel, cameraHeading);
+  drawCameraAngleLabel(ctl::CameraPitchValueLabel, cameraPitch);
+  drawCameraAngleLabel(ctl::CameraHorizonValueLabel, cameraRoll);
 }
 
 void sunLabels(int32_t minute, int32_t day, int32_t year) {
@@ -253,11 +253,11 @@ void sunLabels(int32_t minute, int32_t day, int32_t year) {
 
 void sunSection(int32_t mode) {
   const ProjectSettings& p = projectSettings;
-  showPanelGroup(339, 1);
-  redraw({340, 341, 343, 344, 346, 347});
-  caption(1513, 351);
-  caption(1515, 352);
-  caption(1517, 354);
+  showPanelGroup(ctl::SunMinuteKnob, 1);
+  redraw({ctl::SunMinuteDown, ctl::SunMinuteUp, ctl::SunDayDown, ctl::SunDayUp, ctl::SunYearDown, ctl::SunYearUp});
+  caption(ctl::SunMinuteCaptionLabel, txt::Time_351);
+  caption(ctl::SunDayCaptionLabel, txt::Date);
+  caption(ctl::SunYearCaptionLabel, txt::Year);
   const bool ownTime = mode == 1 || mode == 2 || mode == 5 || mode < 0 || mode > 5;
   const bool arrival = p.sunTimePage == 1;
   if (ownTime) {
@@ -276,18 +276,18 @@ void sunSection(int32_t mode) {
       showControl(mainControls, ctl::CameraPointSunSwitch, 1);
       setControlValue(mainControls, ctl::CameraPointSunSwitch, cameraPointHasTime);
       drawControlImage(mainWindow, mainControls, ctl::CameraPointSunSwitch);
-      boxTitle(401, 41, titleY);
-      disableRange(339, 347, cameraPointHasTime != 1);
+      boxTitle(txt::SettingsForSunPositioning, 41, titleY);
+      disableRange(ctl::SunMinuteKnob, ctl::SunYearUp, cameraPointHasTime != 1);
     } else {
-      boxTitle(401, 20, titleY);
-      disableRange(339, 347, false);
+      boxTitle(txt::SettingsForSunPositioning, 20, titleY);
+      disableRange(ctl::SunMinuteKnob, ctl::SunYearUp, false);
     }
     sunLabels(sunTimeMinute, sunTimeDay, sunTimeYear);
   } else if (mode == 2) {
-    disableRange(339, 347, false);
+    disableRange(ctl::SunMinuteKnob, ctl::SunYearUp, false);
     sunLabels(sunTimeMinute, sunTimeDay, sunTimeYear);
   } else {
-    disableRange(339, 347, false);
+    disableRange(ctl::SunMinuteKnob, ctl::SunYearUp, false);
     if (p.sunTimePage == 0) {
       selectOption(mainWindow, mainControls, ctl::CameraStartTimeOption);
       sunLabels(p.sunStartMinute, p.sunStartDay, p.sunStartYear);
@@ -311,90 +311,90 @@ void buildCameraPointPage() {
   if (mode == 0) {
     groupBox(61, 136);
     groupBox(201, 136);
-    boxTitle(384, 20, 68);
+    boxTitle(txt::CameraSettings_384, 20, 68);
     cameraLists();
     selectComboValue(mainControls, ctl::CameraPerspectiveCombo, p.cameraPreset);
     setKnobValue(mainControls, ctl::CameraZoomCorrectionKnob, p.zoomCorrection);
-    show({760, 751, 752, 753, 754, 755, 361, 362, 377});
-    redraw({760, 751, 752, 361, 362, 377});
-    caption(1758, 388);
-    caption(1751, 392);
-    caption(1752, 394);
-    caption(1753, 396);
+    show({ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo, ctl::CameraPerspectiveCombo, ctl::CameraZoomCorrectionKnob, ctl::CameraZoomCorrectionDown, ctl::CameraZoomCorrectionUp, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton});
+    redraw({ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo, ctl::CameraPerspectiveCombo, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton});
+    caption(ctl::CameraCalmMovementCaptionLabel, txt::Cam);
+    caption(ctl::CameraFollowsCaptionLabel, txt::CameraFollows);
+    caption(ctl::CameraProfileCaptionLabel, txt::CameraProfile);
+    caption(ctl::CameraZoomCorrectionCaptionLabel, txt::ZoomCorrection);
     drawZoomCorrectionLabel(p.zoomCorrection);
     sunSection(mode);
     return;
   }
-  showPanelGroup(319, 1);
+  showPanelGroup(ctl::CameraPositionSection, 1);
   switch (mode) {
     case 2:
       groupBox(61, 108);
       groupBox(173, 108);
-      boxTitle(401, 20, 180);
-      redraw({319, 320});
+      boxTitle(txt::SettingsForSunPositioning, 20, 180);
+      redraw({ctl::CameraPositionSection, ctl::CameraViewSection});
       break;
     case 3:
       groupBox(61, 80);
       groupBox(145, 108);
       groupBox(257, 136);
-      boxTitle(384, 20, 68);
+      boxTitle(txt::CameraSettings_384, 20, 68);
       cameraLists();
-      show({760, 751, 361, 362, 377});
-      redraw({319, 320, 760, 751, 361, 362, 377});
-      caption(1758, 388);
-      caption(1751, 392);
+      show({ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton});
+      redraw({ctl::CameraPositionSection, ctl::CameraViewSection, ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton});
+      caption(ctl::CameraCalmMovementCaptionLabel, txt::Cam);
+      caption(ctl::CameraFollowsCaptionLabel, txt::CameraFollows);
       break;
     case 4:
       groupBox(61, 80);
       groupBox(145, 52);
       groupBox(201, 108);
       groupBox(313, 136);
-      boxTitle(384, 20, 68);
-      boxTitle(390, 20, 152);
+      boxTitle(txt::CameraSettings_384, 20, 68);
+      boxTitle(txt::CopyRollMovementFromHeaderObject, 20, 152);
       cameraLists();
       setControlValue(mainControls, ctl::CameraRollMovementSwitch, p.rollMovementOn);
-      show({760, 751, 761, 361, 362, 377});
-      redraw({319, 320, 760, 751, 761, 361, 362, 377});
-      caption(1758, 388);
-      caption(1751, 392);
-      caption(1761, 391);
+      show({ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo, ctl::CameraRollMovementSwitch, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton});
+      redraw({ctl::CameraPositionSection, ctl::CameraViewSection, ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo, ctl::CameraRollMovementSwitch, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton});
+      caption(ctl::CameraCalmMovementCaptionLabel, txt::Cam);
+      caption(ctl::CameraFollowsCaptionLabel, txt::CameraFollows);
+      caption(ctl::CameraRollMovementCaptionLabel, txt::RollMovement);
       break;
     case 5:
       groupBox(61, 80);
       groupBox(145, 108);
       groupBox(257, 108);
-      boxTitle(384, 20, 68);
+      boxTitle(txt::CameraSettings_384, 20, 68);
       cameraLists();
-      show({760, 751});
-      redraw({319, 320, 760, 751});
-      caption(1758, 388);
-      caption(1751, 392);
+      show({ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo});
+      redraw({ctl::CameraPositionSection, ctl::CameraViewSection, ctl::CameraCalmMovementCombo, ctl::CameraFollowsCombo});
+      caption(ctl::CameraCalmMovementCaptionLabel, txt::Cam);
+      caption(ctl::CameraFollowsCaptionLabel, txt::CameraFollows);
       break;
     default:  // Manual, and any mode the program does not know
-      showPanelGroup(354, 1);
-      showPanelGroup(348, 1);
+      showPanelGroup(ctl::CameraArrivalTimeKnob, 1);
+      showPanelGroup(ctl::CameraAccelerationDistanceKnob, 1);
       groupBox(61, 80);
       groupBox(145, 80);
       groupBox(229, 108);
       groupBox(341, 108);
-      boxTitle(303, 20, 152);
-      boxTitle(126, 20, 68);
-      caption(1986, 122);
-      caption(1988, 120);
-      caption(1981, 300);
-      caption(1984, 302);
-      redrawRange(354, 359);
-      redrawRange(348, 353);
-      redraw({319, 320});
+      boxTitle(txt::AccelerateAndBrakeAtStopoverPoints, 20, 152);
+      boxTitle(txt::TimeSettingsAtStopoverPoint, 20, 68);
+      caption(ctl::CameraArrivalTimeCaptionLabel, txt::ArrivalTime_122);
+      caption(ctl::CameraPauseCaptionLabel, txt::Pause);
+      caption(ctl::CameraAccelerationDistanceCaptionLabel, txt::Acc);
+      caption(ctl::CameraBrakingDistanceCaptionLabel, txt::Bra);
+      redrawRange(ctl::CameraArrivalTimeKnob, ctl::CameraPauseUp);
+      redrawRange(ctl::CameraAccelerationDistanceKnob, ctl::CameraBrakingDistanceUp);
+      redraw({ctl::CameraPositionSection, ctl::CameraViewSection});
       setKnobValue(mainControls, ctl::CameraArrivalTimeKnob, playPosition);
       setKnobValue(mainControls, ctl::CameraPauseKnob, cameraPointStop);
       setKnobValue(mainControls, ctl::CameraAccelerationDistanceKnob, cameraPointAcceleration);
       setKnobValue(mainControls, ctl::CameraBrakingDistanceKnob, cameraPointBraking);
-      drawDistancePercentLabel(1982, cameraPointAcceleration);
-      drawDistancePercentLabel(1985, cameraPointBraking);
-      drawTimecodeLabel(1987, playPosition);
-      drawTimecodeLabel(1989, cameraPointStop);
-      disableRange(348, 353, false);
+      drawDistancePercentLabel(ctl::CameraAccelerationDistanceValueLabel, cameraPointAcceleration);
+      drawDistancePercentLabel(ctl::CameraBrakingDistanceValueLabel, cameraPointBraking);
+      drawTimecodeLabel(ctl::CameraArrivalTimeValueLabel, playPosition);
+      drawTimecodeLabel(ctl::CameraPauseValueLabel, cameraPointStop);
+      disableRange(ctl::CameraAccelerationDistanceKnob, ctl::CameraBrakingDistanceUp, false);
       break;
   }
   if (p.cameraPointSection == 0)
@@ -406,9 +406,9 @@ void buildCameraPointPage() {
 
 void buildCameraGlobalPage() {
   groupBox(61, 52);
-  boxTitle(401, 20, 68);
-  caption(1659, 404);
-  showPanelGroup(659, 1);
+  boxTitle(txt::SettingsForSunPositioning, 20, 68);
+  caption(ctl::SunTimeCaptionLabel, txt::Time_404);
+  showPanelGroup(ctl::SunTimeZoneCombo, 1);
   selectComboValue(mainControls, ctl::SunTimeZoneCombo, projectSettings.sunTimeZone);
   drawControlImage(mainWindow, mainControls, ctl::SunTimeZoneCombo);
 }
@@ -437,19 +437,19 @@ void refreshCameraPanel() {
   setKnobValue(mainControls, ctl::CameraBrakingDistanceKnob, cameraPointBraking);
   if (p.cameraPage != PageCameraPoint || mode == 0 || !mainWindow || !mainWindow->pixels) return;
   if (mode == 1) {
-    drawTimecodeLabel(1987, playPosition);
-    drawTimecodeLabel(1989, cameraPointStop);
-    drawDistancePercentLabel(1982, cameraPointAcceleration);
-    drawDistancePercentLabel(1985, cameraPointBraking);
+    drawTimecodeLabel(ctl::CameraArrivalTimeValueLabel, playPosition);
+    drawTimecodeLabel(ctl::CameraPauseValueLabel, cameraPointStop);
+    drawDistancePercentLabel(ctl::CameraAccelerationDistanceValueLabel, cameraPointAcceleration);
+    drawDistancePercentLabel(ctl::CameraBrakingDistanceValueLabel, cameraPointBraking);
   }
   if (p.cameraPointSection == 0) {
     drawCameraLongitudeLabel();
     drawCameraLatitudeLabel();
     drawCameraZoomLabel();
   } else if (p.cameraPointSection == 1) {
-    drawCameraAngleLabel(1328, cameraHeading);
-    drawCameraAngleLabel(1330, cameraPitch);
-    drawCameraAngleLabel(1332, cameraRoll);
+    drawCameraAngleLabel(ctl::CameraAzimuthValueLabel, cameraHeading);
+    drawCameraAngleLabel(ctl::CameraPitchValueLabel, cameraPitch);
+    drawCameraAngleLabel(ctl::CameraHorizonValueLabel, cameraRoll);
   }
   if (mode != 3 && mode != 4) sunLabels(sunTimeMinute, sunTimeDay, sunTimeYear);
 }
@@ -464,17 +464,17 @@ struct KnobRow {
 };
 
 void percentLabel(ControlId label, int32_t value) {
-  formatWith(463, u"%d%%", int(value));
+  formatWith(txt::FormatIntPercent, u"%d%%", int(value));
   showLabel(label, labelText);
 }
 
 void degreeLabel(ControlId label, int32_t value) {
-  formatWith(464, u"%d\u00b0", int(value));
+  formatWith(txt::FormatIntDegree, u"%d\u00b0", int(value));
   showLabel(label, labelText);
 }
 
 void tenthsLabel(ControlId label, int32_t value) {
-  formatWith(469, u"%.1f%%", value / 10.0);
+  formatWith(txt::FormatFixed1Percent, u"%.1f%%", value / 10.0);
   showLabel(label, labelText);
 }
 
@@ -488,18 +488,18 @@ void knobEnabled(ControlId knob, ControlId lower, ControlId raise, bool on) {
 void buildObjectSizesPage() {
   const ProjectSettings& p = projectSettings;
   groupBox(61, 108);
-  boxTitle(262, 20, 68);
-  caption(1250, 263);
-  caption(1252, 264);
-  caption(1254, 265);
-  showPanelGroup(250, 1);
-  redrawRange(250, 258);
+  boxTitle(txt::GlobalSizeSettingForObjects, 20, 68);
+  caption(ctl::GlobalSize3dObjectsCaptionLabel, txt::Text3DObjects);
+  caption(ctl::GlobalSizeImageObjectsCaptionLabel, txt::ImageObjects);
+  caption(ctl::GlobalSizeTextObjectsCaptionLabel, txt::TextObjects);
+  showPanelGroup(ctl::GlobalSize3dObjectsKnob, 1);
+  redrawRange(ctl::GlobalSize3dObjectsKnob, ctl::GlobalSizeTextObjectsUp);
   setKnobValue(mainControls, ctl::GlobalSize3dObjectsKnob, p.global3DObjectSize);
   setKnobValue(mainControls, ctl::GlobalSizeImageObjectsKnob, p.globalImageObjectSize);
   setKnobValue(mainControls, ctl::GlobalSizeTextObjectsKnob, p.globalTextObjectSize);
-  percentLabel(1251, p.global3DObjectSize);
-  percentLabel(1253, p.globalImageObjectSize);
-  percentLabel(1255, p.globalTextObjectSize);
+  percentLabel(ctl::GlobalSize3dObjectsValueLabel, p.global3DObjectSize);
+  percentLabel(ctl::GlobalSizeImageObjectsValueLabel, p.globalImageObjectSize);
+  percentLabel(ctl::GlobalSizeTextObjectsValueLabel, p.globalTextObjectSize);
 }
 
 void buildLightShadowPage() {
@@ -508,20 +508,20 @@ void buildLightShadowPage() {
   groupBox(145, 52);
   groupBox(201, 80);
   groupBox(285, 136);
-  boxTitle(323, 20, 68);
-  boxTitle(329, 20, 152);
-  boxTitle(332, 20, 208);
-  boxTitle(367, 20, 292);
-  caption(1661, 328);
-  caption(1662, 355);
-  caption(1663, 330);
-  caption(1666, 333);
-  caption(1668, 366);
-  caption(1670, 368);
-  caption(1671, 369);
-  caption(1673, 370);
-  caption(1675, 366);
-  showPanelGroup(661, 1);
+  boxTitle(txt::LightSettings, 20, 68);
+  boxTitle(txt::AtmosphereSettings, 20, 152);
+  boxTitle(txt::ShadowSettingsForDynamicObjects, 20, 208);
+  boxTitle(txt::ShadowSettingsForStaticObjects, 20, 292);
+  caption(ctl::LightColorCaptionLabel, txt::LightColor);
+  caption(ctl::AmbientLightCaptionLabel, txt::AmbientLight);
+  caption(ctl::AtmosphereCaptionLabel, txt::Atmosphere);
+  caption(ctl::DynamicShadowCaptionLabel, txt::Shadow_333);
+  caption(ctl::DynamicShadowIntensityCaptionLabel, txt::Intensity);
+  caption(ctl::StaticShadowCaptionLabel, txt::Shadow_368);
+  caption(ctl::StaticShadowDistanceCaptionLabel, txt::Distance_369);
+  caption(ctl::StaticShadowAngleCaptionLabel, txt::Angle_370);
+  caption(ctl::StaticShadowIntensityCaptionLabel, txt::Intensity);
+  showPanelGroup(ctl::LightColorButton, 1);
   setControlValue(mainControls, ctl::AtmosphereSwitch, p.atmosphereOn);
   setControlValue(mainControls, ctl::DynamicShadowSwitch, p.dynamicShadowOn);
   setControlValue(mainControls, ctl::StaticShadowSwitch, p.staticShadowOn);
@@ -534,18 +534,18 @@ void buildLightShadowPage() {
   setColourSwatch(mainControls, ctl::LightColorButton, p.lightColor, 0);
   setColourSwatch(mainControls, ctl::AmbientLightColorButton, p.ambientLightColor, 0);
   const bool dynamicOn = p.dynamicShadowOn == 1, staticOn = p.staticShadowOn == 1;
-  knobEnabled(669, 670, 671, dynamicOn);
-  disableRange(673, 681, !staticOn);
-  redraw({661, 662, 663, 667, 672});
-  if (dynamicOn) percentLabel(1669, p.dynamicShadowIntensity); else unavailable(1669);
+  knobEnabled(ctl::DynamicShadowIntensityKnob, ctl::DynamicShadowIntensityDown, ctl::DynamicShadowIntensityUp, dynamicOn);
+  disableRange(ctl::StaticShadowDistanceKnob, ctl::StaticShadowIntensityUp, !staticOn);
+  redraw({ctl::LightColorButton, ctl::AmbientLightColorButton, ctl::AtmosphereSwitch, ctl::DynamicShadowSwitch, ctl::StaticShadowSwitch});
+  if (dynamicOn) percentLabel(ctl::DynamicShadowIntensityValueLabel, p.dynamicShadowIntensity); else unavailable(ctl::DynamicShadowIntensityValueLabel);
   if (staticOn) {
-    percentLabel(1672, p.staticShadowDistance);
-    degreeLabel(1674, p.staticShadowAngle);
-    percentLabel(1676, p.staticShadowIntensity);
+    percentLabel(ctl::StaticShadowDistanceValueLabel, p.staticShadowDistance);
+    degreeLabel(ctl::StaticShadowAngleValueLabel, p.staticShadowAngle);
+    percentLabel(ctl::StaticShadowIntensityValueLabel, p.staticShadowIntensity);
   } else {
-    unavailable(1672);
-    unavailable(1674);
-    unavailable(1676);
+    unavailable(ctl::StaticShadowDistanceValueLabel);
+    unavailable(ctl::StaticShadowAngleValueLabel);
+    unavailable(ctl::StaticShadowIntensityValueLabel);
   }
 }
 
@@ -553,19 +553,19 @@ void buildOrientationGuidePage() {
   const ProjectSettings& p = projectSettings;
   groupBox(61, 164);
   groupBox(229, 164);
-  boxTitle(371, 20, 68);
-  boxTitle(378, 20, 236);
-  caption(1678, 372);
-  caption(1679, 374);
-  caption(1681, 375);
-  caption(1683, 376);
-  caption(1685, 377);
-  caption(1860, 379);
-  caption(1861, 381);
-  caption(1863, 374);
-  caption(1866, 375);
-  caption(1869, 376);
-  showPanelGroup(682, 1);
+  boxTitle(txt::SettingsForCompassRose, 20, 68);
+  boxTitle(txt::SettingsForOrientationGuide_378, 20, 236);
+  caption(ctl::CompassRoseCaptionLabel, txt::CompassRose_372);
+  caption(ctl::CompassXCaptionLabel, txt::PositionX);
+  caption(ctl::CompassYCaptionLabel, txt::PositionY);
+  caption(ctl::CompassSizeCaptionLabel, txt::Size_376);
+  caption(ctl::CompassOpacityCaptionLabel, txt::Opaque);
+  caption(ctl::NavigationGlobeEarthCaptionLabel, txt::Earth);
+  caption(ctl::NavigationGlobeMarkCaptionLabel, txt::Mark);
+  caption(ctl::NavigationGlobeXCaptionLabel, txt::PositionX);
+  caption(ctl::NavigationGlobeYCaptionLabel, txt::PositionY);
+  caption(ctl::NavigationGlobeSizeCaptionLabel, txt::Size_376);
+  showPanelGroup(ctl::CompassRoseCombo, 1);
   selectComboValue(mainControls, ctl::CompassRoseCombo, p.compassRoseMode);
   selectComboValue(mainControls, ctl::NavigationGlobeTextureCombo, p.navigationGlobeMode);
   selectComboValue(mainControls, ctl::NavigationGlobeMarkerCombo, p.navigationGlobeMarker);
@@ -576,16 +576,16 @@ void buildOrientationGuidePage() {
   setKnobValue(mainControls, ctl::NavigationGlobeXKnob, p.guidePositionX);
   setKnobValue(mainControls, ctl::NavigationGlobeYKnob, p.guidePositionY);
   setKnobValue(mainControls, ctl::NavigationGlobeSizeKnob, p.guideSize);
-  redraw({682, 860});
+  redraw({ctl::CompassRoseCombo, ctl::NavigationGlobeTextureCombo});
   const bool compass = p.compassRoseMode != 0, guide = p.navigationGlobeMode != 0;
-  disableRange(683, 694, !compass);
-  disableRange(861, 870, !guide);
-  const ControlId compassLabels[4] = {1680, 1682, 1684, 1686};
+  disableRange(ctl::CompassXKnob, ctl::CompassOpacityDown, !compass);
+  disableRange(ctl::NavigationGlobeMarkerCombo, ctl::NavigationGlobeSizeDown, !guide);
+  const ControlId compassLabels[4] = {ctl::CompassXValueLabel, ctl::CompassYValueLabel, ctl::CompassSizeValueLabel, ctl::CompassOpacityValueLabel};
   const int32_t compassValues[4] = {p.compassPositionX, p.compassPositionY, p.compassSize,
                                     p.compassOpacity};
   for (int i = 0; i < 4; ++i)
     if (compass) percentLabel(compassLabels[i], compassValues[i]); else unavailable(compassLabels[i]);
-  const ControlId guideLabels[3] = {1864, 1867, 1870};
+  const ControlId guideLabels[3] = {ctl::NavigationGlobeXValueLabel, ctl::NavigationGlobeYValueLabel, ctl::NavigationGlobeSizeValueLabel};
   const int32_t guideValues[3] = {p.guidePositionX, p.guidePositionY, p.guideSize};
   for (int i = 0; i < 3; ++i)
     if (guide) percentLabel(guideLabels[i], guideValues[i]); else unavailable(guideLabels[i]);
@@ -596,16 +596,16 @@ void buildEffectsPage() {
   groupBox(61, 108);
   groupBox(173, 52);
   groupBox(229, 80);
-  boxTitle(336, 20, 68);
-  boxTitle(346, 20, 180);
-  boxTitle(993, 41, 236);
-  caption(1667, 337);
-  caption(1687, 339);
-  caption(3719, 998);
-  caption(7514, 347);
-  caption(3715, 995);
-  caption(3717, 996);
-  showPanelGroup(668, 1);
+  boxTitle(txt::SettingsForDifferentEffects, 20, 68);
+  boxTitle(txt::SettingsOfMountainHeights, 20, 180);
+  boxTitle(txt::DepthOfFieldSettings, 41, 236);
+  caption(ctl::ParticlesCaptionLabel, txt::Particle_337);
+  caption(ctl::LensFlareCaptionLabel, txt::LensFlare);
+  caption(ctl::MoonAndStarsCaptionLabel, txt::MoonAndStars);
+  caption(ctl::MountainHeightCaptionLabel, txt::MountainHeight);
+  caption(ctl::DepthOfFieldStrengthCaptionLabel, txt::Strength_995);
+  caption(ctl::FocalLengthCaptionLabel, txt::FocalLength);
+  showPanelGroup(ctl::ParticlesSwitch, 1);
   setControlValue(mainControls, ctl::ParticlesSwitch, p.particlesOn);
   setControlValue(mainControls, ctl::LensFlareSwitch, p.lensFlareOn);
   setControlValue(mainControls, ctl::MoonAndStarsSwitch, p.moonAndStarsOn);
@@ -613,50 +613,50 @@ void buildEffectsPage() {
   setKnobValue(mainControls, ctl::MountainHeightKnob, p.mountainHeight);
   setKnobValue(mainControls, ctl::DepthOfFieldStrengthKnob, p.depthOfFieldStrength);
   setKnobValue(mainControls, ctl::FocalLengthKnob, p.depthOfFieldFocalLength);
-  redraw({668, 695, 2710, 2700});
+  redraw({ctl::ParticlesSwitch, ctl::LensFlareSwitch, ctl::MoonAndStarsSwitch, ctl::DepthOfFieldSwitch});
   const bool relief = p.mountainsOn == 1, dof = p.depthOfFieldOn == 1;
-  knobEnabled(4522, 4524, 4523, relief);
-  disableRange(2701, 2706, !dof);
-  if (relief) percentLabel(7515, p.mountainHeight); else unavailable(7515);
+  knobEnabled(ctl::MountainHeightKnob, ctl::MountainHeightDown, ctl::MountainHeightUp, relief);
+  disableRange(ctl::DepthOfFieldStrengthKnob, ctl::FocalLengthDown, !dof);
+  if (relief) percentLabel(ctl::MountainHeightValueLabel, p.mountainHeight); else unavailable(ctl::MountainHeightValueLabel);
   if (dof) {
-    percentLabel(3716, p.depthOfFieldStrength);
-    percentLabel(3718, p.depthOfFieldFocalLength);
+    percentLabel(ctl::DepthOfFieldStrengthValueLabel, p.depthOfFieldStrength);
+    percentLabel(ctl::FocalLengthValueLabel, p.depthOfFieldFocalLength);
   } else {
-    unavailable(3716);
-    unavailable(3718);
+    unavailable(ctl::DepthOfFieldStrengthValueLabel);
+    unavailable(ctl::FocalLengthValueLabel);
   }
 }
 
 void buildOceanPage() {
   const ProjectSettings& p = projectSettings;
   groupBox(61, 164);
-  boxTitle(340, 20, 68);
-  caption(1688, 342);
-  caption(7510, 343);
-  caption(7512, 344);
-  caption(7516, 345);
-  caption(1689, 341);
-  showPanelGroup(696, 1);
+  boxTitle(txt::SettingsForWater, 20, 68);
+  caption(ctl::WaterWavesCaptionLabel, txt::WaterWaves);
+  caption(ctl::WaveHeightCaptionLabel, txt::WaveHeight);
+  caption(ctl::WaveDirectionCaptionLabel, txt::WaveDirection);
+  caption(ctl::MirroringOfWaterCaptionLabel, txt::MirroringOfWater);
+  caption(ctl::WaterReflectionsCaptionLabel, txt::WaterReflections);
+  showPanelGroup(ctl::WaterWavesSwitch, 1);
   setControlValue(mainControls, ctl::WaterWavesSwitch, p.waterWavesOn);
   setControlValue(mainControls, ctl::WaterMirroringSwitch, p.waterMirroringOn);
   selectComboValue(mainControls, ctl::WaterReflectionsCombo, p.waterReflections);
   setKnobValue(mainControls, ctl::WaveHeightKnob, p.waveHeight);
   setKnobValue(mainControls, ctl::WaveDirectionKnob, p.waveDirection);
-  redraw({696, 4525, 697});
+  redraw({ctl::WaterWavesSwitch, ctl::WaterMirroringSwitch, ctl::WaterReflectionsCombo});
   applyWaveControlsState();
 }
 
 void buildCloudsPage() {
   const ProjectSettings& p = projectSettings;
   groupBox(61, 192);
-  boxTitle(356, 41, 68);
-  caption(1690, 357);
-  caption(7508, 361);
-  caption(7500, 362);
-  caption(7502, 363);
-  caption(7504, 364);
-  caption(7506, 365);
-  showPanelGroup(698, 1);
+  boxTitle(txt::SettingsForClouds_356, 41, 68);
+  caption(ctl::CloudKindCaptionLabel, txt::CloudType);
+  caption(ctl::CloudHeightCaptionLabel, txt::Height_361);
+  caption(ctl::CloudShiftXCaptionLabel, txt::ShiftX);
+  caption(ctl::CloudShiftYCaptionLabel, txt::ShiftY);
+  caption(ctl::WindDirectionCaptionLabel, txt::WindDirection);
+  caption(ctl::WindSpeedCaptionLabel, txt::WindSpeed);
+  showPanelGroup(ctl::CloudsSwitch, 1);
   setControlValue(mainControls, ctl::CloudsSwitch, p.cloudsOn);
   selectComboValue(mainControls, ctl::CloudKindCombo, p.cloudKind);
   setKnobValue(mainControls, ctl::CloudHeightKnob, p.cloudHeight);
@@ -664,16 +664,16 @@ void buildCloudsPage() {
   setKnobValue(mainControls, ctl::CloudShiftYKnob, p.cloudShiftY);
   setKnobValue(mainControls, ctl::WindDirectionKnob, p.cloudWindDirection);
   setKnobValue(mainControls, ctl::WindSpeedKnob, p.cloudWindSpeed);
-  redraw({698, 699});
+  redraw({ctl::CloudsSwitch, ctl::CloudKindCombo});
   const bool on = p.cloudsOn == 1;
   setControlDisabled(mainControls, ctl::CloudKindCombo, on ? 0 : 1);
-  disableRange(4500, 4515, !on);
+  disableRange(ctl::CloudShiftXKnob, ctl::CloudHeightDown, !on);
   if (on) {
-    percentLabel(7509, p.cloudHeight);
-    percentLabel(7501, p.cloudShiftX);
-    percentLabel(7503, p.cloudShiftY);
-    percentLabel(7505, p.cloudWindDirection);
-    tenthsLabel(7507, p.cloudWindSpeed);
+    percentLabel(ctl::CloudHeightValueLabel, p.cloudHeight);
+    percentLabel(ctl::CloudShiftXValueLabel, p.cloudShiftX);
+    percentLabel(ctl::CloudShiftYValueLabel, p.cloudShiftY);
+    percentLabel(ctl::WindDirectionValueLabel, p.cloudWindDirection);
+    tenthsLabel(ctl::WindSpeedValueLabel, p.cloudWindSpeed);
   } else {
     for (ControlId label : {7509, 7501, 7503, 7505, 7507}) unavailable(label);
   }
@@ -685,14 +685,14 @@ void applyWaveControlsState() {
   if (!mainControls) return;
   const ProjectSettings& p = projectSettings;
   const bool on = p.waterWavesOn == 1;
-  disableRange(4516, 4521, !on);
+  disableRange(ctl::WaveHeightKnob, ctl::WaveDirectionDown, !on);
   if (!mainWindow || !mainWindow->pixels) return;
   if (on) {
-    tenthsLabel(7511, p.waveHeight);
-    degreeLabel(7513, p.waveDirection);
+    tenthsLabel(ctl::WaveHeightValueLabel, p.waveHeight);
+    degreeLabel(ctl::WaveDirectionValueLabel, p.waveDirection);
   } else {
-    unavailable(7511);
-    unavailable(7513);
+    unavailable(ctl::WaveHeightValueLabel);
+    unavailable(ctl::WaveDirectionValueLabel);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "catalogues/object_page.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/pages/pages.h"
@@ -48,7 +49,7 @@ void caption(ControlId id, int textNumber) {
 }
 
 void percentLabel(ControlId id, int32_t value) {
-  formatLabelInt(463, value);
+  formatLabelInt(txt::FormatIntPercent, value);
   drawValueLabel(id, labelText);
 }
 
@@ -96,7 +97,7 @@ void buildEasyAssistPanel() {
   const int32_t stage = currentStage();
 
   // 1-2: the group and its five boxes.
-  showPanelGroup(5000, 1);
+  showPanelGroup(ctl::EasyStageCombo, 1);
   for (const auto& box : {std::pair<int32_t, int32_t>{15, 136}, {155, 80}, {239, 164},
                           {407, 108}, {519, 108}})
     drawOpaqueGroupBox(panelX + 8, panelY + box.first, panelWidth - 16, box.second);
@@ -106,13 +107,13 @@ void buildEasyAssistPanel() {
   setColourSwatch(mainControls, ctl::EasyLineColor2Button, 0xFFFF0000u, 1);
 
   // 4: title and captions of the travel section.
-  title(922, 14, 22);
-  caption(6000, 923);
-  caption(6001, 925);
-  caption(6003, 926);
+  title(txt::TravelSection, 14, 22);
+  caption(ctl::EasySectionCaptionLabel, txt::Section);
+  caption(ctl::EasySectionTimeCaptionLabel, txt::SectionTime);
+  caption(ctl::EasyAccelerationCaptionLabel, txt::AccelerationAndDeceleration);
 
   // 5: the stage list with one row per stage.
-  resetCombo(mainControls, -1, -1, -1, -1, -1, 5000, -1, count, -1, keepSetting<uint8_t>(),
+  resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::EasyStageCombo, -1, count, -1, keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
   selectComboValue(mainControls, ctl::EasyStageCombo, stage);
@@ -127,20 +128,20 @@ void buildEasyAssistPanel() {
   {
     char16_t timecode[32] = {};
     formatTimecode(duration, timecode);
-    drawValueLabel(6002, timecode);
+    drawValueLabel(ctl::EasySectionTimeValueLabel, timecode);
   }
 
   // 8-10: the titles and captions of the four boxes.
-  title(930, 41, 162);
-  caption(6100, 931);
-  caption(6101, 933);
-  caption(6200, 948);
-  caption(6201, 952);
-  caption(6300, 956);
-  caption(6301, 957);
-  title(936, 41, 246);
-  title(958, 41, 414);
-  title(953, 41, 526);
+  title(txt::RouteLineForStage, 41, 162);
+  caption(ctl::EasyLineShapeCaptionLabel, txt::LineShape);
+  caption(ctl::EasyLineColorCaptionLabel, txt::LineColor);
+  caption(ctl::EasyMotionModeCaptionLabel, txt::MotionMode);
+  caption(ctl::EasyFlightAltitudeCaptionLabel, txt::FlightAltitude);
+  caption(ctl::EasyTextEffectsCaptionLabel, txt::TextEffects);
+  caption(ctl::EasyFadeInOutCaptionLabel, txt::FadeInOut);
+  title(txt::TransportationForStage, 41, 246);
+  title(txt::ObjectAtWaypoint, 41, 414);
+  title(txt::TextAtWaypoint, 41, 526);
 
   // 11: a route without points: everything empty, dimmed and disabled.
   if (points == 0) {
@@ -151,17 +152,17 @@ void buildEasyAssistPanel() {
     shadeRect(panelX + 17, panelY + 434, 96, 71, c[0], c[1], c[2]);
     setColourSwatch(mainControls, ctl::EasyLineColor1Button, 0, 1);
     setColourSwatch(mainControls, ctl::EasyLineColor2Button, 0, 1);
-    for (int32_t id : {5101, 5203, 5204, 5305, 5306, 5202}) selectComboValue(mainControls, id, 0);
+    for (int32_t id : {ctl::EasyLineLookCombo, ctl::EasyStageTransitionCombo, ctl::EasyMotionModeCombo, ctl::EasyTextEffectCombo, ctl::EasyTextTransitionCombo, ctl::EasyCalmMovementCombo}) selectComboValue(mainControls, id, 0);
     static char16_t emptyLine[41] = {};
     emptyLine[0] = 0;
-    setTextFieldBuffer(5304, emptyLine, 40);
-    for (int32_t id : {5100, 5200, 5300, 5400, 5010, 5006}) setControlValue(mainControls, id, 0);
-    disable({5006, 5008, 5009, 5010, 5615}, 1);
-    disableRange(5100, 5103, 1);
-    disableRange(5200, 5207, 1);
-    disableRange(5300, 5306, 1);
-    disableRange(5400, 5403, 1);
-    percentLabel(6202, 0);
+    setTextFieldBuffer(ctl::EasyTextField, emptyLine, 40);
+    for (int32_t id : {ctl::EasyRouteLineSwitch, ctl::EasyHeadObjectSwitch, ctl::EasyStopoverTextSwitch, ctl::EasyStopObjectSwitch, ctl::EasyLineShapeSwitch, ctl::EasyBrakeAndAccelerateSwitch}) setControlValue(mainControls, id, 0);
+    disable({ctl::EasyBrakeAndAccelerateSwitch, ctl::EasyWaypointToPlaceButton, ctl::EasyDeleteWaypointButton, ctl::EasyLineShapeSwitch, ctl::EasyFontButton}, 1);
+    disableRange(ctl::EasyRouteLineSwitch, ctl::EasyLineColor2Button, 1);
+    disableRange(ctl::EasyHeadObjectSwitch, ctl::EasyFlightAltitudeUp, 1);
+    disableRange(ctl::EasyStopoverTextSwitch, ctl::EasyTextTransitionCombo, 1);
+    disableRange(ctl::EasyStopObjectSwitch, ctl::EasyObjectTransitionCombo, 1);
+    percentLabel(ctl::EasyFlightAltitudeValueLabel, 0);
     return;
   }
 
@@ -211,25 +212,25 @@ void buildEasyAssistPanel() {
   setControlValue(mainControls, ctl::EasyBrakeAndAccelerateSwitch, table().easyStageEase[stage] == 1 ? 1 : 0);
 
   // 12.5: the switches.
-  disable({5006, 5008, 5009, 5010, 5100, 5200, 5300, 5400, 5615}, 0);
+  disable({ctl::EasyBrakeAndAccelerateSwitch, ctl::EasyWaypointToPlaceButton, ctl::EasyDeleteWaypointButton, ctl::EasyLineShapeSwitch, ctl::EasyRouteLineSwitch, ctl::EasyHeadObjectSwitch, ctl::EasyStopoverTextSwitch, ctl::EasyStopObjectSwitch, ctl::EasyFontButton}, 0);
 
   // 12.6: the route line; the second colour only for two-coloured (odd) shapes.
   if (lineOn) {
-    disable({5101, 5102}, 0);
+    disable({ctl::EasyLineLookCombo, ctl::EasyLineColor1Button}, 0);
     setControlDisabled(mainControls, ctl::EasyLineColor2Button, shape % 2 == 1 ? 0 : 1);
   } else {
-    disable({5101, 5102, 5103}, 1);
+    disable({ctl::EasyLineLookCombo, ctl::EasyLineColor1Button, ctl::EasyLineColor2Button}, 1);
   }
 
   // 12.7: the transportation; the flight altitude only in flight mode.
   if (transportOn) {
-    disableRange(5201, 5204, 0);
+    disableRange(ctl::EasyHeadObjectSelectButton, ctl::EasyMotionModeCombo, 0);
     const bool flight = start->motionMode == 1;
-    disableRange(5205, 5207, flight ? 0 : 1);
-    percentLabel(6202, flight ? start->flightAltitude : 0);
+    disableRange(ctl::EasyFlightAltitudeKnob, ctl::EasyFlightAltitudeUp, flight ? 0 : 1);
+    percentLabel(ctl::EasyFlightAltitudeValueLabel, flight ? start->flightAltitude : 0);
   } else {
-    disableRange(5201, 5207, 1);
-    percentLabel(6202, 0);
+    disableRange(ctl::EasyHeadObjectSelectButton, ctl::EasyFlightAltitudeUp, 1);
+    percentLabel(ctl::EasyFlightAltitudeValueLabel, 0);
   }
 
   // 12.8: the text at the waypoint. While it is off its lines are emptied, so switching the
@@ -237,27 +238,27 @@ void buildEasyAssistPanel() {
   if (point->stopoverTextOn == 0) {
     selectOption(mainWindow, mainControls, ctl::EasyTextAlignLeftOption);
     for (auto& line : point->stopoverText) line[0] = 0;
-    setTextFieldBuffer(5304, point->stopoverText[0], 40);
+    setTextFieldBuffer(ctl::EasyTextField, point->stopoverText[0], 40);
     selectComboValue(mainControls, ctl::EasyTextEffectCombo, point->stopoverTextEffectPreset);
     selectComboValue(mainControls, ctl::EasyTextTransitionCombo, point->stopoverTextTransitionPreset);
-    disableRange(5301, 5306, 1);
+    disableRange(ctl::EasyTextAlignLeftOption, ctl::EasyTextTransitionCombo, 1);
   } else {
     switch (point->stopoverTextAlign) {
       case 0: selectOption(mainWindow, mainControls, ctl::EasyTextAlignLeftOption); break;
       case 1: selectOption(mainWindow, mainControls, ctl::EasyTextAlignCentreOption); break;
       case 2: selectOption(mainWindow, mainControls, ctl::EasyTextAlignRightOption); break;
       default:
-        for (int32_t id : {5301, 5302, 5303}) setControlValue(mainControls, id, 0);
+        for (int32_t id : {ctl::EasyTextAlignLeftOption, ctl::EasyTextAlignCentreOption, ctl::EasyTextAlignRightOption}) setControlValue(mainControls, id, 0);
         break;
     }
-    setTextFieldBuffer(5304, point->stopoverText[0], 40);
+    setTextFieldBuffer(ctl::EasyTextField, point->stopoverText[0], 40);
     selectComboValue(mainControls, ctl::EasyTextEffectCombo, point->stopoverTextEffectPreset);
     selectComboValue(mainControls, ctl::EasyTextTransitionCombo, point->stopoverTextTransitionPreset);
-    disableRange(5301, 5306, 0);
+    disableRange(ctl::EasyTextAlignLeftOption, ctl::EasyTextTransitionCombo, 0);
   }
 
   // 12.9: the object at the waypoint.
-  disableRange(5401, 5403, point->stopoverObjectKind == 0 ? 1 : 0);
+  disableRange(ctl::EasyStopObjectSelectButton, ctl::EasyObjectTransitionCombo, point->stopoverObjectKind == 0 ? 1 : 0);
 }
 
 }  // namespace

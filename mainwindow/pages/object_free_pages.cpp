@@ -62,8 +62,8 @@ void placeSections(int32_t top) {
     at(1906 + 2 * k, 0, y + 2);
     at(1907 + 2 * k, 240, y + 2);
   }
-  at(945, 120, top);
-  at(1945, 0, top + 2);
+  at(ctl::FreeObjectOrientationCombo, 120, top);
+  at(ctl::FreeObjectOrientationCaptionLabel, 0, top + 2);
   for (int32_t k = 0; k < 3; ++k) {
     const int32_t y = top + 28 * (k + 1);
     at(916 + 3 * k, 138, y);
@@ -72,8 +72,8 @@ void placeSections(int32_t top) {
     at(1913 + 2 * k, 0, y + 2);
     at(1914 + 2 * k, 240, y + 2);
   }
-  at(932, 120, top);
-  at(936, 120, top + 56);
+  at(ctl::FreeObjectFadeInCombo, 120, top);
+  at(ctl::FreeObjectFadeOutCombo, 120, top + 56);
   const int32_t fadeKnobs[3][4] = {{933, 934, 935, 1}, {937, 938, 939, 3}, {940, 941, 942, 4}};
   for (const auto& k : fadeKnobs) {
     const int32_t y = top + 28 * k[3];
@@ -82,49 +82,49 @@ void placeSections(int32_t top) {
     at(k[2], 218, y);
   }
   for (int32_t k = 0; k < 5; ++k) at(1921 + k, 0, top + 28 * k);
-  at(1926, 240, top + 28);
-  at(1927, 240, top + 84);
-  at(1928, 240, top + 112);
-  placeEffectGroup(3000, top);
+  at(ctl::FreeObjectFadeInTimeValueLabel, 240, top + 28);
+  at(ctl::FreeObjectFadeOutTimeValueLabel, 240, top + 84);
+  at(ctl::FreeObjectStopTimeValueLabel, 240, top + 112);
+  placeEffectGroup(ctl::FreeObjectEffectCombo, top);
 }
 
 void positionSection(FreeObject* o) {
   const ProjectSettings& p = projectSettings;
-  showPanelGroup(907, 1);
-  drawImages({908, 909, 911, 912});
+  showPanelGroup(ctl::FreeObjectLongitudeKnob, 1);
+  drawImages({ctl::FreeObjectLongitudeDown, ctl::FreeObjectLongitudeUp, ctl::FreeObjectLatitudeDown, ctl::FreeObjectLatitudeUp});
   const bool screen = o && o->screenFixed != 0;
-  for (int32_t id : {913, 914, 915}) showControl(mainControls, id, screen ? 0 : 1);
-  if (!screen) drawImages({914, 915});
+  for (int32_t id : {ctl::FreeObjectAltitudeKnob, ctl::FreeObjectAltitudeDown, ctl::FreeObjectAltitudeUp}) showControl(mainControls, id, screen ? 0 : 1);
+  if (!screen) drawImages({ctl::FreeObjectAltitudeDown, ctl::FreeObjectAltitudeUp});
   if (!o) {
-    captions({{1906, 308}, {1908, 309}, {1910, 307}});
-    greyRange(907, 915, true);
-    for (int32_t id : {907, 910, 913}) setKnobValue(mainControls, id, 0);
-    intLabel(1907, 462, 0);
-    intLabel(1909, 462, 0);
-    hundredthsLabel(1911, 0);
+    captions({{ctl::FreeObjectLongitudeCaptionLabel, txt::Longitude_308}, {ctl::FreeObjectLatitudeCaptionLabel, txt::Latitude_309}, {ctl::FreeObjectAltitudeCaptionLabel, txt::Altitude}});
+    greyRange(ctl::FreeObjectLongitudeKnob, ctl::FreeObjectAltitudeUp, true);
+    for (int32_t id : {ctl::FreeObjectLongitudeKnob, ctl::FreeObjectLatitudeKnob, ctl::FreeObjectAltitudeKnob}) setKnobValue(mainControls, id, 0);
+    intLabel(ctl::FreeObjectLongitudeValueLabel, txt::FormatInt, 0);
+    intLabel(ctl::FreeObjectLatitudeValueLabel, txt::FormatInt, 0);
+    hundredthsLabel(ctl::FreeObjectAltitudeValueLabel, 0);
     return;
   }
-  greyRange(907, 915, false);
+  greyRange(ctl::FreeObjectLongitudeKnob, ctl::FreeObjectAltitudeUp, false);
   if (screen) {
-    captions({{1906, 305}, {1908, 306}});
-    for (int32_t id : {907, 910}) {
+    captions({{ctl::FreeObjectLongitudeCaptionLabel, txt::Horizontal}, {ctl::FreeObjectLatitudeCaptionLabel, txt::Vertical}});
+    for (int32_t id : {ctl::FreeObjectLongitudeKnob, ctl::FreeObjectLatitudeKnob}) {
       setKnobMinimum(id, 0);
       setKnobMaximum(id, 10000);
     }
     setKnobValue(mainControls, ctl::FreeObjectLongitudeKnob, truncated(o->longitude * 100));
     setKnobValue(mainControls, ctl::FreeObjectLatitudeKnob, truncated(o->latitude * 100));
-    formatLabelDouble(465, o->longitude);
-    drawValueLabel(1907, labelText);
-    formatLabelDouble(465, o->latitude);
-    drawValueLabel(1909, labelText);
+    formatLabelDouble(txt::FormatFixed2Percent, o->longitude);
+    drawValueLabel(ctl::FreeObjectLongitudeValueLabel, labelText);
+    formatLabelDouble(txt::FormatFixed2Percent, o->latitude);
+    drawValueLabel(ctl::FreeObjectLatitudeValueLabel, labelText);
     return;
   }
-  captions({{1910, 307}});
+  captions({{ctl::FreeObjectAltitudeCaptionLabel, txt::Altitude}});
   setKnobValue(mainControls, ctl::FreeObjectAltitudeKnob, truncated(o->altitude));
-  hundredthsLabel(1911, o->altitude);
+  hundredthsLabel(ctl::FreeObjectAltitudeValueLabel, o->altitude);
   if (p.flatMapMode == 1) {
-    captions({{1906, 305}, {1908, 306}});
-    for (int32_t id : {907, 910}) {
+    captions({{ctl::FreeObjectLongitudeCaptionLabel, txt::Horizontal}, {ctl::FreeObjectLatitudeCaptionLabel, txt::Vertical}});
+    for (int32_t id : {ctl::FreeObjectLongitudeKnob, ctl::FreeObjectLatitudeKnob}) {
       setKnobMinimum(id, -10800);
       setKnobMaximum(id, 10800);
     }
@@ -141,80 +141,80 @@ void positionSection(FreeObject* o) {
     setKnobValue(mainControls, ctl::FreeObjectLatitudeKnob, truncated(lat * 3600));
     // Unconfigured maps have bounds of 0: no percentage of them.
     if (p.flatMapMaxX != 0) {
-      formatLabelDouble(465, lon * 100.0 / p.flatMapMaxX);
-      drawValueLabel(1907, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, lon * 100.0 / p.flatMapMaxX);
+      drawValueLabel(ctl::FreeObjectLongitudeValueLabel, labelText);
     } else {
-      drawText187(1907);
+      drawText187(ctl::FreeObjectLongitudeValueLabel);
     }
     if (p.flatMapMaxY != 0) {
-      formatLabelDouble(465, lat * 100.0 / p.flatMapMaxY);
-      drawValueLabel(1909, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, lat * 100.0 / p.flatMapMaxY);
+      drawValueLabel(ctl::FreeObjectLatitudeValueLabel, labelText);
     } else {
-      drawText187(1909);
+      drawText187(ctl::FreeObjectLatitudeValueLabel);
     }
     return;
   }
-  captions({{1906, 308}, {1908, 309}});
-  setKnobMinimum(907, -10800);
-  setKnobMaximum(907, 10800);
-  setKnobMinimum(910, -5400);
-  setKnobMaximum(910, 5400);
+  captions({{ctl::FreeObjectLongitudeCaptionLabel, txt::Longitude_308}, {ctl::FreeObjectLatitudeCaptionLabel, txt::Latitude_309}});
+  setKnobMinimum(ctl::FreeObjectLongitudeKnob, -10800);
+  setKnobMaximum(ctl::FreeObjectLongitudeKnob, 10800);
+  setKnobMinimum(ctl::FreeObjectLatitudeKnob, -5400);
+  setKnobMaximum(ctl::FreeObjectLatitudeKnob, 5400);
   setKnobValue(mainControls, ctl::FreeObjectLongitudeKnob, truncated(o->longitude * 60));
   setKnobValue(mainControls, ctl::FreeObjectLatitudeKnob, truncated(o->latitude * 60));
   char16_t text[32] = {};
   formatLongitude(text, o->longitude);
-  drawValueLabel(1907, text);
+  drawValueLabel(ctl::FreeObjectLongitudeValueLabel, text);
   formatLatitude(text, o->latitude);
-  drawValueLabel(1909, text);
+  drawValueLabel(ctl::FreeObjectLatitudeValueLabel, text);
 }
 
 void viewSection(const FreeObject* o) {
-  captions({{1945, 211}, {1913, 320}, {1915, 321}, {1917, 322}});
-  showPanelGroup(916, 1);
-  drawImages({945, 917, 918, 920, 921, 923, 924});
+  captions({{ctl::FreeObjectOrientationCaptionLabel, txt::FaceToCamera}, {ctl::FreeObjectRotationXCaptionLabel, txt::RotationX}, {ctl::FreeObjectRotationYCaptionLabel, txt::RotationY}, {ctl::FreeObjectRotationZCaptionLabel, txt::RotationZ}});
+  showPanelGroup(ctl::FreeObjectRotationXKnob, 1);
+  drawImages({ctl::FreeObjectOrientationCombo, ctl::FreeObjectRotationXDown, ctl::FreeObjectRotationXUp, ctl::FreeObjectRotationYDown, ctl::FreeObjectRotationYUp, ctl::FreeObjectRotationZDown, ctl::FreeObjectRotationZUp});
   if (!o) {
-    grey({945}, true);
-    greyRange(916, 924, true);
+    grey({ctl::FreeObjectOrientationCombo}, true);
+    greyRange(ctl::FreeObjectRotationXKnob, ctl::FreeObjectRotationZUp, true);
     selectComboValue(mainControls, ctl::FreeObjectOrientationCombo, 0);
     for (int32_t k = 0; k < 3; ++k) {
       setKnobValue(mainControls, 916 + 3 * k, 0);
-      intLabel(1914 + 2 * k, 464, 0);
+      intLabel(1914 + 2 * k, txt::FormatIntDegree, 0);
     }
     return;
   }
-  grey({945}, o->screenFixed == 1);
-  greyRange(916, 924, false);
+  grey({ctl::FreeObjectOrientationCombo}, o->screenFixed == 1);
+  greyRange(ctl::FreeObjectRotationXKnob, ctl::FreeObjectRotationZUp, false);
   selectComboValue(mainControls, ctl::FreeObjectOrientationCombo, o->autoRotate);
   const double rotations[3] = {o->rotX, o->rotY, o->rotZ};
   for (int32_t k = 0; k < 3; ++k) {
     setKnobValue(mainControls, 916 + 3 * k, truncated(rotations[k]));
-    intLabel(1914 + 2 * k, 464, truncated(rotations[k]));
+    intLabel(1914 + 2 * k, txt::FormatIntDegree, truncated(rotations[k]));
   }
 }
 
 void fadeSection(const FreeObject* o) {
-  showPanelGroup(932, 1);
-  captions({{1921, 214}, {1922, 215}, {1923, 216}, {1924, 217}, {1925, 235}});
-  drawImages({932, 934, 935, 936, 938, 939, 940, 941, 942});
+  showPanelGroup(ctl::FreeObjectFadeInCombo, 1);
+  captions({{ctl::FreeObjectFadeInCaptionLabel, txt::FadeInEffect}, {ctl::FreeObjectFadeInTimeCaptionLabel, txt::FadeInTime}, {ctl::FreeObjectFadeOutCaptionLabel, txt::FadeOutEffect}, {ctl::FreeObjectFadeOutTimeCaptionLabel, txt::FadeOutTime}, {ctl::FreeObjectStopTimeCaptionLabel, txt::StopTime_235}});
+  drawImages({ctl::FreeObjectFadeInCombo, ctl::FreeObjectFadeInTimeDown, ctl::FreeObjectFadeInTimeUp, ctl::FreeObjectFadeOutCombo, ctl::FreeObjectFadeOutTimeDown, ctl::FreeObjectFadeOutTimeUp, ctl::FreeObjectStopTimeKnob, ctl::FreeObjectStopTimeDown, ctl::FreeObjectStopTimeUp});
   if (!o) {
-    greyRange(932, 942, true);
+    greyRange(ctl::FreeObjectFadeInCombo, ctl::FreeObjectStopTimeUp, true);
     selectComboValue(mainControls, ctl::FreeObjectFadeInCombo, 0);
     selectComboValue(mainControls, ctl::FreeObjectFadeOutCombo, 0);
-    for (int32_t id : {933, 937, 940}) setKnobValue(mainControls, id, 0);
-    for (int32_t id : {1926, 1927, 1928}) timecodeLabel(id, 0);
+    for (int32_t id : {ctl::FreeObjectFadeInTimeKnob, ctl::FreeObjectFadeOutTimeKnob, ctl::FreeObjectStopTimeKnob}) setKnobValue(mainControls, id, 0);
+    for (int32_t id : {ctl::FreeObjectFadeInTimeValueLabel, ctl::FreeObjectFadeOutTimeValueLabel, ctl::FreeObjectStopTimeValueLabel}) timecodeLabel(id, 0);
     return;
   }
-  grey({932, 936, 940, 941, 942}, false);
-  greyRange(933, 935, o->fadeInKind == 0);
-  greyRange(937, 939, o->fadeOutKind == 0);
+  grey({ctl::FreeObjectFadeInCombo, ctl::FreeObjectFadeOutCombo, ctl::FreeObjectStopTimeKnob, ctl::FreeObjectStopTimeDown, ctl::FreeObjectStopTimeUp}, false);
+  greyRange(ctl::FreeObjectFadeInTimeKnob, ctl::FreeObjectFadeInTimeUp, o->fadeInKind == 0);
+  greyRange(ctl::FreeObjectFadeOutTimeKnob, ctl::FreeObjectFadeOutTimeUp, o->fadeOutKind == 0);
   selectComboValue(mainControls, ctl::FreeObjectFadeInCombo, o->fadeInKind);
   selectComboValue(mainControls, ctl::FreeObjectFadeOutCombo, o->fadeOutKind);
   setKnobValue(mainControls, ctl::FreeObjectFadeInTimeKnob, o->fadeInTime);
   setKnobValue(mainControls, ctl::FreeObjectFadeOutTimeKnob, o->fadeOutTime);
   setKnobValue(mainControls, ctl::FreeObjectStopTimeKnob, o->stopTime);
-  timecodeLabel(1926, o->fadeInTime);
-  timecodeLabel(1927, o->fadeOutTime);
-  timecodeLabel(1928, o->stopTime);
+  timecodeLabel(ctl::FreeObjectFadeInTimeValueLabel, o->fadeInTime);
+  timecodeLabel(ctl::FreeObjectFadeOutTimeValueLabel, o->fadeOutTime);
+  timecodeLabel(ctl::FreeObjectStopTimeValueLabel, o->stopTime);
 }
 
 void sectionOf(FreeObject* o) {
@@ -224,7 +224,7 @@ void sectionOf(FreeObject* o) {
     case 2: fadeSection(o); break;
     case 3: {
       static const int16_t none[16] = {};
-      fillEffectGroup(3000, projectSettings.freeObjectEffectShown, o ? o->effects : none, o == nullptr);
+      fillEffectGroup(ctl::FreeObjectEffectCombo, projectSettings.freeObjectEffectShown, o ? o->effects : none, o == nullptr);
       break;
     }
     default: break;
@@ -233,7 +233,7 @@ void sectionOf(FreeObject* o) {
 
 void selectSection() {
   const int32_t section = projectSettings.freeObjectSection;
-  if (section >= 0 && section <= 3) selectOption(mainWindow, mainControls, section == 3 ? 898 : 929 + section);
+  if (section >= 0 && section <= 3) selectOption(mainWindow, mainControls, section == 3 ? ctl::FreeObjectEffectsOption : 929 + section);
 }
 
 // The thumbnail cell and the name field of the current object (or of none).
@@ -242,18 +242,18 @@ void objectCell(int32_t y, FreeObject* o) {
   if (!o) {
     thumbnailCell(y, false, nullptr, false, nullptr);
     noObjectName[0] = 0;
-    setTextFieldBuffer(943, noObjectName, 30);
+    setTextFieldBuffer(ctl::FreeObjectNameField, noObjectName, 30);
     setKnobValue(mainControls, ctl::FreeObjectSizeKnob, 0);
-    intLabel(1904, 463, 0);
+    intLabel(ctl::FreeObjectSizeValueLabel, txt::FormatIntPercent, 0);
     return;
   }
   thumbnailCell(y, true, freeObjectNodes[c], o->kind != 0, &o->object);
   o->object.displayName[29] = 0;
-  setTextFieldBuffer(943, o->object.displayName, 30);
+  setTextFieldBuffer(ctl::FreeObjectNameField, o->object.displayName, 30);
   checkLink(*o);
-  grey({925, 927}, o->linkedPointId == -1);
+  grey({ctl::FreeObjectShowCameraButton, ctl::FreeObjectDeleteCameraButton}, o->linkedPointId == -1);
   setKnobValue(mainControls, ctl::FreeObjectSizeKnob, o->size);
-  intLabel(1904, 463, o->size);
+  intLabel(ctl::FreeObjectSizeValueLabel, txt::FormatIntPercent, o->size);
 }
 
 }  // namespace
@@ -262,46 +262,46 @@ void buildFreeObjectsPage() {
   ProjectSettings& p = projectSettings;
   FreeObject* o = currentObject();
   // 1: places.
-  at(944, 120, 85);
-  at(1944, 0, 87);
-  at(900, 120, 113);
-  at(1930, 0, 115);
-  at(943, 128, 148);
-  at(1929, 0, 143);
-  at(901, 120, 197);
-  at(903, 120, 225);
-  at(902, 120, 253);
-  at(897, 120, 281);
-  at(1901, 0, 283);
-  at(899, 120, 309);
-  at(1902, 0, 311);
-  at(904, 138, 337);
-  at(905, 120, 337);
-  at(906, 218, 337);
-  at(1903, 0, 339);
-  at(1904, 240, 339);
-  at(926, 20, 393);
-  at(925, 125, 393);
-  at(927, 230, 393);
+  at(ctl::FreeObjectKindCombo, 120, 85);
+  at(ctl::FreeObjectNewCaptionLabel, 0, 87);
+  at(ctl::CurrentFreeObjectCombo, 120, 113);
+  at(ctl::FreeObjectListCaptionLabel, 0, 115);
+  at(ctl::FreeObjectNameField, 128, 148);
+  at(ctl::FreeObjectNameCaptionLabel, 0, 143);
+  at(ctl::FreeObjectAddButton, 120, 197);
+  at(ctl::FreeObjectChangeButton, 120, 225);
+  at(ctl::FreeObjectDeleteButton, 120, 253);
+  at(ctl::FreeObjectAnimationSwitch, 120, 281);
+  at(ctl::FreeObjectAnimationCaptionLabel, 0, 283);
+  at(ctl::FreeObjectSizeStaticSwitch, 120, 309);
+  at(ctl::FreeObjectSizeStaticCaptionLabel, 0, 311);
+  at(ctl::FreeObjectSizeKnob, 138, 337);
+  at(ctl::FreeObjectSizeDown, 120, 337);
+  at(ctl::FreeObjectSizeUp, 218, 337);
+  at(ctl::FreeObjectSizeCaptionLabel, 0, 339);
+  at(ctl::FreeObjectSizeValueLabel, 240, 339);
+  at(ctl::FreeObjectSetCameraButton, 20, 393);
+  at(ctl::FreeObjectShowCameraButton, 125, 393);
+  at(ctl::FreeObjectDeleteCameraButton, 230, 393);
   const int32_t xs[4] = {20, 99, 178, 257};
-  const int32_t options[4] = {929, 930, 931, 898};
+  const ControlId options[4] = {ctl::FreeObjectPositionOption, ctl::FreeObjectViewOption, ctl::FreeObjectFadeOption, ctl::FreeObjectEffectsOption};
   for (int k = 0; k < 4; ++k) at(options[k], xs[k], 449);
   placeSections(477);
   // 2-3: boxes, titles, captions.
-  groupBox(61, 108, 188);
-  groupBox(173, 192, 189);
-  groupBox(369, 52, 192);
-  groupBox(425, 192, 193);
+  groupBox(61, 108, txt::FreeObjectSettings);
+  groupBox(173, 192, txt::ObjectSelectionForFreeObject);
+  groupBox(369, 52, txt::LinkToStopoverPoint_192);
+  groupBox(425, 192, txt::SettingsForFreeObject);
   separator(470);
-  captions({{1944, 209}, {1930, 190}, {1929, 208}, {1903, 183}, {1902, 286}, {1901, 942}});
+  captions({{ctl::FreeObjectNewCaptionLabel, txt::NewObject}, {ctl::FreeObjectListCaptionLabel, txt::ObjectList}, {ctl::FreeObjectNameCaptionLabel, txt::ChangeName}, {ctl::FreeObjectSizeCaptionLabel, txt::Size_183}, {ctl::FreeObjectSizeStaticCaptionLabel, txt::SizeStatic}, {ctl::FreeObjectAnimationCaptionLabel, txt::Animation}});
   // 4: the list.
   rebuildFreeObjectList(false);
   // 5-8.
-  showPanelGroup(897, 1);
-  drawImages({900, 925, 926, 927, 944, 897, 899, 901, 902, 903, 905, 906, 929, 930, 931, 898});
+  showPanelGroup(ctl::FreeObjectAnimationSwitch, 1);
+  drawImages({ctl::CurrentFreeObjectCombo, ctl::FreeObjectShowCameraButton, ctl::FreeObjectSetCameraButton, ctl::FreeObjectDeleteCameraButton, ctl::FreeObjectKindCombo, ctl::FreeObjectAnimationSwitch, ctl::FreeObjectSizeStaticSwitch, ctl::FreeObjectAddButton, ctl::FreeObjectDeleteButton, ctl::FreeObjectChangeButton, ctl::FreeObjectSizeDown, ctl::FreeObjectSizeUp, ctl::FreeObjectPositionOption, ctl::FreeObjectViewOption, ctl::FreeObjectFadeOption, ctl::FreeObjectEffectsOption});
   selectSection();
-  grey({943, 903, 902, 925, 926, 927, 897, 899, 904, 905, 906}, o == nullptr);
-  if (o && o->kind != 0) grey({897}, true);
+  grey({ctl::FreeObjectNameField, ctl::FreeObjectChangeButton, ctl::FreeObjectDeleteButton, ctl::FreeObjectShowCameraButton, ctl::FreeObjectSetCameraButton, ctl::FreeObjectDeleteCameraButton, ctl::FreeObjectAnimationSwitch, ctl::FreeObjectSizeStaticSwitch, ctl::FreeObjectSizeKnob, ctl::FreeObjectSizeDown, ctl::FreeObjectSizeUp}, o == nullptr);
+  if (o && o->kind != 0) grey({ctl::FreeObjectAnimationSwitch}, true);
   selectComboValue(mainControls, ctl::FreeObjectKindCombo, p.freeObjectKindChoice);
   setControlValue(mainControls, ctl::FreeObjectAnimationSwitch, o ? o->animationOn : 0);
   setControlValue(mainControls, ctl::FreeObjectSizeStaticSwitch, o ? o->sizeStatic : 0);
@@ -317,9 +317,9 @@ void buildDragAndDropPage() {
   FreeObject* o = currentObject();
   if (!editedPoolObjectRef) editedPoolObjectRef = &catalogueSelection;
   // 1: boxes and the bar behind the two lists below the view.
-  groupBox(61, 220, 189);
-  groupBox(285, 52, 192);
-  groupBox(341, 192, 193);
+  groupBox(61, 220, txt::ObjectSelectionForFreeObject);
+  groupBox(285, 52, txt::LinkToStopoverPoint_192);
+  groupBox(341, 192, txt::SettingsForFreeObject);
   separator(386);
   {
     const uint8_t* pieces[8];
@@ -329,46 +329,46 @@ void buildDragAndDropPage() {
               panel[1], panel[2], panel[3], 3, pieces);
   }
   // 2: places in the panel and below the view.
-  at(900, 120, 85);
-  at(3713, 307, 85);
-  at(943, 128, 120);
-  at(897, 120, 141);
-  at(899, 120, 169);
-  at(1902, 0, 171);
-  at(904, 138, 197);
-  at(905, 120, 197);
-  at(906, 218, 197);
-  at(1903, 0, 199);
-  at(1904, 240, 199);
-  at(3703, 120, 225);
-  at(3711, 120, 225);
-  at(3723, 0, 227);
-  at(3705, 120, 253);
-  at(3722, 0, 255);
-  at(926, 20, 309);
-  at(925, 125, 309);
-  at(927, 230, 309);
+  at(ctl::CurrentFreeObjectCombo, 120, 85);
+  at(ctl::DeleteDroppedObjectButton, 307, 85);
+  at(ctl::FreeObjectNameField, 128, 120);
+  at(ctl::FreeObjectAnimationSwitch, 120, 141);
+  at(ctl::FreeObjectSizeStaticSwitch, 120, 169);
+  at(ctl::FreeObjectSizeStaticCaptionLabel, 0, 171);
+  at(ctl::FreeObjectSizeKnob, 138, 197);
+  at(ctl::FreeObjectSizeDown, 120, 197);
+  at(ctl::FreeObjectSizeUp, 218, 197);
+  at(ctl::FreeObjectSizeCaptionLabel, 0, 199);
+  at(ctl::FreeObjectSizeValueLabel, 240, 199);
+  at(ctl::DragDropAppearanceCombo, 120, 225);
+  at(ctl::DragDropColorButton, 120, 225);
+  at(ctl::DragDropAppearanceCaptionLabel, 0, 227);
+  at(ctl::DragDropLinkSwitch, 120, 253);
+  at(ctl::DragDropParticleCaptionLabel, 0, 255);
+  at(ctl::FreeObjectSetCameraButton, 20, 309);
+  at(ctl::FreeObjectShowCameraButton, 125, 309);
+  at(ctl::FreeObjectDeleteCameraButton, 230, 309);
   const int32_t xs[4] = {20, 99, 178, 257};
-  const int32_t options[4] = {929, 930, 931, 898};
+  const ControlId options[4] = {ctl::FreeObjectPositionOption, ctl::FreeObjectViewOption, ctl::FreeObjectFadeOption, ctl::FreeObjectEffectsOption};
   for (int k = 0; k < 4; ++k) at(options[k], xs[k], 365);
   placeSections(393);
   const int32_t bx = belowViewX, by = belowViewY, right = belowViewX + viewAreaWidth;
-  moveControl(bx, by + 26, 3720);
-  moveControl(bx + 105, by + 24, 3700);
-  moveControl(bx, by + 54, 3721);
-  moveControl(bx + 105, by + 52, 3701);
-  moveControl(right - 347, by + 24, 3706);
-  moveControl(right - 313, by + 24, 3712);
-  moveControl(right - 285, by + 24, 3714);
-  moveControl(right - 347, by + 52, 3710);
-  moveControl(right - 174, by + 52, 3707);
+  moveControl(bx, by + 26, ctl::DragDropMainCategoryLabel);
+  moveControl(bx + 105, by + 24, ctl::DragDropObjectPackCombo);
+  moveControl(bx, by + 54, ctl::DragDropSubcategoryLabel);
+  moveControl(bx + 105, by + 52, ctl::DragDropCategoryCombo);
+  moveControl(right - 347, by + 24, ctl::DragDropInsertButton);
+  moveControl(right - 313, by + 24, ctl::DragDropNewObjectButton);
+  moveControl(right - 285, by + 24, ctl::DragDropDeleteObjectButton);
+  moveControl(right - 347, by + 52, ctl::DragDropLastUsedSwitch);
+  moveControl(right - 174, by + 52, ctl::DragDropFavoriteSwitch);
   // 3: titles and captions.
-  captions({{1903, 183}, {1902, 286}});
+  captions({{ctl::FreeObjectSizeCaptionLabel, txt::Size_183}, {ctl::FreeObjectSizeStaticCaptionLabel, txt::SizeStatic}});
   // 4-5: the list of the 3D objects on the globe.
   rebuildFreeObjectList(true);
   // 6: shown controls.
-  showPanelGroup(3700, 1);
-  drawImages({900, 925, 926, 927, 897, 899, 3712, 3713, 3714, 905, 906, 929, 930, 931, 898});
+  showPanelGroup(ctl::DragDropObjectPackCombo, 1);
+  drawImages({ctl::CurrentFreeObjectCombo, ctl::FreeObjectShowCameraButton, ctl::FreeObjectSetCameraButton, ctl::FreeObjectDeleteCameraButton, ctl::FreeObjectAnimationSwitch, ctl::FreeObjectSizeStaticSwitch, ctl::DragDropNewObjectButton, ctl::DeleteDroppedObjectButton, ctl::DragDropDeleteObjectButton, ctl::FreeObjectSizeDown, ctl::FreeObjectSizeUp, ctl::FreeObjectPositionOption, ctl::FreeObjectViewOption, ctl::FreeObjectFadeOption, ctl::FreeObjectEffectsOption});
   // 7: the catalogue browser.
   objectPageArea.x = belowViewX;
   objectPageArea.y = belowViewY;
@@ -376,26 +376,26 @@ void buildDragAndDropPage() {
   showObjectCategoryPanel();
   // 8-9.
   selectSection();
-  grey({943, 3714, 3713, 925, 926, 927, 897, 899, 904, 905, 906}, o == nullptr);
-  if (o && o->kind != 0) grey({897}, true);
+  grey({ctl::FreeObjectNameField, ctl::DragDropDeleteObjectButton, ctl::DeleteDroppedObjectButton, ctl::FreeObjectShowCameraButton, ctl::FreeObjectSetCameraButton, ctl::FreeObjectDeleteCameraButton, ctl::FreeObjectAnimationSwitch, ctl::FreeObjectSizeStaticSwitch, ctl::FreeObjectSizeKnob, ctl::FreeObjectSizeDown, ctl::FreeObjectSizeUp}, o == nullptr);
+  if (o && o->kind != 0) grey({ctl::FreeObjectAnimationSwitch}, true);
   setControlValue(mainControls, ctl::FreeObjectAnimationSwitch, o ? o->animationOn : 0);
   setControlValue(mainControls, ctl::FreeObjectSizeStaticSwitch, o ? o->sizeStatic : 0);
   // 10: the cell.
   objectCell(87, o);
   if (!o) {
-    captions({{3722, 489}, {3723, 492}});
-    grey({3705, 3711, 3703}, true);
+    captions({{ctl::DragDropParticleCaptionLabel, txt::Particle_489}, {ctl::DragDropAppearanceCaptionLabel, txt::Appearance}});
+    grey({ctl::DragDropLinkSwitch, ctl::DragDropColorButton, ctl::DragDropAppearanceCombo}, true);
     setColourSwatch(mainControls, ctl::DragDropColorButton, 0, 0);
     showControl(mainControls, ctl::DragDropColorButton, 1);
     showControl(mainControls, ctl::DragDropAppearanceCombo, 0);
-    drawImages({3711});
+    drawImages({ctl::DragDropColorButton});
   } else {
     // 11: particles and appearance.
     const bool particles = (o->object.flags & ObjectHasParticles) != 0;
-    grey({3705}, !particles);
+    grey({ctl::DragDropLinkSwitch}, !particles);
     setControlValue(mainControls, ctl::DragDropLinkSwitch, particles && (o->object.flags & ObjectParticlesOn) ? 1 : 0);
-    drawImages({3705});
-    captions({{3722, 489}, {3723, 492}});
+    drawImages({ctl::DragDropLinkSwitch});
+    captions({{ctl::DragDropParticleCaptionLabel, txt::Particle_489}, {ctl::DragDropAppearanceCaptionLabel, txt::Appearance}});
     int32_t pack = 0;
     for (int32_t k = 0; k < objectPackCount; ++k)
       if (std::memcmp(objectPacks[k].path, o->object.packName, sizeof o->object.packName) == 0) {
@@ -412,22 +412,22 @@ void buildDragAndDropPage() {
       setColourSwatch(mainControls, ctl::DragDropColorButton, o->object.color, 0);
       showControl(mainControls, ctl::DragDropColorButton, 1);
       showControl(mainControls, ctl::DragDropAppearanceCombo, 0);
-      grey({3711, 3703}, false);
-      drawImages({3711});
+      grey({ctl::DragDropColorButton, ctl::DragDropAppearanceCombo}, false);
+      drawImages({ctl::DragDropColorButton});
     } else if (styles == 1) {
       setColourSwatch(mainControls, ctl::DragDropColorButton, 0, 0);
       showControl(mainControls, ctl::DragDropColorButton, 1);
       showControl(mainControls, ctl::DragDropAppearanceCombo, 0);
-      drawImages({3711});
-      grey({3711, 3703}, true);
+      drawImages({ctl::DragDropColorButton});
+      grey({ctl::DragDropColorButton, ctl::DragDropAppearanceCombo}, true);
     } else {
       std::vector<std::u16string> names;
       const int32_t count = std::min(styles, 256);
       for (int32_t k = 0; k < count; ++k) names.push_back(styleNameOf(pack, *source, k));
-      setSortedCombo(3703, names, refStyle(o->object));
+      setSortedCombo(ctl::DragDropAppearanceCombo, names, refStyle(o->object));
       showControl(mainControls, ctl::DragDropColorButton, 0);
       showControl(mainControls, ctl::DragDropAppearanceCombo, 1);
-      grey({3711, 3703}, false);
+      grey({ctl::DragDropColorButton, ctl::DragDropAppearanceCombo}, false);
     }
   }
   sectionOf(o);

@@ -47,7 +47,7 @@ void intLabel(int32_t label, int textNumber, int32_t value) {
 }
 
 void hundredthsLabel(int32_t label, double value) {
-  formatLabelDouble(465, value / 100.0);
+  formatLabelDouble(txt::FormatFixed2Percent, value / 100.0);
   drawValueLabel(label, labelText);
 }
 
@@ -175,7 +175,7 @@ int32_t rebuildFreeObjectList(bool droppedOnly) {
     const Control* list = controlById(mainControls, ctl::CurrentFreeObjectCombo);
     if (!builtList.placeholder || !list || !list->normalOff) {
       freeControlImages(mainControls, ctl::CurrentFreeObjectCombo);
-      resetCombo(mainControls, -1, -1, -1, -1, -1, 900, 0, 1, -1, keepSetting<uint8_t>(),
+      resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::CurrentFreeObjectCombo, 0, 1, -1, keepSetting<uint8_t>(),
                  keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                  keepSetting<const uint8_t* const>(), -1, nullptr);
       buildComboImages(mainControls, ctl::CurrentFreeObjectCombo, textOf(txt::Dashes), 1);
@@ -186,7 +186,7 @@ int32_t rebuildFreeObjectList(bool droppedOnly) {
     return 0;
   }
   if (builtList.placeholder || builtList.entries != entries || !listImagesPresent()) {
-    if (!setSortedCombo(900, entries, std::max(selected, 0))) {
+    if (!setSortedCombo(ctl::CurrentFreeObjectCombo, entries, std::max(selected, 0))) {
       builtList.entries.clear();
       builtList.placeholder = false;
       return n;

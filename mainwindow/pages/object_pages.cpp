@@ -7,6 +7,7 @@
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/gui_window.h"
+#include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/pages/object_page_parts.h"
 #include "model/free_objects.h"
@@ -63,20 +64,20 @@ void buildHeadObjectPage() {
   const bool chosen = kind == 1 || kind == 2;
   const bool sized = !(kind == 0 || kind == 4);
   // 2-3: boxes, titles, captions.
-  groupBox(61, 52, 292);
-  groupBox(117, 248, 293);
-  groupBox(369, 192, 304);
+  groupBox(61, 52, txt::HeadObjectSettings_292);
+  groupBox(117, 248, txt::ObjectSelectionForHeaderObject);
+  groupBox(369, 192, txt::SettingsForHeadObject);
   separator(414);
-  captions({{1610, 294}, {1612, 297}, {1631, 948}, {1632, 952}, {1630, 942}, {1628, 286}});
+  captions({{ctl::HeadObjectKindCaptionLabel, txt::HeadObject}, {ctl::HeadObjectSizeCaptionLabel, txt::Size_297}, {ctl::HeadObjectMotionModeCaptionLabel, txt::MotionMode}, {ctl::HeadObjectFlightAltitudeCaptionLabel, txt::FlightAltitude}, {ctl::HeadObjectAnimationCaptionLabel, txt::Animation}, {ctl::HeadObjectSizeStaticCaptionLabel, txt::SizeStatic}});
   // 4: the fixed part.
-  showPanelGroup(588, 1);
-  drawImages({615, 616, 638, 645, 648, 649, 647, 618, 619, 644, 639, 640, 641, 588});
+  showPanelGroup(ctl::HeadObjectEffectsOption, 1);
+  drawImages({ctl::HeadObjectKindCombo, ctl::HeadObjectSelectButton, ctl::HeadObjectAutomaticDirectionSwitch, ctl::HeadObjectCalmMovementCombo, ctl::HeadObjectMotionModeCombo, ctl::HeadObjectFlightAltitudeKnob, ctl::HeadObjectStopAtStopoverSwitch, ctl::HeadObjectSizeDown, ctl::HeadObjectSizeUp, ctl::HeadObjectSizeStaticSwitch, ctl::HeadObjectPositionOption, ctl::HeadObjectViewOption, ctl::HeadObjectFadeOption, ctl::HeadObjectEffectsOption});
   const int32_t section = projectSettings.headObjectSection;
-  if (section >= 0 && section <= 3) selectOption(mainWindow, mainControls, section == 3 ? 588 : 639 + section);
+  if (section >= 0 && section <= 3) selectOption(mainWindow, mainControls, section == 3 ? ctl::HeadObjectEffectsOption : 639 + section);
   // 5: greying by kind.
-  grey({616, 638, 645, 648, 649, 647, 644}, !chosen);
-  grey({649, 650, 651}, !chosen || p.motionMode != 1);
-  grey({617, 618, 619}, !sized);
+  grey({ctl::HeadObjectSelectButton, ctl::HeadObjectAutomaticDirectionSwitch, ctl::HeadObjectCalmMovementCombo, ctl::HeadObjectMotionModeCombo, ctl::HeadObjectFlightAltitudeKnob, ctl::HeadObjectStopAtStopoverSwitch, ctl::HeadObjectSizeStaticSwitch}, !chosen);
+  grey({ctl::HeadObjectFlightAltitudeKnob, ctl::HeadObjectFlightAltitudeDown, ctl::HeadObjectFlightAltitudeUp}, !chosen || p.motionMode != 1);
+  grey({ctl::HeadObjectSizeKnob, ctl::HeadObjectSizeDown, ctl::HeadObjectSizeUp}, !sized);
   // 6: values.
   selectComboValue(mainControls, ctl::HeadObjectKindCombo, kind);
   setControlValue(mainControls, ctl::HeadObjectAutomaticDirectionSwitch, p.headAutoDirection);
@@ -87,8 +88,8 @@ void buildHeadObjectPage() {
   setKnobValue(mainControls, ctl::HeadObjectFlightAltitudeKnob, p.flightAltitude);
   const int32_t size = truncated(keyValue(slot, 8, index));
   setKnobValue(mainControls, ctl::HeadObjectSizeKnob, size);
-  intLabel(1633, 463, p.motionMode == 1 ? p.flightAltitude : 0);
-  intLabel(1613, 463, size);
+  intLabel(ctl::HeadObjectFlightAltitudeValueLabel, txt::FormatIntPercent, p.motionMode == 1 ? p.flightAltitude : 0);
+  intLabel(ctl::HeadObjectSizeValueLabel, txt::FormatIntPercent, size);
   // 7: the head object in force at this waypoint.
   {
     const int32_t saved = outputRenderActive;
@@ -109,64 +110,64 @@ void buildHeadObjectPage() {
   // 8-9: the section.
   switch (section) {
     case 0:
-      showPanelGroup(620, 1);
-      drawImages({621, 622, 624, 625, 627, 628});
-      captions({{1614, 319}, {1616, 318}, {1618, 307}});
-      greyRange(620, 628, !sized);
+      showPanelGroup(ctl::HeadObjectRotationAroundPointKnob, 1);
+      drawImages({ctl::HeadObjectRotationAroundPointDown, ctl::HeadObjectRotationAroundPointUp, ctl::HeadObjectDistanceDown, ctl::HeadObjectDistanceUp, ctl::HeadObjectAltitudeDown, ctl::HeadObjectAltitudeUp});
+      captions({{ctl::HeadObjectRotationAroundPointCaptionLabel, txt::Rotation}, {ctl::HeadObjectDistanceCaptionLabel, txt::Distance_318}, {ctl::HeadObjectAltitudeCaptionLabel, txt::Altitude}});
+      greyRange(ctl::HeadObjectRotationAroundPointKnob, ctl::HeadObjectAltitudeUp, !sized);
       setKnobValue(mainControls, ctl::HeadObjectRotationAroundPointKnob, truncated(keyValue(slot, 9, index)));
       setKnobValue(mainControls, ctl::HeadObjectDistanceKnob, truncated(keyValue(slot, 10, index)));
       setKnobValue(mainControls, ctl::HeadObjectAltitudeKnob, truncated(keyValue(slot, 11, index)));
-      intLabel(1615, 464, truncated(keyValue(slot, 9, index)));
-      hundredthsLabel(1617, keyValue(slot, 10, index));
-      hundredthsLabel(1619, keyValue(slot, 11, index));
+      intLabel(ctl::HeadObjectRotationAroundPointValueLabel, txt::FormatIntDegree, truncated(keyValue(slot, 9, index)));
+      hundredthsLabel(ctl::HeadObjectDistanceValueLabel, keyValue(slot, 10, index));
+      hundredthsLabel(ctl::HeadObjectAltitudeValueLabel, keyValue(slot, 11, index));
       break;
     case 1:
-      showPanelGroup(629, 1);
-      drawImages({643, 630, 631, 633, 634, 636, 637});
-      captions({{1627, 211}, {1620, 320}, {1622, 321}, {1624, 322}});
-      grey({643}, !sized);
-      greyRange(629, 637, !sized);
+      showPanelGroup(ctl::HeadObjectRotationXKnob, 1);
+      drawImages({ctl::HeadObjectOrientationCombo, ctl::HeadObjectRotationXDown, ctl::HeadObjectRotationXUp, ctl::HeadObjectRotationYDown, ctl::HeadObjectRotationYUp, ctl::HeadObjectRotationZDown, ctl::HeadObjectRotationZUp});
+      captions({{ctl::HeadObjectOrientationCaptionLabel, txt::FaceToCamera}, {ctl::HeadObjectRotationXCaptionLabel, txt::RotationX}, {ctl::HeadObjectRotationYCaptionLabel, txt::RotationY}, {ctl::HeadObjectRotationZCaptionLabel, txt::RotationZ}});
+      grey({ctl::HeadObjectOrientationCombo}, !sized);
+      greyRange(ctl::HeadObjectRotationXKnob, ctl::HeadObjectRotationZUp, !sized);
       selectComboValue(mainControls, ctl::HeadObjectOrientationCombo, p.headAutoRotate);
       for (int32_t k = 0; k < 3; ++k) {
         const int32_t v = truncated(keyValue(slot, 12 + k, index));
         setKnobValue(mainControls, 629 + 3 * k, v);
-        intLabel(1621 + 2 * k, 464, v);
+        intLabel(1621 + 2 * k, txt::FormatIntDegree, v);
       }
       break;
     case 2: {
-      showPanelGroup(850, 1);
-      captions({{1850, 214}, {1851, 215}, {1853, 216}, {1854, 217}});
-      drawImages({850, 852, 853, 854, 856, 857});
+      showPanelGroup(ctl::HeadObjectDepartureFadeCombo, 1);
+      captions({{ctl::HeadObjectFadeInCaptionLabel, txt::FadeInEffect}, {ctl::HeadObjectFadeInTimeCaptionLabel, txt::FadeInTime}, {ctl::HeadObjectFadeOutCaptionLabel, txt::FadeOutEffect}, {ctl::HeadObjectFadeOutTimeCaptionLabel, txt::FadeOutTime}});
+      drawImages({ctl::HeadObjectDepartureFadeCombo, ctl::HeadObjectFadeInTimeDown, ctl::HeadObjectFadeInTimeUp, ctl::HeadObjectArrivalFadeCombo, ctl::HeadObjectFadeOutTimeDown, ctl::HeadObjectFadeOutTimeUp});
       const int32_t count = slotPointCount(slot);
       // The last point has no leg to fade in on, the first none to fade out on.
       if (index == count - 1) {
         if (p.departureEffect != 0) markPageRepair();
         p.departureEffect = 0;
-        grey({850}, true);
-        greyRange(851, 853, true);
+        grey({ctl::HeadObjectDepartureFadeCombo}, true);
+        greyRange(ctl::HeadObjectFadeInTimeKnob, ctl::HeadObjectFadeInTimeUp, true);
       } else {
-        grey({850}, false);
-        greyRange(851, 853, p.departureEffect == 0);
+        grey({ctl::HeadObjectDepartureFadeCombo}, false);
+        greyRange(ctl::HeadObjectFadeInTimeKnob, ctl::HeadObjectFadeInTimeUp, p.departureEffect == 0);
       }
       if (index == 0) {
         if (p.arrivalEffect != 0) markPageRepair();
         p.arrivalEffect = 0;
-        grey({854}, true);
-        greyRange(855, 857, true);
+        grey({ctl::HeadObjectArrivalFadeCombo}, true);
+        greyRange(ctl::HeadObjectFadeOutTimeKnob, ctl::HeadObjectFadeOutTimeUp, true);
       } else {
-        grey({854}, false);
-        greyRange(855, 857, p.arrivalEffect == 0);
+        grey({ctl::HeadObjectArrivalFadeCombo}, false);
+        greyRange(ctl::HeadObjectFadeOutTimeKnob, ctl::HeadObjectFadeOutTimeUp, p.arrivalEffect == 0);
       }
       selectComboValue(mainControls, ctl::HeadObjectDepartureFadeCombo, p.departureEffect);
       selectComboValue(mainControls, ctl::HeadObjectArrivalFadeCombo, p.arrivalEffect);
       setKnobValue(mainControls, ctl::HeadObjectFadeInTimeKnob, p.departurePause);
       setKnobValue(mainControls, ctl::HeadObjectFadeOutTimeKnob, p.arrivalPause);
-      timecodeLabel(1852, p.departurePause);
-      timecodeLabel(1855, p.arrivalPause);
+      timecodeLabel(ctl::HeadObjectFadeInTimeValueLabel, p.departurePause);
+      timecodeLabel(ctl::HeadObjectFadeOutTimeValueLabel, p.arrivalPause);
       break;
     }
     case 3:
-      fillEffectGroup(3400, projectSettings.headObjectEffectShown, headEffects(p), !chosen);
+      fillEffectGroup(ctl::HeadObjectEffectCombo, projectSettings.headObjectEffectShown, headEffects(p), !chosen);
       break;
     default:
       break;
@@ -180,21 +181,21 @@ void buildStopoverObjectPage() {
   Waypoint& p = *point;
   const int32_t kind = p.stopoverObjectKind;
   const bool off = kind == 0;
-  groupBox(61, 52, 167);
-  groupBox(117, 192, 168);
-  groupBox(313, 192, 165);
+  groupBox(61, 52, txt::StopoverObjectSettings);
+  groupBox(117, 192, txt::ObjectSelectionForStopoverPoints);
+  groupBox(313, 192, txt::SettingsForKeyObject);
   separator(358);
-  captions({{1520, 178}, {1522, 183}, {1521, 942}, {1541, 286}});
-  showPanelGroup(518, 1);
-  drawImages({520, 518, 549, 521, 523, 524, 545, 546, 547, 519});
+  captions({{ctl::StopObjectKindCaptionLabel, txt::Object_178}, {ctl::StopObjectSizeCaptionLabel, txt::Size_183}, {ctl::StopObjectAnimationCaptionLabel, txt::Animation}, {ctl::StopObjectSizeStaticCaptionLabel, txt::SizeStatic}});
+  showPanelGroup(ctl::StopObjectAnimationSwitch, 1);
+  drawImages({ctl::StopObjectKindCombo, ctl::StopObjectAnimationSwitch, ctl::StopObjectSizeStaticSwitch, ctl::StopObjectSelectButton, ctl::StopObjectSizeDown, ctl::StopObjectSizeUp, ctl::StopObjectPositionOption, ctl::StopObjectViewOption, ctl::StopObjectFadeOption, ctl::StopObjectEffectsOption});
   const int32_t section = projectSettings.stopoverObjectSection;
-  if (section >= 0 && section <= 3) selectOption(mainWindow, mainControls, section == 3 ? 519 : 545 + section);
+  if (section >= 0 && section <= 3) selectOption(mainWindow, mainControls, section == 3 ? ctl::StopObjectEffectsOption : 545 + section);
   if (off) {
-    grey({521, 522, 523, 524, 518, 549}, true);
+    grey({ctl::StopObjectSelectButton, ctl::StopObjectSizeKnob, ctl::StopObjectSizeDown, ctl::StopObjectSizeUp, ctl::StopObjectAnimationSwitch, ctl::StopObjectSizeStaticSwitch}, true);
   } else {
-    greyRange(521, 524, false);
-    grey({549}, false);
-    grey({518}, kind != 1);
+    greyRange(ctl::StopObjectSelectButton, ctl::StopObjectSizeUp, false);
+    grey({ctl::StopObjectSizeStaticSwitch}, false);
+    grey({ctl::StopObjectAnimationSwitch}, kind != 1);
   }
   thumbnailCell(143, stopoverObjects[slot][index] != nullptr, stopoverObjects[slot][index], kind == 2,
                 &p.stopoverObject);
@@ -202,61 +203,61 @@ void buildStopoverObjectPage() {
   setControlValue(mainControls, ctl::StopObjectAnimationSwitch, p.stopoverAnimationOn);
   setControlValue(mainControls, ctl::StopObjectSizeStaticSwitch, p.stopoverSizeStatic);
   setKnobValue(mainControls, ctl::StopObjectSizeKnob, p.stopoverObjectSize);
-  intLabel(1523, 463, p.stopoverObjectSize);
+  intLabel(ctl::StopObjectSizeValueLabel, txt::FormatIntPercent, p.stopoverObjectSize);
   switch (section) {
     case 0: {
-      showPanelGroup(526, 1);
-      captions({{1526, 319}, {1529, 318}, {1531, 307}});
-      drawImages({527, 528, 530, 531, 533, 534});
-      greyRange(526, 534, off);
+      showPanelGroup(ctl::StopObjectRotationAroundPointKnob, 1);
+      captions({{ctl::StopObjectRotationAroundPointCaptionLabel, txt::Rotation}, {ctl::StopObjectDistanceCaptionLabel, txt::Distance_318}, {ctl::StopObjectAltitudeCaptionLabel, txt::Altitude}});
+      drawImages({ctl::StopObjectRotationAroundPointDown, ctl::StopObjectRotationAroundPointUp, ctl::StopObjectDistanceDown, ctl::StopObjectDistanceUp, ctl::StopObjectAltitudeDown, ctl::StopObjectAltitudeUp});
+      greyRange(ctl::StopObjectRotationAroundPointKnob, ctl::StopObjectAltitudeUp, off);
       const int32_t orbit = truncated(p.stopoverObjectOrbit);
       setKnobValue(mainControls, ctl::StopObjectRotationAroundPointKnob, orbit);
       setKnobValue(mainControls, ctl::StopObjectDistanceKnob, truncated(p.stopoverObjectDistance));
       setKnobValue(mainControls, ctl::StopObjectAltitudeKnob, truncated(p.stopoverObjectAltitude));
-      intLabel(1527, 464, orbit);
-      hundredthsLabel(1530, p.stopoverObjectDistance);
-      hundredthsLabel(1532, p.stopoverObjectAltitude);
+      intLabel(ctl::StopObjectRotationAroundPointValueLabel, txt::FormatIntDegree, orbit);
+      hundredthsLabel(ctl::StopObjectDistanceValueLabel, p.stopoverObjectDistance);
+      hundredthsLabel(ctl::StopObjectAltitudeValueLabel, p.stopoverObjectAltitude);
       break;
     }
     case 1: {
-      showPanelGroup(536, 1);
-      captions({{1540, 211}, {1534, 320}, {1536, 321}, {1538, 322}});
-      drawImages({537, 538, 540, 541, 543, 544});
-      grey({548}, off);
-      greyRange(536, 544, off);
+      showPanelGroup(ctl::StopObjectRotationXKnob, 1);
+      captions({{ctl::StopObjectOrientationCaptionLabel, txt::FaceToCamera}, {ctl::StopObjectRotationXCaptionLabel, txt::RotationX}, {ctl::StopObjectRotationYCaptionLabel, txt::RotationY}, {ctl::StopObjectRotationZCaptionLabel, txt::RotationZ}});
+      drawImages({ctl::StopObjectRotationXDown, ctl::StopObjectRotationXUp, ctl::StopObjectRotationYDown, ctl::StopObjectRotationYUp, ctl::StopObjectRotationZDown, ctl::StopObjectRotationZUp});
+      grey({ctl::StopObjectOrientationCombo}, off);
+      greyRange(ctl::StopObjectRotationXKnob, ctl::StopObjectRotationZUp, off);
       selectComboValue(mainControls, ctl::StopObjectOrientationCombo, p.stopoverAutoRotate);
       const double rotations[3] = {p.stopoverObjectRotX, p.stopoverObjectRotY, p.stopoverObjectRotZ};
       for (int32_t k = 0; k < 3; ++k) {
         setKnobValue(mainControls, 536 + 3 * k, truncated(rotations[k]));
-        intLabel(1535 + 2 * k, 464, truncated(rotations[k]));
+        intLabel(1535 + 2 * k, txt::FormatIntDegree, truncated(rotations[k]));
       }
       break;
     }
     case 2:
-      showPanelGroup(800, 1);
-      captions({{1800, 214}, {1801, 215}, {1803, 216}, {1804, 217}, {1806, 235}});
-      drawImages({800, 802, 803, 804, 806, 807, 808, 809, 810});
+      showPanelGroup(ctl::StopObjectFadeInCombo, 1);
+      captions({{ctl::StopObjectFadeInCaptionLabel, txt::FadeInEffect}, {ctl::StopObjectFadeInTimeCaptionLabel, txt::FadeInTime}, {ctl::StopObjectFadeOutCaptionLabel, txt::FadeOutEffect}, {ctl::StopObjectFadeOutTimeCaptionLabel, txt::FadeOutTime}, {ctl::StopObjectStopTimeCaptionLabel, txt::StopTime_235}});
+      drawImages({ctl::StopObjectFadeInCombo, ctl::StopObjectFadeInTimeDown, ctl::StopObjectFadeInTimeUp, ctl::StopObjectFadeOutCombo, ctl::StopObjectFadeOutTimeDown, ctl::StopObjectFadeOutTimeUp, ctl::StopObjectStopTimeKnob, ctl::StopObjectStopTimeDown, ctl::StopObjectStopTimeUp});
       if (off) {
-        greyRange(800, 810, true);
+        greyRange(ctl::StopObjectFadeInCombo, ctl::StopObjectStopTimeUp, true);
       } else {
-        grey({800, 804}, false);
-        greyRange(808, 810, false);
-        greyRange(801, 803, p.stopoverFadeInKind == 0);
-        greyRange(805, 807, p.stopoverFadeOutKind == 0);
+        grey({ctl::StopObjectFadeInCombo, ctl::StopObjectFadeOutCombo}, false);
+        greyRange(ctl::StopObjectStopTimeKnob, ctl::StopObjectStopTimeUp, false);
+        greyRange(ctl::StopObjectFadeInTimeKnob, ctl::StopObjectFadeInTimeUp, p.stopoverFadeInKind == 0);
+        greyRange(ctl::StopObjectFadeOutTimeKnob, ctl::StopObjectFadeOutTimeUp, p.stopoverFadeOutKind == 0);
       }
       selectComboValue(mainControls, ctl::StopObjectFadeInCombo, p.stopoverFadeInKind);
       selectComboValue(mainControls, ctl::StopObjectFadeOutCombo, p.stopoverFadeOutKind);
       setKnobValue(mainControls, ctl::StopObjectFadeInTimeKnob, p.stopoverFadeInTime);
       setKnobValue(mainControls, ctl::StopObjectFadeOutTimeKnob, p.stopoverFadeOutTime);
       setKnobValue(mainControls, ctl::StopObjectStopTimeKnob, p.stopoverStopTime);
-      timecodeLabel(1802, off || p.stopoverFadeInKind == 0 ? 0 : p.stopoverFadeInTime);
-      timecodeLabel(1805, off || p.stopoverFadeOutKind == 0 ? 0 : p.stopoverFadeOutTime);
-      timecodeLabel(1807, off ? 0 : p.stopoverStopTime);
+      timecodeLabel(ctl::StopObjectFadeInTimeValueLabel, off || p.stopoverFadeInKind == 0 ? 0 : p.stopoverFadeInTime);
+      timecodeLabel(ctl::StopObjectFadeOutTimeValueLabel, off || p.stopoverFadeOutKind == 0 ? 0 : p.stopoverFadeOutTime);
+      timecodeLabel(ctl::StopObjectStopTimeValueLabel, off ? 0 : p.stopoverStopTime);
       break;
     case 3: {
       int16_t effects[16];
       stopoverEffects(p, effects);
-      fillEffectGroup(3200, projectSettings.stopoverObjectEffectShown, effects, off);
+      fillEffectGroup(ctl::StopObjectEffectCombo, projectSettings.stopoverObjectEffectShown, effects, off);
       break;
     }
     default:

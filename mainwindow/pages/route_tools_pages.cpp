@@ -51,7 +51,7 @@ void percentLabel(ControlId id, int32_t value) {
     valueLabel(id, textOf(txt::Off_237));
     return;
   }
-  formatLabelInt(463, value);
+  formatLabelInt(txt::FormatIntPercent, value);
   valueLabel(id, labelText);
 }
 
@@ -62,7 +62,7 @@ void timecodeLabel(ControlId id, int32_t frames) {
 
 // "%.2f%%" of value / divisor.
 void fractionLabel(ControlId id, int32_t value, double divisor) {
-  formatLabelDouble(465, value / divisor);
+  formatLabelDouble(txt::FormatFixed2Percent, value / divisor);
   valueLabel(id, labelText);
 }
 
@@ -139,20 +139,20 @@ void fillStageList(int32_t slot, int32_t count, int32_t current) {
     for (int32_t k = 0; k < 31 && name[k]; ++k) items.push_back(name[k] == u'|' ? u'/' : name[k]);
   }
   freeControlImages(mainControls, ctl::StageCombo);
-  resetCombo(mainControls, -1, -1, -1, -1, -1, 7000, -1, count, -1, keepSetting<uint8_t>(),
+  resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::StageCombo, -1, count, -1, keepSetting<uint8_t>(),
              keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
              keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
   buildComboImages(mainControls, ctl::StageCombo, items.c_str(), count);
-  selectRow(7000, current);
+  selectRow(ctl::StageCombo, current);
 }
 
 // The "Change waypoint" and "Next waypoint set as" boxes with their four switches; `top` is
 // the first box's row (313 at a supporting point, 341 at a stopover point).
 void waypointSwitches(int32_t top, const Waypoint* point) {
   groupBox(top, 80);
-  boxTitle(top, 73);
+  boxTitle(top, txt::ChangeWaypoint);
   groupBox(top + 84, 80);
-  boxTitle(top + 84, 74);
+  boxTitle(top + 84, txt::NextWaypointSetAs);
   const struct {
     ControlId toggle, label;
     int32_t row;
@@ -173,10 +173,10 @@ void waypointSwitches(int32_t top, const Waypoint* point) {
     setControlValue(mainControls, ctl::PointLineCornerSwitch, point->angular == 0 ? 1 : 0);
     setControlValue(mainControls, ctl::NextPointStopoverSwitch, ps().newWaypointStopover ? 1 : 0);
     setControlValue(mainControls, ctl::NextPointLineCornerSwitch, ps().newWaypointAngular == 0 ? 1 : 0);
-    enableAll({214, 225, 227}, true);
-    enable(216, ps().currentPoint[slot] != 0);
+    enableAll({ctl::PointLineCornerSwitch, ctl::NextPointLineCornerSwitch, ctl::NextPointStopoverSwitch}, true);
+    enable(ctl::PointStopoverSwitch, ps().currentPoint[slot] != 0);
   } else {
-    enableAll({214, 216, 225, 227}, false);
+    enableAll({ctl::PointLineCornerSwitch, ctl::PointStopoverSwitch, ctl::NextPointLineCornerSwitch, ctl::NextPointStopoverSwitch}, false);
   }
 }
 
@@ -185,50 +185,50 @@ void buildWaypointPage() {
   if (slot < 0) return;
   RouteStages& st = ps().routeStages;
   groupBox(61, 136);
-  boxTitle(61, 922);
-  caption(7100, 923);
-  caption(7101, 208);
-  caption(7102, 925);
+  boxTitle(61, txt::TravelSection);
+  caption(ctl::StageCaptionLabel, txt::Section);
+  caption(ctl::StageNameCaptionLabel, txt::ChangeName);
+  caption(ctl::StageTimeCaptionLabel, txt::SectionTime);
   const int32_t count = std::clamp<int32_t>(st.stageCount[slot], 1, kMaxRouteStages);
   const int32_t current = std::clamp<int32_t>(st.stageCurrent[slot], 0, count - 1);
   std::memset(stageNameEdit, 0, sizeof stageNameEdit);
   for (int32_t k = 0; k < 30 && st.stageName[slot][current][k]; ++k)
     stageNameEdit[k] = st.stageName[slot][current][k];
-  setTextFieldBuffer(7001, stageNameEdit, 31);
-  showPanelGroup(7000, 1);
+  setTextFieldBuffer(ctl::StageNameField, stageNameEdit, 31);
+  showPanelGroup(ctl::StageCombo, 1);
 
   Waypoint* point = currentWaypoint();
-  enableAll({7008, 7009}, point != nullptr);
-  enable(7003, routePointCount() >= 1);
-  enable(7002, lastRouteStagePointCount() >= 2);
+  enableAll({ctl::WaypointToPlaceButton, ctl::DeleteWaypointButton}, point != nullptr);
+  enable(ctl::DeleteStageButton, routePointCount() >= 1);
+  enable(ctl::AddStageButton, lastRouteStagePointCount() >= 2);
   fillStageList(slot, st.stageCount[slot], st.stageCurrent[slot]);
-  setKnob(7004, st.stageDuration[slot][current]);
-  timecodeLabel(7103, st.stageDuration[slot][current]);
+  setKnob(ctl::StageTimeKnob, st.stageDuration[slot][current]);
+  timecodeLabel(ctl::StageTimeValueLabel, st.stageDuration[slot][current]);
 
   if (!point) {
-    waypointPageNotice(108, 109, 110, ctl::CreateStartPoint);
+    waypointPageNotice(txt::InformationForRouteCreation, txt::InOrderToCreateRouteYou, txt::MustFirstSetStartingPoint, ctl::CreateStartPoint);
     return;
   }
   if (point->stopover == 0) {
-    waypointPageNotice(104, 105, 106, ctl::ConvertSupportPoint);
+    waypointPageNotice(txt::InformationOnSupportingPoint, txt::HereFurtherSettingsCanOnlyBe, txt::AdjustedAtStopoverPoint, ctl::ConvertSupportPoint);
     waypointSwitches(313, point);
     return;
   }
   groupBox(201, 52);
-  boxTitle(201, 126);
+  boxTitle(201, txt::TimeSettingsAtStopoverPoint);
   groupBox(257, 80);
-  boxTitle(257, 303);
-  caption(1503, 120);
-  caption(1991, 300);
-  caption(1994, 302);
-  showPanelGroup(505, 1);
-  enableAll({505, 506, 507, 509, 510, 511, 513, 514, 515}, true);
-  setKnob(509, point->accelerationPercent);
-  setKnob(513, point->brakingPercent);
-  percentLabel(1992, point->accelerationPercent);
-  percentLabel(1995, point->brakingPercent);
-  setKnob(505, point->stopFrames);
-  timecodeLabel(1504, point->stopFrames);
+  boxTitle(257, txt::AccelerateAndBrakeAtStopoverPoints);
+  caption(ctl::WaypointPauseCaptionLabel, txt::Pause);
+  caption(ctl::WaypointAccelerationDistanceCaptionLabel, txt::Acc);
+  caption(ctl::WaypointBrakingDistanceCaptionLabel, txt::Bra);
+  showPanelGroup(ctl::WaypointPauseKnob, 1);
+  enableAll({ctl::WaypointPauseKnob, ctl::WaypointPauseDown, ctl::WaypointPauseUp, ctl::WaypointAccelerationDistanceKnob, ctl::WaypointAccelerationDistanceDown, ctl::WaypointAccelerationDistanceUp, ctl::WaypointBrakingDistanceKnob, ctl::WaypointBrakingDistanceDown, ctl::WaypointBrakingDistanceUp}, true);
+  setKnob(ctl::WaypointAccelerationDistanceKnob, point->accelerationPercent);
+  setKnob(ctl::WaypointBrakingDistanceKnob, point->brakingPercent);
+  percentLabel(ctl::WaypointAccelerationDistanceValueLabel, point->accelerationPercent);
+  percentLabel(ctl::WaypointBrakingDistanceValueLabel, point->brakingPercent);
+  setKnob(ctl::WaypointPauseKnob, point->stopFrames);
+  timecodeLabel(ctl::WaypointPauseValueLabel, point->stopFrames);
   waypointSwitches(341, point);
 }
 
@@ -241,48 +241,48 @@ void paintLineColours(int32_t s) {
 
 void buildSmartLineSection(const Waypoint& point, int32_t s) {
   groupBox(61, 164);
-  moveInPanel(2502, 120, 141);
-  moveInPanel(2503, 120, 169);
-  moveInPanel(3502, 0, 141);
-  moveInPanel(3503, 0, 169);
-  caption(3500, 135);
-  caption(3507, 931);
-  caption(3502, 137);
-  caption(3503, 138);
-  caption(3508, 966);
-  showPanelGroup(2510, 1);
+  moveInPanel(ctl::LineColor1Button, 120, 141);
+  moveInPanel(ctl::LineColor2Button, 120, 169);
+  moveInPanel(ctl::LineColor1CaptionLabel, 0, 141);
+  moveInPanel(ctl::LineColor2CaptionLabel, 0, 169);
+  caption(ctl::RouteLineCaptionLabel, txt::RouteLine);
+  caption(ctl::LineShapeCaptionLabel, txt::LineShape);
+  caption(ctl::LineColor1CaptionLabel, txt::Color1_137);
+  caption(ctl::LineColor2CaptionLabel, txt::Color2_138);
+  caption(ctl::LineSizeCaptionLabel, txt::LinieSize);
+  showPanelGroup(ctl::LineShapeCombo, 1);
   paintLineColours(s);
-  selectRow(2500, point.lineMode);
-  selectRow(2510, point.lineStylePreset);
-  setKnob(2511, point.lineSize);
-  enableAll({2500, 2508, 2509}, true);
+  selectRow(ctl::LineLookCombo, point.lineMode);
+  selectRow(ctl::LineShapeCombo, point.lineStylePreset);
+  setKnob(ctl::LineSizeKnob, point.lineSize);
+  enableAll({ctl::LineLookCombo, ctl::LineSmartModeOption, ctl::LineExpertModeOption}, true);
   if (point.lineMode != 1 || s < 0) {
-    enableAll({2502, 2503, 2510, 2511, 2512, 2513}, false);
-    notApplicable(3509);
+    enableAll({ctl::LineColor1Button, ctl::LineColor2Button, ctl::LineShapeCombo, ctl::LineSizeKnob, ctl::LineSizeUp, ctl::LineSizeDown}, false);
+    notApplicable(ctl::LineSizeValueLabel);
     return;
   }
-  enableAll({2502, 2510, 2511, 2512, 2513}, true);
+  enableAll({ctl::LineColor1Button, ctl::LineShapeCombo, ctl::LineSizeKnob, ctl::LineSizeUp, ctl::LineSizeDown}, true);
   const int16_t kind = ps().lineStyleBodyKind[s];
-  enable(2503, !(kind == 1 || (kind == 0 && ps().lineStyleDash[s] == 0)));
-  fractionLabel(3509, point.lineSize, 10.0);
+  enable(ctl::LineColor2Button, !(kind == 1 || (kind == 0 && ps().lineStyleDash[s] == 0)));
+  fractionLabel(ctl::LineSizeValueLabel, point.lineSize, 10.0);
 }
 
 void buildExpertLineSection(const Waypoint& point, int32_t s) {
   groupBox(61, 80);
-  boxTitle(61, 159);
+  boxTitle(61, txt::SettingsForLineArt);
   groupBox(145, 164);
   groupBox(313, 136);
-  boxTitle(313, 132);
-  moveInPanel(2502, 120, 393);
-  moveInPanel(2503, 120, 421);
-  moveInPanel(3502, 0, 393);
-  moveInPanel(3503, 0, 421);
-  caption(3500, 135);
-  caption(3502, 137);
-  caption(3503, 138);
-  caption(3504, 141);
-  caption(3505, 156);
-  showPanelGroup(2500, 1);
+  boxTitle(313, txt::ExtendedLineSettings);
+  moveInPanel(ctl::LineColor1Button, 120, 393);
+  moveInPanel(ctl::LineColor2Button, 120, 421);
+  moveInPanel(ctl::LineColor1CaptionLabel, 0, 393);
+  moveInPanel(ctl::LineColor2CaptionLabel, 0, 421);
+  caption(ctl::RouteLineCaptionLabel, txt::RouteLine);
+  caption(ctl::LineColor1CaptionLabel, txt::Color1_137);
+  caption(ctl::LineColor2CaptionLabel, txt::Color2_138);
+  caption(ctl::LineStyleCaptionLabel, txt::Style_141);
+  caption(ctl::LineObjectDistanceCaptionLabel, txt::Distance_156);
+  showPanelGroup(ctl::LineLookCombo, 1);
   paintLineColours(s);
 
   const int16_t kind = s >= 0 ? std::clamp<int16_t>(ps().lineStyleBodyKind[s], 0, 2) : 0;
@@ -292,73 +292,73 @@ void buildExpertLineSection(const Waypoint& point, int32_t s) {
             : kind == 0 ? ps().lineStyleBody[s]
                         : (kind == 2 && ps().lineStyleEditedObject[s] != 0 ? ps().lineStyleObject2[s]
                                                                             : ps().lineStyleObject1[s]);
-  selectRow(2603, kind);
+  selectRow(ctl::LineFormCombo, kind);
   if (kind == 0) {
     drawText(mainWindow, textOf(txt::SettingsForLineBody), captionFont, panelX + 20, panelY + 152);
-    for (ControlId id : {2606, 2608, 2609, 2611, 2612, 2613, 2614, 2615, 2616}) show(id);
-    caption(3602, 148);
-    selectRow(2606, g.shape);
+    for (ControlId id : {ctl::LineBodyProfileCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown}) show(id);
+    caption(ctl::LineBodyCaptionLabel, txt::Body);
+    selectRow(ctl::LineBodyProfileCombo, g.shape);
   } else {
     if (kind == 1) drawText(mainWindow, textOf(txt::SettingsForLineObject), captionFont, panelX + 20, panelY + 152);
-    for (ControlId id : {2607, 2608, 2609, 2611, 2612, 2613, 2614, 2615, 2616}) show(id);
-    caption(3602, 152);
-    selectRow(2607, g.shape);
+    for (ControlId id : {ctl::LineObjectCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown}) show(id);
+    caption(ctl::LineBodyCaptionLabel, txt::Object_152);
+    selectRow(ctl::LineObjectCombo, g.shape);
   }
   if (kind == 2) {
-    show(2604);
-    show(2605);
+    show(ctl::LineObject1Option);
+    show(ctl::LineObject2Option);
     const int16_t edited = ps().lineStyleEditedObject[s];
     if (edited == 0)
       selectOption(mainWindow, mainControls, ctl::LineObject1Option);
     else if (edited == 1)
       selectOption(mainWindow, mainControls, ctl::LineObject2Option);
   }
-  caption(3601, 146);
-  caption(3604, 139);
-  caption(3605, 144);
-  caption(3607, 154);
-  caption(3609, 155);
-  selectRow(2608, g.texture);
-  selectRow(2609, g.shininess);
+  caption(ctl::LineSetupCaptionLabel, txt::LineSetup);
+  caption(ctl::LineBodyTextureCaptionLabel, txt::Texture);
+  caption(ctl::LineBodyShineCaptionLabel, txt::Shininess);
+  caption(ctl::LineBodyWidthCaptionLabel, txt::Width_154);
+  caption(ctl::LineBodyHeightCaptionLabel, txt::Height_155);
+  selectRow(ctl::LineBodyTextureCombo, g.texture);
+  selectRow(ctl::LineBodyShineCombo, g.shininess);
   // Widths reach 40,000 in a 16-bit field: read as unsigned.
   const int32_t width = static_cast<uint16_t>(g.width), height = static_cast<uint16_t>(g.height);
-  setKnob(2611, width);
-  setKnob(2614, height);
+  setKnob(ctl::LineBodyWidthKnob, width);
+  setKnob(ctl::LineBodyHeightKnob, height);
   const bool newLine = point.lineMode == 1 && s >= 0;
   if (newLine) {
-    fractionLabel(3608, width, 100.0);
-    fractionLabel(3610, height, 100.0);
+    fractionLabel(ctl::LineBodyWidthValueLabel, width, 100.0);
+    fractionLabel(ctl::LineBodyHeightValueLabel, height, 100.0);
   } else {
-    notApplicable(3608);
-    notApplicable(3610);
+    notApplicable(ctl::LineBodyWidthValueLabel);
+    notApplicable(ctl::LineBodyHeightValueLabel);
   }
-  enableAll({2500, 2508, 2509}, true);
+  enableAll({ctl::LineLookCombo, ctl::LineSmartModeOption, ctl::LineExpertModeOption}, true);
   if (newLine) {
-    enableAll({2603, 2604, 2605, 2606, 2607, 2608, 2609, 2611, 2612, 2613, 2614, 2615, 2616},
+    enableAll({ctl::LineFormCombo, ctl::LineObject1Option, ctl::LineObject2Option, ctl::LineBodyProfileCombo, ctl::LineObjectCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown},
               true);
     const bool distance = kind != 0 || ps().lineStyleDash[s] != 0;
-    enable(2502, true);
-    enable(2504, kind == 0);
-    enableAll({2505, 2506, 2507}, distance);
-    enable(2503, kind == 2 || (kind == 0 && ps().lineStyleDash[s] != 0));
+    enable(ctl::LineColor1Button, true);
+    enable(ctl::LinePatternCombo, kind == 0);
+    enableAll({ctl::LineObjectDistanceKnob, ctl::LineObjectDistanceDown, ctl::LineObjectDistanceUp}, distance);
+    enable(ctl::LineColor2Button, kind == 2 || (kind == 0 && ps().lineStyleDash[s] != 0));
     if (distance)
-      fractionLabel(3506, ps().lineStyleSpacing[s], 10.0);
+      fractionLabel(ctl::LineObjectDistanceValueLabel, ps().lineStyleSpacing[s], 10.0);
     else
-      notApplicable(3506);
+      notApplicable(ctl::LineObjectDistanceValueLabel);
   } else {
-    enableAll({2603, 2604, 2605, 2606, 2607, 2608, 2609, 2611, 2612, 2613, 2614, 2615, 2616,
-               2502, 2503, 2504, 2505, 2506, 2507},
+    enableAll({ctl::LineFormCombo, ctl::LineObject1Option, ctl::LineObject2Option, ctl::LineBodyProfileCombo, ctl::LineObjectCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown,
+               ctl::LineColor1Button, ctl::LineColor2Button, ctl::LinePatternCombo, ctl::LineObjectDistanceKnob, ctl::LineObjectDistanceDown, ctl::LineObjectDistanceUp},
               false);
-    notApplicable(3506);
+    notApplicable(ctl::LineObjectDistanceValueLabel);
   }
-  selectRow(2500, point.lineMode);
-  selectRow(2504, s >= 0 ? ps().lineStyleDash[s] : 0);
-  setKnob(2505, s >= 0 ? ps().lineStyleSpacing[s] : 1);
+  selectRow(ctl::LineLookCombo, point.lineMode);
+  selectRow(ctl::LinePatternCombo, s >= 0 ? ps().lineStyleDash[s] : 0);
+  setKnob(ctl::LineObjectDistanceKnob, s >= 0 ? ps().lineStyleSpacing[s] : 1);
 }
 
 void buildLineSectionPage() {
   Waypoint* point = currentWaypoint();
-  if (point) selectOption(mainWindow, mainControls, point->lineStyleSmart == 1 ? 2508 : 2509);
+  if (point) selectOption(mainWindow, mainControls, point->lineStyleSmart == 1 ? ctl::LineSmartModeOption : ctl::LineExpertModeOption);
   if (!point) {
     showNoWaypointNotice();
     return;
@@ -379,72 +379,72 @@ void buildLineSectionPage() {
 void buildLineGlobalPage() {
   ProjectSettings& p = ps();
   groupBox(61, 164);
-  boxTitle(61, 245);
+  boxTitle(61, txt::SettingsForLineProgression);
   groupBox(229, 80);
-  boxTitle(229, 247);
+  boxTitle(229, txt::DesignSettingsForLine);
   setColourSwatch(mainControls, ctl::ProgressionColorButton, p.lineProgressionColor, 1);
-  caption(1369, 548);
-  caption(1350, 248);
-  caption(1368, 261);
-  caption(1357, 251);
-  caption(1358, 253);
-  caption(1351, 249);
-  caption(1356, 259);
-  showPanelGroup(363, 1);
-  enable(374, true);
-  enable(363, true);
+  caption(ctl::LineCalculationCaptionLabel, txt::Calculation);
+  caption(ctl::LineProgressionCaptionLabel, txt::Progression);
+  caption(ctl::LineStaticWidthCaptionLabel, txt::StaticWidth);
+  caption(ctl::LineFadeOffCaptionLabel, txt::Fadeoff);
+  caption(ctl::LineFadeOffLengthCaptionLabel, txt::FadeoffLength);
+  caption(ctl::LineCourseCaptionLabel, txt::Course);
+  caption(ctl::ProgressionColorCaptionLabel, txt::Color_259);
+  showPanelGroup(ctl::LineProgressionSwitch, 1);
+  enable(ctl::LineCalculationCombo, true);
+  enable(ctl::LineProgressionSwitch, true);
   switch (p.lineProgressionFlags) {
     case 0:
-      enableAll({373, 366, 367, 368, 369}, false);
-      enable(364, true);
+      enableAll({ctl::LineStaticWidthSwitch, ctl::LineFadeOffCombo, ctl::LineFadeOffLengthKnob, ctl::LineFadeOffLengthDown, ctl::LineFadeOffLengthUp}, false);
+      enable(ctl::LineCourseSwitch, true);
       break;
     case 1:
-      enableAll({373, 366}, true);
-      enableAll({367, 368, 369}, p.lineFadeoffOn != 0);
-      enable(364, p.lineFadeoffOn == 0);
+      enableAll({ctl::LineStaticWidthSwitch, ctl::LineFadeOffCombo}, true);
+      enableAll({ctl::LineFadeOffLengthKnob, ctl::LineFadeOffLengthDown, ctl::LineFadeOffLengthUp}, p.lineFadeoffOn != 0);
+      enable(ctl::LineCourseSwitch, p.lineFadeoffOn == 0);
       break;
     default:
       // With the course shown the line has no fade-off.
-      enableAll({373, 364}, true);
-      enableAll({366, 367, 368, 369}, false);
+      enableAll({ctl::LineStaticWidthSwitch, ctl::LineCourseSwitch}, true);
+      enableAll({ctl::LineFadeOffCombo, ctl::LineFadeOffLengthKnob, ctl::LineFadeOffLengthDown, ctl::LineFadeOffLengthUp}, false);
       if (p.lineFadeoffOn != 0) markPageRepair();
       p.lineFadeoffOn = 0;
       break;
   }
-  enable(365, (p.lineProgressionFlags & 2) != 0);
+  enable(ctl::ProgressionColorButton, (p.lineProgressionFlags & 2) != 0);
   setControlValue(mainControls, ctl::LineProgressionSwitch, p.lineProgressionFlags & 1);
   setControlValue(mainControls, ctl::LineCourseSwitch, (p.lineProgressionFlags >> 1) & 1);
   setControlValue(mainControls, ctl::LineStaticWidthSwitch, p.lineStaticWidth ? 1 : 0);
-  selectRow(374, p.lineCalculation);
-  selectRow(366, p.lineFadeoffOn);
-  setKnob(367, p.lineFadeoffLength);
-  formatLabelInt(463, p.lineFadeoffLength);
-  valueLabel(1359, labelText);
+  selectRow(ctl::LineCalculationCombo, p.lineCalculation);
+  selectRow(ctl::LineFadeOffCombo, p.lineFadeoffOn);
+  setKnob(ctl::LineFadeOffLengthKnob, p.lineFadeoffLength);
+  formatLabelInt(txt::FormatIntPercent, p.lineFadeoffLength);
+  valueLabel(ctl::LineFadeOffLengthValueLabel, labelText);
 }
 
 // ---- Tools pages ------------------------------------------------------------------------------
 
 void buildInvertRoutePage() {
   groupBox(61, 52);
-  boxTitle(61, 881);
+  boxTitle(61, txt::InvertProcessOfRoute);
   groupBox(117, 52);
-  boxTitle(117, 890);
-  caption(1771, 883);
-  showPanelGroup(770, 1);
+  boxTitle(117, txt::StartTransferAndAction);
+  caption(ctl::InvertRouteModeCaptionLabel, txt::Mode_883);
+  showPanelGroup(ctl::InvertRouteButton, 1);
 }
 
 void buildCopyShiftRoutePage() {
   groupBox(61, 192);
-  boxTitle(61, 885);
+  boxTitle(61, txt::CopyOrShiftRoute);
   groupBox(257, 52);
-  boxTitle(257, 890);
-  caption(1780, 886);
-  caption(1783, 892);
-  caption(1784, 893);
-  caption(1785, 894);
-  caption(1781, 888);
-  caption(1782, 889);
-  showPanelGroup(780, 1);
+  boxTitle(257, txt::StartTransferAndAction);
+  caption(ctl::CopyOrShiftCaptionLabel, txt::Mode_886);
+  caption(ctl::CopyHeadObjectsCaptionLabel, txt::HeadObjects);
+  caption(ctl::CopyStopoverObjectsCaptionLabel, txt::StopoverObj);
+  caption(ctl::CopyTextsCaptionLabel, txt::StopoverTexts);
+  caption(ctl::CopySourceRouteCaptionLabel, txt::Source);
+  caption(ctl::CopyTargetRouteCaptionLabel, txt::Destination);
+  showPanelGroup(ctl::CopyOrShiftCombo, 1);
 }
 
 }  // namespace
@@ -453,10 +453,10 @@ void refillStageList(int32_t count, int32_t selected) {
   if (ps().easyAssistMode == 1) {
     // The Rovi Zidizo list keeps its 50 built cells: only its row count and selection change.
     count = std::clamp<int32_t>(count, 1, kEasyAssistMaxStages);
-    resetCombo(mainControls, -1, -1, -1, -1, -1, 5000, -1, count, -1, keepSetting<uint8_t>(),
+    resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::EasyStageCombo, -1, count, -1, keepSetting<uint8_t>(),
                keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
-    selectRow(5000, selected);
+    selectRow(ctl::EasyStageCombo, selected);
     return;
   }
   const int32_t slot = routeSlot();
@@ -464,7 +464,7 @@ void refillStageList(int32_t count, int32_t selected) {
 }
 
 void selectStageListEntry(int32_t selected) {
-  selectRow(ps().easyAssistMode == 1 ? 5000 : 7000, selected);
+  selectRow(ps().easyAssistMode == 1 ? ctl::EasyStageCombo : ctl::StageCombo, selected);
 }
 
 void registerRouteToolsPages() {

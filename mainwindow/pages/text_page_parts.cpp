@@ -34,7 +34,7 @@ std::u16string freeTextChooserList(int32_t count) {
         break;
       }
     if (!line) {
-      formatLabelInt(198, i + 1);
+      formatLabelInt(txt::TextnumberFormat, i + 1);
       list += labelText;
       continue;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "animation/scene_objects.h"
+#include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/pages/pages.h"
@@ -81,11 +82,11 @@ void fillFontSettings(ControlId t, const FontStyle& style, bool disabled) {
 }
 
 void drawFontSettingCaptions(ControlId t) {
-  caption(t + 23, 272);
-  caption(t + 25, 286);
-  caption(t + 20, 273);
-  caption(t + 21, 275);
-  caption(t + 22, 277);
+  caption(t + 23, txt::FontSize_272);
+  caption(t + 25, txt::SizeStatic);
+  caption(t + 20, txt::FontColor);
+  caption(t + 21, txt::Border);
+  caption(t + 22, txt::BorderColor);
 }
 
 // Shows the text fields of the TextInput view or the controls of the FontSettings view.
@@ -113,30 +114,30 @@ bool hasStopoverTextNode() {
 }
 
 void stopoverPositionSection(const Waypoint& w, bool off) {
-  showPanelGroup(565, 1);
-  caption(1562, 319);
-  caption(1563, 318);
-  caption(1564, 307);
-  for (ControlId id : {566, 567, 569, 570, 572, 573}) image(id);
-  disableRange(565, 573, off);
+  showPanelGroup(ctl::StopTextRotationAroundPointKnob, 1);
+  caption(ctl::StopTextRotationAroundPointCaptionLabel, txt::Rotation);
+  caption(ctl::StopTextDistanceCaptionLabel, txt::Distance_318);
+  caption(ctl::StopTextAltitudeCaptionLabel, txt::Altitude);
+  for (ControlId id : {ctl::StopTextRotationAroundPointDown, ctl::StopTextRotationAroundPointUp, ctl::StopTextDistanceDown, ctl::StopTextDistanceUp, ctl::StopTextAltitudeDown, ctl::StopTextAltitudeUp}) image(id);
+  disableRange(ctl::StopTextRotationAroundPointKnob, ctl::StopTextAltitudeUp, off);
   setKnobValue(mainControls, ctl::StopTextRotationAroundPointKnob, knobValueOfDouble(w.stopoverTextOrbit));
   setKnobValue(mainControls, ctl::StopTextDistanceKnob, knobValueOfDouble(w.stopoverTextDistance));
   setKnobValue(mainControls, ctl::StopTextAltitudeKnob, knobValueOfDouble(w.stopoverTextAltitude));
-  labelInt(1568, kDegreeFormat, knobValueOfDouble(w.stopoverTextOrbit));
-  labelHundredths(1569, finiteOrZero(w.stopoverTextDistance));
-  labelHundredths(1570, finiteOrZero(w.stopoverTextAltitude));
+  labelInt(ctl::StopTextRotationAroundPointValueLabel, kDegreeFormat, knobValueOfDouble(w.stopoverTextOrbit));
+  labelHundredths(ctl::StopTextDistanceValueLabel, finiteOrZero(w.stopoverTextDistance));
+  labelHundredths(ctl::StopTextAltitudeValueLabel, finiteOrZero(w.stopoverTextAltitude));
 }
 
 void stopoverViewSection(const Waypoint& w, bool off) {
-  showPanelGroup(574, 1);
-  caption(1574, 211);
-  caption(1565, 320);
-  caption(1566, 321);
-  caption(1567, 322);
-  image(586);
-  for (ControlId id : {575, 576, 578, 579, 581, 582}) image(id);
-  disable(586, off);
-  disableRange(574, 582, off);
+  showPanelGroup(ctl::StopTextRotationXKnob, 1);
+  caption(ctl::StopTextOrientationCaptionLabel, txt::FaceToCamera);
+  caption(ctl::StopTextRotationXCaptionLabel, txt::RotationX);
+  caption(ctl::StopTextRotationYCaptionLabel, txt::RotationY);
+  caption(ctl::StopTextRotationZCaptionLabel, txt::RotationZ);
+  image(ctl::StopTextOrientationCombo);
+  for (ControlId id : {ctl::StopTextRotationXDown, ctl::StopTextRotationXUp, ctl::StopTextRotationYDown, ctl::StopTextRotationYUp, ctl::StopTextRotationZDown, ctl::StopTextRotationZUp}) image(id);
+  disable(ctl::StopTextOrientationCombo, off);
+  disableRange(ctl::StopTextRotationXKnob, ctl::StopTextRotationZUp, off);
   selectComboValue(mainControls, ctl::StopTextOrientationCombo, w.stopoverTextOrientation);
   const double rotations[3] = {w.stopoverTextRotX, w.stopoverTextRotY, w.stopoverTextRotZ};
   for (int k = 0; k < 3; ++k) {
@@ -146,32 +147,32 @@ void stopoverViewSection(const Waypoint& w, bool off) {
 }
 
 void stopoverFadeSection(const Waypoint& w, bool off) {
-  showPanelGroup(554, 1);
-  caption(1554, 214);
-  caption(1555, 215);
-  caption(1559, 216);
-  caption(1560, 217);
-  caption(1557, 235);
-  for (ControlId id : {554, 558, 562, 556, 557, 560, 561, 563, 564}) image(id);
+  showPanelGroup(ctl::StopTextFadeInCombo, 1);
+  caption(ctl::StopTextFadeInCaptionLabel, txt::FadeInEffect);
+  caption(ctl::StopTextFadeInTimeCaptionLabel, txt::FadeInTime);
+  caption(ctl::StopTextFadeOutCaptionLabel, txt::FadeOutEffect);
+  caption(ctl::StopTextFadeOutTimeCaptionLabel, txt::FadeOutTime);
+  caption(ctl::StopTextStopTimeCaptionLabel, txt::StopTime_235);
+  for (ControlId id : {ctl::StopTextFadeInCombo, ctl::StopTextFadeOutCombo, ctl::StopTextStopTimeKnob, ctl::StopTextFadeInTimeDown, ctl::StopTextFadeInTimeUp, ctl::StopTextFadeOutTimeDown, ctl::StopTextFadeOutTimeUp, ctl::StopTextStopTimeDown, ctl::StopTextStopTimeUp}) image(id);
   selectComboValue(mainControls, ctl::StopTextFadeInCombo, w.textFadeInKind);
   selectComboValue(mainControls, ctl::StopTextFadeOutCombo, w.textFadeOutKind);
   setKnobValue(mainControls, ctl::StopTextFadeInTimeKnob, uint16_t(w.textFadeInTime));
   setKnobValue(mainControls, ctl::StopTextFadeOutTimeKnob, uint16_t(w.textFadeOutTime));
   setKnobValue(mainControls, ctl::StopTextStopTimeKnob, uint16_t(w.textStopTime));
   if (!off) {
-    disable(554, false);
-    disable(558, false);
-    disableRange(562, 564, false);
-    disableRange(555, 557, w.textFadeInKind == 0);
-    disableRange(559, 561, w.textFadeOutKind == 0);
-    labelTimecode(1558, uint16_t(w.textStopTime));
-    labelTimecode(1556, w.textFadeInKind != 0 ? uint16_t(w.textFadeInTime) : 0);
-    labelTimecode(1561, w.textFadeOutKind != 0 ? uint16_t(w.textFadeOutTime) : 0);
+    disable(ctl::StopTextFadeInCombo, false);
+    disable(ctl::StopTextFadeOutCombo, false);
+    disableRange(ctl::StopTextStopTimeKnob, ctl::StopTextStopTimeUp, false);
+    disableRange(ctl::StopTextFadeInTimeKnob, ctl::StopTextFadeInTimeUp, w.textFadeInKind == 0);
+    disableRange(ctl::StopTextFadeOutTimeKnob, ctl::StopTextFadeOutTimeUp, w.textFadeOutKind == 0);
+    labelTimecode(ctl::StopTextStopTimeValueLabel, uint16_t(w.textStopTime));
+    labelTimecode(ctl::StopTextFadeInTimeValueLabel, w.textFadeInKind != 0 ? uint16_t(w.textFadeInTime) : 0);
+    labelTimecode(ctl::StopTextFadeOutTimeValueLabel, w.textFadeOutKind != 0 ? uint16_t(w.textFadeOutTime) : 0);
   } else {
-    disableRange(554, 564, true);
-    labelTimecode(1556, 0);
-    labelTimecode(1561, 0);
-    labelTimecode(1558, 0);
+    disableRange(ctl::StopTextFadeInCombo, ctl::StopTextStopTimeUp, true);
+    labelTimecode(ctl::StopTextFadeInTimeValueLabel, 0);
+    labelTimecode(ctl::StopTextFadeOutTimeValueLabel, 0);
+    labelTimecode(ctl::StopTextStopTimeValueLabel, 0);
   }
 }
 
@@ -189,25 +190,25 @@ void buildStopoverTextPage() {
   separator(134, panelWidth - 18);
   groupBox(285, 192);
   separator(330, 332);
-  heading(221, 41, 68);
-  heading(222, 20, 292);
+  heading(txt::TextAtStopoverPoint_221, 41, 68);
+  heading(txt::SettingsForStopoverTextObject, 20, 292);
 
   const bool fontSettings = projectSettings.freeTextSubPage != 0;
-  showPanelGroup(550, 1);
-  selectOneOf({4359, 4360}, fontSettings ? 1 : 0);
-  showTextView(4350, fontSettings);
-  image(550);
-  image(551);
+  showPanelGroup(ctl::StopTextSwitch, 1);
+  selectOneOf({ctl::StopTextEditOption, ctl::StopTextInputOption}, fontSettings ? 1 : 0);
+  showTextView(ctl::StopTextLine1Field, fontSettings);
+  image(ctl::StopTextSwitch);
+  image(ctl::StopTextStyleCombo);
 
   // A text whose scene node is missing (it could not be built) is shown like a point without
   // a text, but its flag and lines stay: the display never erases what the user wrote.
   const bool exists = w->stopoverTextOn == 1 && hasStopoverTextNode();
-  disable(551, !exists);
-  disableRange(4350, 4367, !exists);
+  disable(ctl::StopTextStyleCombo, !exists);
+  disableRange(ctl::StopTextLine1Field, ctl::StopTextStyleSizeStaticSwitch, !exists);
   setControlValue(mainControls, ctl::StopTextSwitch, w->stopoverTextOn == 1 ? 1 : 0);
   selectComboValue(mainControls, ctl::StopTextStyleCombo, w->stopoverTextStyle);
   if (w->stopoverTextOn != 0) {
-    selectOneOf({4355, 4356, 4357}, w->stopoverTextAlign);
+    selectOneOf({ctl::StopTextAlignLeftOption, ctl::StopTextAlignCentreOption, ctl::StopTextAlignRightOption}, w->stopoverTextAlign);
   } else {
     // A point whose text is switched off keeps no lines (switching off pushed an undo step
     // that holds them).
@@ -215,12 +216,12 @@ void buildStopoverTextPage() {
     for (auto& line : w->stopoverText) line[0] = 0;
   }
   if (fontSettings) {
-    drawFontSettingCaptions(4350);
-    fillFontSettings(4350, styleOfIndex(w->stopoverTextStyle), !exists);
+    drawFontSettingCaptions(ctl::StopTextLine1Field);
+    fillFontSettings(ctl::StopTextLine1Field, styleOfIndex(w->stopoverTextStyle), !exists);
   } else {
     for (int32_t i = 0; i < 5; ++i) setTextFieldBuffer(4350 + i, w->stopoverText[i], 40);
   }
-  selectOneOf({583, 584, 585, 587}, projectSettings.stopoverTextSection);
+  selectOneOf({ctl::StopTextPositionOption, ctl::StopTextViewOption, ctl::StopTextFadeOption, ctl::StopTextEffectsOption}, projectSettings.stopoverTextSection);
 
   const bool off = !exists;
   switch (projectSettings.stopoverTextSection) {
@@ -230,7 +231,7 @@ void buildStopoverTextPage() {
     case 3: {
       int16_t effects[16];
       copyWaypointEffects(*w, StopoverTextEffects, effects);
-      fillEffectGroup(3300, projectSettings.stopoverTextEffectShown, effects, !exists);
+      fillEffectGroup(ctl::StopTextEffectCombo, projectSettings.stopoverTextEffectShown, effects, !exists);
       break;
     }
     default: break;
@@ -256,14 +257,14 @@ void rebuildFreeTextChooser() {
   if (count > 0) {
     int32_t* table = sortChoiceList(count, 0);
     if (!table) return;
-    resetCombo(mainControls, -1, -1, -1, -1, -1, 952, -1, count, -1, keepSetting<uint8_t>(),
+    resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::CurrentFreeTextCombo, -1, count, -1, keepSetting<uint8_t>(),
                keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                keepSetting<const uint8_t* const>(), -1, table);
     buildComboImages(mainControls, ctl::CurrentFreeTextCombo, choiceListBuffer, count);
     if (projectSettings.currentFreeText >= 0)
       selectComboValue(mainControls, ctl::CurrentFreeTextCombo, projectSettings.currentFreeText);
   } else {
-    resetCombo(mainControls, -1, -1, -1, -1, -1, 952, 0, 1, -1, keepSetting<uint8_t>(),
+    resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::CurrentFreeTextCombo, 0, 1, -1, keepSetting<uint8_t>(),
                keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                keepSetting<const uint8_t* const>(), -1, nullptr);
     buildComboImages(mainControls, ctl::CurrentFreeTextCombo, choiceListBuffer, 1);
@@ -278,79 +279,79 @@ void setKnobRange(ControlId knob, int32_t low, int32_t high) {
 }
 
 void freeTextPositionSection(FreeText* t) {
-  showPanelGroup(961, 1);
-  for (ControlId id : {962, 963, 965, 966}) image(id);
-  disableRange(961, 969, t == nullptr);
+  showPanelGroup(ctl::FreeTextLongitudeKnob, 1);
+  for (ControlId id : {ctl::FreeTextLongitudeDown, ctl::FreeTextLongitudeUp, ctl::FreeTextLatitudeDown, ctl::FreeTextLatitudeUp}) image(id);
+  disableRange(ctl::FreeTextLongitudeKnob, ctl::FreeTextAltitudeUp, t == nullptr);
   if (!t) {
-    caption(1961, 308);
-    caption(1963, 309);
-    caption(1965, 307);
-    image(968);
-    image(969);
+    caption(ctl::FreeTextLongitudeCaptionLabel, txt::Longitude_308);
+    caption(ctl::FreeTextLatitudeCaptionLabel, txt::Latitude_309);
+    caption(ctl::FreeTextAltitudeCaptionLabel, txt::Altitude);
+    image(ctl::FreeTextAltitudeDown);
+    image(ctl::FreeTextAltitudeUp);
     setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, 0);
     setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, 0);
     setKnobValue(mainControls, ctl::FreeTextAltitudeKnob, 0);
-    labelInt(1962, kIntFormat, 0);
-    labelInt(1964, kIntFormat, 0);
-    labelHundredths(1966, 0);
+    labelInt(ctl::FreeTextLongitudeValueLabel, kIntFormat, 0);
+    labelInt(ctl::FreeTextLatitudeValueLabel, kIntFormat, 0);
+    labelHundredths(ctl::FreeTextAltitudeValueLabel, 0);
     return;
   }
   if (t->screenFixed != 0) {
-    caption(1961, 305);
-    caption(1963, 306);
-    for (ControlId id : {967, 968, 969}) showControl(mainControls, id, 0);
-    setKnobRange(961, 0, 10000);
-    setKnobRange(964, 0, 10000);
+    caption(ctl::FreeTextLongitudeCaptionLabel, txt::Horizontal);
+    caption(ctl::FreeTextLatitudeCaptionLabel, txt::Vertical);
+    for (ControlId id : {ctl::FreeTextAltitudeKnob, ctl::FreeTextAltitudeDown, ctl::FreeTextAltitudeUp}) showControl(mainControls, id, 0);
+    setKnobRange(ctl::FreeTextLongitudeKnob, 0, 10000);
+    setKnobRange(ctl::FreeTextLatitudeKnob, 0, 10000);
     setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, knobValueOfDouble(t->longitude * 100.0));
     setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, knobValueOfDouble(t->latitude * 100.0));
     formatLabelDouble(kHundredthFormat, finiteOrZero(t->longitude));
-    drawValueLabel(1962, labelText);
+    drawValueLabel(ctl::FreeTextLongitudeValueLabel, labelText);
     formatLabelDouble(kHundredthFormat, finiteOrZero(t->latitude));
-    drawValueLabel(1964, labelText);
+    drawValueLabel(ctl::FreeTextLatitudeValueLabel, labelText);
     return;
   }
-  image(968);
-  image(969);
-  setKnobRange(961, -10800, 10800);
+  image(ctl::FreeTextAltitudeDown);
+  image(ctl::FreeTextAltitudeUp);
+  setKnobRange(ctl::FreeTextLongitudeKnob, -10800, 10800);
   if (projectSettings.flatMapMode == 1) {
-    caption(1961, 305);
-    caption(1963, 306);
-    caption(1965, 307);
-    setKnobRange(964, -10800, 10800);
+    caption(ctl::FreeTextLongitudeCaptionLabel, txt::Horizontal);
+    caption(ctl::FreeTextLatitudeCaptionLabel, txt::Vertical);
+    caption(ctl::FreeTextAltitudeCaptionLabel, txt::Altitude);
+    setKnobRange(ctl::FreeTextLatitudeKnob, -10800, 10800);
     clampToFlatMap(t->longitude, t->latitude);
     setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, knobValueOfDouble(t->longitude * 3600.0));
     setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, knobValueOfDouble(t->latitude * 3600.0));
     formatLabelDouble(kHundredthFormat, percentOfBound(t->longitude, projectSettings.flatMapMaxX));
-    drawValueLabel(1962, labelText);
+    drawValueLabel(ctl::FreeTextLongitudeValueLabel, labelText);
     formatLabelDouble(kHundredthFormat, percentOfBound(t->latitude, projectSettings.flatMapMaxY));
-    drawValueLabel(1964, labelText);
+    drawValueLabel(ctl::FreeTextLatitudeValueLabel, labelText);
   } else {
-    caption(1961, 308);
-    caption(1963, 309);
-    caption(1965, 307);
-    setKnobRange(964, -5400, 5400);
+    caption(ctl::FreeTextLongitudeCaptionLabel, txt::Longitude_308);
+    caption(ctl::FreeTextLatitudeCaptionLabel, txt::Latitude_309);
+    caption(ctl::FreeTextAltitudeCaptionLabel, txt::Altitude);
+    setKnobRange(ctl::FreeTextLatitudeKnob, -5400, 5400);
     setKnobValue(mainControls, ctl::FreeTextLongitudeKnob, knobValueOfDouble(t->longitude * 60.0));
     setKnobValue(mainControls, ctl::FreeTextLatitudeKnob, knobValueOfDouble(t->latitude * 60.0));
     char16_t text[64] = {};
     formatLongitude(text, finiteOrZero(t->longitude));
-    drawValueLabel(1962, text);
+    drawValueLabel(ctl::FreeTextLongitudeValueLabel, text);
     formatLatitude(text, finiteOrZero(t->latitude));
-    drawValueLabel(1964, text);
+    drawValueLabel(ctl::FreeTextLatitudeValueLabel, text);
   }
   setKnobValue(mainControls, ctl::FreeTextAltitudeKnob, knobValueOfDouble(t->altitude));
-  labelHundredths(1966, finiteOrZero(t->altitude));
+  labelHundredths(ctl::FreeTextAltitudeValueLabel, finiteOrZero(t->altitude));
 }
 
 void freeTextViewSection(FreeText* t) {
-  showPanelGroup(947, 1);
-  caption(1947, 211);
-  caption(1974, 320);
-  caption(1976, 321);
-  caption(1978, 322);
-  image(947);
-  for (ControlId id : {984, 985, 987, 988, 990, 991}) image(id);
-  disable(947, t == nullptr || t->screenFixed == 1);
-  disableRange(983, 991, t == nullptr);
+  showPanelGroup(ctl::FreeTextOrientationCombo, 1);
+  caption(ctl::FreeTextOrientationCaptionLabel, txt::FaceToCamera);
+  caption(ctl::FreeTextRotationXCaptionLabel, txt::RotationX);
+  caption(ctl::FreeTextRotationYCaptionLabel, txt::RotationY);
+  caption(ctl::FreeTextRotationZCaptionLabel, txt::RotationZ);
+  image(ctl::FreeTextOrientationCombo);
+  for (ControlId id : {ctl::FreeTextRotationXDown, ctl::FreeTextRotationXUp, ctl::FreeTextRotationYDown, ctl::FreeTextRotationYUp, ctl::FreeTextRotationZDown, ctl::FreeTextRotationZUp}) image(id);
+  disable(ctl::FreeTextOrientationCombo, t == nullptr || t->screenFixed == 1);
+  disableRange(ctl::FreeTextRotationXKnob, ctl::FreeTextRotationZUp, t == nullptr);
   selectComboValue(mainControls, ctl::FreeTextOrientationCombo, t ? t->autoRotate : 0);
   const double rotations[3] = {t ? t->rotX : 0.0, t ? t->rotY : 0.0, t ? t->rotZ : 0.0};
   for (int k = 0; k < 3; ++k) {
@@ -360,18 +361,18 @@ void freeTextViewSection(FreeText* t) {
 }
 
 void freeTextFadeSection(FreeText* t) {
-  showPanelGroup(948, 1);
-  caption(1948, 214);
-  caption(1968, 215);
-  caption(1949, 216);
-  caption(1969, 217);
-  caption(1970, 235);
-  for (ControlId id : {948, 949, 972, 973, 975, 976, 977, 978, 979}) image(id);
-  disable(948, t == nullptr);
-  disable(949, t == nullptr);
-  disableRange(971, 973, t == nullptr || t->fadeInKind == 0);
-  disableRange(974, 976, t == nullptr || t->fadeOutKind == 0);
-  disableRange(977, 979, t == nullptr);
+  showPanelGroup(ctl::FreeTextFadeInCombo, 1);
+  caption(ctl::FreeTextFadeInCaptionLabel, txt::FadeInEffect);
+  caption(ctl::FreeTextFadeInTimeCaptionLabel, txt::FadeInTime);
+  caption(ctl::FreeTextFadeOutCaptionLabel, txt::FadeOutEffect);
+  caption(ctl::FreeTextFadeOutTimeCaptionLabel, txt::FadeOutTime);
+  caption(ctl::FreeTextStopTimeCaptionLabel, txt::StopTime_235);
+  for (ControlId id : {ctl::FreeTextFadeInCombo, ctl::FreeTextFadeOutCombo, ctl::FreeTextFadeInTimeDown, ctl::FreeTextFadeInTimeUp, ctl::FreeTextFadeOutTimeDown, ctl::FreeTextFadeOutTimeUp, ctl::FreeTextStopTimeKnob, ctl::FreeTextStopTimeDown, ctl::FreeTextStopTimeUp}) image(id);
+  disable(ctl::FreeTextFadeInCombo, t == nullptr);
+  disable(ctl::FreeTextFadeOutCombo, t == nullptr);
+  disableRange(ctl::FreeTextFadeInTimeKnob, ctl::FreeTextFadeInTimeUp, t == nullptr || t->fadeInKind == 0);
+  disableRange(ctl::FreeTextFadeOutTimeKnob, ctl::FreeTextFadeOutTimeUp, t == nullptr || t->fadeOutKind == 0);
+  disableRange(ctl::FreeTextStopTimeKnob, ctl::FreeTextStopTimeUp, t == nullptr);
   selectComboValue(mainControls, ctl::FreeTextFadeInCombo, t ? t->fadeInKind : 0);
   selectComboValue(mainControls, ctl::FreeTextFadeOutCombo, t ? t->fadeOutKind : 0);
   const int32_t in = t ? uint16_t(t->fadeInTime) : 0;
@@ -380,9 +381,9 @@ void freeTextFadeSection(FreeText* t) {
   setKnobValue(mainControls, ctl::FreeTextFadeInTimeKnob, in);
   setKnobValue(mainControls, ctl::FreeTextFadeOutTimeKnob, out);
   setKnobValue(mainControls, ctl::FreeTextStopTimeKnob, stop);
-  labelTimecode(1971, in);
-  labelTimecode(1972, out);
-  labelTimecode(1973, stop);
+  labelTimecode(ctl::FreeTextFadeInTimeValueLabel, in);
+  labelTimecode(ctl::FreeTextFadeOutTimeValueLabel, out);
+  labelTimecode(ctl::FreeTextStopTimeValueLabel, stop);
 }
 
 void buildFreeTextsPage() {
@@ -392,32 +393,32 @@ void buildFreeTextsPage() {
   groupBox(369, 52);
   groupBox(425, 192);
   separator(470, 332);
-  heading(203, 20, 68);
-  heading(204, 20, 152);
-  heading(200, 20, 376);
-  heading(201, 20, 432);
-  caption(1950, 206);
+  heading(txt::SelectTextObject, 20, 68);
+  heading(txt::TextForFreeTextObject, 20, 152);
+  heading(txt::LinkToStopoverPoint_200, 20, 376);
+  heading(txt::SettingsForFreeTextObject, 20, 432);
+  caption(ctl::FreeTextNewCaptionLabel, txt::NewObjectAs);
 
   rebuildFreeTextChooser();
   const bool fontSettings = projectSettings.freeTextSubPage != 0;
-  showPanelGroup(946, 1);
-  selectOneOf({4159, 4160}, fontSettings ? 1 : 0);
-  showTextView(4150, fontSettings);
-  for (ControlId id : {952, 950, 955, 956, 957, 953, 946, 954, 958, 980, 981, 982, 3099}) image(id);
-  selectOneOf({980, 981, 982, 3099}, projectSettings.freeTextSection);
+  showPanelGroup(ctl::FreeTextFromPlaceButton, 1);
+  selectOneOf({ctl::FreeTextEditOption, ctl::FreeTextInputOption}, fontSettings ? 1 : 0);
+  showTextView(ctl::FreeTextLine1Field, fontSettings);
+  for (ControlId id : {ctl::CurrentFreeTextCombo, ctl::FreeTextKindCombo, ctl::FreeTextShowCameraButton, ctl::FreeTextSetCameraButton, ctl::FreeTextDeleteCameraButton, ctl::NewFreeTextButton, ctl::FreeTextFromPlaceButton, ctl::DeleteFreeTextButton, ctl::FreeTextStyleCombo, ctl::FreeTextPositionOption, ctl::FreeTextViewOption, ctl::FreeTextFadeOption, ctl::FreeTextEffectsOption}) image(id);
+  selectOneOf({ctl::FreeTextPositionOption, ctl::FreeTextViewOption, ctl::FreeTextFadeOption, ctl::FreeTextEffectsOption}, projectSettings.freeTextSection);
 
   FreeText* t = currentFreeText();
   const bool none = t == nullptr;
-  for (ControlId id : {954, 955, 956, 957, 958}) disable(id, none);
-  disableRange(4150, 4167, none);
-  if (fontSettings) drawFontSettingCaptions(4150);
+  for (ControlId id : {ctl::DeleteFreeTextButton, ctl::FreeTextShowCameraButton, ctl::FreeTextSetCameraButton, ctl::FreeTextDeleteCameraButton, ctl::FreeTextStyleCombo}) disable(id, none);
+  disableRange(ctl::FreeTextLine1Field, ctl::FreeTextStyleSizeStaticSwitch, none);
+  if (fontSettings) drawFontSettingCaptions(ctl::FreeTextLine1Field);
   if (none) {
     selectComboValue(mainControls, ctl::FreeTextStyleCombo, 0);
     selectOption(mainWindow, mainControls, ctl::FreeTextAlignLeftOption);
   } else {
-    selectOneOf({4155, 4156, 4157}, t->align);
+    selectOneOf({ctl::FreeTextAlignLeftOption, ctl::FreeTextAlignCentreOption, ctl::FreeTextAlignRightOption}, t->align);
     if (fontSettings)
-      fillFontSettings(4150, styleOfIndex(t->fontStyle), false);
+      fillFontSettings(ctl::FreeTextLine1Field, styleOfIndex(t->fontStyle), false);
     else
       for (int32_t i = 0; i < 5; ++i) setTextFieldBuffer(4150 + i, t->lines[i], 40);
     selectComboValue(mainControls, ctl::CurrentFreeTextCombo, projectSettings.currentFreeText);
@@ -427,8 +428,8 @@ void buildFreeTextsPage() {
       markPageRepair();
     }
     if (t->linkedPointId == -1) {
-      disable(955, true);
-      disable(957, true);
+      disable(ctl::FreeTextShowCameraButton, true);
+      disable(ctl::FreeTextDeleteCameraButton, true);
     }
     selectComboValue(mainControls, ctl::FreeTextStyleCombo, t->fontStyle);
   }
@@ -439,7 +440,7 @@ void buildFreeTextsPage() {
     case 2: freeTextFadeSection(t); break;
     case 3: {
       static const int16_t zeros[16] = {};
-      fillEffectGroup(3100, projectSettings.freeTextEffectShown, t ? t->effects : zeros, none);
+      fillEffectGroup(ctl::FreeTextEffectCombo, projectSettings.freeTextEffectShown, t ? t->effects : zeros, none);
       break;
     }
     default: break;
@@ -450,10 +451,10 @@ void buildFreeTextsPage() {
 
 void buildTextStylesPage() {
   groupBox(61, 80);
-  heading(266, 20, 68);
-  caption(1715, 267);
-  showPanelGroup(715, 1);
-  for (ControlId id : {715, 716, 717}) image(id);
+  heading(txt::FontSettings_266, 20, 68);
+  caption(ctl::SelectedFontStyleCaptionLabel, txt::SelectedFont);
+  showPanelGroup(ctl::SelectedFontStyleCombo, 1);
+  for (ControlId id : {ctl::SelectedFontStyleCombo, ctl::LoadFontStyleButton, ctl::SaveFontStyleButton}) image(id);
   selectComboValue(mainControls, ctl::SelectedFontStyleCombo, projectSettings.currentFontStyle);
 }
 

@@ -41,7 +41,7 @@ void groupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
 void drawNavigationTitle(int32_t x, int32_t y) {
   const char16_t* title = textOf(txt::AidToNavigation);
   int32_t end = belowViewX + belowViewWidth - 8;
-  for (int32_t id : {220, 233, 234, 200, 201, 202, 203})
+  for (int32_t id : {ctl::NorthUp, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::DisplayRoute, ctl::DisplayObjects, ctl::DisplayHead, ctl::DisplayTexts})
     if (const Control* c = controlById(mainControls, id))
       if (c->x > x) end = std::min(end, c->x);
   const int32_t room = end - 6 - x;
@@ -52,9 +52,9 @@ void drawNavigationTitle(int32_t x, int32_t y) {
 }
 
 // The page-button family that the builder shows and hides by tab.
-const int32_t pageButtonFamily[] = {419, 420, 421, 422, 423, 424, 425, 426, 427, 428, 432,
-                                    433, 434, 435, 436, 437, 440, 441, 442, 443, 361, 362,
-                                    377, 750, 751, 752, 753, 754, 755, 760, 761};
+const ControlId pageButtonFamily[] = {ctl::LineSectionPageSelector, ctl::WaypointPageSelector, ctl::LineGlobalPageSelector, ctl::HeadObjectPageSelector, ctl::StopObjectPageSelector, ctl::FreeObjectsPageSelector, ctl::DragDropPageSelector, ctl::StopTextPageSelector, ctl::FreeTextsPageSelector, ctl::TextStylesPageSelector, ctl::ObjectSizesPageSelector,
+                                    ctl::LightShadowPageSelector, ctl::OrientationGuidePageSelector, ctl::EffectsPageSelector, ctl::OceanPageSelector, ctl::CloudsPageSelector, ctl::InvertRoutePageSelector, ctl::CopyShiftRoutePageSelector, ctl::CameraPointPageSelector, ctl::CameraGlobalPageSelector, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption,
+                                    ctl::SunTimeSetButton, ctl::CameraModeCombo, ctl::CameraFollowsCombo, ctl::CameraPerspectiveCombo, ctl::CameraZoomCorrectionKnob, ctl::CameraZoomCorrectionDown, ctl::CameraZoomCorrectionUp, ctl::CameraCalmMovementCombo, ctl::CameraRollMovementSwitch};
 
 struct PageStrip {
   int32_t frames[2][4];
@@ -116,7 +116,7 @@ void drawPageStrip(int32_t tab) {
   for (int32_t id : pageButtonFamily) showControl(mainControls, id, 0);
   for (int32_t i = 0; i < s.buttonCount; ++i) showControl(mainControls, s.buttons[i], 1);
   if (tab == TabRoute) {
-    for (int32_t id : {419, 420, 421}) drawControlImage(mainWindow, mainControls, id);
+    for (int32_t id : {ctl::LineSectionPageSelector, ctl::WaypointPageSelector, ctl::LineGlobalPageSelector}) drawControlImage(mainWindow, mainControls, id);
   } else if (tab == TabCamera) {
     drawControlImage(mainWindow, mainControls, ctl::CameraModeCombo);
   }
@@ -156,8 +156,8 @@ void showNoticeButton(ControlId id, int32_t y) {
 void buildDefaultPage(int32_t tab, int32_t page) {
   if (tab == TabRoute && page == PageWaypoint) {
     if (!currentWaypoint()) {
-      drawNoticeBox(201, 108, 109, 110);
-      showNoticeButton(398, 281);
+      drawNoticeBox(201, txt::InformationForRouteCreation, txt::InOrderToCreateRouteYou, txt::MustFirstSetStartingPoint);
+      showNoticeButton(ctl::CreateStartPoint, 281);
     }
     return;
   }
@@ -230,13 +230,13 @@ void drawValueLabel(ControlId label, const char16_t* text) {
 }
 
 void showNoWaypointNotice() {
-  drawNoticeBox(61, 108, 109, 110);
-  showNoticeButton(398, 141);
+  drawNoticeBox(61, txt::InformationForRouteCreation, txt::InOrderToCreateRouteYou, txt::MustFirstSetStartingPoint);
+  showNoticeButton(ctl::CreateStartPoint, 141);
 }
 
 void showSupportingPointNotice() {
-  drawNoticeBox(61, 104, 105, 106);
-  showNoticeButton(399, 141);
+  drawNoticeBox(61, txt::InformationOnSupportingPoint, txt::HereFurtherSettingsCanOnlyBe, txt::AdjustedAtStopoverPoint);
+  showNoticeButton(ctl::ConvertSupportPoint, 141);
 }
 
 void refreshSidePanel() {
@@ -274,7 +274,7 @@ void refreshSidePanel() {
     if (easyAssistMode != 0 && (keys[i] == 321 || keys[i] == 330)) continue;
     showPanelGroup(keys[i], 0);
   }
-  for (int32_t id : {360, 216, 214, 225, 227}) showControl(mainControls, id, 0);
+  for (int32_t id : {ctl::CameraPointSunSwitch, ctl::PointStopoverSwitch, ctl::PointLineCornerSwitch, ctl::NextPointLineCornerSwitch, ctl::NextPointStopoverSwitch}) showControl(mainControls, id, 0);
   detachTextFields();
   // 7: the Rovi Zidizo panel.
   if (easyAssistMode != 0) {
