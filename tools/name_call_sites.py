@@ -17,6 +17,12 @@ Call sites rewritten (a number only when its table names it):
   ControlIds::oldName                    the older names of a few controls
   textOf(N), textOfLanguage(N, ...)      a text number
   pushUndo(N)                            an undo code
+  in mainwindow/: any call of a function whose declaration the file sees (its own or an included
+  header's) at the arguments declared as control ids or text numbers: caption(id, text),
+  knob(id, min, max, value, lower, raise), show({ids}), captions({{id, text}, ...}), at(id, x, y),
+  moveControl(x, y, id) ...; also const ControlId arrays and for (... id : {ids}) lists
+Checked, not rewritten: the undo table's define({code, ...}) entries in model/ (its file writes
+the names itself); every code there needs a name.
 In textOf and pushUndo a number also counts where it is a whole branch of a ?: choice
 (pushUndo(stopover ? 258 : 262)); numbers inside conditions or sums stay as they are.
 
@@ -24,10 +30,13 @@ A file that gets a name but includes neither the header that owns the numbers no
 gets the names header included. The script only ever replaces numbers by names, so running it again
 changes nothing, and it can be run on a tree that has changed since.
 
-  tools/name_call_sites.py [--check] [--root DIR] [paths...]
+  tools/name_call_sites.py [--check | --count] [--verbose] [--root DIR] [paths...]
 
 Without paths it walks the source folders of the tree. --check changes nothing and exits 1 when a
-file would change. It prints what it replaced per kind and what it left as a number.
+file would change or a number at a call form outside tests/ has no name in its table. --count
+changes nothing and prints the numbers standing at call forms, per kind and folder. It prints
+what it replaced per kind and what it left as a number. A 0 at a control-id argument means "no
+control" and is left as it is.
 """
 
 import argparse

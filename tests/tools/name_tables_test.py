@@ -210,6 +210,94 @@ class RewriterTest(unittest.TestCase):
                       read(self.root, 'tests/mainwindow/p_test.cpp'))
         self.assertIn('shown(229)', read(self.root, 'tests/gui/q_test.cpp'))
 
+    def test_declared_builders_name_their_id_and_text_arguments(self):
+        write(self.root, 'mainwindow/pages/p.cpp', '''
+            #include "mainwindow/mainwindow.h"
+            namespace {
+            void caption(ControlId id, int textNumber) {}
+            void knob(ControlId id, int32_t minimum, int32_t maximum, int32_t value, ControlId lower,
+                      ControlId raise, int32_t row = 0) {}
+            void show(std::initializer_list<int32_t> ids, int32_t shown = 1) {}
+            void captions(std::initializer_list<std::pair<int32_t, int>> labels) {}
+            void at(int32_t id, int32_t x, int32_t y) {}
+            void count(int32_t items) {}
+            }
+            void build(bool on) {
+              caption(229, 417);
+              knob(229, -464, 932, 464, 464, 932);
+              show({229, 464, 932}, 0);
+              captions({{464, 82}, {932, 83}});
+              at(on ? 464 : 932, 229, 464);
+              count(464);
+              const ControlId pair[2] = {464, 932}, more[1] = {229};
+              for (int32_t id : {229, 464}) at(id, 0, 0);
+              showControl(mainControls, 0, 1);
+            }
+            ''')
+        write(self.root, 'dialogs/d.cpp', '''
+            void at(int32_t id, int32_t x, int32_t y) {}
+            void f() { at(464, 0, 0); }
+            ''')
+        result = self.run_script()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        text = read(self.root, 'mainwindow/pages/p.cpp')
+        for line in [
+            'caption(ctl::ZoomKnob, txt::SaveProjectBeforeExit);',
+            # minimum, maximum and value are numbers even where they equal an id
+            'knob(ctl::ZoomKnob, -464, 932, 464, ctl::UndoButton, ctl::FadeInCombo);',
+            'show({ctl::ZoomKnob, ctl::UndoButton, ctl::FadeInCombo}, 0);',
+            'captions({{ctl::UndoButton, txt::On}, {ctl::FadeInCombo, txt::Off}});',
+            'at(on ? ctl::UndoButton : ctl::FadeInCombo, 229, 464);',
+            'count(464);',
+            'const ControlId pair[2] = {ctl::UndoButton, ctl::FadeInCombo}, more[1] = {ctl::ZoomKnob};',
+            'for (int32_t id : {ctl::ZoomKnob, ctl::UndoButton}) at(id, 0, 0);',
+        ]:
+            self.assertIn(line, text)
+        # Outside the main window's folder a builder's id may be another list's.
+        self.assertIn('at(464, 0, 0);', read(self.root, 'dialogs/d.cpp'))
+
+    def test_check_fails_on_a_number_its_table_does_not_name(self):
+        cases = {
+            'control id': ('mainwindow/a.cpp', 'void at(ControlId id, int32_t x) {}\n'
+                           'void f() { at(999, 0); }\n', 0),
+            'text number': ('mainwindow/b.cpp', 'void caption(ControlId id, int textNumber) {}\n'
+                            'void f() { caption(ctl::ZoomKnob, 4711); }\n', 0),
+            'undo code of the undo table': ('model/undo.cpp', 'void f() { define({23, 1}); }\n', 0),
+            'a test may ask for a missing id': ('tests/app/t_test.cpp', 'TEST(T, U) { '
+                                                'EXPECT_FALSE(command(Button, 0)); '
+                                                'setKnobValue(mainControls, 999, 1); }\n', 1),
+        }
+        for case, (relative, text, passes) in cases.items():
+            with self.subTest(case):
+                path = write(self.root, relative, text)
+                result = self.run_script('--check')
+                self.assertEqual(result.returncode, 0 if passes else 1, result.stdout)
+                os.remove(path)
+        self.assertEqual(self.run_script('--check').returncode, 0)
+
+    def test_count_reports_numbers_at_call_forms_per_folder(self):
+        write(self.root, 'mainwindow/pages/p.cpp', '''
+            void show(std::initializer_list<ControlId> ids) {}
+            void f() { show({229, 464, 999}); show({ctl::ZoomKnob}); }
+            ''')
+        result = self.run_script('--count')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, re.compile(r'^control\s+3 numbers', re.M))
+        self.assertRegex(result.stdout, re.compile(r'^\s+mainwindow/pages/\s+3$', re.M))
+        self.assertIn('show({229, 464, 999})', read(self.root, 'mainwindow/pages/p.cpp'))
+
+
+class TreeCallSitesTest(unittest.TestCase):
+    """The tree itself: every id, text and undo code at a call form is written by its name."""
+
+    def test_every_number_at_a_call_form_is_named(self):
+        result = subprocess.run(
+            [sys.executable, os.path.join(ARGS.root, 'tools/name_call_sites.py'), '--check',
+             '--root', ARGS.root], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0,
+                         'run tools/name_call_sites.py, and add a row to the table for a number '
+                         'it cannot name:\n' + result.stdout + result.stderr)
+
 
 if __name__ == '__main__':
     parser = argparse.ArgumentParser()
