@@ -164,17 +164,17 @@ void buildEntry(const CaptionEntry& e) {
                                   toggleLampPictures());
       break;
     case ComboCells:
-      if (e.id == 7000) {
+      if (e.id == ctl::StageCombo) {
         resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::StageCombo, -1, 1, -1, keepSetting<uint8_t>(),
                    keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                    keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
-      } else if (e.id == 5000) {
+      } else if (e.id == ctl::EasyStageCombo) {
         resetCombo(mainControls, -1, -1, -1, -1, -1, ctl::EasyStageCombo, -1, 50, -1, keepSetting<uint8_t>(),
                    keepSetting<uint8_t>(), keepSetting<uint8_t>(), keepSetting<uint8_t>(),
                    keepSetting<const uint8_t* const>(), -1, keepSetting<int32_t>());
       }
       buildComboImages(mainControls, e.id, textOf(e.text), e.extra);
-      if (e.id == 5000) {
+      if (e.id == ctl::EasyStageCombo) {
         const int32_t stages = projectSettings.easyAssistStages.easyStageCount;
         // The list has 50 cells; a stored count outside 1..50 keeps all 50 rows.
         if (stages != -1 && stages >= 1 && stages <= 50) {
@@ -210,7 +210,7 @@ const ControlList* pendingListsOf = nullptr;
 // Lists whose images the pages build or resize themselves (the free object and text lists, the
 // route tools' list, the Rovi Zidizo stage list): they are built at once, as the pages expect.
 bool buildsAtOnce(const CaptionEntry& e) {
-  return e.kind != ComboCells || e.id == 900 || e.id == 952 || e.id == 5000 || e.id == 7000;
+  return e.kind != ComboCells || e.id == ctl::CurrentFreeObjectCombo || e.id == ctl::CurrentFreeTextCombo || e.id == ctl::EasyStageCombo || e.id == ctl::StageCombo;
 }
 
 }  // namespace
@@ -266,7 +266,7 @@ void freeControlCaptions() {
         freeButtonImages(mainControls, e.id);
         break;
       case ComboCells:
-        if (e.id == 5000)
+        if (e.id == ctl::EasyStageCombo)
           freeControlImages(mainControls, e.id);
         else
           freeToggleImages(mainControls, e.id);

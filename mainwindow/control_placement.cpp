@@ -119,7 +119,7 @@ void placePanelHead() {
   at(ctl::HeadObjectPageSelector, 14, 20); at(ctl::StopObjectPageSelector, 50, 20); at(ctl::FreeObjectsPageSelector, 86, 20); at(ctl::DragDropPageSelector, 152, 20);
   at(ctl::StopTextPageSelector, 14, 20); at(ctl::FreeTextsPageSelector, 50, 20); at(ctl::TextStylesPageSelector, 104, 20);
   at(ctl::CameraPointPageSelector, 14, 20); at(ctl::CameraGlobalPageSelector, 50, 20); at(ctl::CameraModeCombo, 104, 24);
-  for (int32_t id = 432; id <= 437; ++id) at(id, 14 + 36 * (id - 432), 20);
+  for (int32_t id = ctl::ObjectSizesPageSelector; id <= ctl::CloudsPageSelector; ++id) at(id, 14 + 36 * (id - 432), 20);
   at(ctl::InvertRoutePageSelector, 14, 20); at(ctl::CopyShiftRoutePageSelector, 50, 20);
 }
 

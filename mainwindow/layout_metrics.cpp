@@ -69,7 +69,7 @@ void showModeTabs() {
   showControl(mainControls, ctl::ProjectButton, 1);
   showControl(mainControls, ctl::MapsButton, 1);
   showControl(mainControls, ctl::ExportButton, 1);
-  for (int32_t id = 410; id <= 415; ++id) showControl(mainControls, id, expert);
+  for (int32_t id = ctl::FirstMainTab; id <= ctl::ToolsTab; ++id) showControl(mainControls, id, expert);
   showControl(mainControls, ctl::EasyAssistTab, 1 - expert);
   if (expertModeAvailable()) showControl(mainControls, ctl::ExpertModeButton, 1 - expert);
 }

@@ -310,12 +310,12 @@ void createBars() {
     int32_t selected;
   };
   const Group groups[6] = {
-      {{420, 419, 421}, {1, 4, 8}, projectSettings.routePage},
-      {{422, 423, 424, 425}, {1, 2, 4, 8}, projectSettings.objectsPage},
-      {{426, 427, 428}, {1, 4, 8}, projectSettings.textsPage},
-      {{442, 443}, {1, 4}, projectSettings.cameraPage},
-      {{432, 433, 434, 435, 436, 437}, {1, 2, 2, 2, 2, 4}, projectSettings.opticalFxPage},
-      {{440, 441}, {1, 4}, static_cast<int32_t>(projectSettings.toolsPage)}};
+      {{ctl::WaypointPageSelector, ctl::LineSectionPageSelector, ctl::LineGlobalPageSelector}, {1, 4, 8}, projectSettings.routePage},
+      {{ctl::HeadObjectPageSelector, ctl::StopObjectPageSelector, ctl::FreeObjectsPageSelector, ctl::DragDropPageSelector}, {1, 2, 4, 8}, projectSettings.objectsPage},
+      {{ctl::StopTextPageSelector, ctl::FreeTextsPageSelector, ctl::TextStylesPageSelector}, {1, 4, 8}, projectSettings.textsPage},
+      {{ctl::CameraPointPageSelector, ctl::CameraGlobalPageSelector}, {1, 4}, projectSettings.cameraPage},
+      {{ctl::ObjectSizesPageSelector, ctl::LightShadowPageSelector, ctl::OrientationGuidePageSelector, ctl::EffectsPageSelector, ctl::OceanPageSelector, ctl::CloudsPageSelector}, {1, 2, 2, 2, 2, 4}, projectSettings.opticalFxPage},
+      {{ctl::InvertRoutePageSelector, ctl::CopyShiftRoutePageSelector}, {1, 4}, static_cast<int32_t>(projectSettings.toolsPage)}};
   for (const Group& g : groups) {
     const int32_t size = static_cast<int32_t>(g.ids.size());
     for (int32_t i = 0; i < size; ++i)
@@ -326,21 +326,21 @@ void createBars() {
 }
 
 void setBarTooltips() {
-  const int32_t tips[][2] = {
-      {200, 741}, {202, 743}, {201, 742}, {203, 744}, {232, 824}, {235, 825}, {204, 753},
-      {205, 757}, {206, 755}, {207, 756}, {208, 758}, {209, 754}, {220, 733}, {233, 734},
-      {234, 735}, {236, 736}, {391, 823}, {390, 812}, {392, 820}, {393, 821}, {394, 822},
-      {395, 725}, {396, 726}, {216, 807}, {214, 809}, {227, 739}, {225, 737}, {157, 812},
-      {152, 732}, {450, 767}, {451, 768}, {452, 769}, {453, 770}, {458, 776}, {460, 778},
-      {464, 811}, {461, 779}, {462, 781}, {457, 775}, {420, 730}, {419, 729}, {421, 731},
-      {422, 786}, {423, 784}, {424, 798}, {425, 799}, {426, 788}, {427, 800}, {428, 790},
-      {442, 727}, {443, 728}, {432, 262}, {433, 793}, {434, 794}, {435, 795}, {436, 796},
-      {437, 797}, {440, 818}, {441, 819}, {7002, 831}, {7003, 832}, {7007, 814}, {7008, 816},
-      {7009, 830}, {7010, 815}, {901, 801}, {903, 803}, {902, 802}, {3706, 833}, {3712, 834},
-      {3714, 835}, {953, 804}, {946, 805}, {954, 806}, {5011, 815}, {5001, 831}, {5002, 832},
-      {5007, 828}, {5008, 829}, {5009, 830}, {5609, 972}, {5610, 972}, {5611, 972},
-      {5606, 969}, {5607, 970}, {5608, 971}};
-  for (const auto& tip : tips) setTooltip(tip[0], tip[1]);
+  const std::pair<ControlId, int> tips[] = {
+      {ctl::DisplayRoute, txt::ChangeCourseOfRoute_741}, {ctl::DisplayHead, txt::ShowHeadObjectYesNo_743}, {ctl::DisplayObjects, txt::ShowObjectYesNo_742}, {ctl::DisplayTexts, txt::ShowTextsYesNo_744}, {ctl::CameraViewSwitch, txt::SwitchBetweenEditorAndCameraView}, {ctl::ObjectsTimelineSwitch, txt::ViewObjects}, {ctl::FirstPointButton, txt::GoToStartingPointOfRoute},
+      {ctl::StageStartButton, txt::ChangeToStartingPointOfStage}, {ctl::PreviousPointButton, txt::GoToPreviousSupportingPoint_755}, {ctl::NextPointButton, txt::GoToNextSupportingPoint_756}, {ctl::StageEndButton, txt::GoToEndOfStage}, {ctl::LastPointButton, txt::GoToEndPointOfRoute}, {ctl::NorthUp, txt::AlignMapToNorth}, {ctl::CameraPerpendicularButton, txt::CameraPerpendicularAdjustment},
+      {ctl::CameraHorizontalButton, txt::CameraHorizontalAdjustment}, {ctl::CameraResetButton, txt::ResettingCamera}, {ctl::RecalculatePreviewsButton, txt::RecalculationOfPreviewImages}, {ctl::CameraPointFromPlaceButton, txt::SetPositionFromGPSDatabase}, {ctl::SetCameraSettingsButton, txt::SetCameraSettings}, {ctl::CopyCameraSettingsButton, txt::CopyCameraSettings}, {ctl::PasteCameraSettingsButton, txt::PasteCameraSettings},
+      {ctl::NewCameraPointButton, txt::SetNewCameraPoint}, {ctl::DeleteCameraPointButton, txt::DeleteCurrentCameraPoint}, {ctl::PointStopoverSwitch, txt::ConvertStopoverPointToSupportingPoint}, {ctl::PointLineCornerSwitch, txt::AngularAlignment}, {ctl::NextPointStopoverSwitch, txt::SetNextWaypointAsBasePoint}, {ctl::NextPointLineCornerSwitch, txt::SetNextWaypointWithAngularLine}, {ctl::RouteFromPlace, txt::SetPositionFromGPSDatabase},
+      {ctl::RemoveRoute, txt::RemoveCurrentItineray}, {ctl::NewProject, txt::CreateNewProject_767}, {ctl::OpenProject, txt::LoadExistingProject}, {ctl::SaveProject, txt::SaveCurrentProject}, {ctl::SaveProjectAs, txt::SaveCurrentProjectWithFileRequester}, {ctl::SaveMap, txt::SaveCurrentMap}, {ctl::PreviewProject, txt::ShowPreviewOfCurrentProject},
+      {ctl::UndoButton, txt::Undo}, {ctl::SettingsButton, txt::OpenMainSettings}, {ctl::HelpButton, txt::OpenHelpFile}, {ctl::QuitProgram, txt::ProgramExit}, {ctl::WaypointPageSelector, txt::VisualSettingsForItineraries}, {ctl::LineSectionPageSelector, txt::ItinerarySettingsForStopOverPoint}, {ctl::LineGlobalPageSelector, txt::GlobalSettingsForItineraries},
+      {ctl::HeadObjectPageSelector, txt::HeadObjectSettings_786}, {ctl::StopObjectPageSelector, txt::ObjectOnStopoverPoint}, {ctl::FreeObjectsPageSelector, txt::FreeObjectsSettings}, {ctl::DragDropPageSelector, txt::DragDropFunctionForFree3D}, {ctl::StopTextPageSelector, txt::TextAtStopoverPoint_788}, {ctl::FreeTextsPageSelector, txt::FreeTextSettings}, {ctl::TextStylesPageSelector, txt::TextSettings},
+      {ctl::CameraPointPageSelector, txt::CameaSettingsForCurrentPoint}, {ctl::CameraGlobalPageSelector, txt::GlobalSettingsForCamera}, {ctl::ObjectSizesPageSelector, txt::GlobalSizeSettingForObjects}, {ctl::LightShadowPageSelector, txt::LightAndShadowSettings}, {ctl::OrientationGuidePageSelector, txt::SettingsForOrientationGuide_794}, {ctl::EffectsPageSelector, txt::SettingsForParticleAndLensFlare}, {ctl::OceanPageSelector, txt::SettingsForOcean},
+      {ctl::CloudsPageSelector, txt::SettingsForClouds_797}, {ctl::InvertRoutePageSelector, txt::ToolToInvertRouteCourse}, {ctl::CopyShiftRoutePageSelector, txt::ToolToCopyOrShiftRoute}, {ctl::AddStageButton, txt::AddNewStage}, {ctl::DeleteStageButton, txt::DeleteStage}, {ctl::WaypointFromPlaceButton, txt::CreateWaypointOnGPSCoOrdinates}, {ctl::WaypointToPlaceButton, txt::ShiftWaypointWithGPSDatabase},
+      {ctl::DeleteWaypointButton, txt::DeleteWaypoint}, {ctl::GpsImportButton, txt::CreateRouteFromGPSTrack}, {ctl::FreeObjectAddButton, txt::SelectNewObject}, {ctl::FreeObjectChangeButton, txt::ChangeCurrentObject}, {ctl::FreeObjectDeleteButton, txt::DeleteCurrentObject}, {ctl::DragDropInsertButton, txt::InsertAllObjectsFromList}, {ctl::DragDropNewObjectButton, txt::InsertNewObject_834},
+      {ctl::DragDropDeleteObjectButton, txt::DeleteSelectedObject}, {ctl::NewFreeTextButton, txt::SelectNewTextObject}, {ctl::FreeTextFromPlaceButton, txt::SelectNewTextObjectFromGPS}, {ctl::DeleteFreeTextButton, txt::DeleteCurrentTextObject}, {ctl::EasyGpsImportButton, txt::CreateRouteFromGPSTrack}, {ctl::EasyAddStageButton, txt::AddNewStage}, {ctl::EasyDeleteStageButton, txt::DeleteStage},
+      {ctl::EasyWaypointFromPlaceButton, txt::AddNewWaypointUsingGPSDatabase}, {ctl::EasyWaypointToPlaceButton, txt::MoveWaypointUsingGPSDatabase}, {ctl::EasyDeleteWaypointButton, txt::DeleteWaypoint}, {ctl::EasyTextHeightKnob, txt::AdjustHeightPositionOfText}, {ctl::EasyTextHeightUp, txt::AdjustHeightPositionOfText}, {ctl::EasyTextHeightDown, txt::AdjustHeightPositionOfText},
+      {ctl::EasyTextOrientationOption1, txt::TextIsDisplayedFlatOnFloor}, {ctl::EasyTextOrientationOption2, txt::TextIsDirectedToCameraVia2Axes}, {ctl::EasyTextOrientationOption3, txt::TextIsDirectedToCameraVia3Axes}};
+  for (const auto& tip : tips) setTooltip(tip.first, tip.second);
 }
 
 // ---- Route ------------------------------------------------------------------------------------

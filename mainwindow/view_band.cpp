@@ -207,8 +207,8 @@ void easyAssistLayout() {
       setKnobValue(mainControls, ctl::EasyTextHeightKnob, projectSettings.easyAssistTextHeight);
       formatLabelDouble(txt::FormatFixed2Percent, projectSettings.easyAssistTextHeight / 100.0);
       valueLabel(ctl::EasyTextHeightValueLabel, labelText);
-      for (int32_t id = 5600; id <= 5617; ++id)
-        if (id != 5615) setControlDisabled(mainControls, id, 0);
+      for (int32_t id = ctl::EasyLineSizeKnob; id <= ctl::EasyWaterReflectionsSwitch; ++id)
+        if (id != ctl::EasyFontButton) setControlDisabled(mainControls, id, 0);
       selectComboValue(mainControls, ctl::EasyStopTimeCombo, projectSettings.easyAssistStopSeconds);
       setControlValue(mainControls, ctl::EasyWaterReflectionsSwitch, projectSettings.waterReflections != 0 ? 1 : 0);
       switch (projectSettings.easyAssistTextOrientation) {
@@ -225,12 +225,12 @@ void easyAssistLayout() {
       valueLabel(ctl::EasyFontSizeValueLabel, labelText);
       formatLabelDouble(txt::FormatFixed2Percent, 0.0);
       valueLabel(ctl::EasyTextHeightValueLabel, labelText);
-      for (int32_t id = 5600; id <= 5617; ++id) setControlDisabled(mainControls, id, 1);
+      for (int32_t id = ctl::EasyLineSizeKnob; id <= ctl::EasyWaterReflectionsSwitch; ++id) setControlDisabled(mainControls, id, 1);
     }
   } else {
     selectOption(mainWindow, mainControls, ctl::EasyCameraSettingsOption);
-    for (int32_t id = 5600; id <= 5617; ++id)
-      if (id != 5615) showControl(mainControls, id, 0);
+    for (int32_t id = ctl::EasyLineSizeKnob; id <= ctl::EasyWaterReflectionsSwitch; ++id)
+      if (id != ctl::EasyFontButton) showControl(mainControls, id, 0);
     show({ctl::EasyCameraCombo}, 1);
     show({ctl::CameraCalmMovementCombo, ctl::CameraRollMovementSwitch, ctl::CameraStartTimeOption, ctl::CameraArrivalTimeOption, ctl::SunTimeSetButton, ctl::CameraPerspectiveCombo, ctl::CameraZoomCorrectionKnob, ctl::CameraZoomCorrectionDown, ctl::CameraZoomCorrectionUp}, 0);
     const uint8_t mode = projectSettings.cameraMode;
@@ -487,8 +487,8 @@ void refreshViewControls() {
     easyAssistLayout();
   } else {
     for (int32_t id : {ctl::EasyCameraSettingsOption, ctl::EasyGlobalSettingsOption, ctl::EasyCompassRoseCombo, ctl::EasyNavigationGlobeCombo, ctl::EasyCameraCombo}) showControl(mainControls, id, 0);
-    for (int32_t id = 5600; id <= 5617; ++id)
-      if (id != 5615) showControl(mainControls, id, 0);
+    for (int32_t id = ctl::EasyLineSizeKnob; id <= ctl::EasyWaterReflectionsSwitch; ++id)
+      if (id != ctl::EasyFontButton) showControl(mainControls, id, 0);
     showRange(ctl::DisplayRoute, ctl::LastPointButton, 0);
     show({ctl::CameraTimelineScroll, ctl::CameraTimeline, ctl::NorthUp, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp, ctl::CameraViewSwitch, ctl::CameraPerpendicularButton, ctl::CameraHorizontalButton, ctl::ObjectsTimelineSwitch, ctl::CameraResetButton, ctl::RouteCombo, ctl::RemoveRoute, ctl::RouteFromPlace}, 0);
     showRange(ctl::CameraPointFromPlaceButton, ctl::DeleteCameraPointButton, 0);
@@ -557,16 +557,16 @@ void updateToolbarState() {
   }
   if (routeInUse()) {
     if (camera) {
-      for (int32_t id = 200; id <= 203; ++id) enable(id, false);
+      for (int32_t id = ctl::DisplayRoute; id <= ctl::DisplayTexts; ++id) enable(id, false);
       const bool staticCamera = projectSettings.cameraMode == 2;
       for (int32_t id : {ctl::FirstPointButton, ctl::PreviousPointButton, ctl::NextPointButton, ctl::LastPointButton}) enable(id, !staticCamera);
       for (int32_t id : {ctl::NorthUp, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp}) enable(id, true);
     } else {
-      for (int32_t id = 200; id <= 209; ++id) enable(id, true);
+      for (int32_t id = ctl::DisplayRoute; id <= ctl::LastPointButton; ++id) enable(id, true);
       for (int32_t id : {ctl::PointLineCornerSwitch, ctl::NorthUp, ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp, ctl::ZoomKnob, ctl::ZoomDown, ctl::ZoomUp}) enable(id, true);
     }
   } else {
-    for (int32_t id = 200; id <= 209; ++id) enable(id, false);
+    for (int32_t id = ctl::DisplayRoute; id <= ctl::LastPointButton; ++id) enable(id, false);
     enable(ctl::NorthUp, true);
     for (int32_t id : {ctl::MarkerSizeKnob, ctl::MarkerSizeDown, ctl::MarkerSizeUp}) enable(id, false);
   }

@@ -20,7 +20,9 @@ Call sites rewritten (a number only when its table names it):
   in mainwindow/: any call of a function whose declaration the file sees (its own or an included
   header's) at the arguments declared as control ids or text numbers: caption(id, text),
   knob(id, min, max, value, lower, raise), show({ids}), captions({{id, text}, ...}), at(id, x, y),
-  moveControl(x, y, id) ...; also const ControlId arrays and for (... id : {ids}) lists
+  moveControl(x, y, id) ...; also const ControlId arrays, for (... id : {ids}) lists, id == N,
+  for (int32_t id = FIRST; id <= LAST; ++id), std::pair<ControlId, int> arrays, and the values
+  of the file's own structures whose fields are ids or texts (by the fields' declarations)
 Checked, not rewritten: the undo table's define({code, ...}) entries in model/ (its file writes
 the names itself); every code there needs a name.
 In textOf and pushUndo a number also counts where it is a whole branch of a ?: choice
@@ -184,6 +186,20 @@ ID_ARRAY = re.compile(r'\bControlId\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{')
 ID_ARRAY_MORE = re.compile(r'\s*,\s*\w+\s*\[\s*\w*\s*\]\s*=\s*\{')
 ID_LOOP = re.compile(r'\bfor\s*\(\s*(?:const\s+)?(?:ControlId|int32_t)\s+id\s*:\s*\{')
 NUMBER = re.compile(r'^\d+$')
+# Tables of structures: struct S { ControlId id; int text; ... }; S table[] = {{...}, ...}. A
+# field counts as a parameter would; std::vector<ControlId> is a list of ids and
+# std::vector<std::pair<ControlId, ControlId>> a list of id ranges.
+STRUCT = re.compile(r'\bstruct\s+(?P<name>[A-Za-z_]\w*)?\s*\{')
+ID_VECTOR = re.compile(r'^(?:const\s+)?std::vector<\s*ControlId\s*>$')
+ID_RANGES = re.compile(r'^(?:const\s+)?std::vector<\s*std::pair<\s*ControlId\s*,\s*ControlId\s*>\s*>$')
+# A control id compared with a number (id == N, e.id != N) and a loop over a range of them
+# (for (int32_t id = FIRST; id <= LAST; ++id)).
+ID_COMPARE = re.compile(r'(?<![\w.>])(?:\w+(?:\.|->))?id\s*[!=]=\s*(\d+)(?![\w.])')
+ID_RANGE_LOOP = re.compile(
+    r'\bfor\s*\(\s*(?:ControlId|int32_t)\s+id\s*=\s*(\d+)\s*;\s*id\s*<=\s*(\d+)\s*;')
+# Arrays of (control id, text number) pairs: std::pair<ControlId, int> name[] = {...}.
+CAPTION_ARRAY = re.compile(
+    r'\bstd::pair<\s*ControlId\s*,\s*int\s*>\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{')
 # An entry of the undo table (model/undo.cpp): define({code, group, ...}).
 UNDO_TABLE = re.compile(r'\bdefine\(\{\s*(\d+)\s*,')
 
@@ -246,6 +262,10 @@ def parameter_kind(parameter):
         return 'captions'
     if LIST_TYPE.match(type_) and name in ('list', 'controls'):
         return 'list'
+    if ID_VECTOR.match(type_):
+        return 'controls'
+    if ID_RANGES.match(type_):
+        return 'ranges'
     if not INT_TYPE.match(type_):
         return None
     if 'ControlId' in type_ or name in ID_NAMES:
@@ -326,6 +346,59 @@ def argument_kinds(forms, count):
         at = {kinds[i] if i < len(kinds) else None for kinds in fitting}
         result.append(at.pop() if len(at) == 1 else None)
     return result
+
+
+def brace_end(text, open_brace):
+    """Index of the '}' that closes the '{' at open_brace, or -1."""
+    depth = 0
+    for i in range(open_brace, len(text)):
+        if text[i] == '{':
+            depth += 1
+        elif text[i] == '}':
+            depth -= 1
+            if depth == 0:
+                return i
+    return -1
+
+
+def struct_fields(body):
+    """The kinds of a structure's fields in their order; an array field [N] of a scalar kind is a
+    list of that kind, a nested structure an unknown field."""
+    kinds = []
+    depth = 0
+    start = 0
+    declarations_ = []
+    for i, c in enumerate(body):
+        if c == '{':
+            depth += 1
+        elif c == '}':
+            depth -= 1
+        elif c == ';' and depth == 0:
+            declarations_.append(body[start:i])
+            start = i + 1
+    for declaration in declarations_:
+        declaration = re.sub(r'//[^\n]*', '', declaration).strip()
+        if not declaration or '(' in declaration or '{' in declaration:
+            kinds.append(None)
+            continue
+        parts = [declaration[a:b].strip()
+                 for a, b in split_arguments(declaration, 0, len(declaration), True)]
+        m = re.match(r'^(?P<type>.*?)\s*\b(?P<name>[A-Za-z_]\w*)\s*(?P<dims>(?:\[[^\]]*\])*)$', parts[0])
+        if not m:
+            kinds.append(None)
+            continue
+        type_ = m.group('type')
+        for i, part in enumerate(parts):
+            field = m if i == 0 else re.match(
+                r'^(?P<name>[A-Za-z_]\w*)\s*(?P<dims>(?:\[[^\]]*\])*)$', part)
+            if not field:
+                kinds.append(None)
+                continue
+            kind = parameter_kind('%s %s' % (type_, field.group('name')))
+            if field.group('dims'):
+                kind = 'controls' if kind == 'control' else None
+            kinds.append(kind)
+    return kinds
 
 
 class Rewriter:
@@ -476,6 +549,60 @@ class Rewriter:
                 for part_kind, (c, d) in zip(('control', 'text'), parts):
                     self.name_argument(part_kind, text, c, d, path, edits)
 
+    def name_element(self, kinds, text, open_brace, close_brace, path, edits):
+        """Names the fields of one braced structure value {a, b, ...} by the fields' kinds."""
+        for kind, (a, b) in zip(kinds, split_arguments(text, open_brace + 1, close_brace)):
+            if kind == 'ranges':
+                inner = text[a:b]
+                if '{' not in inner:
+                    continue
+                start = a + inner.index('{')
+                end = brace_end(text, start)
+                for c, d in split_arguments(text, start + 1, end):
+                    pair = text[c:d]
+                    if '{' in pair:
+                        pair_open = c + pair.index('{')
+                        self.name_element(('control', 'control'), text, pair_open,
+                                          brace_end(text, pair_open), path, edits)
+            elif kind:
+                self.name_argument(kind, text, a, b, path, edits)
+
+    def name_struct_tables(self, text, path, edits):
+        """Values of the file's own structures with id or text fields: single values, arrays
+        and vectors of them, and an unnamed structure's array declared with it."""
+        for m in STRUCT.finditer(text):
+            body_end = brace_end(text, m.end() - 1)
+            if body_end < 0:
+                continue
+            kinds = struct_fields(text[m.end():body_end])
+            if not any(kinds):
+                continue
+            tables = []
+            if m.group('name'):
+                tables = [t.end() - 1 for t in re.finditer(
+                    r'\b(?:std::vector<\s*%s\s*>|%s)\s+\w+\s*(\[[^\]]*\])?\s*=?\s*\{'
+                    % (m.group('name'), m.group('name')), text)]
+                single = {t.end() - 1 for t in re.finditer(
+                    r'\b%s\s+\w+\s*=?\s*\{' % m.group('name'), text)}
+            else:
+                after = re.match(r'\s*\w+\s*(\[[^\]]*\])?\s*=?\s*\{', text[body_end + 1:])
+                if after:
+                    tables = [body_end + after.end()]
+                single = {body_end + after.end()} if after and not after.group(1) else set()
+            for open_brace in tables:
+                close_brace = brace_end(text, open_brace)
+                if close_brace < 0:
+                    continue
+                if open_brace in single:
+                    self.name_element(kinds, text, open_brace, close_brace, path, edits)
+                    continue
+                for a, b in split_arguments(text, open_brace + 1, close_brace):
+                    element = text[a:b]
+                    if '{' in element:
+                        element_open = a + element.index('{')
+                        self.name_element(kinds, text, element_open,
+                                          brace_end(text, element_open), path, edits)
+
     def rewrite_declared_calls(self, text, path):
         forms = self.declarations.seen_by(text)
         edits = []
@@ -509,6 +636,15 @@ class Rewriter:
                     if not more:
                         break
                     open_brace = more.end() - 1
+        for m in CAPTION_ARRAY.finditer(text):
+            close_brace = brace_end(text, m.end() - 1)
+            if close_brace > 0:
+                self.name_argument('captions', text, m.end() - 1, close_brace + 1, path, edits)
+        self.name_struct_tables(text, path, edits)
+        for pattern in (ID_COMPARE, ID_RANGE_LOOP):
+            for m in pattern.finditer(text):
+                for group in range(1, pattern.groups + 1):
+                    self.name_span('control', text, m.start(group), m.end(group), path, edits)
         done = set()
         for start, end, name in sorted(edits, reverse=True):
             if (start, end) in done:

@@ -157,10 +157,10 @@ void waypointSwitches(int32_t top, const Waypoint* point) {
     ControlId toggle, label;
     int32_t row;
     int text;
-  } rows[] = {{216, 3510, top + 24, 118},
-              {214, 3511, top + 52, 123},
-              {227, 3512, top + 108, 118},
-              {225, 3513, top + 136, 123}};
+  } rows[] = {{ctl::PointStopoverSwitch, ctl::PointStopoverCaptionLabel, top + 24, txt::Category},
+              {ctl::PointLineCornerSwitch, ctl::PointLineCornerCaptionLabel, top + 52, txt::Line_123},
+              {ctl::NextPointStopoverSwitch, ctl::NextPointStopoverCaptionLabel, top + 108, txt::Category},
+              {ctl::NextPointLineCornerSwitch, ctl::NextPointLineCornerCaptionLabel, top + 136, txt::Line_123}};
   for (const auto& r : rows) {
     moveInPanel(r.toggle, 120, r.row);
     moveInPanel(r.label, 0, r.row);

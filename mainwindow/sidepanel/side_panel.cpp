@@ -59,22 +59,22 @@ const ControlId pageButtonFamily[] = {ctl::LineSectionPageSelector, ctl::Waypoin
 struct PageStrip {
   int32_t frames[2][4];
   int32_t frameCount;
-  int32_t buttons[6];
+  ControlId buttons[6];
   int32_t buttonCount;
   int32_t selectorPages;  // number of valid selector values
-  int32_t selected[6];    // button selected by selector value
+  ControlId selected[6];  // button selected by selector value
 };
 
 const PageStrip& stripOf(int32_t tab) {
-  static const PageStrip route{{{8, 15, 138, 42}}, 1, {419, 420, 421}, 3, 3, {420, 419, 421}};
+  static const PageStrip route{{{8, 15, 138, 42}}, 1, {ctl::LineSectionPageSelector, ctl::WaypointPageSelector, ctl::LineGlobalPageSelector}, 3, 3, {ctl::WaypointPageSelector, ctl::LineSectionPageSelector, ctl::LineGlobalPageSelector}};
   static const PageStrip objects{{{8, 15, 120, 42}, {146, 15, 48, 42}}, 2,
-                                 {422, 423, 424, 425}, 4, 4, {422, 423, 424, 425}};
-  static const PageStrip texts{{{8, 15, 138, 42}}, 1, {426, 427, 428}, 3, 3, {426, 427, 428}};
-  static const PageStrip camera{{{8, 15, 84, 42}, {98, 15, 244, 42}}, 2, {442, 443, 750}, 3, 2,
-                                {442, 443}};
-  static const PageStrip optical{{{8, 15, 228, 42}}, 1, {432, 433, 434, 435, 436, 437}, 6, 6,
-                                 {432, 433, 434, 435, 436, 437}};
-  static const PageStrip tools{{{8, 15, 84, 42}}, 1, {440, 441}, 2, 2, {440, 441}};
+                                 {ctl::HeadObjectPageSelector, ctl::StopObjectPageSelector, ctl::FreeObjectsPageSelector, ctl::DragDropPageSelector}, 4, 4, {ctl::HeadObjectPageSelector, ctl::StopObjectPageSelector, ctl::FreeObjectsPageSelector, ctl::DragDropPageSelector}};
+  static const PageStrip texts{{{8, 15, 138, 42}}, 1, {ctl::StopTextPageSelector, ctl::FreeTextsPageSelector, ctl::TextStylesPageSelector}, 3, 3, {ctl::StopTextPageSelector, ctl::FreeTextsPageSelector, ctl::TextStylesPageSelector}};
+  static const PageStrip camera{{{8, 15, 84, 42}, {98, 15, 244, 42}}, 2, {ctl::CameraPointPageSelector, ctl::CameraGlobalPageSelector, ctl::CameraModeCombo}, 3, 2,
+                                {ctl::CameraPointPageSelector, ctl::CameraGlobalPageSelector}};
+  static const PageStrip optical{{{8, 15, 228, 42}}, 1, {ctl::ObjectSizesPageSelector, ctl::LightShadowPageSelector, ctl::OrientationGuidePageSelector, ctl::EffectsPageSelector, ctl::OceanPageSelector, ctl::CloudsPageSelector}, 6, 6,
+                                 {ctl::ObjectSizesPageSelector, ctl::LightShadowPageSelector, ctl::OrientationGuidePageSelector, ctl::EffectsPageSelector, ctl::OceanPageSelector, ctl::CloudsPageSelector}};
+  static const PageStrip tools{{{8, 15, 84, 42}}, 1, {ctl::InvertRoutePageSelector, ctl::CopyShiftRoutePageSelector}, 2, 2, {ctl::InvertRoutePageSelector, ctl::CopyShiftRoutePageSelector}};
   switch (tab) {
     case TabRoute: return route;
     case TabObjects: return objects;
