@@ -630,6 +630,10 @@ void placeText(const PlaceSelection& place) {
   w->stopoverTextAltitude = 100.0;
 }
 
+// Adds a waypoint from the place search. The first place starts the route (with a line style of
+// its own when a slot is free); a later one ends a new stage that becomes the current one. The
+// place's name becomes a stopover text when the search asked for it, the camera track follows,
+// and the view flies to the new point (outside the Camera tab).
 void addPlaceWaypoint() {
   if (flatMapWithoutGeoreference()) {
     easyAssistDialogs.message(446, 9);
@@ -755,6 +759,10 @@ void importGpsTrack() {
 
 // ---- the camera column ---------------------------------------------------------------------------
 
+// The camera mode combo of the simple mode (automatic, drones or simple). Leaving a mode with
+// settings asks first, unless the user suppressed that question; the drones and simple modes
+// start from noon on the first of July 2020 and a camera far above the route, so the track
+// made next is the same for every project.
 void cameraModeChoice() {
   static const uint8_t modes[3] = {0, 2, 3};
   const int32_t entry = selectedValueOf(mainControls, ctl::EasyCameraCombo);
@@ -879,6 +887,8 @@ void stepColumnKnob(ControlId button) {
   }
 }
 
+// The controls of the panel that act on a press (combos, knobs let go, switches that apply at
+// once); false for an id that is not the panel's, so the caller can pass it on.
 bool onPress(int32_t id) {
   switch (id) {
     case 5000: selectSection(); return true;
@@ -928,6 +938,8 @@ bool onPress(int32_t id) {
   }
 }
 
+// The panel's buttons, which act when the mouse button is let go over them; false for an id that
+// is not the panel's.
 bool onRelease(int32_t id) {
   switch (id) {
     case 5001: addSection(); return true;
