@@ -336,6 +336,9 @@ void onPreviewPress(Control*, int32_t, int32_t, intptr_t x, int32_t y, int32_t c
   a.part = a.panning ? 0 : adaptGrabbedPart(a.rect, a.sx + a.pressX, a.sy + a.pressY);
 }
 
+// A drag in the map preview: a pan shifts the finished preview while the mouse moves and composes
+// the newly shown part of the world only at release; otherwise the grabbed edge, corner or the
+// whole rectangle moves, a corner keeping its proportions while Ctrl is held.
 void dragTo(int32_t x, int32_t y, int32_t controlX, int32_t controlY, bool released) {
   Adapt& a = *current;
   const int32_t dx = x - controlX - a.pressX, dy = y - controlY - a.pressY;
