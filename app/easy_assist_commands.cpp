@@ -1,6 +1,10 @@
 // The commands of the Rovi Zidizo panel and its camera column. Each writes the simple mode's
 // choices into the stage table or into the waypoints (the Expert data), rebuilds what they show
 // and lets the main loop's tail render.
+//
+// Sections: dialogs and shared steps; sections; route line; transportation; object at the
+// waypoint; text at the waypoint; waypoints from places and GPS tracks; the camera column; the
+// dialogs' defaults and the command entry.
 #include "app/easy_assist_commands.h"
 
 #include <algorithm>
@@ -47,6 +51,8 @@ int32_t lastTextEffect = 0, lastTextTransition = 0, lastTextAlignment = 1;
 int32_t placeTextWanted = 0;
 
 namespace {
+
+// ---- dialogs and shared steps -------------------------------------------------------------------
 
 ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
@@ -985,6 +991,8 @@ bool onRelease(int32_t id) {
 }
 
 }  // namespace
+
+// ---- the dialogs' defaults and the command entry ------------------------------------------------
 
 EasyAssistDialogs easyAssistDialogs{programMessage, programPlaceSearch, programSelectObject,
                                     programChooseColour, programChooseFont};

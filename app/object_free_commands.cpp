@@ -1,6 +1,9 @@
 // The commands of the free objects page and the drag-and-drop page: the object list, adding,
 // changing and deleting objects, links to waypoints, the object's settings, and the catalogue
 // browser's inserts, appearance, colour and particle switch.
+//
+// Sections: shared steps; the list and its commands; the object's settings; the drag-and-drop
+// page; the command entry.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +42,8 @@
 #include "routes/route_objects.h"
 
 namespace {
+
+// ---- shared steps -------------------------------------------------------------------------------
 
 using namespace object_commands;
 
@@ -781,6 +786,8 @@ bool onDragAndDropCommand(int32_t id) {
 }
 
 }  // namespace
+
+// ---- the command entry --------------------------------------------------------------------------
 
 bool onFreeObjectCommand(int32_t, int32_t id) {
   switch (id) {
