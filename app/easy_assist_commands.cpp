@@ -765,10 +765,10 @@ void importGpsTrack() {
 
 // ---- the camera column ---------------------------------------------------------------------------
 
-// The camera mode combo of the simple mode (automatic, drones or simple). Leaving a mode with
-// settings asks first, unless the user suppressed that question; the drones and simple modes
-// start from noon on the first of July 2020 and a camera far above the route, so the track
-// made next is the same for every project.
+// The camera mode combo of the simple mode (automatic, static or simple). Leaving a mode other
+// than automatic asks first, unless the user suppressed that question; the static and simple
+// modes start from noon on the first of July 2020 and a camera far above the route, so the
+// track made next is the same for every project.
 void cameraModeChoice() {
   static const uint8_t modes[3] = {0, 2, 3};
   const int32_t entry = selectedValueOf(mainControls, ctl::EasyCameraCombo);
