@@ -893,8 +893,9 @@ void stepColumnKnob(ControlId button) {
   }
 }
 
-// The controls of the panel that act on a press (combos, knobs let go, switches that apply at
-// once); false for an id that is not the panel's, so the caller can pass it on.
+// The panel's combos and knobs, whose events come as a choice made or a knob let go (the knob
+// handlers already applied each value while it turned); false for an id that is not one of
+// them, so the caller can pass it on.
 bool onPress(int32_t id) {
   switch (id) {
     case 5000: selectSection(); return true;
@@ -944,8 +945,8 @@ bool onPress(int32_t id) {
   }
 }
 
-// The panel's buttons, which act when the mouse button is let go over them; false for an id that
-// is not the panel's.
+// The panel's buttons and switches, which act when the mouse button is let go over them; false
+// for an id that is not one of them.
 bool onRelease(int32_t id) {
   switch (id) {
     case 5001: addSection(); return true;
