@@ -130,7 +130,7 @@ void resizeCamera(osg::Camera* camera, int w, int h) {
   camera->dirtyAttachmentMap();
 }
 
-// ---- the atmosphere table and frame callbacks -------------------------------------------------
+// ---- the atmosphere table and frame callbacks ---------------------------------------------------
 
 // A table of the scene data's "ocean2" folder when it has one, else the globe's own copy of the
 // same atmosphere table.

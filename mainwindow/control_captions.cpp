@@ -151,8 +151,8 @@ const uint8_t* const* captionPictures(int32_t id) {
 
 
 // Renders the face images of one entry in the current language. The waypoint page's list and
-// the panel's stage list get their cell count set first (1 and 50), so their cells are drawn for
-// every entry the list can have; the stage list then shows only the project's stages.
+// the panel's stage list are reset first (to 1 and 50 cells) so that their cells are drawn
+// anew; the stage list then shows only as many rows as the project has stages.
 void buildEntry(const CaptionEntry& e) {
   switch (e.kind) {
     case IconCaption:

@@ -13,8 +13,8 @@ comment line among its first lines.
   tools/long_functions.py [--root DIR] [--lines N] [--big-file N] [--count] [paths...]
 
 Without paths it walks the program's C++ sources (.cpp, .cc, .h, .hpp): every folder of the tree
-but the tests, the benchmarks and build folders. It prints one line per finding (file:line, the function and its length); --count prints
-only the two counts. Either way it exits 1 when there is a finding, 0 when there is none.
+but the tests, the benchmarks and build folders. It prints one line per finding (file:line, the
+function and its length); --count prints only the two counts. Either way it exits 1 when there is a finding, 0 when there is none.
 """
 
 import argparse
@@ -84,7 +84,8 @@ def blank_out(text):
             j = n if j < 0 else j + 2
             clear(i, j)
             i = j
-        elif c == 'R' and text.startswith('"', i + 1) and not (i and (text[i - 1].isalnum() or text[i - 1] == '_')):
+        elif (c == 'R' and text.startswith('"', i + 1)
+              and not (i and (text[i - 1].isalnum() or text[i - 1] == '_'))):
             m = re.match(r'R"([^(\s]*)\(', text[i:])
             if not m:
                 i += 1
@@ -143,7 +144,8 @@ def classify(head):
     if close < 0:
         return ('other', None, False)
     tail = body_head[close + 1:].strip()
-    if tail and not re.match(r'^((const|noexcept(\s*\(.*\))?|override|final|&&?)\s*)*(->.*)?$', tail):
+    qualifiers = r'^((const|noexcept(\s*\(.*\))?|override|final|&&?)\s*)*(->.*)?$'
+    if tail and not re.match(qualifiers, tail):
         return ('other', None, False)
     name_match = re.search(r'([A-Za-z_~][\w:~]*(?:\s*operator\s*\S+)?)\s*$', before)
     if not name_match:
@@ -221,7 +223,7 @@ def has_comment_before(lines, first_line):
     line = lines[k].strip()
     if DIVIDER.match(line):
         return False
-    return line.startswith('//') or line.startswith('/*') or line.endswith('*/') or line.startswith('*')
+    return line.startswith(('//', '/*', '*')) or line.endswith('*/')
 
 
 def has_section_index(lines):

@@ -159,7 +159,8 @@ class TreeTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, 'functions without comment: 1\nfiles without index: 1\n')
         self.write('app/a.cpp', '// Does.\nstatic ' + function('void f()', 45))
-        self.write('app/big.cpp', '// Sections: one.\n' + ''.join('int v%d;\n' % k for k in range(900)))
+        self.write('app/big.cpp',
+                   '// Sections: one.\n' + ''.join('int v%d;\n' % k for k in range(900)))
         result = self.run_checker('--count')
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout, 'functions without comment: 0\nfiles without index: 0\n')
