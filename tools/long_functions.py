@@ -13,7 +13,7 @@ comment line among its first lines.
   tools/long_functions.py [--root DIR] [--lines N] [--big-file N] [--count] [paths...]
 
 Without paths it walks the program's C++ sources (.cpp, .cc, .h, .hpp): every folder of the tree
-but the tests, the benchmarks and build folders. It prints one line per finding (file:line, the
+but the tests and build folders. It prints one line per finding (file:line, the
 function and its length); --count prints only the two counts. Either way it exits 1 when there is a finding, 0 when there is none.
 """
 
@@ -24,7 +24,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_ENDINGS = ('.cpp', '.cc', '.h', '.hpp')
-LEFT_OUT_FOLDERS = ('tests', 'bench')  # top-level folders that are not the program
+LEFT_OUT_FOLDERS = ('tests',)  # top-level folders that are not the program
 INDEX_LINE = re.compile(r'^\s*//\s*(Index\b|Sections:)')
 INDEX_SEARCH_LINES = 60
 DIVIDER = re.compile(r'^\s*//\s*(-{3,}|={3,})')

@@ -138,7 +138,7 @@ class TreeTest(unittest.TestCase):
             [sys.executable, os.path.join(ARGS.root, 'tools/long_functions.py'), '--root',
              self.root] + list(extra), capture_output=True, text=True)
 
-    def test_walks_the_program_and_not_tests_benchmarks_or_builds(self):
+    def test_walks_the_program_and_benchmarks_not_tests_or_builds(self):
         long_static = 'static ' + function('void f()', 45)
         self.write('app/a.cpp', long_static)
         self.write('gui/b.h', '// Says.\n' + long_static)
@@ -150,7 +150,8 @@ class TreeTest(unittest.TestCase):
         result = self.run_checker()
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout.splitlines(),
-                         ['app/a.cpp:1: f (45 lines) has no comment before it'])
+                         ['app/a.cpp:1: f (45 lines) has no comment before it',
+                          'bench/a_bench.cpp:1: f (45 lines) has no comment before it'])
 
     def test_count_mode_and_a_clean_tree(self):
         self.write('app/a.cpp', 'static ' + function('void f()', 45))
