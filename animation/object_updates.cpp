@@ -1106,7 +1106,7 @@ bool freeWindow(const Link& l, int32_t inKind, int32_t inTime, int32_t stop, int
 // Places one free object for the field at route time R (E is the effect clock): either pinned
 // to the screen in percent of the view, or on the globe with its circling, bounce, sink and zoom
 // fades, then its turn, particles, alpha and shininess. It is hidden outside its time window,
-// when free objects are switched off, and when it is behind the horizon.
+// when free objects are switched off in the editor's view, and when it is behind the horizon.
 void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double E) {
   TLV::Object* o = freeObjectNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeObjectRoute[index], &freeObjectIndex[index]);

@@ -276,9 +276,9 @@ void flyToAttitude(bool heading, bool pitch, bool roll) {
   startAttitudeFlight(to);
 }
 
-// Switches the view to the camera's picture and back. Switching on makes the camera track (a
-// route without one cannot be viewed so and says so), keeps the editor's view and flies from it
-// to the camera's; switching off flies back to the kept view. The drone camera's yaw and bank
+// Switches the view to the camera's picture and back. Switching on makes the camera track (when
+// none can be made the user is told and the switch goes off again), keeps the editor's view and
+// flies from it to the camera's; switching off flies back to the kept view. The drone camera's yaw and bank
 // are added to, and taken off, the flight's start so neither flight jumps.
 void switchCameraView(int32_t on) {
   ProjectSettings& p = projectSettings;

@@ -253,8 +253,8 @@ void sunLabels(int32_t minute, int32_t day, int32_t year) {
 
 // The sun box of the camera point page for camera mode `mode`. Where a camera point can carry its
 // own time of day (Manual, Extended) the knobs show the current point's time, greyed unless the
-// point has a time of its own; the other modes show the project's start or arrival time, as the
-// option chosen above the knobs says.
+// point has a time of its own; the static camera shows its one time; the other modes show the
+// project's start or arrival time, as the option chosen above the knobs says.
 void sunSection(int32_t mode) {
   const ProjectSettings& p = projectSettings;
   showPanelGroup(339, 1);
