@@ -3,7 +3,6 @@
 sources and trees of its own."""
 
 import argparse
-import importlib.util
 import os
 import shutil
 import subprocess
@@ -16,11 +15,9 @@ checker = None
 
 
 def load_checker():
-    spec = importlib.util.spec_from_file_location(
-        'long_functions', os.path.join(ARGS.root, 'tools/long_functions.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.join(ARGS.root, 'tools'))
+    import long_functions
+    return long_functions
 
 
 def body(lines):
