@@ -16,6 +16,7 @@ checker = None
 
 def load_checker():
     sys.path.insert(0, os.path.join(ARGS.root, 'tools'))
+    sys.dont_write_bytecode = True  # no cache folder in the source tree
     import long_functions
     return long_functions
 
