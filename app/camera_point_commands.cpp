@@ -323,6 +323,10 @@ void onNewCameraPoint() {
   showPlayPosition();
 }
 
+// Deletes the selected camera points, or the current one; the first point cannot go. A deletion
+// of several points clears the undo history, as one step cannot restore them, and selects the
+// point before the first one deleted. A single deletion is undoable; its strip preview is freed,
+// or, when the camera points carry times of their own, every preview is marked stale.
 void onDeleteCameraPoint() {
   if (pointCount() < 1 || currentPoint() == 0) {
     message(416, 10);

@@ -1,6 +1,10 @@
 // The commands of the Rovi Zidizo panel and its camera column. Each writes the simple mode's
 // choices into the stage table or into the waypoints (the Expert data), rebuilds what they show
 // and lets the main loop's tail render.
+//
+// Sections: dialogs and shared steps; sections; route line; transportation; object at the
+// waypoint; text at the waypoint; waypoints from places and GPS tracks; the camera column; the
+// dialogs' defaults and the command entry.
 #include "app/easy_assist_commands.h"
 
 #include <algorithm>
@@ -47,6 +51,8 @@ int32_t lastTextEffect = 0, lastTextTransition = 0, lastTextAlignment = 1;
 int32_t placeTextWanted = 0;
 
 namespace {
+
+// ---- dialogs and shared steps -------------------------------------------------------------------
 
 ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
@@ -630,6 +636,10 @@ void placeText(const PlaceSelection& place) {
   w->stopoverTextAltitude = 100.0;
 }
 
+// Adds a waypoint from the place search. The first place starts the route (with a line style of
+// its own when a slot is free); a later one ends a new stage that becomes the current one. The
+// place's name becomes a stopover text when the search asked for it, the camera track follows,
+// and the view flies to the new point (outside the Camera tab).
 void addPlaceWaypoint() {
   if (flatMapWithoutGeoreference()) {
     easyAssistDialogs.message(446, 9);
@@ -755,6 +765,10 @@ void importGpsTrack() {
 
 // ---- the camera column ---------------------------------------------------------------------------
 
+// The camera mode combo of the simple mode (automatic, static or simple). Leaving a mode other
+// than automatic asks first, unless the user suppressed that question; the static and simple
+// modes start from noon on the first of July 2020 and a camera far above the route, so the
+// track made next is the same for every project.
 void cameraModeChoice() {
   static const uint8_t modes[3] = {0, 2, 3};
   const int32_t entry = selectedValueOf(mainControls, ctl::EasyCameraCombo);
@@ -879,6 +893,9 @@ void stepColumnKnob(ControlId button) {
   }
 }
 
+// The panel's combos and knobs, whose events come as a choice made or a knob let go (the knob
+// handlers already applied each value while it turned); false for an id that is not one of
+// them, so the caller can pass it on.
 bool onPress(int32_t id) {
   switch (id) {
     case 5000: selectSection(); return true;
@@ -928,6 +945,8 @@ bool onPress(int32_t id) {
   }
 }
 
+// The panel's buttons and switches, which act when the mouse button is let go over them; false
+// for an id that is not one of them.
 bool onRelease(int32_t id) {
   switch (id) {
     case 5001: addSection(); return true;
@@ -973,6 +992,8 @@ bool onRelease(int32_t id) {
 }
 
 }  // namespace
+
+// ---- the dialogs' defaults and the command entry ------------------------------------------------
 
 EasyAssistDialogs easyAssistDialogs{programMessage, programPlaceSearch, programSelectObject,
                                     programChooseColour, programChooseFont};

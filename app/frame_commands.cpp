@@ -176,6 +176,9 @@ bool onPageSelector(int32_t id) {
   return true;
 }
 
+// The six navigation buttons under the view: first, previous stage mark, previous, next, next
+// stage mark, last. On the Camera tab they step through camera points, elsewhere through the
+// waypoints of the current route, flying the view to the point reached.
 void onNavigation(int32_t id) {
   ProjectSettings& p = projectSettings;
   const bool camera = p.mainTab == cameraTab;
@@ -273,6 +276,10 @@ void flyToAttitude(bool heading, bool pitch, bool roll) {
   startAttitudeFlight(to);
 }
 
+// Switches the view to the camera's picture and back. Switching on makes the camera track (when
+// none can be made the user is told and the switch goes off again), keeps the editor's view and
+// flies from it to the camera's; switching off flies back to the kept view. The drone camera's yaw and bank
+// are added to, and taken off, the flight's start so neither flight jumps.
 void switchCameraView(int32_t on) {
   ProjectSettings& p = projectSettings;
   if (on == 1) {

@@ -181,6 +181,10 @@ void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
+// The controls of the head object page for waypoint p (index in route slot): its kind, model,
+// orientation, fades, motion and switches, then the knobs and their step buttons through the
+// knob table. A kind that changes drops the scene object so the next frame builds the new one.
+// False for an id that is not the page's.
 bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 615: {
@@ -370,6 +374,8 @@ void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
+// The same for the stopover object page of waypoint p: kind, model, orientation, fades and
+// switches, then the page's knobs; a stepped size is remembered for the next new object.
 bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 520: {

@@ -1,6 +1,9 @@
 // The commands of the free objects page and the drag-and-drop page: the object list, adding,
 // changing and deleting objects, links to waypoints, the object's settings, and the catalogue
 // browser's inserts, appearance, colour and particle switch.
+//
+// Sections: shared steps; the list and its commands; the object's settings; the drag-and-drop
+// page; the command entry.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +42,8 @@
 #include "routes/route_objects.h"
 
 namespace {
+
+// ---- shared steps -------------------------------------------------------------------------------
 
 using namespace object_commands;
 
@@ -117,6 +122,9 @@ void chooseListEntry() {
   refreshAndInvalidate();
 }
 
+// Adds a picture from a file as a new free object, on the screen or on the globe as the page's
+// kind choice says. On the globe it stands where the picture's GPS position says, when it has one
+// and the user agrees (the view moves there), else below the view's centre.
 void addPicture() {
   ProjectSettings& p = ps();
   const std::u16string path = choosePictureFrom(preferences.imagesFolder, 512);
@@ -199,6 +207,10 @@ void addWholeCategory(const PoolObjectRef& choice, int32_t result, const double 
   if (open) closeProgress(0);
 }
 
+// Adds a model chosen from the catalogue as a new free object, or, when the dialog asks for it,
+// every object of the chosen category. It stands at the catalogue's own position when it has one
+// and that is usable (the view flies there), else below the view's centre; its size is its real
+// size when the dialog asks for that, else the size last set.
 void addCatalogueObject() {
   ProjectSettings& p = ps();
   leavePlayback();
@@ -269,6 +281,9 @@ void dropAfterFailedRebuild(int32_t c) {
   selectCurrentFreeObjectInView();
 }
 
+// Replaces the current free object's model or picture by another one chosen, keeping its place
+// and settings. A picture with a GPS position moves the object there when the user agrees.
+// When the new one cannot be built the object is dropped rather than left without a scene node.
 void changeObject() {
   ProjectSettings& p = ps();
   const int32_t c = p.currentFreeObject;
@@ -512,6 +527,9 @@ void storeFreeKnob(FreeObject& o, int32_t knob, int32_t v) {
   }
 }
 
+// The setting controls of free object o: the position knobs (in percent of the screen or in
+// degrees), orientation, fades and switches, then the knob table. False for an id that is not
+// one of them.
 bool onFreeObjectSetting(int32_t id, FreeObject& o) {
   switch (id) {
     case 907:
@@ -768,6 +786,8 @@ bool onDragAndDropCommand(int32_t id) {
 }
 
 }  // namespace
+
+// ---- the command entry --------------------------------------------------------------------------
 
 bool onFreeObjectCommand(int32_t, int32_t id) {
   switch (id) {

@@ -81,6 +81,9 @@ void editStopoverLine(int32_t line) {
   editTextLine(0, line, node ? *node : nullptr, w->stopoverText);
 }
 
+// The controls of the stopover text page of the current waypoint: the text switch, style,
+// alignment, sub-page and section tabs, orientation, fades, the five text lines and the page's
+// knobs. False for an id or event kind that is not one of them.
 bool onStopoverTextCommand(int32_t kind, int32_t id) {
   Waypoint* w = currentTextWaypoint();
   switch (id) {

@@ -79,6 +79,9 @@ void setStyleSize(int32_t base, FontStyle& style, int32_t size) {
   refreshView(0);
 }
 
+// The font settings of the text style page, whose ids sit at fixed offsets from base (the
+// stopover or the free text page): font, colours, border, fixed size and the size step buttons.
+// Each change is one undo step of that page's kind. False for an id outside the settings.
 bool fontSettingCommand(int32_t kind, int32_t id, int32_t base) {
   const int32_t offset = id - base;
   if (offset != 8 && (offset < 11 || offset > 17)) return false;

@@ -4,6 +4,10 @@
 // then adds a waypoint). A right press deletes the current waypoint, turns a grabbed item or
 // turns the view; hovering highlights the objects the page edits; the wheel zooms in steps of
 // the zoom knob's square-root scale.
+//
+// Sections: view geometry and the drone camera; waypoints under the pointer; free objects and
+// texts under the pointer; the gestures; the panel's read-outs of a dragged item; registration
+// and the event entry.
 #include "app/view_mouse.h"
 
 #include <algorithm>
@@ -38,6 +42,8 @@
 ViewMouseState viewMouse;
 
 namespace {
+
+// ---- view geometry and the drone camera ---------------------------------------------------------
 
 constexpr int16_t objectsTab = 1, textsTab = 2, cameraTab = 3;
 constexpr int16_t freeObjectsPage = 2, dragAndDropPage = 3, freeTextsPage = 1;
@@ -120,6 +126,8 @@ void driftDrone() {
   renderDroneStep();
   invalidateView();
 }
+
+// ---- waypoints under the pointer ----------------------------------------------------------------
 
 TLV::Itinerary* currentRoute() {
   const int32_t slot = projectSettings.currentSlot;
@@ -296,6 +304,8 @@ void addWaypointAt(int32_t x, int32_t y) {
   refreshSidePanel();
 }
 
+// ---- free objects and texts under the pointer ---------------------------------------------------
+
 // The free object or free text a press (or the hover) finds under the pointer, with the kind
 // the page edits: 4 free objects on the Objects tab, 8 free texts on the Texts tab.
 int32_t pageItemKind() {
@@ -354,6 +364,12 @@ bool grabItem(int32_t x, int32_t y, bool left) {
   return true;
 }
 
+// ---- the gestures -------------------------------------------------------------------------------
+
+// A left press in the view decides the gesture: on a waypoint of the current route (outside the
+// Camera tab) it selects it for a drag, with the undo step held back until it moves; on the
+// Objects and Texts tabs it grabs the item under the pointer; near the route line it inserts a
+// waypoint; anything else goes to the camera manipulator, held back until the pointer moves.
 void onLeftDown(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   ProjectSettings& p = projectSettings;
@@ -449,6 +465,9 @@ bool leftDragMovesView() {
          p.mainTab == textsTab;
 }
 
+// A pointer move: with the right button a grabbed item turns or the view turns (the drone camera
+// from the tilted attitude the user sees, rendering its own steps); with the left button the
+// view pans, unless a generated camera owns it, or the dragged waypoint or item follows.
 void onMove(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   const ProjectSettings& p = projectSettings;
@@ -570,7 +589,7 @@ void continueDragOutside(int32_t x, int32_t y) {
   }
 }
 
-// --- the panel's read-outs of a dragged item ----------------------------------------------------
+// ---- the panel's read-outs of a dragged item ----------------------------------------------------
 
 void dragViewSize(int32_t& width, int32_t& height) {
   width = viewWidth;
@@ -650,6 +669,8 @@ void showItemAngles(int32_t kind) {
 }
 
 }  // namespace
+
+// ---- registration and the event entry -----------------------------------------------------------
 
 void registerViewMouseServices() {
   viewDragHooks.viewSize = dragViewSize;

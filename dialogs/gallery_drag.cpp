@@ -147,6 +147,10 @@ bool dragRenderMayWait() {
   return false;
 }
 
+// A pointer move while an object is dragged from the gallery. Once the object is placed in the
+// view it follows the pointer on the globe; the view is drawn at once only when the step scrolled
+// it. Before that, over the view the object is placed there; elsewhere the gallery's drag
+// picture follows the pointer.
 void pointerMoved(int32_t x, int32_t y) {
   const int32_t left = viewX, top = viewY, width = viewWidth, height = viewHeight;
   if (galleryDrag.objectPlaced) {

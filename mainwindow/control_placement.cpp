@@ -123,6 +123,8 @@ void placePanelHead() {
   at(ctl::InvertRoutePageSelector, 14, 20); at(ctl::CopyShiftRoutePageSelector, 50, 20);
 }
 
+// The Route tab's pages on the panel grid: the waypoint page, the line section page and the
+// global line page. They share rows, as only one of them is shown at a time.
 void placeRoutePages() {
   // Waypoint page.
   captionRow({ctl::StageCaptionLabel}, 0);
@@ -298,6 +300,8 @@ void placeStopoverTextPage() {
   effectSection(ctl::StopTextEffectCombo, 9);
 }
 
+// The free texts page: the text list and its buttons, the style block, the section selector and
+// the position, size, turn and fade knobs of the section shown.
 void placeFreeTextsPage() {
   captionRow({ctl::FreeTextNewCaptionLabel}, 0);
   controlRow({ctl::FreeTextKindCombo}, 0);
@@ -339,6 +343,8 @@ void placeFreeTextsPage() {
   atRow(ctl::SaveFontStyleButton, 180, 1);
 }
 
+// The Camera tab's pages: the camera point page (mode, knobs of the point and their captions and
+// values, the camera strip's buttons) and the sun page below it on the same grid.
 void placeCameraPages() {
   captionRow({ctl::CameraFollowsCaptionLabel, ctl::CameraArrivalTimeCaptionLabel}, 0);
   controlRow({ctl::CameraFollowsCombo}, 0);
@@ -415,6 +421,8 @@ void placeCameraPages() {
   controlRow({ctl::SunTimeZoneCombo}, 0);
 }
 
+// The Optical FX pages: the three size knobs shared by the effects, the light and shadow page
+// and the orientation guide page, each control with its caption at x 0 and its value at 240.
 void placeOpticalFxPages() {
   const ControlId sizes[3][3] = {{250, 251, 252}, {253, 254, 255}, {256, 257, 258}};
   for (int32_t i = 0; i < 3; ++i) {
@@ -494,6 +502,8 @@ void placeToolsPages() {
   atRow(ctl::CopyShiftStartButton, 20, 7);
 }
 
+// The Rovi Zidizo panel, which lays out its own groups rather than the common grid, and its
+// camera column beside the 3D view, placed from the right edge of the area below the view.
 void placeEasyAssistPanel() {
   at(ctl::EasyGpsImportButton, 14, 39); at(ctl::EasyStageCombo, 120, 39); at(ctl::EasyAddStageButton, 279, 39); at(ctl::EasyDeleteStageButton, 307, 39);
   at(ctl::EasySectionCaptionLabel, 0, 41);

@@ -222,6 +222,10 @@ int32_t sectionOf(int16_t stored) { return stored >= 0 && stored <= 3 ? stored :
 
 // ---- bars and view area -------------------------------------------------------------------------
 
+// Creates the controls outside the side panel: the tab row, the top bar, the view area's display
+// switches, timeline and scroll bar, the bottom tool bar, the time bar with the overview map, and
+// the page selectors of every tab. Their places are set later by the layout; here they get their
+// kind, images and starting state from the project.
 void createBars() {
   // Tab bar: six tabs, then a group of one.
   const int32_t tab = (mainTab >= 0 && mainTab <= 4) ? mainTab : 5;
@@ -694,6 +698,8 @@ void effectGroup(ControlId b, ControlId l) {
 
 // ---- Optical FX ---------------------------------------------------------------------------
 
+// Creates the controls of the Optical FX pages: the size knobs, the light and shadow page and the
+// orientation guide, each knob with its range, its starting value and its step buttons.
 void createOpticalFxPages() {
   knob(ctl::GlobalSize3dObjectsKnob, 1, 1000, 100, ctl::GlobalSize3dObjectsDown, ctl::GlobalSize3dObjectsUp);
   knob(ctl::GlobalSizeImageObjectsKnob, 1, 1000, 100, ctl::GlobalSizeImageObjectsDown, ctl::GlobalSizeImageObjectsUp);
@@ -763,6 +769,8 @@ void createToolsPages() {
 
 // ---- Rovi Zidizo --------------------------------------------------------------------------
 
+// Creates the controls of the Rovi Zidizo panel (stages, line, transport, text, object, compass
+// and globe groups) and of its camera column beside the view.
 void createEasyAssistPanel() {
   pictureButton(ctl::EasyGpsImportButton, 8);
   combo(ctl::EasyStageCombo, 157, 50);

@@ -88,6 +88,10 @@ void placeSections(int32_t top) {
   placeEffectGroup(ctl::FreeObjectEffectCombo, top);
 }
 
+// The position section of the free object page, whose knobs mean different things by where the
+// object is: percent of the screen for a screen-fixed object, the flat map's own extent (the
+// object is brought inside it) on a flat map, else longitude, latitude and altitude. Without an
+// object the section is greyed and shows zeros.
 void positionSection(FreeObject* o) {
   const ProjectSettings& p = projectSettings;
   showPanelGroup(ctl::FreeObjectLongitudeKnob, 1);
