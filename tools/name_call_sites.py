@@ -39,6 +39,9 @@ file would change or a number at a call form outside tests/ has no name in its t
 changes nothing and prints the numbers standing at call forms, per kind and folder. It prints
 what it replaced per kind and what it left as a number. A 0 at a control-id argument means "no
 control" and is left as it is.
+
+Sections: the tables; the named call forms; calls read from their declarations (declarations,
+structures); Rewriter; includes and the walk over the tree; main.
 """
 
 import argparse
@@ -604,6 +607,8 @@ class Rewriter:
                                           brace_end(text, element_open), path, edits)
 
     def rewrite_declared_calls(self, text, path):
+        """Names the ids and texts of a main-window file: at the calls of the functions it sees
+        declared, in its id arrays, id loops and comparisons, and in its structure tables."""
         forms = self.declarations.seen_by(text)
         edits = []
         for m in CALL.finditer(text):
@@ -748,6 +753,7 @@ def print_counts(rewriter):
 
 
 def main():
+    """Rewrites (or with --check / --count only inspects) the tree and reports per kind."""
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--root', default=ROOT, help='the source tree (default: this script\'s)')
     parser.add_argument('--check', action='store_true',

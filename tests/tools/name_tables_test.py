@@ -233,6 +233,21 @@ class RewriterTest(unittest.TestCase):
               for (int32_t id : {229, 464}) at(id, 0, 0);
               showControl(mainControls, 0, 1);
             }
+            struct Group {
+              ControlId key;
+              std::vector<std::pair<ControlId, ControlId>> ranges;
+              int32_t rows;
+            };
+            const std::vector<Group> groups = {{229, {{229, 464}, {932, 932}}, 464}};
+            const struct {
+              ControlId toggle;
+              int text;
+            } rows[] = {{464, 82}, {932, 83}};
+            const std::pair<ControlId, int> tips[] = {{229, 417}};
+            void loops(int32_t id) {
+              for (int32_t id = 229; id <= 464; ++id) at(id, 0, 0);
+              if (id == 932 || id != 464 || id < 229) count(id);
+            }
             ''')
         write(self.root, 'dialogs/d.cpp', '''
             void at(int32_t id, int32_t x, int32_t y) {}
@@ -251,6 +266,13 @@ class RewriterTest(unittest.TestCase):
             'count(464);',
             'const ControlId pair[2] = {ctl::UndoButton, ctl::FadeInCombo}, more[1] = {ctl::ZoomKnob};',
             'for (int32_t id : {ctl::ZoomKnob, ctl::UndoButton}) at(id, 0, 0);',
+            # structure tables by their fields' declarations: a plain int32_t stays a number
+            '{{ctl::ZoomKnob, {{ctl::ZoomKnob, ctl::UndoButton}, '
+            '{ctl::FadeInCombo, ctl::FadeInCombo}}, 464}};',
+            'rows[] = {{ctl::UndoButton, txt::On}, {ctl::FadeInCombo, txt::Off}};',
+            'tips[] = {{ctl::ZoomKnob, txt::SaveProjectBeforeExit}};',
+            'for (int32_t id = ctl::ZoomKnob; id <= ctl::UndoButton; ++id)',
+            'if (id == ctl::FadeInCombo || id != ctl::UndoButton || id < 229)',
         ]:
             self.assertIn(line, text)
         # Outside the main window's folder a builder's id may be another list's.
