@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "app/route_tools_internal.h"
 #include "app/tab_commands.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/font_requester.h"
@@ -50,9 +51,6 @@ namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t programMessage(int32_t textNumber, int32_t flags) {
   return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());

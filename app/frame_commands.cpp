@@ -8,6 +8,7 @@
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogues.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr int32_t cameraTab = 3;
 constexpr int32_t manualCamera = 1, automaticCamera = 0, dronesCamera = 4;
 constexpr int32_t maximumZoomStep = 4645;
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t routePointCount() {
   const int32_t slot = projectSettings.currentSlot;

@@ -10,6 +10,7 @@
 #include "animation/scene_objects.h"
 #include "app/item_steps.h"
 #include "app/tab_commands.h"
+#include "app/view_area.h"
 #include "catalogues/object_page_panel.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/gallery_free_objects.h"
@@ -31,9 +32,6 @@
 #include "platform/text.h"
 
 namespace object_commands {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 void drawIntLabel(int32_t label, int32_t textNumber, int32_t value) {
   formatLabelInt(textNumber, value);

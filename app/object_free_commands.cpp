@@ -12,6 +12,7 @@
 #include "app/item_steps.h"
 #include "app/object_commands.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogue_queries.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/object_page.h"

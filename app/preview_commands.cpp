@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/preview_commands.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/message_box.h"
@@ -74,9 +75,9 @@ void repaint() {
 // current route again after the panel has closed.
 void hideEditingMarkers() {
   highlightAllRoutes(0);
-  if (globeScene && globeScene->getInteraction()) {
-    TLV::selectObject(*globeScene->getInteraction(), nullptr);
-    TLV::hoverObject(*globeScene->getInteraction(), nullptr);
+  if (TLV::ViewInteraction* vi = interaction()) {
+    TLV::selectObject(*vi, nullptr);
+    TLV::hoverObject(*vi, nullptr);
   }
 }
 
@@ -401,15 +402,13 @@ bool onPreviewCommand(int32_t kind, int32_t id) {
   if (kind != Button || id != ctl::PreviewProject) return false;
   ProjectSettings& p = projectSettings;
   if (slotPointCount(10) == 0) {
-    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, mainWindow ? mainWindow->clientWidth : 1024,
-                   mainWindow ? mainWindow->clientHeight : 720);
+    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, areaWidth(), areaHeight());
     return true;
   }
   recomputeTiming();
   stopSceneClock();
   hideEditingMarkers();
-  openRealtimePreview(0, mainWindow ? mainWindow->clientWidth : 1024,
-                      mainWindow ? mainWindow->clientHeight : 720);
+  openRealtimePreview(0, areaWidth(), areaHeight());
   drawOtherRoutesInFull();
   highlightRoute(p.currentSlot);
   restartObjectAnimations();

@@ -20,6 +20,7 @@
 #include "app/app.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "app/view_mouse.h"
 #include "app/wiring/layer_wiring.h"
 #include "catalogues/catalogues.h"
@@ -72,9 +73,6 @@
 int32_t viewContextKind = 0;
 
 namespace {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 const char16_t* emptyLine() { return textOf(txt::EmptyLine); }
 

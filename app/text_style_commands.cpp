@@ -6,6 +6,7 @@
 #include "app/tab_commands.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/font_requester.h"
 #include "globe/editor_view.h"
@@ -15,9 +16,6 @@
 #include "model/undo_actions.h"
 
 namespace {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 // The style the font settings of page base 4350 (stopover text) or 4150 (free text) edit: its
 // index, or -1 when the page has no current text.

@@ -15,6 +15,7 @@
 #include "animation/route_timing.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "gui/value_format.h"
 #include "maps/elevation.h"
 #include "globe/earth.h"
@@ -54,16 +55,10 @@ bool insideView(int32_t x, int32_t y) {
   return x >= viewX && y >= viewY && x < viewX + viewWidth && y < viewY + viewHeight;
 }
 
-TLV::ViewInteraction* interaction() {
-  return globeScene ? globeScene->getInteraction() : nullptr;
-}
-
 // Bottom-up view coordinates: the route picks use the row itself, object picks and drags the
 // row below it.
 int32_t pickY(int32_t y) { return viewY + viewHeight - y; }
 int32_t objectY(int32_t y) { return viewY + viewHeight - y - 1; }
-
-uint32_t modifierBits() { return mainWindow ? mainWindow->inputBits : 0; }
 
 // The manipulator's free-eye mode follows Shift, Ctrl or Alt held during a drag.
 void applyModifier() {
