@@ -28,6 +28,7 @@
 #include "gui/value_format.h"
 #include "maps/own_map_geometry.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"

@@ -49,6 +49,7 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "mainwindow/pages/pages.h"
 #include "maps/map_descriptions.h"
 #include "maps/maps.h"

@@ -20,6 +20,7 @@
 #include "gui/gui_window.h"
 #include "mainwindow/control_ids.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "model/change_count.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"

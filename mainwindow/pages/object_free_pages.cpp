@@ -20,6 +20,7 @@
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "mainwindow/pages/object_page_parts.h"
 #include "mainwindow/pages/pages.h"
 #include "model/free_objects.h"
