@@ -25,6 +25,7 @@
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
 #include "gui/dialog_observer.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -172,6 +173,15 @@ void redrawRoutesAfterPlayback() {
     drawRouteAt(slot, projectSettings.lineFadeoffOn ? 0.0 : 20000.0);
 }
 
+// The player's wait: every event comes back (its ticks, keys and the pointer over the bar drive
+// it), and the program's quit request ends it. The player draws the view itself.
+DialogWait playerWait() {
+  DialogWait wait;
+  wait.quitRequested = dialogQuitRequested;
+  wait.everyEvent = true;
+  return wait;
+}
+
 bool isButton(const GuiEvent& e, int32_t id) {
   Player& p = *player;
   if (e.kind != EventLeftUp || e.index < 0 || e.index >= p.list->count) return false;
@@ -190,9 +200,9 @@ void startPlayback(int32_t marked) {
   cb.drawProgress = drawPlayerProgress;
   cb.finished = redrawRoutesAfterPlayback;
   p.playback.start(first, last, projectSettings.frameRate, cb);
+  const DialogWait wait = playerWait();
   GuiEvent e;
-  while (!dialogQuitRequested()) {
-    nextEvent(e, mainWindow, p.list, 0);
+  while (waitForDialogEvent(p.list, e, wait)) {
     if (isButton(e, idCancel)) {
       p.closeRequested = 1;
       break;
@@ -272,6 +282,17 @@ void onPlayerEvent(const GuiEvent& e) {
     default:
       break;
   }
+}
+
+// One event of the open panel, then the tile catch-up of a stopped player and the repaint.
+void handlePlayerEvent(const GuiEvent& e) {
+  onPlayerEvent(e);
+  // A stopped player draws nothing by itself: while tiles of the shown frame are still
+  // loading, each timer tick draws it again, so that a slow machine's picture fills in.
+  if (e.kind == EventTimer && !player->playback.running() && globeScene &&
+      globeScene->pendingTileRequests() != 0)
+    redrawPlayerFrame();
+  repaint();
 }
 
 // The transport pictures of the skin sheet (28 x 32 RGB) as the 28 x 24 RGBA pictures the icon
@@ -363,25 +384,16 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
   repaint();
   notifyDialogShown(DialogKind::RealtimePreview, p.list);
 
-  bool first = true;
-  GuiEvent e;
-  while (!dialogQuitRequested() && p.closeRequested == -1) {
-    if (first && (key == charCtrlP || key == charP)) {
-      e = GuiEvent{};
-      e.kind = EventChar;
-      e.value = key;
-    } else {
-      nextEvent(e, mainWindow, p.list, 0);
-    }
-    first = false;
-    onPlayerEvent(e);
-    // A stopped player draws nothing by itself: while tiles of the shown frame are still
-    // loading, each timer tick draws it again, so that a slow machine's picture fills in.
-    if (e.kind == EventTimer && !p.playback.running() && globeScene &&
-        globeScene->pendingTileRequests() != 0)
-      redrawPlayerFrame();
-    repaint();
+  // A start key plays at once, as if it had been typed into the open panel.
+  if ((key == charCtrlP || key == charP) && !dialogQuitRequested()) {
+    GuiEvent typed;
+    typed.kind = EventChar;
+    typed.value = key;
+    handlePlayerEvent(typed);
   }
+  const DialogWait wait = playerWait();
+  GuiEvent e;
+  while (p.closeRequested == -1 && waitForDialogEvent(p.list, e, wait)) handlePlayerEvent(e);
   p.playback.stop();
 
   const int32_t result = p.closeRequested;
