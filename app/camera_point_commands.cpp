@@ -324,6 +324,9 @@ void onNewCameraPoint() {
   showPlayPosition();
 }
 
+// Deletes the selected camera points (several at once clear the undo history, one is a single
+// undo step) and keeps the first point, which the camera track always starts from; the strip and
+// the play position then follow the point selected after the deletion.
 void onDeleteCameraPoint() {
   if (pointCount() < 1 || currentPoint() == 0) {
     message(416, 10);

@@ -179,6 +179,8 @@ void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
+// The head-object page's controls for waypoint `index` of route `slot`: each change is one undo
+// step and the scene object follows it; false for a control of another page.
 bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 615: {
@@ -368,6 +370,8 @@ void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
+// The stopover-object page's controls for waypoint `index` of route `slot`, as the head-object
+// page's; false for a control of another page.
 bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 520: {

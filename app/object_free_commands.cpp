@@ -1,6 +1,9 @@
 // The commands of the free objects page and the drag-and-drop page: the object list, adding,
 // changing and deleting objects, links to waypoints, the object's settings, and the catalogue
 // browser's inserts, appearance, colour and particle switch.
+//
+// Sections: shared steps; the list and its commands; the object's settings; the drag-and-drop
+// page; the command handler.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -119,6 +122,8 @@ void chooseListEntry() {
   refreshAndInvalidate();
 }
 
+// Adds a picture chosen from the images folder as the next free object: fixed on the screen, or
+// placed on the globe where its GPS record says (the view flies there) or under the view.
 void addPicture() {
   ProjectSettings& p = ps();
   const std::u16string path = choosePictureFrom(preferences.imagesFolder, 512);
@@ -201,6 +206,9 @@ void addWholeCategory(const PoolObjectRef& choice, int32_t result, const double 
   if (open) closeProgress(0);
 }
 
+// Adds the object chosen in the object selection dialog as the next free object (or, with
+// "import all", every object of its category): at the catalogue's position when it has one and
+// the user wants it, else under the view, in real size when that was chosen.
 void addCatalogueObject() {
   ProjectSettings& p = ps();
   leavePlayback();
@@ -271,6 +279,9 @@ void dropAfterFailedRebuild(int32_t c) {
   selectCurrentFreeObjectInView();
 }
 
+// Replaces the current free object's model (through the object selection dialog) or picture
+// (through the picture chooser), keeping its place and settings; a replacement that cannot be
+// loaded drops the object rather than leaving it without a scene node.
 void changeObject() {
   ProjectSettings& p = ps();
   const int32_t c = p.currentFreeObject;
@@ -514,6 +525,8 @@ void storeFreeKnob(FreeObject& o, int32_t knob, int32_t v) {
   }
 }
 
+// The free-object page's setting controls for object `o`: position knobs and steps, the
+// orientation, fade and switch choices, and the knob rows; false for a control not on the page.
 bool onFreeObjectSetting(int32_t id, FreeObject& o) {
   switch (id) {
     case 907:

@@ -228,6 +228,8 @@ void setOutMark() {
   drawMarks();
 }
 
+// One event of the open player: dragging along the progress bar seeks, the transport buttons
+// and keys step, play and set the marks, and Cancel asks the panel to close.
 void onPlayerEvent(const GuiEvent& e) {
   Player& p = *player;
   const int32_t px = mainWindow->pointerX, py = mainWindow->pointerY;

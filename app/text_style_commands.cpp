@@ -77,6 +77,9 @@ void setStyleSize(int32_t base, FontStyle& style, int32_t size) {
   refreshView(0);
 }
 
+// The font settings of a text page (base 4350 stopover texts, 4150 free texts): font, colours,
+// border and static size switches and the size steps of the edited style; false for a control
+// that is not one of them.
 bool fontSettingCommand(int32_t kind, int32_t id, int32_t base) {
   const int32_t offset = id - base;
   if (offset != 8 && (offset < 11 || offset > 17)) return false;

@@ -349,6 +349,9 @@ bool grabItem(int32_t x, int32_t y, bool left) {
   return true;
 }
 
+// A left press in the 3D view: on the current route's waypoint it selects it for a drag, on the
+// Objects and Texts tabs it grabs the item under the pointer, near the route line it inserts a
+// waypoint; anything else goes to the view's navigation.
 void onLeftDown(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   ProjectSettings& p = projectSettings;
@@ -444,6 +447,8 @@ bool leftDragMovesView() {
          p.mainTab == textsTab;
 }
 
+// A pointer move in the 3D view: a right drag turns the grabbed object or the view (the drone
+// rendering its own steps), a left drag moves the view or the grabbed waypoint.
 void onMove(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   const ProjectSettings& p = projectSettings;

@@ -148,6 +148,9 @@ bool dragRenderMayWait() {
   return false;
 }
 
+// A pointer move while a gallery thumbnail is dragged: once the object is placed it follows the
+// pointer over the globe; inside the view it is placed at the pointer; outside, the thumbnail's
+// drag image follows the pointer.
 void pointerMoved(int32_t x, int32_t y) {
   const int32_t left = viewX, top = viewY, width = viewWidth, height = viewHeight;
   if (galleryDrag.objectPlaced) {

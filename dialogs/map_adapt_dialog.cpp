@@ -337,6 +337,9 @@ void onPreviewPress(Control*, int32_t, int32_t, intptr_t x, int32_t y, int32_t c
   a.part = a.panning ? 0 : adaptGrabbedPart(a.rect, a.sx + a.pressX, a.sy + a.pressY);
 }
 
+// A drag in the preview: panning shows the finished preview shifted until the release reads the
+// world again; otherwise the grabbed edge, corner or middle of the rectangle moves (Ctrl keeps
+// its proportions).
 void dragTo(int32_t x, int32_t y, int32_t controlX, int32_t controlY, bool released) {
   Adapt& a = *current;
   const int32_t dx = x - controlX - a.pressX, dy = y - controlY - a.pressY;
