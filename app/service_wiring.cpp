@@ -217,9 +217,10 @@ void showRouteMarkers(bool shown) {
     // whatever the routes were left with: a project opened on the Camera tab has its current
     // route's markers shown from the load. On the Camera tab nothing stays selected or hovered.
     highlightAllRoutes(false);
-    if (p.mainTab == 3 && globeScene && globeScene->getInteraction()) {
-      TLV::selectObject(*globeScene->getInteraction(), nullptr);
-      TLV::hoverObject(*globeScene->getInteraction(), nullptr);
+    TLV::ViewInteraction* vi = interaction();
+    if (p.mainTab == 3 && vi) {
+      TLV::selectObject(*vi, nullptr);
+      TLV::hoverObject(*vi, nullptr);
     }
     return;
   }

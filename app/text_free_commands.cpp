@@ -32,9 +32,10 @@ void selectInView(TLV::Object* node) {
 }
 
 void forgetViewSelectionAndHover() {
-  if (!globeScene || !globeScene->getInteraction()) return;
-  globeScene->getInteraction()->selected = nullptr;
-  globeScene->getInteraction()->hovered = nullptr;
+  TLV::ViewInteraction* vi = interaction();
+  if (!vi) return;
+  vi->selected = nullptr;
+  vi->hovered = nullptr;
 }
 
 // The values every new free text starts with (the places beyond the count are kept empty, so
