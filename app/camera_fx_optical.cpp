@@ -6,6 +6,7 @@
 #include "animation/camera_points.h"
 #include "animation/overlays.h"
 #include "app/camera_fx.h"
+#include "app/view_area.h"
 #include "dialogs/colour_requester.h"
 #include "globe/editor_view.h"
 #include "globe/scene_settings.h"
@@ -217,7 +218,7 @@ bool onFxColour(int32_t id) {
   // The undo step holds the colour before the dialog; a cancelled dialog leaves it.
   pushUndo(id == 661 ? undo::LightColor : undo::AmbientLightColor);
   uint32_t* field = id == 661 ? &projectSettings.lightColor : &projectSettings.ambientLightColor;
-  chooseColor(field, 0, dialogAreaWidth(), dialogAreaHeight());
+  chooseColor(field, 0, areaWidth(), areaHeight());
   if (mainWindow) mainWindow->fullRepaint = 1;
   refreshSidePanel();
   invalidateView();

@@ -20,6 +20,7 @@
 #include "app/app.h"
 #include "app/route_tools_internal.h"
 #include "app/tab_commands.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/font_requester.h"
@@ -56,9 +57,6 @@ namespace {
 
 ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t programMessage(int32_t textNumber, int32_t flags) {
   return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
@@ -636,10 +634,9 @@ void placeText(const PlaceSelection& place) {
   w->stopoverTextAltitude = 100.0;
 }
 
-// Adds a waypoint from the place search. The first place starts the route (with a line style of
-// its own when a slot is free); a later one ends a new stage that becomes the current one. The
-// place's name becomes a stopover text when the search asked for it, the camera track follows,
-// and the view flies to the new point (outside the Camera tab).
+// Adds a waypoint at a place chosen in the place search: the first one begins the route with a
+// line style of its own, a later one ends a new stage; a place off a flat own map is refused.
+// The view then flies to the place (or the camera is evaluated there on the Camera tab).
 void addPlaceWaypoint() {
   if (flatMapWithoutGeoreference()) {
     easyAssistDialogs.message(446, 9);
@@ -765,10 +762,8 @@ void importGpsTrack() {
 
 // ---- the camera column ---------------------------------------------------------------------------
 
-// The camera mode combo of the simple mode (automatic, static or simple). Leaving a mode other
-// than automatic asks first, unless the user suppressed that question; the static and simple
-// modes start from noon on the first of July 2020 and a camera far above the route, so the
-// track made next is the same for every project.
+// Applies the camera chosen in the camera column's combo. Leaving any camera but the automatic
+// one asks first (unless "Do not show again" was ticked), and a No keeps the camera as it is.
 void cameraModeChoice() {
   static const uint8_t modes[3] = {0, 2, 3};
   const int32_t entry = selectedValueOf(mainControls, ctl::EasyCameraCombo);
@@ -893,9 +888,8 @@ void stepColumnKnob(ControlId button) {
   }
 }
 
-// The panel's combos and knobs, whose events come as a choice made or a knob let go (the knob
-// handlers already applied each value while it turned); false for an id that is not one of
-// them, so the caller can pass it on.
+// The presses of the assistant's side panel (combos chosen, knobs taken); false for a control
+// that is not the assistant's.
 bool onPress(int32_t id) {
   switch (id) {
     case 5000: selectSection(); return true;
@@ -945,8 +939,8 @@ bool onPress(int32_t id) {
   }
 }
 
-// The panel's buttons and switches, which act when the mouse button is let go over them; false
-// for an id that is not one of them.
+// The releases of the assistant's side panel (buttons, switches, steps); false for a control
+// that is not the assistant's.
 bool onRelease(int32_t id) {
   switch (id) {
     case 5001: addSection(); return true;

@@ -8,6 +8,7 @@
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogues.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr int32_t cameraTab = 3;
 constexpr int32_t manualCamera = 1, automaticCamera = 0, dronesCamera = 4;
 constexpr int32_t maximumZoomStep = 4645;
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t routePointCount() {
   const int32_t slot = projectSettings.currentSlot;
@@ -176,9 +174,9 @@ bool onPageSelector(int32_t id) {
   return true;
 }
 
-// The six navigation buttons under the view: first, previous stage mark, previous, next, next
-// stage mark, last. On the Camera tab they step through camera points, elsewhere through the
-// waypoints of the current route, flying the view to the point reached.
+// The navigation buttons (first, previous, next, last, and the stage marks between): they step
+// through the camera points on the Camera tab and through the current route's waypoints
+// elsewhere, each within the points that exist.
 void onNavigation(int32_t id) {
   ProjectSettings& p = projectSettings;
   const bool camera = p.mainTab == cameraTab;
@@ -276,10 +274,9 @@ void flyToAttitude(bool heading, bool pitch, bool roll) {
   startAttitudeFlight(to);
 }
 
-// Switches the view to the camera's picture and back. Switching on makes the camera track (when
-// none can be made the user is told and the switch goes off again), keeps the editor's view and
-// flies from it to the camera's; switching off flies back to the kept view. The drone camera's yaw and bank
-// are added to, and taken off, the flight's start so neither flight jumps.
+// Turns the camera view on (the view shows what the animation camera sees, the editor's own
+// view kept for the way back) or off (the editor's view restored). Without a camera track to
+// show, the switch goes back off with the program's message.
 void switchCameraView(int32_t on) {
   ProjectSettings& p = projectSettings;
   if (on == 1) {

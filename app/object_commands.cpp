@@ -10,6 +10,7 @@
 #include "animation/scene_objects.h"
 #include "app/item_steps.h"
 #include "app/tab_commands.h"
+#include "app/view_area.h"
 #include "catalogues/object_page_panel.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/gallery_free_objects.h"
@@ -31,9 +32,6 @@
 #include "platform/text.h"
 
 namespace object_commands {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 void drawIntLabel(int32_t label, int32_t textNumber, int32_t value) {
   formatLabelInt(textNumber, value);
@@ -181,10 +179,8 @@ void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
-// The controls of the head object page for waypoint p (index in route slot): its kind, model,
-// orientation, fades, motion and switches, then the knobs and their step buttons through the
-// knob table. A kind that changes drops the scene object so the next frame builds the new one.
-// False for an id that is not the page's.
+// The head-object page's controls for waypoint `index` of route `slot`: each change is one undo
+// step and the scene object follows it; false for a control of another page.
 bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 615: {
@@ -374,8 +370,8 @@ void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
-// The same for the stopover object page of waypoint p: kind, model, orientation, fades and
-// switches, then the page's knobs; a stepped size is remembered for the next new object.
+// The stopover-object page's controls for waypoint `index` of route `slot`, as the head-object
+// page's; false for a control of another page.
 bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 520: {

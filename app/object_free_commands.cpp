@@ -3,7 +3,7 @@
 // browser's inserts, appearance, colour and particle switch.
 //
 // Sections: shared steps; the list and its commands; the object's settings; the drag-and-drop
-// page; the command entry.
+// page; the command handler.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "app/item_steps.h"
 #include "app/object_commands.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogue_queries.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/object_page.h"
@@ -30,6 +31,7 @@
 #include "gui/value_format.h"
 #include "maps/own_map_geometry.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -122,9 +124,8 @@ void chooseListEntry() {
   refreshAndInvalidate();
 }
 
-// Adds a picture from a file as a new free object, on the screen or on the globe as the page's
-// kind choice says. On the globe it stands where the picture's GPS position says, when it has one
-// and the user agrees (the view moves there), else below the view's centre.
+// Adds a picture chosen from the images folder as the next free object: fixed on the screen, or
+// placed on the globe where its GPS record says (the view flies there) or under the view.
 void addPicture() {
   ProjectSettings& p = ps();
   const std::u16string path = choosePictureFrom(preferences.imagesFolder, 512);
@@ -207,10 +208,9 @@ void addWholeCategory(const PoolObjectRef& choice, int32_t result, const double 
   if (open) closeProgress(0);
 }
 
-// Adds a model chosen from the catalogue as a new free object, or, when the dialog asks for it,
-// every object of the chosen category. It stands at the catalogue's own position when it has one
-// and that is usable (the view flies there), else below the view's centre; its size is its real
-// size when the dialog asks for that, else the size last set.
+// Adds the object chosen in the object selection dialog as the next free object (or, with
+// "import all", every object of its category): at the catalogue's position when it has one and
+// the user wants it, else under the view, in real size when that was chosen.
 void addCatalogueObject() {
   ProjectSettings& p = ps();
   leavePlayback();
@@ -281,9 +281,9 @@ void dropAfterFailedRebuild(int32_t c) {
   selectCurrentFreeObjectInView();
 }
 
-// Replaces the current free object's model or picture by another one chosen, keeping its place
-// and settings. A picture with a GPS position moves the object there when the user agrees.
-// When the new one cannot be built the object is dropped rather than left without a scene node.
+// Replaces the current free object's model (through the object selection dialog) or picture
+// (through the picture chooser), keeping its place and settings; a replacement that cannot be
+// loaded drops the object rather than leaving it without a scene node.
 void changeObject() {
   ProjectSettings& p = ps();
   const int32_t c = p.currentFreeObject;
@@ -527,9 +527,8 @@ void storeFreeKnob(FreeObject& o, int32_t knob, int32_t v) {
   }
 }
 
-// The setting controls of free object o: the position knobs (in percent of the screen or in
-// degrees), orientation, fades and switches, then the knob table. False for an id that is not
-// one of them.
+// The free-object page's setting controls for object `o`: position knobs and steps, the
+// orientation, fade and switch choices, and the knob rows; false for a control not on the page.
 bool onFreeObjectSetting(int32_t id, FreeObject& o) {
   switch (id) {
     case 907:

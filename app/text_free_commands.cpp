@@ -13,6 +13,7 @@
 #include "app/text_command_parts.h"
 #include "app/text_knobs.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/place_search_dialog.h"
 #include "globe/earth.h"
@@ -26,17 +27,15 @@
 
 namespace {
 
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
-
 void selectInView(TLV::Object* node) {
-  if (globeScene && globeScene->getInteraction()) globeScene->getInteraction()->selected = node;
+  if (TLV::ViewInteraction* vi = interaction()) vi->selected = node;
 }
 
 void forgetViewSelectionAndHover() {
-  if (!globeScene || !globeScene->getInteraction()) return;
-  globeScene->getInteraction()->selected = nullptr;
-  globeScene->getInteraction()->hovered = nullptr;
+  TLV::ViewInteraction* vi = interaction();
+  if (!vi) return;
+  vi->selected = nullptr;
+  vi->hovered = nullptr;
 }
 
 // The values every new free text starts with (the places beyond the count are kept empty, so

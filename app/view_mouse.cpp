@@ -19,6 +19,7 @@
 #include "animation/route_timing.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "gui/value_format.h"
 #include "maps/elevation.h"
 #include "globe/earth.h"
@@ -60,16 +61,10 @@ bool insideView(int32_t x, int32_t y) {
   return x >= viewX && y >= viewY && x < viewX + viewWidth && y < viewY + viewHeight;
 }
 
-TLV::ViewInteraction* interaction() {
-  return globeScene ? globeScene->getInteraction() : nullptr;
-}
-
 // Bottom-up view coordinates: the route picks use the row itself, object picks and drags the
 // row below it.
 int32_t pickY(int32_t y) { return viewY + viewHeight - y; }
 int32_t objectY(int32_t y) { return viewY + viewHeight - y - 1; }
-
-uint32_t modifierBits() { return mainWindow ? mainWindow->inputBits : 0; }
 
 // The manipulator's free-eye mode follows Shift, Ctrl or Alt held during a drag.
 void applyModifier() {
@@ -364,12 +359,9 @@ bool grabItem(int32_t x, int32_t y, bool left) {
   return true;
 }
 
-// ---- the gestures -------------------------------------------------------------------------------
-
-// A left press in the view decides the gesture: on a waypoint of the current route (outside the
-// Camera tab) it selects it for a drag, with the undo step held back until it moves; on the
-// Objects and Texts tabs it grabs the item under the pointer; near the route line it inserts a
-// waypoint; anything else goes to the camera manipulator, held back until the pointer moves.
+// A left press in the 3D view: on the current route's waypoint it selects it for a drag, on the
+// Objects and Texts tabs it grabs the item under the pointer, near the route line it inserts a
+// waypoint; anything else goes to the view's navigation.
 void onLeftDown(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   ProjectSettings& p = projectSettings;
@@ -465,9 +457,8 @@ bool leftDragMovesView() {
          p.mainTab == textsTab;
 }
 
-// A pointer move: with the right button a grabbed item turns or the view turns (the drone camera
-// from the tilted attitude the user sees, rendering its own steps); with the left button the
-// view pans, unless a generated camera owns it, or the dragged waypoint or item follows.
+// A pointer move in the 3D view: a right drag turns the grabbed object or the view (the drone
+// rendering its own steps), a left drag moves the view or the grabbed waypoint.
 void onMove(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   const ProjectSettings& p = projectSettings;

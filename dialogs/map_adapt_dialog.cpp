@@ -21,6 +21,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -350,9 +351,9 @@ void onPreviewPress(Control*, int32_t, int32_t, intptr_t x, int32_t y, int32_t c
   a.part = a.panning ? 0 : adaptGrabbedPart(a.rect, a.sx + a.pressX, a.sy + a.pressY);
 }
 
-// A drag in the map preview: a pan shifts the finished preview while the mouse moves and composes
-// the newly shown part of the world only at release; otherwise the grabbed edge, corner or the
-// whole rectangle moves, a corner keeping its proportions while Ctrl is held.
+// A drag in the preview: panning shows the finished preview shifted until the release reads the
+// world again; otherwise the grabbed edge, corner or middle of the rectangle moves (Ctrl keeps
+// its proportions).
 void dragTo(int32_t x, int32_t y, int32_t controlX, int32_t controlY, bool released) {
   Adapt& a = *current;
   const int32_t dx = x - controlX - a.pressX, dy = y - controlY - a.pressY;
@@ -690,25 +691,21 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   notifyDialogShown(DialogKind::AdaptMap, list);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = 1;
-      break;
-    }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == RotaryKnob) {
-      const int32_t value = knobValueOf(list, c.id);
-      if (c.id == idTransparency) onTransparencyKnob(nullptr, c.id, value);
-      if (c.id == idAlphaArea) onAlphaAreaKnob(nullptr, c.id, value);
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp) continue;
+  DialogLoop loop;
+  loop.quitResult = 1;
+  DialogEvents events;
+  events.pressed = [&](const Control& c) {
+    if (c.kind != RotaryKnob) return;
+    const int32_t value = knobValueOf(list, c.id);
+    if (c.id == idTransparency) onTransparencyKnob(nullptr, c.id, value);
+    if (c.id == idAlphaArea) onAlphaAreaKnob(nullptr, c.id, value);
+    flushWindow(mainWindow);
+  };
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == TextField) {
       edgeTyped(c.id);
       flushWindow(mainWindow);
-      continue;
+      return;
     }
     if (c.kind == Toggle) {
       const int32_t value = controlValueOf(list, c.id);
@@ -718,9 +715,9 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
       composeAdaptPreview();
       drawAdaptOverlay();
       flushWindow(mainWindow);
-      continue;
+      return;
     }
-    if (c.kind != Button) continue;
+    if (c.kind != Button) return;
     switch (c.id) {
       case idTransparencyMinus: stepKnob(list, idTransparency, -1); break;
       case idTransparencyPlus: stepKnob(list, idTransparency, 1); break;
@@ -740,6 +737,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
       default: break;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close(result);
 }
