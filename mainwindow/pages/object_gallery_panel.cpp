@@ -80,12 +80,12 @@ void refreshObjectCategoryControls() {
   if (!mainControls || !editedPoolObjectRef) return;
   PoolObjectRef& ref = *editedPoolObjectRef;
   if (countCategoryObjects(ref) <= 0) {
-    for (int32_t id : {3706, 3707, 3710}) setControlValue(mainControls, id, 0);
+    for (int32_t id : {ctl::DragDropInsertButton, ctl::DragDropFavoriteSwitch, ctl::DragDropLastUsedSwitch}) setControlValue(mainControls, id, 0);
     setControlDisabled(mainControls, ctl::DragDropInsertButton, 1);
     setControlDisabled(mainControls, ctl::DragDropFavoriteSwitch, 1);
     objectPageRealSize = 0;
     ref.flags &= ~uint32_t(ObjectRealSizeChosen);
-    for (int32_t id : {3706, 3707, 3710}) drawIfShown(id);
+    for (int32_t id : {ctl::DragDropInsertButton, ctl::DragDropFavoriteSwitch, ctl::DragDropLastUsedSwitch}) drawIfShown(id);
     return;
   }
   const bool mapAllows = objectMapAllowsPlacement();
@@ -109,7 +109,7 @@ void refreshObjectCategoryControls() {
     setControlDisabled(mainControls, ctl::DragDropLastUsedSwitch, 1);
     setControlValue(mainControls, ctl::DragDropLastUsedSwitch, 0);
   }
-  for (int32_t id : {3706, 3707, 3710}) drawIfShown(id);
+  for (int32_t id : {ctl::DragDropInsertButton, ctl::DragDropFavoriteSwitch, ctl::DragDropLastUsedSwitch}) drawIfShown(id);
 }
 
 void onObjectStripScroll() {
@@ -168,10 +168,10 @@ void showObjectCategoryPanel() {
     std::vector<std::u16string> names;
     for (int32_t c = 0; c < pack.maxTypes && c < 1000; ++c) names.push_back(packLocaleText(pack, c + 1));
     if (names.empty()) names.push_back(textOf(txt::Dashes));
-    setSortedCombo(3701, names, ref.itemKind);
+    setSortedCombo(ctl::DragDropCategoryCombo, names, ref.itemKind);
     setControlDisabled(mainControls, ctl::DragDropCategoryCombo, 0);
   } else {
-    setSortedCombo(3701, {textOf(txt::Dashes)}, 0);
+    setSortedCombo(ctl::DragDropCategoryCombo, {textOf(txt::Dashes)}, 0);
     setControlDisabled(mainControls, ctl::DragDropCategoryCombo, 1);
   }
   // 7: the scroll bar, unless the caller keeps it where the user left it.
@@ -182,16 +182,16 @@ void showObjectCategoryPanel() {
     const Control* bar = controlById(mainControls, ctl::DragDropObjectStripScrollBar);
     uint8_t* images[6] = {};
     for (int i = 0; bar && i < 6; ++i) images[i] = (&bar->normalOff)[i];
-    resetMainScrollBar(galleryLeft(), y + thumbnailHeight + 120, page, 10, 0, 3702, position,
+    resetMainScrollBar(galleryLeft(), y + thumbnailHeight + 120, page, 10, 0, ctl::DragDropObjectStripScrollBar, position,
                        std::max(total, 1), page, 12, 3, images,
                        bar ? reinterpret_cast<ChangeCallback>(bar->onChange) : nullptr);
   }
   // 8: the gallery over the strip.
-  setControlRect(galleryLeft(), galleryTop(), page, galleryRows, 3704);
+  setControlRect(galleryLeft(), galleryTop(), page, galleryRows, ctl::DragDropGallery);
   showControl(mainControls, ctl::DragDropObjectStripScrollBar, 1);
   showControl(mainControls, ctl::DragDropGallery, 1);
   // The gallery's frame above covers the scroll bar: it is drawn again over the frame.
-  drawIfShown(3702);
+  drawIfShown(ctl::DragDropObjectStripScrollBar);
   // 9: switches and strip.
   refreshObjectCategoryControls();
   refreshObjectListPage(shownObjectCategory(), scrollPositionOf(mainControls, ctl::DragDropObjectStripScrollBar));
