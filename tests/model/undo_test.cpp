@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "model/model.h"
@@ -296,6 +298,42 @@ TEST_F(Undo, CodesThatAreNotUsedOrRecordNothingLeaveTheHistoryAlone) {
     pushUndo(code);
     EXPECT_EQ(undoCount, 0) << code;
     EXPECT_EQ(projectModified, 1) << code;
+  }
+}
+
+// The table of action codes and undo_actions.tsv name the same codes: a code defined without
+// a name (or a name left over for a code the table dropped) fails here.
+TEST(UndoCodeNames, EveryCodeTheTableDefinesHasANameAndEveryNameADefinition) {
+  std::ifstream in(TLV_SOURCE_DIR "/model/undo_actions.tsv");
+  ASSERT_TRUE(in) << "undo_actions.tsv not readable";
+  std::map<int, std::string> named;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::size_t end = line.find('\t', tab + 1);
+    named[std::stoi(line.substr(0, tab))] = line.substr(tab + 1, end - tab - 1);
+  }
+  ASSERT_GT(named.size(), 200u);
+  int defined = 0;
+  for (int code = 1; code < kUndoClearHistory; ++code) {
+    if (undoCodeDefined(code)) {
+      ++defined;
+      EXPECT_EQ(named.count(code), 1u) << "code " << code << " is defined but has no name";
+    } else {
+      EXPECT_EQ(named.count(code), 0u)
+          << "code " << code << " (" << named[code] << ") is named but not defined";
+    }
+  }
+  EXPECT_GT(defined, 200);
+  // Recording codes are a part of the defined ones; codes outside 1..312 are never defined.
+  for (int code : {undo::WaypointPause, undo::FreeTextLine, undo::StaticShadowAngle}) {
+    EXPECT_TRUE(undoCodeRecords(code) && undoCodeDefined(code)) << code;
+  }
+  EXPECT_TRUE(undoCodeDefined(undo::LineColor1) && !undoCodeRecords(undo::LineColor1));
+  for (int code : {0, -1, kUndoClearHistory, kUndoProjectReset, 9999}) {
+    EXPECT_FALSE(undoCodeDefined(code)) << code;
   }
 }
 
