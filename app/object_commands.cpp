@@ -13,7 +13,7 @@
 #include "catalogues/object_page_panel.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/gallery_free_objects.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "dialogs/message_box.h"
 #include "dialogs/object_selection_dialog.h"
 #include "globe/editor_view.h"

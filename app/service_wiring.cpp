@@ -29,7 +29,7 @@
 #include "dialogs/font_requester.h"
 #include "dialogs/gallery_drag.h"
 #include "dialogs/gps_import_dialog.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "dialogs/map_adapt_dialog.h"
 #include "dialogs/object_selection_dialog.h"
 #include "dialogs/place_search_dialog.h"

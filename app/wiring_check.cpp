@@ -16,7 +16,7 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/gallery_drag.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "dialogs/map_base_dialog.h"
 #include "dialogs/map_own_dialog.h"
 #include "dialogs/map_own_file_dialog.h"

@@ -17,7 +17,7 @@
 #include "app/route_tools_commands.h"
 #include "app/tab_commands.h"
 #include "catalogues/place_selection.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "globe/earth.h"
 #include "gui/toolkit.h"
 #include "mainwindow/control_ids.h"

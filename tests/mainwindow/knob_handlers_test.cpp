@@ -13,7 +13,7 @@
 #include "animation/camera_points.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
 #include "gui/control_access.h"

@@ -6,7 +6,7 @@
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"
 #include "animation/route_timing.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
 #include "gui/control_list.h"

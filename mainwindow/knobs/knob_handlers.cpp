@@ -1,6 +1,6 @@
 // The rotary knobs' value-changed handlers: the table of the knobs that only store one value,
 // their common steps, and the lookup from a knob's id to its handler.
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "animation/route_line.h"
-#include "dialogs/knob_handlers.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "globe/editor_view.h"
 #include "globe/scene_settings.h"
 #include "mainwindow/mainwindow.h"
