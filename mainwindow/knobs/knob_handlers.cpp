@@ -47,15 +47,33 @@ struct EffectField {
   int32_t undo[5];
 };
 constexpr EffectField kEffectFields[9] = {
-    {"RotateXSpeed", 2, 3, -200, 200, F::percent, {874, 492, 2200, 2212, 2224}, {151, 230, 85, 179, 101}},
-    {"RotateYSpeed", 8, 6, -200, 200, F::percent, {878, 496, 2204, 2216, 2228}, {152, 231, 86, 180, 102}},
-    {"RotateZSpeed", 10, 9, -200, 200, F::percent, {882, 500, 2208, 2220, 2232}, {153, 232, 87, 181, 103}},
-    {"BounceSpeed", 21, 22, -200, 200, F::percent, {886, 504, 2256, 2276, 2236}, {158, 237, 92, 186, 108}},
-    {"BounceHeight", 24, 24, 0, 10000, F::hundredths, {888, 506, 2258, 2278, 2238}, {159, 238, 93, 187, 109}},
-    {"ScaleSpeed", 31, 32, -200, 200, F::percent, {892, 510, 2262, 2282, 2242}, {162, 241, 94, 190, 110}},
-    {"ScaleRange", 34, 34, 0, 200, F::percent, {894, 512, 2264, 2284, 2244}, {163, 242, 95, 191, 111}},
-    {"MoveAroundSpeed", 41, 42, -200, 200, F::percent, {900, 518, 2270, 2290, 2250}, {165, 244, 99, 193, 115}},
-    {"MoveAroundDistance", 44, 44, 0, 10000, F::hundredths, {902, 520, 2272, 2292, 2252}, {166, 245, 100, 194, 116}},
+    {"RotateXSpeed", 2, 3, -200, 200, F::percent, {874, 492, 2200, 2212, 2224},
+     {undo::FreeObjectRotateXSpeed, undo::FreeTextRotateXSpeed, undo::StopObjectRotateXSpeed,
+      undo::StopTextRotateXSpeed, undo::HeadObjectRotateXSpeed}},
+    {"RotateYSpeed", 8, 6, -200, 200, F::percent, {878, 496, 2204, 2216, 2228},
+     {undo::FreeObjectRotateYSpeed, undo::FreeTextRotateYSpeed, undo::StopObjectRotateYSpeed,
+      undo::StopTextRotateYSpeed, undo::HeadObjectRotateYSpeed}},
+    {"RotateZSpeed", 10, 9, -200, 200, F::percent, {882, 500, 2208, 2220, 2232},
+     {undo::FreeObjectRotateZSpeed, undo::FreeTextRotateZSpeed, undo::StopObjectRotateZSpeed,
+      undo::StopTextRotateZSpeed, undo::HeadObjectRotateZSpeed}},
+    {"BounceSpeed", 21, 22, -200, 200, F::percent, {886, 504, 2256, 2276, 2236},
+     {undo::FreeObjectBounceSpeed, undo::FreeTextBounceSpeed, undo::StopObjectBounceSpeed,
+      undo::StopTextBounceSpeed, undo::HeadObjectBounceSpeed}},
+    {"BounceHeight", 24, 24, 0, 10000, F::hundredths, {888, 506, 2258, 2278, 2238},
+     {undo::FreeObjectBounceHeight, undo::FreeTextBounceHeight, undo::StopObjectBounceHeight,
+      undo::StopTextBounceHeight, undo::HeadObjectBounceHeight}},
+    {"ScaleSpeed", 31, 32, -200, 200, F::percent, {892, 510, 2262, 2282, 2242},
+     {undo::FreeObjectScaleSpeed, undo::FreeTextScaleSpeed, undo::StopObjectScaleSpeed,
+      undo::StopTextScaleSpeed, undo::HeadObjectScaleSpeed}},
+    {"ScaleRange", 34, 34, 0, 200, F::percent, {894, 512, 2264, 2284, 2244},
+     {undo::FreeObjectScaleRange, undo::FreeTextScaleRange, undo::StopObjectScaleRange,
+      undo::StopTextScaleRange, undo::HeadObjectScaleRange}},
+    {"MoveAroundSpeed", 41, 42, -200, 200, F::percent, {900, 518, 2270, 2290, 2250},
+     {undo::FreeObjectOrbitSpeed, undo::FreeTextOrbitSpeed, undo::StopObjectOrbitSpeed,
+      undo::StopTextOrbitSpeed, undo::HeadObjectOrbitSpeed}},
+    {"MoveAroundDistance", 44, 44, 0, 10000, F::hundredths, {902, 520, 2272, 2292, 2252},
+     {undo::FreeObjectOrbitDistance, undo::FreeTextOrbitDistance, undo::StopObjectOrbitDistance,
+      undo::StopTextOrbitDistance, undo::HeadObjectOrbitDistance}},
 };
 struct EffectHolder {
   const char* prefix;
@@ -63,98 +81,233 @@ struct EffectHolder {
   H holder;
 };
 constexpr EffectHolder kEffectHolders[5] = {
-    {"setFreeObject", 3000, H::freeObject},   {"setFreeText", 3100, H::freeText},
-    {"setStopoverObject", 3200, H::waypoint}, {"setStopoverText", 3300, H::waypoint},
-    {"setHeadObject", 3400, H::waypoint},
+    {"setFreeObject", ctl::FreeObjectEffectCombo, H::freeObject},
+    {"setFreeText", ctl::FreeTextEffectCombo, H::freeText},
+    {"setStopoverObject", ctl::StopObjectEffectCombo, H::waypoint},
+    {"setStopoverText", ctl::StopTextEffectCombo, H::waypoint},
+    {"setHeadObject", ctl::HeadObjectEffectCombo, H::waypoint},
 };
 
 // Every plain knob but the effect groups, in the order of the panel's pages.
 const PatternKnob kPlainKnobs[] = {
     // Free object.
-    {"setFreeObjectSize", 904, 1, 1000, 10, 1904, 143, H::freeObject, FO(size), W::int16, F::percent, true, X::nextObjectSize},
-    {"setFreeObjectAltitude", 913, 0, 10000, 0, 1911, 146, H::freeObject, FO(altitude), W::float64, F::hundredths, true, X::none},
-    {"setFreeObjectRotationX", 916, -180, 180, 0, 1914, 148, H::freeObject, FO(rotX), W::float64, F::degrees, true, X::none},
-    {"setFreeObjectRotationY", 919, -180, 180, 0, 1916, 149, H::freeObject, FO(rotY), W::float64, F::degrees, true, X::none},
-    {"setFreeObjectRotationZ", 922, -180, 180, 0, 1918, 150, H::freeObject, FO(rotZ), W::float64, F::degrees, true, X::none},
-    {"setFreeObjectFadeInTime", 933, 0, 300, 30, 1926, 171, H::freeObject, FO(fadeInTime), W::uint16, F::timecode, false, X::none},
-    {"setFreeObjectFadeOutTime", 937, 0, 300, 30, 1927, 172, H::freeObject, FO(fadeOutTime), W::uint16, F::timecode, false, X::none},
-    {"setFreeObjectStopTime", 940, 0, 300, 50, 1928, 173, H::freeObject, FO(stopTime), W::uint16, F::timecode, false, X::none},
+    {"setFreeObjectSize", ctl::FreeObjectSizeKnob, 1, 1000, 10, ctl::FreeObjectSizeValueLabel,
+     undo::FreeObjectSize, H::freeObject, FO(size), W::int16, F::percent, true, X::nextObjectSize},
+    {"setFreeObjectAltitude", ctl::FreeObjectAltitudeKnob, 0, 10000, 0,
+     ctl::FreeObjectAltitudeValueLabel, undo::FreeObjectAltitude, H::freeObject, FO(altitude),
+     W::float64, F::hundredths, true, X::none},
+    {"setFreeObjectRotationX", ctl::FreeObjectRotationXKnob, -180, 180, 0,
+     ctl::FreeObjectRotationXValueLabel, undo::FreeObjectRotationX, H::freeObject, FO(rotX),
+     W::float64, F::degrees, true, X::none},
+    {"setFreeObjectRotationY", ctl::FreeObjectRotationYKnob, -180, 180, 0,
+     ctl::FreeObjectRotationYValueLabel, undo::FreeObjectRotationY, H::freeObject, FO(rotY),
+     W::float64, F::degrees, true, X::none},
+    {"setFreeObjectRotationZ", ctl::FreeObjectRotationZKnob, -180, 180, 0,
+     ctl::FreeObjectRotationZValueLabel, undo::FreeObjectRotationZ, H::freeObject, FO(rotZ),
+     W::float64, F::degrees, true, X::none},
+    {"setFreeObjectFadeInTime", ctl::FreeObjectFadeInTimeKnob, 0, 300, 30,
+     ctl::FreeObjectFadeInTimeValueLabel, undo::FreeObjectFadeInTime, H::freeObject, FO(fadeInTime),
+     W::uint16, F::timecode, false, X::none},
+    {"setFreeObjectFadeOutTime", ctl::FreeObjectFadeOutTimeKnob, 0, 300, 30,
+     ctl::FreeObjectFadeOutTimeValueLabel, undo::FreeObjectFadeOutTime, H::freeObject,
+     FO(fadeOutTime), W::uint16, F::timecode, false, X::none},
+    {"setFreeObjectStopTime", ctl::FreeObjectStopTimeKnob, 0, 300, 50,
+     ctl::FreeObjectStopTimeValueLabel, undo::FreeObjectStopTime, H::freeObject, FO(stopTime),
+     W::uint16, F::timecode, false, X::none},
     // Free text.
-    {"setFreeTextAltitude", 967, 0, 10000, 0, 1966, 225, H::freeText, FT(altitude), W::float64, F::hundredths, true, X::none},
-    {"setFreeTextRotationX", 983, -180, 180, 0, 1975, 227, H::freeText, FT(rotX), W::float64, F::degrees, true, X::none},
-    {"setFreeTextRotationY", 986, -180, 180, 0, 1977, 228, H::freeText, FT(rotY), W::float64, F::degrees, true, X::none},
-    {"setFreeTextRotationZ", 989, -180, 180, 0, 1979, 229, H::freeText, FT(rotZ), W::float64, F::degrees, true, X::none},
-    {"setFreeTextFadeInTime", 971, 0, 300, 30, 1971, 253, H::freeText, FT(fadeInTime), W::uint16, F::timecode, false, X::none},
-    {"setFreeTextFadeOutTime", 974, 0, 300, 30, 1972, 254, H::freeText, FT(fadeOutTime), W::uint16, F::timecode, false, X::none},
-    {"setFreeTextStopTime", 977, 0, 300, 50, 1973, 255, H::freeText, FT(stopTime), W::uint16, F::timecode, false, X::none},
+    {"setFreeTextAltitude", ctl::FreeTextAltitudeKnob, 0, 10000, 0, ctl::FreeTextAltitudeValueLabel,
+     undo::FreeTextAltitude, H::freeText, FT(altitude), W::float64, F::hundredths, true, X::none},
+    {"setFreeTextRotationX", ctl::FreeTextRotationXKnob, -180, 180, 0,
+     ctl::FreeTextRotationXValueLabel, undo::FreeTextRotationX, H::freeText, FT(rotX), W::float64,
+     F::degrees, true, X::none},
+    {"setFreeTextRotationY", ctl::FreeTextRotationYKnob, -180, 180, 0,
+     ctl::FreeTextRotationYValueLabel, undo::FreeTextRotationY, H::freeText, FT(rotY), W::float64,
+     F::degrees, true, X::none},
+    {"setFreeTextRotationZ", ctl::FreeTextRotationZKnob, -180, 180, 0,
+     ctl::FreeTextRotationZValueLabel, undo::FreeTextRotationZ, H::freeText, FT(rotZ), W::float64,
+     F::degrees, true, X::none},
+    {"setFreeTextFadeInTime", ctl::FreeTextFadeInTimeKnob, 0, 300, 30,
+     ctl::FreeTextFadeInTimeValueLabel, undo::FreeTextFadeInTime, H::freeText, FT(fadeInTime),
+     W::uint16, F::timecode, false, X::none},
+    {"setFreeTextFadeOutTime", ctl::FreeTextFadeOutTimeKnob, 0, 300, 30,
+     ctl::FreeTextFadeOutTimeValueLabel, undo::FreeTextFadeOutTime, H::freeText, FT(fadeOutTime),
+     W::uint16, F::timecode, false, X::none},
+    {"setFreeTextStopTime", ctl::FreeTextStopTimeKnob, 0, 300, 50, ctl::FreeTextStopTimeValueLabel,
+     undo::FreeTextStopTime, H::freeText, FT(stopTime), W::uint16, F::timecode, false, X::none},
     // Stopover object of the current waypoint.
-    {"setStopoverObjectSize", 522, 1, 1000, 10, 1523, 72, H::waypoint, WP(stopoverObjectSize), W::int16, F::percent, true, X::nextObjectSize},
-    {"setStopoverObjectRotation", 526, 0, 359, 0, 1527, 73, H::waypoint, WP(stopoverObjectOrbit), W::float64, F::degrees, true, X::none},
-    {"setStopoverObjectDistance", 529, 0, 10000, 0, 1530, 74, H::waypoint, WP(stopoverObjectDistance), W::float64, F::hundredths, true, X::none},
-    {"setStopoverObjectAltitude", 532, 0, 10000, 0, 1532, 75, H::waypoint, WP(stopoverObjectAltitude), W::float64, F::hundredths, true, X::none},
-    {"setStopoverObjectRotationX", 536, -180, 180, 0, 1535, 76, H::waypoint, WP(stopoverObjectRotX), W::float64, F::degrees, true, X::none},
-    {"setStopoverObjectRotationY", 539, -180, 180, 0, 1537, 77, H::waypoint, WP(stopoverObjectRotY), W::float64, F::degrees, true, X::none},
-    {"setStopoverObjectRotationZ", 542, -180, 180, 0, 1539, 78, H::waypoint, WP(stopoverObjectRotZ), W::float64, F::degrees, true, X::none},
-    {"setStopoverObjectFadeInTime", 801, 0, 300, 30, 1802, 82, H::waypoint, WP(stopoverFadeInTime), W::uint16, F::timecode, false, X::none},
-    {"setStopoverObjectFadeOutTime", 805, 0, 300, 30, 1805, 83, H::waypoint, WP(stopoverFadeOutTime), W::uint16, F::timecode, false, X::none},
-    {"setStopoverObjectStopTime", 808, 0, 15000, 50, 1807, 84, H::waypoint, WP(stopoverStopTime), W::uint16, F::timecode, false, X::none},
+    {"setStopoverObjectSize", ctl::StopObjectSizeKnob, 1, 1000, 10, ctl::StopObjectSizeValueLabel,
+     undo::StopObjectSize, H::waypoint, WP(stopoverObjectSize), W::int16, F::percent, true,
+     X::nextObjectSize},
+    {"setStopoverObjectRotation", ctl::StopObjectRotationAroundPointKnob, 0, 359, 0,
+     ctl::StopObjectRotationAroundPointValueLabel, undo::StopObjectRotationAroundPoint, H::waypoint,
+     WP(stopoverObjectOrbit), W::float64, F::degrees, true, X::none},
+    {"setStopoverObjectDistance", ctl::StopObjectDistanceKnob, 0, 10000, 0,
+     ctl::StopObjectDistanceValueLabel, undo::StopObjectDistance, H::waypoint,
+     WP(stopoverObjectDistance), W::float64, F::hundredths, true, X::none},
+    {"setStopoverObjectAltitude", ctl::StopObjectAltitudeKnob, 0, 10000, 0,
+     ctl::StopObjectAltitudeValueLabel, undo::StopObjectAltitude, H::waypoint,
+     WP(stopoverObjectAltitude), W::float64, F::hundredths, true, X::none},
+    {"setStopoverObjectRotationX", ctl::StopObjectRotationXKnob, -180, 180, 0,
+     ctl::StopObjectRotationXValueLabel, undo::StopObjectRotationX, H::waypoint,
+     WP(stopoverObjectRotX), W::float64, F::degrees, true, X::none},
+    {"setStopoverObjectRotationY", ctl::StopObjectRotationYKnob, -180, 180, 0,
+     ctl::StopObjectRotationYValueLabel, undo::StopObjectRotationY, H::waypoint,
+     WP(stopoverObjectRotY), W::float64, F::degrees, true, X::none},
+    {"setStopoverObjectRotationZ", ctl::StopObjectRotationZKnob, -180, 180, 0,
+     ctl::StopObjectRotationZValueLabel, undo::StopObjectRotationZ, H::waypoint,
+     WP(stopoverObjectRotZ), W::float64, F::degrees, true, X::none},
+    {"setStopoverObjectFadeInTime", ctl::StopObjectFadeInTimeKnob, 0, 300, 30,
+     ctl::StopObjectFadeInTimeValueLabel, undo::StopObjectFadeInTime, H::waypoint,
+     WP(stopoverFadeInTime), W::uint16, F::timecode, false, X::none},
+    {"setStopoverObjectFadeOutTime", ctl::StopObjectFadeOutTimeKnob, 0, 300, 30,
+     ctl::StopObjectFadeOutTimeValueLabel, undo::StopObjectFadeOutTime, H::waypoint,
+     WP(stopoverFadeOutTime), W::uint16, F::timecode, false, X::none},
+    {"setStopoverObjectStopTime", ctl::StopObjectStopTimeKnob, 0, 15000, 50,
+     ctl::StopObjectStopTimeValueLabel, undo::StopObjectStopTime, H::waypoint, WP(stopoverStopTime),
+     W::uint16, F::timecode, false, X::none},
     // Stopover text of the current waypoint.
-    {"setStopoverTextRotation", 565, 0, 359, 0, 1568, 196, H::waypoint, WP(stopoverTextOrbit), W::float64, F::degrees, true, X::none},
-    {"setStopoverTextDistance", 568, 0, 10000, 0, 1569, 197, H::waypoint, WP(stopoverTextDistance), W::float64, F::hundredths, true, X::none},
-    {"setStopoverTextAltitude", 571, 0, 10000, 0, 1570, 198, H::waypoint, WP(stopoverTextAltitude), W::float64, F::hundredths, true, X::none},
-    {"setStopoverTextRotationX", 574, -180, 180, 0, 1571, 199, H::waypoint, WP(stopoverTextRotX), W::float64, F::degrees, true, X::none},
-    {"setStopoverTextRotationY", 577, -180, 180, 0, 1572, 200, H::waypoint, WP(stopoverTextRotY), W::float64, F::degrees, true, X::none},
-    {"setStopoverTextRotationZ", 580, -180, 180, 0, 1573, 201, H::waypoint, WP(stopoverTextRotZ), W::float64, F::degrees, true, X::none},
-    {"setStopoverTextFadeInTime", 555, 0, 300, 30, 1556, 213, H::waypoint, WP(textFadeInTime), W::uint16, F::timecode, false, X::none},
-    {"setStopoverTextStopTime", 562, 0, 15000, 50, 1558, 215, H::waypoint, WP(textStopTime), W::uint16, F::timecode, false, X::none},
-    {"setStopoverTextFadeOutTime", 559, 0, 300, 30, 1561, 216, H::waypoint, WP(textFadeOutTime), W::uint16, F::timecode, false, X::none},
+    {"setStopoverTextRotation", ctl::StopTextRotationAroundPointKnob, 0, 359, 0,
+     ctl::StopTextRotationAroundPointValueLabel, undo::StopTextRotationAroundPoint, H::waypoint,
+     WP(stopoverTextOrbit), W::float64, F::degrees, true, X::none},
+    {"setStopoverTextDistance", ctl::StopTextDistanceKnob, 0, 10000, 0,
+     ctl::StopTextDistanceValueLabel, undo::StopTextDistance, H::waypoint, WP(stopoverTextDistance),
+     W::float64, F::hundredths, true, X::none},
+    {"setStopoverTextAltitude", ctl::StopTextAltitudeKnob, 0, 10000, 0,
+     ctl::StopTextAltitudeValueLabel, undo::StopTextAltitude, H::waypoint, WP(stopoverTextAltitude),
+     W::float64, F::hundredths, true, X::none},
+    {"setStopoverTextRotationX", ctl::StopTextRotationXKnob, -180, 180, 0,
+     ctl::StopTextRotationXValueLabel, undo::StopTextRotationX, H::waypoint, WP(stopoverTextRotX),
+     W::float64, F::degrees, true, X::none},
+    {"setStopoverTextRotationY", ctl::StopTextRotationYKnob, -180, 180, 0,
+     ctl::StopTextRotationYValueLabel, undo::StopTextRotationY, H::waypoint, WP(stopoverTextRotY),
+     W::float64, F::degrees, true, X::none},
+    {"setStopoverTextRotationZ", ctl::StopTextRotationZKnob, -180, 180, 0,
+     ctl::StopTextRotationZValueLabel, undo::StopTextRotationZ, H::waypoint, WP(stopoverTextRotZ),
+     W::float64, F::degrees, true, X::none},
+    {"setStopoverTextFadeInTime", ctl::StopTextFadeInTimeKnob, 0, 300, 30,
+     ctl::StopTextFadeInTimeValueLabel, undo::StopTextFadeInTime, H::waypoint, WP(textFadeInTime),
+     W::uint16, F::timecode, false, X::none},
+    {"setStopoverTextStopTime", ctl::StopTextStopTimeKnob, 0, 15000, 50,
+     ctl::StopTextStopTimeValueLabel, undo::StopTextStopTime, H::waypoint, WP(textStopTime),
+     W::uint16, F::timecode, false, X::none},
+    {"setStopoverTextFadeOutTime", ctl::StopTextFadeOutTimeKnob, 0, 300, 30,
+     ctl::StopTextFadeOutTimeValueLabel, undo::StopTextFadeOutTime, H::waypoint,
+     WP(textFadeOutTime), W::uint16, F::timecode, false, X::none},
     // Head object of the current waypoint: placement as key values of tracks 8 to 14.
-    {"setHeadObjectFlightAltitude", 649, 1, 1000, 100, 1633, 122, H::waypoint, WP(flightAltitude), W::int16, F::percent, true, X::none},
-    {"setHeadObjectSize", 617, 1, 1000, 10, 1613, 125, H::headTrack, 8, W::float64, F::percent, true, X::nextObjectSize},
-    {"setHeadObjectRotation", 620, 0, 359, 10, 1615, 126, H::headTrack, 9, W::float64, F::degrees, true, X::none},
-    {"setHeadObjectDistance", 623, 0, 10000, 10, 1617, 127, H::headTrack, 10, W::float64, F::hundredths, true, X::none},
-    {"setHeadObjectAltitude", 626, 0, 10000, 0, 1619, 128, H::headTrack, 11, W::float64, F::hundredths, true, X::none},
-    {"setHeadObjectRotationX", 629, -1800, 1800, 10, 1621, 129, H::headTrack, 12, W::float64, F::degrees, true, X::none},
-    {"setHeadObjectRotationY", 632, -1800, 1800, 10, 1623, 130, H::headTrack, 13, W::float64, F::degrees, true, X::none},
-    {"setHeadObjectRotationZ", 635, -1800, 1800, 10, 1625, 131, H::headTrack, 14, W::float64, F::degrees, true, X::none},
-    {"setHeadObjectFadeInTime", 851, 0, 300, 30, 1852, 134, H::waypoint, WP(departurePause), W::int32, F::timecode, false, X::none},
-    {"setHeadObjectFadeOutTime", 855, 0, 300, 30, 1855, 136, H::waypoint, WP(arrivalPause), W::int32, F::timecode, false, X::none},
+    {"setHeadObjectFlightAltitude", ctl::HeadObjectFlightAltitudeKnob, 1, 1000, 100,
+     ctl::HeadObjectFlightAltitudeValueLabel, undo::HeadObjectFlightAltitude, H::waypoint,
+     WP(flightAltitude), W::int16, F::percent, true, X::none},
+    {"setHeadObjectSize", ctl::HeadObjectSizeKnob, 1, 1000, 10, ctl::HeadObjectSizeValueLabel,
+     undo::HeadObjectSize, H::headTrack, 8, W::float64, F::percent, true, X::nextObjectSize},
+    {"setHeadObjectRotation", ctl::HeadObjectRotationAroundPointKnob, 0, 359, 10,
+     ctl::HeadObjectRotationAroundPointValueLabel, undo::HeadObjectRotationAroundPoint,
+     H::headTrack, 9, W::float64, F::degrees, true, X::none},
+    {"setHeadObjectDistance", ctl::HeadObjectDistanceKnob, 0, 10000, 10,
+     ctl::HeadObjectDistanceValueLabel, undo::HeadObjectDistance, H::headTrack, 10, W::float64,
+     F::hundredths, true, X::none},
+    {"setHeadObjectAltitude", ctl::HeadObjectAltitudeKnob, 0, 10000, 0,
+     ctl::HeadObjectAltitudeValueLabel, undo::HeadObjectAltitude, H::headTrack, 11, W::float64,
+     F::hundredths, true, X::none},
+    {"setHeadObjectRotationX", ctl::HeadObjectRotationXKnob, -1800, 1800, 10,
+     ctl::HeadObjectRotationXValueLabel, undo::HeadObjectRotationX, H::headTrack, 12, W::float64,
+     F::degrees, true, X::none},
+    {"setHeadObjectRotationY", ctl::HeadObjectRotationYKnob, -1800, 1800, 10,
+     ctl::HeadObjectRotationYValueLabel, undo::HeadObjectRotationY, H::headTrack, 13, W::float64,
+     F::degrees, true, X::none},
+    {"setHeadObjectRotationZ", ctl::HeadObjectRotationZKnob, -1800, 1800, 10,
+     ctl::HeadObjectRotationZValueLabel, undo::HeadObjectRotationZ, H::headTrack, 14, W::float64,
+     F::degrees, true, X::none},
+    {"setHeadObjectFadeInTime", ctl::HeadObjectFadeInTimeKnob, 0, 300, 30,
+     ctl::HeadObjectFadeInTimeValueLabel, undo::HeadObjectFadeInTime, H::waypoint,
+     WP(departurePause), W::int32, F::timecode, false, X::none},
+    {"setHeadObjectFadeOutTime", ctl::HeadObjectFadeOutTimeKnob, 0, 300, 30,
+     ctl::HeadObjectFadeOutTimeValueLabel, undo::HeadObjectFadeOutTime, H::waypoint,
+     WP(arrivalPause), W::int32, F::timecode, false, X::none},
     // Timing of the current waypoint and the stages.
-    {"setWaypointPause", 505, 0, 15000, 10, 1504, 23, H::waypoint, WP(stopFrames), W::uint16, F::timecode, false, X::none},
-    {"setAccelerationDistance", 509, 0, 100, 25, 1992, 137, H::waypoint, WP(accelerationPercent), W::int32, F::percentOrOff, false, X::none},
-    {"setBrakingDistance", 513, 0, 100, 25, 1995, 138, H::waypoint, WP(brakingPercent), W::int32, F::percentOrOff, false, X::none},
-    {"setStageTime", 7004, 12, 60000, 250, 7103, 67, H::routeStage, 0, W::uint16, F::timecode, false, X::none},
-    {"setEasyAssistSectionTime", 5003, 12, 60000, 250, 6002, 66, H::easyStage, 0, W::uint16, F::timecode, false, X::none},
+    {"setWaypointPause", ctl::WaypointPauseKnob, 0, 15000, 10, ctl::WaypointPauseValueLabel,
+     undo::WaypointPause, H::waypoint, WP(stopFrames), W::uint16, F::timecode, false, X::none},
+    {"setAccelerationDistance", ctl::AccelerationDistanceKnob, 0, 100, 25,
+     ctl::AccelerationDistanceValueLabel, undo::StopoverAcceleration, H::waypoint,
+     WP(accelerationPercent), W::int32, F::percentOrOff, false, X::none},
+    {"setBrakingDistance", ctl::BrakingDistanceKnob, 0, 100, 25, ctl::BrakingDistanceValueLabel,
+     undo::StopoverBraking, H::waypoint, WP(brakingPercent), W::int32, F::percentOrOff, false,
+     X::none},
+    {"setStageTime", ctl::StageTimeKnob, 12, 60000, 250, ctl::StageTimeValueLabel,
+     undo::EasyAssistStageTime, H::routeStage, 0, W::uint16, F::timecode, false, X::none},
+    {"setEasyAssistSectionTime", ctl::EasySectionTimeKnob, 12, 60000, 250,
+     ctl::EasySectionTimeValueLabel, undo::EasyAssistSectionTime, H::easyStage, 0, W::uint16,
+     F::timecode, false, X::none},
     // Rovi Zidizo panel.
-    {"setEasyAssistObjectSize", 5603, 1, 1000, 100, 6603, 285, H::settings, PS(global3DObjectSize), W::int32, F::percent, true, X::none},
-    {"setEasyAssistFontSize", 5612, 1, 1000, -1, 6605, 39, H::settings, PS(fontStyles) + of(offsetof(FontStyle, fontSize)), W::int16, F::percent, true, X::none},
-    {"setEasyAssistFlightAltitude", 5205, 1, 1000, 100, 6202, 55, H::easyStageStart, WP(flightAltitude), W::int16, F::percent, true, X::none},
+    {"setEasyAssistObjectSize", ctl::EasyObjectSizeKnob, 1, 1000, 100,
+     ctl::EasyObjectSizeValueLabel, undo::GlobalSize3dObjects, H::settings, PS(global3DObjectSize),
+     W::int32, F::percent, true, X::none},
+    {"setEasyAssistFontSize", ctl::EasyFontSizeKnob, 1, 1000, -1, ctl::EasyFontSizeValueLabel,
+     undo::EasyAssistFontSize, H::settings, PS(fontStyles) + of(offsetof(FontStyle, fontSize)),
+     W::int16, F::percent, true, X::none},
+    {"setEasyAssistFlightAltitude", ctl::EasyFlightAltitudeKnob, 1, 1000, 100,
+     ctl::EasyFlightAltitudeValueLabel, undo::EasyAssistFlightAltitude, H::easyStageStart,
+     WP(flightAltitude), W::int16, F::percent, true, X::none},
     // Scene settings.
-    {"setGlobal3DObjectSize", 250, 1, 1000, 100, 1251, 285, H::settings, PS(global3DObjectSize), W::int32, F::percent, true, X::none},
-    {"setGlobalImageObjectSize", 253, 1, 1000, 100, 1253, 286, H::settings, PS(globalImageObjectSize), W::int32, F::percent, true, X::none},
-    {"setGlobalTextObjectSize", 256, 1, 1000, 100, 1255, 287, H::settings, PS(globalTextObjectSize), W::int32, F::percent, true, X::none},
-    {"setLineFadeoffLength", 367, 1, 100, 20, 1359, 38, H::settings, PS(lineFadeoffLength), W::int32, F::percent, true, X::none},
-    {"setDynamicShadowIntensity", 669, 0, 100, 50, 1669, 307, H::settings, PS(dynamicShadowIntensity), W::int16, F::percent, true, X::none},
-    {"setStaticShadowDistance", 673, 0, 100, 20, 1672, 310, H::settings, PS(staticShadowDistance), W::int16, F::percent, true, X::none},
-    {"setStaticShadowAngle", 676, 0, 359, 135, 1674, 311, H::settings, PS(staticShadowAngle), W::int16, F::degrees, true, X::none},
-    {"setStaticShadowIntensity", 679, 0, 100, 50, 1676, 308, H::settings, PS(staticShadowIntensity), W::int16, F::percent, true, X::none},
-    {"setCompassPositionX", 683, 0, 100, 15, 1680, 294, H::settings, PS(compassPositionX), W::int16, F::percent, true, X::none},
-    {"setCompassPositionY", 686, 0, 100, 75, 1682, 295, H::settings, PS(compassPositionY), W::int16, F::percent, true, X::none},
-    {"setCompassSize", 689, 0, 100, 75, 1684, 296, H::settings, PS(compassSize), W::int16, F::percent, true, X::none},
-    {"setCompassOpacity", 692, 0, 100, 100, 1686, 297, H::settings, PS(compassOpacity), W::int16, F::percent, true, X::none},
-    {"setGuidePositionX", 862, 0, 100, 15, 1864, 300, H::settings, PS(guidePositionX), W::int16, F::percent, true, X::none},
-    {"setGuidePositionY", 865, 0, 100, 75, 1867, 301, H::settings, PS(guidePositionY), W::int16, F::percent, true, X::none},
-    {"setGuideSize", 868, 0, 100, 75, 1870, 302, H::settings, PS(guideSize), W::int16, F::percent, true, X::none},
-    {"setDepthOfFieldStrength", 2701, 0, 100, 50, 3716, 271, H::settings, PS(depthOfFieldStrength), W::int16, F::percent, true, X::dofStrength},
-    {"setDepthOfFieldFocalLength", 2704, 0, 100, 50, 3718, 272, H::settings, PS(depthOfFieldFocalLength), W::int16, F::percent, true, X::dofFocalLength},
-    {"setCloudShiftX", 4500, 0, 359, 0, 7501, 278, H::settings, PS(cloudShiftX), W::int16, F::percent, true, X::none},
-    {"setCloudShiftY", 4503, 0, 179, 0, 7503, 279, H::settings, PS(cloudShiftY), W::int16, F::percent, true, X::none},
-    {"setCloudWindDirection", 4506, 0, 359, 75, 7505, 280, H::settings, PS(cloudWindDirection), W::int16, F::percent, true, X::none},
-    {"setCloudWindSpeed", 4509, 0, 1000, 50, 7507, 281, H::settings, PS(cloudWindSpeed), W::int16, F::tenths, true, X::none},
-    {"setCloudHeight", 4513, 1, 1000, 100, 7509, 282, H::settings, PS(cloudHeight), W::int16, F::percent, true, X::none},
-    {"setWaveHeight", 4516, 1, 2000, 1000, 7511, 274, H::settings, PS(waveHeight), W::int16, F::tenths, true, X::none},
-    {"setWaveDirection", 4519, 0, 359, 90, 7513, 275, H::settings, PS(waveDirection), W::int16, F::degrees, true, X::none},
-    {"setMountainHeight", 4522, 1, 200, 100, 7515, 269, H::settings, PS(mountainHeight), W::int16, F::percent, true, X::none},
+    {"setGlobal3DObjectSize", ctl::GlobalSize3dObjectsKnob, 1, 1000, 100,
+     ctl::GlobalSize3dObjectsValueLabel, undo::GlobalSize3dObjects, H::settings,
+     PS(global3DObjectSize), W::int32, F::percent, true, X::none},
+    {"setGlobalImageObjectSize", ctl::GlobalSizeImageObjectsKnob, 1, 1000, 100,
+     ctl::GlobalSizeImageObjectsValueLabel, undo::GlobalSizeImageObjects, H::settings,
+     PS(globalImageObjectSize), W::int32, F::percent, true, X::none},
+    {"setGlobalTextObjectSize", ctl::GlobalSizeTextObjectsKnob, 1, 1000, 100,
+     ctl::GlobalSizeTextObjectsValueLabel, undo::GlobalSizeTextObjects, H::settings,
+     PS(globalTextObjectSize), W::int32, F::percent, true, X::none},
+    {"setLineFadeoffLength", ctl::LineFadeOffLengthKnob, 1, 100, 20,
+     ctl::LineFadeOffLengthValueLabel, undo::FadeOffLength, H::settings, PS(lineFadeoffLength),
+     W::int32, F::percent, true, X::none},
+    {"setDynamicShadowIntensity", ctl::DynamicShadowIntensityKnob, 0, 100, 50,
+     ctl::DynamicShadowIntensityValueLabel, undo::DynamicShadowIntensity, H::settings,
+     PS(dynamicShadowIntensity), W::int16, F::percent, true, X::none},
+    {"setStaticShadowDistance", ctl::StaticShadowDistanceKnob, 0, 100, 20,
+     ctl::StaticShadowDistanceValueLabel, undo::StaticShadowDistance, H::settings,
+     PS(staticShadowDistance), W::int16, F::percent, true, X::none},
+    {"setStaticShadowAngle", ctl::StaticShadowAngleKnob, 0, 359, 135,
+     ctl::StaticShadowAngleValueLabel, undo::StaticShadowAngle, H::settings, PS(staticShadowAngle),
+     W::int16, F::degrees, true, X::none},
+    {"setStaticShadowIntensity", ctl::StaticShadowIntensityKnob, 0, 100, 50,
+     ctl::StaticShadowIntensityValueLabel, undo::StaticShadowIntensity, H::settings,
+     PS(staticShadowIntensity), W::int16, F::percent, true, X::none},
+    {"setCompassPositionX", ctl::CompassXKnob, 0, 100, 15, ctl::CompassXValueLabel, undo::CompassX,
+     H::settings, PS(compassPositionX), W::int16, F::percent, true, X::none},
+    {"setCompassPositionY", ctl::CompassYKnob, 0, 100, 75, ctl::CompassYValueLabel, undo::CompassY,
+     H::settings, PS(compassPositionY), W::int16, F::percent, true, X::none},
+    {"setCompassSize", ctl::CompassSizeKnob, 0, 100, 75, ctl::CompassSizeValueLabel,
+     undo::CompassSize, H::settings, PS(compassSize), W::int16, F::percent, true, X::none},
+    {"setCompassOpacity", ctl::CompassOpacityKnob, 0, 100, 100, ctl::CompassOpacityValueLabel,
+     undo::CompassOpacity, H::settings, PS(compassOpacity), W::int16, F::percent, true, X::none},
+    {"setGuidePositionX", ctl::NavigationGlobeXKnob, 0, 100, 15, ctl::NavigationGlobeXValueLabel,
+     undo::NavigationGlobeX, H::settings, PS(guidePositionX), W::int16, F::percent, true, X::none},
+    {"setGuidePositionY", ctl::NavigationGlobeYKnob, 0, 100, 75, ctl::NavigationGlobeYValueLabel,
+     undo::NavigationGlobeY, H::settings, PS(guidePositionY), W::int16, F::percent, true, X::none},
+    {"setGuideSize", ctl::NavigationGlobeSizeKnob, 0, 100, 75, ctl::NavigationGlobeSizeValueLabel,
+     undo::NavigationGlobeSize, H::settings, PS(guideSize), W::int16, F::percent, true, X::none},
+    {"setDepthOfFieldStrength", ctl::DepthOfFieldStrengthKnob, 0, 100, 50,
+     ctl::DepthOfFieldStrengthValueLabel, undo::DepthOfFieldStrength, H::settings,
+     PS(depthOfFieldStrength), W::int16, F::percent, true, X::dofStrength},
+    {"setDepthOfFieldFocalLength", ctl::FocalLengthKnob, 0, 100, 50, ctl::FocalLengthValueLabel,
+     undo::FocalLength, H::settings, PS(depthOfFieldFocalLength), W::int16, F::percent, true,
+     X::dofFocalLength},
+    {"setCloudShiftX", ctl::CloudShiftXKnob, 0, 359, 0, ctl::CloudShiftXValueLabel,
+     undo::CloudShiftX, H::settings, PS(cloudShiftX), W::int16, F::percent, true, X::none},
+    {"setCloudShiftY", ctl::CloudShiftYKnob, 0, 179, 0, ctl::CloudShiftYValueLabel,
+     undo::CloudShiftY, H::settings, PS(cloudShiftY), W::int16, F::percent, true, X::none},
+    {"setCloudWindDirection", ctl::WindDirectionKnob, 0, 359, 75, ctl::WindDirectionValueLabel,
+     undo::WindDirection, H::settings, PS(cloudWindDirection), W::int16, F::percent, true, X::none},
+    {"setCloudWindSpeed", ctl::WindSpeedKnob, 0, 1000, 50, ctl::WindSpeedValueLabel,
+     undo::WindSpeed, H::settings, PS(cloudWindSpeed), W::int16, F::tenths, true, X::none},
+    {"setCloudHeight", ctl::CloudHeightKnob, 1, 1000, 100, ctl::CloudHeightValueLabel,
+     undo::CloudHeight, H::settings, PS(cloudHeight), W::int16, F::percent, true, X::none},
+    {"setWaveHeight", ctl::WaveHeightKnob, 1, 2000, 1000, ctl::WaveHeightValueLabel,
+     undo::WaveHeight, H::settings, PS(waveHeight), W::int16, F::tenths, true, X::none},
+    {"setWaveDirection", ctl::WaveDirectionKnob, 0, 359, 90, ctl::WaveDirectionValueLabel,
+     undo::WaveDirection, H::settings, PS(waveDirection), W::int16, F::degrees, true, X::none},
+    {"setMountainHeight", ctl::MountainHeightKnob, 1, 200, 100, ctl::MountainHeightValueLabel,
+     undo::MountainHeight, H::settings, PS(mountainHeight), W::int16, F::percent, true, X::none},
 };
 
 static_assert(std::size(kPlainKnobs) == 77, "77 plain knobs beside the 45 effect knobs");
@@ -277,10 +430,10 @@ void store(void* target, KnobWidth width, int32_t value) {
 
 void formatLabel(KnobFormat format, int32_t value) {
   switch (format) {
-    case F::percent: formatLabelInt(463, value); break;
-    case F::degrees: formatLabelInt(464, value); break;
-    case F::hundredths: formatLabelDouble(465, value / 100.0); break;
-    case F::tenths: formatLabelDouble(469, value / 10.0); break;
+    case F::percent: formatLabelInt(txt::FormatIntPercent, value); break;
+    case F::degrees: formatLabelInt(txt::FormatIntDegree, value); break;
+    case F::hundredths: formatLabelDouble(txt::FormatFixed2Percent, value / 100.0); break;
+    case F::tenths: formatLabelDouble(txt::FormatFixed1Percent, value / 10.0); break;
     case F::timecode: formatTimecode(value, labelText); break;
     case F::percentOrOff:
       if (value == 0) {
@@ -292,7 +445,7 @@ void formatLabel(KnobFormat format, int32_t value) {
         }
         labelText[n] = 0;
       } else {
-        formatLabelInt(463, value);
+        formatLabelInt(txt::FormatIntPercent, value);
       }
       break;
   }
@@ -363,9 +516,11 @@ void restoreKnobValue(int32_t knob, int32_t value) {
   setKnobValue(mainControls, knob, value);
   if (mainWindow && mainControls->items[index].shown)
     drawControl(mainWindow, mainControls->items, index);
-  if (knob == 7004 || knob == 5003) {
+  if (knob == ctl::StageTimeKnob || knob == ctl::EasySectionTimeKnob) {
     formatTimecode(value, labelText);
-    drawValueLabel(knob == 7004 ? 7103 : 6002, labelText);
+    drawValueLabel(
+        knob == ctl::StageTimeKnob ? ctl::StageTimeValueLabel : ctl::EasySectionTimeValueLabel,
+        labelText);
   }
 }
 
@@ -374,34 +529,34 @@ KnobCallback panelKnobHandler(int32_t knob) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].knob == knob) return kHandlers[i];
   switch (knob) {
-    case 321: return setCameraLongitude;
-    case 324: return setCameraLatitude;
-    case 327: return setCameraZoom;
-    case 330: return setCameraAzimuth;
-    case 333: return setCameraPitch;
-    case 336: return setCameraHorizon;
-    case 339: return setSunTime;
-    case 342: return setSunDate;
-    case 345: return setSunYear;
-    case 348: return setCameraAccelerationDistance;
-    case 351: return setCameraBrakingDistance;
-    case 354: return setCameraArrivalTime;
-    case 357: return setCameraPause;
-    case 753: return setZoomCorrection;
-    case 229: return setViewZoom;
-    case 222: return setRouteMarkerSize;
-    case 907: return setFreeObjectLongitude;
-    case 910: return setFreeObjectLatitude;
-    case 961: return setFreeTextLongitude;
-    case 964: return setFreeTextLatitude;
-    case 5600: return onEasyAssistLineSizeKnob;
-    case 2511: return setLineSize;
-    case 2614: return setLineBodyHeight;
-    case 2611: return setLineBodyWidth;
-    case 2505: return setLineObjectDistance;
-    case 4164: return setFreeTextFontSize;
-    case 4364: return setStopoverTextFontSize;
-    case 5609: return onEasyAssistTextHeightKnob;
+    case ctl::CameraLongitudeKnob: return setCameraLongitude;
+    case ctl::CameraLatitudeKnob: return setCameraLatitude;
+    case ctl::CameraZoomKnob: return setCameraZoom;
+    case ctl::CameraAzimuthKnob: return setCameraAzimuth;
+    case ctl::CameraPitchKnob: return setCameraPitch;
+    case ctl::CameraHorizonKnob: return setCameraHorizon;
+    case ctl::SunMinuteKnob: return setSunTime;
+    case ctl::SunDayKnob: return setSunDate;
+    case ctl::SunYearKnob: return setSunYear;
+    case ctl::CameraAccelerationDistanceKnob: return setCameraAccelerationDistance;
+    case ctl::CameraBrakingDistanceKnob: return setCameraBrakingDistance;
+    case ctl::CameraArrivalTimeKnob: return setCameraArrivalTime;
+    case ctl::CameraPauseKnob: return setCameraPause;
+    case ctl::CameraZoomCorrectionKnob: return setZoomCorrection;
+    case ctl::ZoomKnob: return setViewZoom;
+    case ctl::MarkerSizeKnob: return setRouteMarkerSize;
+    case ctl::FreeObjectLongitudeKnob: return setFreeObjectLongitude;
+    case ctl::FreeObjectLatitudeKnob: return setFreeObjectLatitude;
+    case ctl::FreeTextLongitudeKnob: return setFreeTextLongitude;
+    case ctl::FreeTextLatitudeKnob: return setFreeTextLatitude;
+    case ctl::EasyLineSizeKnob: return onEasyAssistLineSizeKnob;
+    case ctl::LineSizeKnob: return setLineSize;
+    case ctl::LineBodyHeightKnob: return setLineBodyHeight;
+    case ctl::LineBodyWidthKnob: return setLineBodyWidth;
+    case ctl::LineObjectDistanceKnob: return setLineObjectDistance;
+    case ctl::FreeTextStyleFontSizeKnob: return setFreeTextFontSize;
+    case ctl::StopTextStyleFontSizeKnob: return setStopoverTextFontSize;
+    case ctl::EasyTextHeightKnob: return onEasyAssistTextHeightKnob;
     default: return nullptr;
   }
 }
