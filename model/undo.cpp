@@ -263,6 +263,8 @@ void define(const Def& d) {
 constexpr UndoMerge N = undoMergeNever, A = undoMergeByAction, P = undoMergeByPoint,
                     S = undoMergeByStage, O = undoMergeByFreeObject, T = undoMergeByFreeText;
 
+// The camera codes (1..13) and the route codes (15..38): what each saves of the camera points,
+// the waypoints and their keys, and how repeated edits merge.
 void defineCameraAndRoute() {
   define({undo::CameraFollows, gNone, N, -1, {SET(cameraFollows, vShort)}});
   define({undo::CameraCalmMovement, gNone, N, -1, {SET(calmMovement, vByte)}});
@@ -312,6 +314,8 @@ void defineCameraAndRoute() {
   define({undo::FadeOffLength, gNone, A, -1, {SET(lineFadeoffLength, vInt)}});
 }
 
+// The simple mode's codes (39..67): most save fields of the current stage's points or of its
+// stage arrays, so that undo finds them again through the stage current at recording.
 void defineEasyAssist() {
   define({undo::EasyAssistFontSize, gStyleZero, A, -1, {ST(fontSize)}});
   define({undo::EasyAssistLineSize, gNone, A, -1, {SET(easyAssistLineSize, vShort)}});
@@ -356,6 +360,8 @@ void defineEasyAssist() {
   define({undo::EasyAssistStageTime, gStage, S, -1, {Field{wStageTime, vShort, 0, 0, 2}}});
 }
 
+// The stopover object and head object codes (68..138), with the effect words the effect groups
+// record by their offset in the waypoint record.
 void defineStopoverAndHead() {
   define({undo::StopObjectKind, gPoint, N, -1, {WP(stopoverObjectKind)}});
   define({undo::StopObjectSizeStatic, gPoint, N, -1, {WP(stopoverSizeStatic)}});
@@ -425,6 +431,8 @@ void defineStopoverAndHead() {
   define({undo::StopoverBraking, gPoint, P, -1, {WP(brakingPercent)}});
 }
 
+// The free object codes (139..178), the stopover text codes (179..217, 249), the free text codes
+// (218..255) and the text style codes (256..264), with the effect words of each.
 void defineFreeObjectsAndTexts() {
   define({undo::FreeObjectAdded, gFreeObject, N, -1, {}});
   define({undo::FreeObjectReplaced, gFreeObject, N, -1, {FO(object), FO(imagePath)}});
@@ -542,6 +550,8 @@ void defineFreeObjectsAndTexts() {
           {Field{wStyle, vNone, 0, 0, sizeof(FontStyle)}}});
 }
 
+// The Optical FX codes (265..311): each saves one project setting, and the knobs' codes merge
+// the steps of one drag into one.
 void defineOpticalEffects() {
   define({undo::LightColor, gNone, N, -1, {SET(lightColor, vInt)}});
   define({undo::AmbientLightColor, gNone, N, -1, {SET(ambientLightColor, vInt)}});
@@ -644,6 +654,9 @@ int32_t firstPointOfStage() {
   return i < 0 ? 0 : i;
 }
 
+// Finds the element a step was recorded for in the live model by the step's identity (slot,
+// point, stage, free object, free text or style): undo writes only into what still exists, and
+// a step whose element has gone is consumed without writing.
 Target resolve(const CodeInfo& info, const UndoStep& step) {
   Target t;
   switch (info.group) {
@@ -908,6 +921,9 @@ bool mergesWithNewest(const CodeInfo& info, UndoAction action) {
   }
 }
 
+// Writes into the step which element the coming edit concerns (by the code's group): the
+// current point, stage, camera point, free object, free text or font style, so that undo later
+// finds the same element even when the user has chosen another one since.
 void recordIdentity(const CodeInfo& info, UndoStep& step) {
   const int32_t s = ps().currentSlot;
   switch (info.group) {
@@ -1343,6 +1359,8 @@ void restorePageSelector(const UndoStep& step) {
   else if (a >= 265 && a <= 311) ps().opticalFxPage = step.opticalFxPage;
 }
 
+// Makes the step's element current again (route and point, stage, camera point, free object or
+// free text) before its values are written back, so that the panels show what undo changed.
 void makeCurrent(const CodeInfo& info, const UndoStep& step) {
   switch (info.group) {
     case gPoint:
@@ -1435,6 +1453,11 @@ void writeBack(const CodeInfo& info, const Target& t, UndoStep& step) {
     restoreCameraPointSun(step, t.point);
 }
 
+// The work a code needs beyond putting its saved bytes back: elements the step added are
+// removed and deleted ones put back, scene objects, control points and line styles are rebuilt
+// from the restored records, the knobs and lists that show a restored value are set, and the
+// simple mode's stages, the time bar and the overlays are brought up to date. One case per code
+// (or group of codes that share the work); codes whose bytes are all they need have none.
 void restoreSpecial(const UndoStep& step, const Target& t) {
   const int32_t s = ps().currentSlot;
   const int32_t i = t.index;
@@ -1791,7 +1814,8 @@ void undoLastStep() {
         writeBack(info, t, step);
       setSection(a, info.section);
       restoreSpecial(step, t);
-      if (info.group == gCamera || info.group == gCamera0 || (a >= 1 && a <= 13)) {
+      if (info.group == gCamera || info.group == gCamera0 ||
+          (a >= undo::CameraFollows && a <= undo::SunTimeZone)) {
         if ((a >= undo::CameraFollows && a <= undo::CameraViewTakenOver) || a == undo::SunTimeZone)
           ps().previewsOutdated = 1;
         undoHooks.restoreCameraStep(step);

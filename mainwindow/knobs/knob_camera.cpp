@@ -99,6 +99,9 @@ void setCameraPosition(int32_t value, bool latitude) {
 
 enum class CameraPart { horizon, pitch, azimuth, zoom };
 
+// The horizon, pitch, azimuth and zoom knobs: stores the camera value, shows it in the knob's
+// label and applies the changed view, in the simple mode as a new camera track played as film,
+// otherwise to the camera view only while it is shown.
 void setCameraPart(CameraPart part, int32_t value) {
   const bool easy = ps().easyAssistMode == 1;
   if (cameraPoints() == 0 && !easy) return;

@@ -1,5 +1,8 @@
 // The undo history: every action code put back byte for byte, merging, the full history, text
 // lines, and the restores of added and deleted waypoints, free objects and free texts.
+// Sections: 1. model bytes and the fixture  2. every code put back, and the codes' names
+// 3. pages, merging, the full history and text lines  4. restores of added and deleted elements
+// 5. stages added and points appended in the simple mode
 #include <gtest/gtest.h>
 
 #include <cstring>
