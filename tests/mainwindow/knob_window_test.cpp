@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/knobs/knob_handlers.h"
 #include "gui/toolkit.h"
 #include "gui/value_format.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
