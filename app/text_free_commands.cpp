@@ -259,13 +259,20 @@ void showLink() {
 constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
                         kHundredths = TextKnobLabel::Hundredths;
 const TextKnob<FreeText> kKnobs[] = {
-    {967, &FreeText::altitude, nullptr, 0, 10000, 225, 1966, kHundredths, false, true},
-    {971, nullptr, &FreeText::fadeInTime, 0, 300, 253, 1971, kTime, false, false},
-    {974, nullptr, &FreeText::fadeOutTime, 0, 300, 254, 1972, kTime, false, false},
-    {977, nullptr, &FreeText::stopTime, 0, 300, 255, 1973, kTime, false, false},
-    {983, &FreeText::rotX, nullptr, -180, 180, 227, 1975, kDegrees, true, true},
-    {986, &FreeText::rotY, nullptr, -180, 180, 228, 1977, kDegrees, true, true},
-    {989, &FreeText::rotZ, nullptr, -180, 180, 229, 1979, kDegrees, true, true},
+    {ctl::FreeTextAltitudeKnob, &FreeText::altitude, nullptr, 0, 10000, undo::FreeTextAltitude,
+     ctl::FreeTextAltitudeValueLabel, kHundredths, false, true},
+    {ctl::FreeTextFadeInTimeKnob, nullptr, &FreeText::fadeInTime, 0, 300, undo::FreeTextFadeInTime,
+     ctl::FreeTextFadeInTimeValueLabel, kTime, false, false},
+    {ctl::FreeTextFadeOutTimeKnob, nullptr, &FreeText::fadeOutTime, 0, 300,
+     undo::FreeTextFadeOutTime, ctl::FreeTextFadeOutTimeValueLabel, kTime, false, false},
+    {ctl::FreeTextStopTimeKnob, nullptr, &FreeText::stopTime, 0, 300, undo::FreeTextStopTime,
+     ctl::FreeTextStopTimeValueLabel, kTime, false, false},
+    {ctl::FreeTextRotationXKnob, &FreeText::rotX, nullptr, -180, 180, undo::FreeTextRotationX,
+     ctl::FreeTextRotationXValueLabel, kDegrees, true, true},
+    {ctl::FreeTextRotationYKnob, &FreeText::rotY, nullptr, -180, 180, undo::FreeTextRotationY,
+     ctl::FreeTextRotationYValueLabel, kDegrees, true, true},
+    {ctl::FreeTextRotationZKnob, &FreeText::rotZ, nullptr, -180, 180, undo::FreeTextRotationZ,
+     ctl::FreeTextRotationZValueLabel, kDegrees, true, true},
 };
 
 // The position label of longitude (knob 961) or latitude (knob 964).

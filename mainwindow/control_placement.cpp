@@ -141,8 +141,8 @@ void placeRoutePages() {
   atRow(ctl::WaypointToPlaceButton, 42, 3);
   atRow(ctl::DeleteWaypointButton, 70, 3);
   knobRow(ctl::WaypointPauseKnob, ctl::WaypointPauseDown, ctl::WaypointPauseUp, 5);
-  knobRow(ctl::WaypointAccelerationDistanceKnob, ctl::WaypointAccelerationDistanceDown, ctl::WaypointAccelerationDistanceUp, 7);
-  knobRow(ctl::WaypointBrakingDistanceKnob, ctl::WaypointBrakingDistanceDown, ctl::WaypointBrakingDistanceUp, 8);
+  knobRow(ctl::AccelerationDistanceKnob, ctl::AccelerationDistanceDown, ctl::AccelerationDistanceUp, 7);
+  knobRow(ctl::BrakingDistanceKnob, ctl::BrakingDistanceDown, ctl::BrakingDistanceUp, 8);
   // Line of the section.
   at(ctl::LineSmartModeOption, 14, 61);
   at(ctl::LineExpertModeOption, 175, 61);
@@ -164,11 +164,11 @@ void placeRoutePages() {
   captionRow({ctl::LineBodyWidthCaptionLabel}, 6);
   knobRow(ctl::LineBodyWidthKnob, ctl::LineBodyWidthDown, ctl::LineBodyWidthUp, 6);
   valueRow({ctl::LineBodyWidthValueLabel}, 6);
-  captionRow({ctl::LineBodyHeightCaptionLabel, ctl::WaypointAccelerationDistanceCaptionLabel}, 7);
+  captionRow({ctl::LineBodyHeightCaptionLabel, ctl::AccelerationDistanceCaptionLabel}, 7);
   knobRow(ctl::LineBodyHeightKnob, ctl::LineBodyHeightDown, ctl::LineBodyHeightUp, 7);
-  valueRow({ctl::LineBodyHeightValueLabel, ctl::WaypointAccelerationDistanceValueLabel}, 7);
-  captionRow({ctl::WaypointBrakingDistanceCaptionLabel}, 8);
-  valueRow({ctl::WaypointBrakingDistanceValueLabel}, 8);
+  valueRow({ctl::LineBodyHeightValueLabel, ctl::AccelerationDistanceValueLabel}, 7);
+  captionRow({ctl::BrakingDistanceCaptionLabel}, 8);
+  valueRow({ctl::BrakingDistanceValueLabel}, 8);
   captionRow({ctl::LineStyleCaptionLabel}, 9);
   controlRow({ctl::LinePatternCombo}, 9);
   captionRow({ctl::LineObjectDistanceCaptionLabel}, 10);

@@ -360,12 +360,12 @@ void createWaypointPage() {
   pictureButton(ctl::DeleteWaypointButton, 4);
   captionButton(ctl::GpsImportButton, 215);
   knob(ctl::WaypointPauseKnob, 0, 15000, 10, ctl::WaypointPauseDown, ctl::WaypointPauseUp, 5);
-  knob(ctl::WaypointAccelerationDistanceKnob, 0, 100, 25, ctl::WaypointAccelerationDistanceDown, ctl::WaypointAccelerationDistanceUp, 7);
-  knob(ctl::WaypointBrakingDistanceKnob, 0, 100, 25, ctl::WaypointBrakingDistanceDown, ctl::WaypointBrakingDistanceUp, 8);
+  knob(ctl::AccelerationDistanceKnob, 0, 100, 25, ctl::AccelerationDistanceDown, ctl::AccelerationDistanceUp, 7);
+  knob(ctl::BrakingDistanceKnob, 0, 100, 25, ctl::BrakingDistanceDown, ctl::BrakingDistanceUp, 8);
   labels({ctl::StageCaptionLabel, ctl::StageNameCaptionLabel, ctl::StageTimeCaptionLabel});
   valueLabels({ctl::StageTimeValueLabel});
-  labels({ctl::WaypointPauseCaptionLabel, ctl::WaypointAccelerationDistanceCaptionLabel, ctl::WaypointBrakingDistanceCaptionLabel});
-  valueLabels({ctl::WaypointPauseValueLabel, ctl::WaypointAccelerationDistanceValueLabel, ctl::WaypointBrakingDistanceValueLabel});
+  labels({ctl::WaypointPauseCaptionLabel, ctl::AccelerationDistanceCaptionLabel, ctl::BrakingDistanceCaptionLabel});
+  valueLabels({ctl::WaypointPauseValueLabel, ctl::AccelerationDistanceValueLabel, ctl::BrakingDistanceValueLabel});
 }
 
 void createLineSectionPage() {
