@@ -10,6 +10,8 @@
 #   tools/tsan-suppressions.txt, and any other report fails the test).
 #   Test support files that several tests share (TLV_SHARED_TEST_SOURCES) are compiled once per
 #   sanitizer variant and linked into each of them.
+#   The libraries of TLV_SCENE_GRAPH_LIBRARIES and every test reuse a precompiled header made
+#   once per sanitizer variant (_tlv_use_pch below).
 # tlv_register_test(NAME name TARGET test_target LABEL ... [ASAN | TSAN] [TIMEOUT s] [ENV ...])
 #   registers one more CTest entry for a test program made by tlv_add_test (the same program
 #   run with other settings).
