@@ -10,6 +10,8 @@
 #   tools/tsan-suppressions.txt, and any other report fails the test).
 #   Test support files that several tests share (TLV_SHARED_TEST_SOURCES) are compiled once per
 #   sanitizer variant and linked into each of them.
+#   The libraries of TLV_SCENE_GRAPH_LIBRARIES and every test reuse a precompiled header made
+#   once per sanitizer variant (_tlv_use_pch below).
 # tlv_register_test(NAME name TARGET test_target LABEL ... [ASAN | TSAN] [TIMEOUT s] [ENV ...])
 #   registers one more CTest entry for a test program made by tlv_add_test (the same program
 #   run with other settings).
@@ -55,12 +57,91 @@ foreach(f app/program_driver.cpp app/program_project_file.cpp app/wiring_view_sc
   list(APPEND TLV_SHARED_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${f})
 endforeach()
 
+# Precompiled headers. Parsing the OpenSceneGraph, GoogleTest and standard headers is most of
+# the compile time of a file that uses them, so each is parsed once per kind and sanitizer
+# variant into a precompiled header that every target of that kind reuses: one for the libraries
+# most of whose files draw with OpenSceneGraph (TLV_SCENE_GRAPH_LIBRARIES), one for the tests of
+# those libraries (GoogleTest and OpenSceneGraph) and one for all other tests (GoogleTest). Loading
+# a precompiled header costs about a second, more than a file without those headers spends on
+# them, so the other libraries have none. Only outside headers that no file of ours configures
+# with a definition of its own are in them: including them first cannot change a file's meaning.
+# GCC uses a precompiled header only when the file's flags match those it was made with (it skips
+# an unusable one in silence; -Winvalid-pch names it): the owners below take the same settings
+# as the targets that reuse them. TLV_PRECOMPILED_HEADERS=OFF builds without them.
+option(TLV_PRECOMPILED_HEADERS "Parse the outside headers once per variant" ON)
+set(TLV_SCENE_GRAPH_LIBRARIES globe scene animation routes app animation_wiring scene_wiring
+    route_wiring)
+set(TLV_PCH_STANDARD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib>
+    <cstring> <functional> <map> <memory> <mutex> <set> <string> <string_view> <thread> <utility>
+    <vector>)
+set(TLV_PCH_SCENE_GRAPH <osg/Billboard> <osg/CoordinateSystemNode> <osg/Geode> <osg/Geometry>
+    <osg/Image> <osg/LOD> <osg/MatrixTransform> <osg/PagedLOD> <osg/Program> <osg/Switch>
+    <osg/Texture2D> <osg/Texture3D> <osgUtil/CullVisitor> <osgUtil/LineSegmentIntersector>
+    <osgViewer/CompositeViewer>)
+set(TLV_PCH_TEST <gtest/gtest.h>)
+set(TLV_PCH_ANCHOR ${CMAKE_BINARY_DIR}/generated/tlv_pch_anchor.cpp)
+if(TLV_PRECOMPILED_HEADERS AND NOT EXISTS ${TLV_PCH_ANCHOR})
+  file(WRITE ${TLV_PCH_ANCHOR} "// The one source of a target that only makes a precompiled header.\n")
+endif()
+
+# _tlv_test_position_independent(target): test objects are compiled as the position-independent
+# executable they go into (-fPIE, also for the shared test objects), so that all of them can use
+# one precompiled header: GCC refuses one made with -fPIC for a -fPIE file.
+function(_tlv_test_position_independent t)
+  set_target_properties(${t} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${t} PRIVATE -fPIE)
+endfunction()
+
+# _tlv_use_pch(target kind variant): target reuses the precompiled header of that kind
+# (library, test, scene_test) and variant, made by an object library at its first use.
+function(_tlv_use_pch t kind variant)
+  if(NOT TLV_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(owner tlv_pch_${kind}${variant})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${TLV_PCH_ANCHOR})
+    set_target_properties(${owner} PROPERTIES EXCLUDE_FROM_ALL ON)
+    if(kind STREQUAL "library")
+      target_compile_options(${owner} PRIVATE ${TLV_WARNINGS})
+      _tlv_sanitizer_settings(${owner} "${variant}" PRIVATE)
+      target_precompile_headers(${owner} PRIVATE ${TLV_PCH_STANDARD} ${TLV_PCH_SCENE_GRAPH})
+    else()
+      _tlv_test_compile_settings(${owner} "${variant}")
+      _tlv_test_position_independent(${owner})
+      target_link_libraries(${owner} PRIVATE GTest::gtest Threads::Threads)
+      set(headers ${TLV_PCH_TEST})
+      if(kind STREQUAL "scene_test")
+        list(APPEND headers ${TLV_PCH_STANDARD} ${TLV_PCH_SCENE_GRAPH})
+      endif()
+      target_precompile_headers(${owner} PRIVATE ${headers})
+    endif()
+  endif()
+  target_precompile_headers(${t} REUSE_FROM ${owner})
+endfunction()
+
+# _tlv_sanitizer_settings(target variant visibility): the compile settings of a library's
+# sanitizer variant.
+function(_tlv_sanitizer_settings t variant visibility)
+  if(variant STREQUAL "_asan")
+    target_compile_options(${t} ${visibility} ${TLV_ASAN_FLAGS})
+    target_compile_options(${t} PRIVATE ${TLV_SANITIZER_OPTIMISATION})
+  elseif(variant STREQUAL "_tsan")
+    target_compile_options(${t} ${visibility} ${TLV_TSAN_FLAGS})
+    target_compile_options(${t} PRIVATE ${TLV_SANITIZER_OPTIMISATION})
+    target_compile_definitions(${t} ${visibility} TLV_THREAD_SANITIZER=1)
+  endif()
+endfunction()
+
 function(tlv_add_library)
   cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS;LIBS;INCLUDES" ${ARGN})
   foreach(variant "" "_asan" "_tsan")
     set(t tlv_${A_NAME}${variant})
     add_library(${t} STATIC ${A_SOURCES})
     target_compile_options(${t} PRIVATE ${TLV_WARNINGS})
+    if(A_NAME IN_LIST TLV_SCENE_GRAPH_LIBRARIES)
+      _tlv_use_pch(${t} library "${variant}")
+    endif()
     target_include_directories(${t} PUBLIC ${CMAKE_SOURCE_DIR} ${A_INCLUDES})
     set(deps)
     # Every subsystem may read what differs between the editions.
@@ -71,16 +152,12 @@ function(tlv_add_library)
       list(APPEND deps tlv_${d}${variant})
     endforeach()
     target_link_libraries(${t} PUBLIC ${deps} ${A_LIBS} Threads::Threads)
+    _tlv_sanitizer_settings(${t} "${variant}" PUBLIC)
     if(variant STREQUAL "_asan")
-      target_compile_options(${t} PUBLIC ${TLV_ASAN_FLAGS})
-      target_compile_options(${t} PRIVATE ${TLV_SANITIZER_OPTIMISATION})
       target_link_options(${t} PUBLIC ${TLV_ASAN_FLAGS})
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     elseif(variant STREQUAL "_tsan")
-      target_compile_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
-      target_compile_options(${t} PRIVATE ${TLV_SANITIZER_OPTIMISATION})
       target_link_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
-      target_compile_definitions(${t} PUBLIC TLV_THREAD_SANITIZER=1)
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
   endforeach()
@@ -119,13 +196,15 @@ endfunction()
 # _tlv_shared_test_object(OUT_VAR source variant libraries...): the object library that holds
 # a shared test support file for one sanitizer variant, made at its first use. The libraries
 # of that first test give it their include folders; every later test links what it calls.
-function(_tlv_shared_test_object out source variant)
+function(_tlv_shared_test_object out source variant pch_kind)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${source})
   string(REGEX REPLACE "[^A-Za-z0-9]" "_" id ${rel})
   set(obj tlv_testobj_${id}${variant})
   if(NOT TARGET ${obj})
     add_library(${obj} OBJECT ${source})
     _tlv_test_compile_settings(${obj} "${variant}")
+    _tlv_test_position_independent(${obj})
+    _tlv_use_pch(${obj} ${pch_kind} "${variant}")
     target_link_libraries(${obj} PRIVATE ${ARGN} GTest::gtest GTest::gmock Threads::Threads)
   endif()
   set(${out} ${obj} PARENT_SCOPE)
@@ -150,12 +229,19 @@ function(tlv_add_test)
   foreach(d ${A_DEPS})
     list(APPEND deps tlv_${d}${variant})
   endforeach()
+  # The tests of the scene graph libraries mostly draw with OpenSceneGraph themselves.
+  set(pch_kind test)
+  foreach(d ${A_DEPS})
+    if(d IN_LIST TLV_SCENE_GRAPH_LIBRARIES)
+      set(pch_kind scene_test)
+    endif()
+  endforeach()
   set(own_sources)
   set(shared_objects)
   foreach(s ${A_SOURCES})
     get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(abs IN_LIST TLV_SHARED_TEST_SOURCES)
-      _tlv_shared_test_object(obj ${abs} "${variant}" ${deps} ${A_LIBS})
+      _tlv_shared_test_object(obj ${abs} "${variant}" ${pch_kind} ${deps} ${A_LIBS})
       list(APPEND shared_objects $<TARGET_OBJECTS:${obj}>)
     else()
       list(APPEND own_sources ${s})
@@ -163,6 +249,8 @@ function(tlv_add_test)
   endforeach()
   add_executable(${t} ${own_sources} ${shared_objects})
   _tlv_test_compile_settings(${t} "${variant}")
+  _tlv_test_position_independent(${t})
+  _tlv_use_pch(${t} ${pch_kind} "${variant}")
   target_link_libraries(${t} PRIVATE ${deps} ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                         Threads::Threads)
   if(A_ASAN)
