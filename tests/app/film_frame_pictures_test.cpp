@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/preferences.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_film_export.h"
 #include "tests/app/program_project_file.h"
 
 using namespace program_test;
@@ -85,45 +85,6 @@ void writeClickedRouteProject(Program& program, const std::string& project) {
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-}
-
-// Films are exported as single full-frame PNG pictures, without deinterlacing.
-void exportFilmsAsPngFrames(Program& program) {
-  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
-  ASSERT_EQ(prefs.size(), sizeof(Preferences));
-  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(prefs.data() + offset, &value, 4); };
-  put32(offsetof(Preferences, videoOutputFormat), 7);
-  put32(offsetof(Preferences, imageFormat), 2);
-  put32(offsetof(Preferences, fullFrameImages), 1);
-  const int16_t off[2] = {0, 0};
-  std::memcpy(prefs.data() + offsetof(Preferences, deinterlaceEnabled), off, sizeof off);
-  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(prefs.data(), 1, prefs.size(), f);
-  std::fclose(f);
-}
-
-// The exported picture of frame `number` (the first is 1) for the chosen name `film`.
-std::string framePicture(const std::string& film, int number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "_%05d.png", number);
-  return film.substr(0, film.rfind('.')) + digits;
-}
-
-// Exports the film through the Export button, the output dialog's Ok and the file dialog, and
-// waits until the last frame's picture is written and the progress window closed.
-void exportFilm(Program& program, unsigned long window, const ReportedDialog& controls,
-                const std::string& film) {
-  const int outputs = program.dialogCount("videooutput"), files = program.dialogCount("filedialog");
-  clickControl(window, controls, 416);
-  ReportedDialog output, fileDialog;
-  ASSERT_TRUE(program.waitForDialog("videooutput", outputs, output, 20000)) << program.output();
-  clickControl(window, output, 100);
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, film));
-  const std::string last = framePicture(film, filmFrames);
-  ASSERT_TRUE(waitUntil([&] { return fileBytes(last).size() > 1000 && !program.progressOpen(); }, 600000))
-      << "no picture of the film's last frame: " << program.output();
 }
 
 // Clicks a main tab until its button shows it chosen.
@@ -217,7 +178,7 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
       << "the Route tab's view after the save is not the one it showed before";
 
   const std::string film = program.dataFolder() + "/film.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   keepPicture(cameraPicture, "film_pictures_saved_camera_tab.png");
   keepPicture(routePicture, "film_pictures_saved_route_tab.png");
 
@@ -391,7 +352,7 @@ TEST(FilmFramePictures, TheFirstFrameShowsTheVehicleAndTheCompassRoseAsTheSecond
   xdotool("mousemove --window " + std::to_string(window) + " 20 40");
   settle(program, window);
   const std::string film = program.dataFolder() + "/vehicle.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   int w = 0, h = 0;
   std::vector<std::vector<uint32_t>> frames;
   for (int number = 1; number <= 3; ++number) {
@@ -447,7 +408,7 @@ TEST(FilmFramePictures, TheSavedPictureOfARoviZidizoFilmWithTheAirlinerIsItsFram
   ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, saved));
   settle(program, window);
   const std::string film = program.dataFolder() + "/vehicle.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   keepPicture(saved, "vehicle_saved_picture.png");
 
   int w = 0, h = 0;
