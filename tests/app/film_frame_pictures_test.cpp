@@ -32,7 +32,7 @@ constexpr int viewX = 10, viewY = 42, viewW = 654, viewH = 367;
 // export: its checks look at its first three frames and at the frame two fifths along.
 constexpr int filmFrames = 25;
 // The Rovi Zidizo film lasts three seconds (75 frames): the route's line behind the airliner
-// grows by a short piece from frame to frame, which the first frames' comparison needs.
+// grows by a short stretch from frame to frame, which the first frames' comparison needs.
 constexpr int vehicleFilmFrames = 75;
 // A click on the time bar two fifths along its width sets the play position within a frame of
 // that frame for each second of the film.
