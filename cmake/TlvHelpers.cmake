@@ -49,8 +49,8 @@ set(TLV_TEST_OPTIMISATION $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
 # Test support compiled once per sanitizer variant (see tlv_add_test). A file belongs here only
 # when it reads no definition that a single test adds for itself.
 set(TLV_SHARED_TEST_SOURCES)
-foreach(f app/program_driver.cpp app/program_project_file.cpp app/wiring_view_scene.cpp
-    catalogues/place_fixture.cpp dialogs/dialog_test_support.cpp
+foreach(f app/program_driver.cpp app/program_film_export.cpp app/program_project_file.cpp
+    app/wiring_view_scene.cpp catalogues/place_fixture.cpp dialogs/dialog_test_support.cpp
     gui/image_output.cpp gui/ui_driver.cpp mainwindow/panel_fixture.cpp maps/geotiff_fixtures.cpp
     maps/map_fixtures.cpp model/model_test_support.cpp video/export_test_support.cpp
     video/video_test_support.cpp)

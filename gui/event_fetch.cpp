@@ -27,29 +27,35 @@ bool dropFrameKind(int32_t kind) {
   return kind == Area || kind == MouseArea || kind == DragSource || kind == DragArea;
 }
 
-// One fade step of a frame kind; true when the level changed.
-bool stepFrame(Control& c, bool fadeIn) {
+// The level change of `ticks` fade steps of 10. Twenty steps cross the whole range (pressed
+// to rest), so more ticks change nothing more.
+int32_t fadeStep(int32_t ticks) { return 10 * std::clamp(ticks, 1, 20); }
+
+// The fade steps of a frame kind; true when the level changed.
+bool stepFrame(Control& c, bool fadeIn, int32_t ticks) {
   int32_t before = c.highlight;
   bool fade = (c.flags & Fade) != 0;
+  const int32_t step = fadeStep(ticks);
   if (!c.hover && c.highlight > 0) {
-    c.highlight = fade ? std::max(c.highlight - 10, 0) : 0;
+    c.highlight = fade ? std::max(c.highlight - step, 0) : 0;
   } else if (c.hover && c.highlight < 100 && fadeIn) {
-    c.highlight = fade ? std::min(c.highlight + 10, 100) : 100;
+    c.highlight = fade ? std::min(c.highlight + step, 100) : 100;
   }
   return c.highlight != before;
 }
 
-// One fade step of a drawn kind; true when the level changed.
-bool stepControl(Control& c, bool pressed) {
+// The fade steps of a drawn kind; true when the level changed.
+bool stepControl(Control& c, bool pressed, int32_t ticks) {
   int32_t before = c.highlight;
+  const int32_t step = fadeStep(ticks);
   if (!c.hover) {
-    if (c.highlight > 0) c.highlight = std::max(c.highlight - 10, 0);
+    if (c.highlight > 0) c.highlight = std::max(c.highlight - step, 0);
   } else if (pressed) {
     c.highlight = 200;
   } else if (c.highlight > 100) {
-    c.highlight -= 10;
+    c.highlight = std::max(c.highlight - step, 100);
   } else if (c.highlight < 100) {
-    c.highlight = (c.flags & Fade) ? std::min(c.highlight + 10, 100) : 100;
+    c.highlight = (c.flags & Fade) ? std::min(c.highlight + step, 100) : 100;
   }
   return c.highlight != before;
 }
@@ -281,15 +287,15 @@ void setHoverControl(Control* controls, int32_t count, int32_t index) {
   if (index >= 0 && index < count) controls[index].hover = 1;
 }
 
-void animateHover(GuiWindow* window, Control* controls, int32_t count) {
+void animateHover(GuiWindow* window, Control* controls, int32_t count, int32_t ticks) {
   if (!window || !controls) return;
   for (int32_t i = 0; i < count; ++i) {
     Control& c = controls[i];
     if (frameKind(c.kind)) {
-      if (stepFrame(c, (c.flags & HoverFrame) != 0) && c.shown)
+      if (stepFrame(c, (c.flags & HoverFrame) != 0, ticks) && c.shown)
         drawHighlightFrame(window, controls, i);
     } else if (!(c.flags & NoHover)) {
-      if (stepControl(c, window->pressedControl == i)) drawControl(window, controls, i);
+      if (stepControl(c, window->pressedControl == i, ticks)) drawControl(window, controls, i);
     }
   }
 }
@@ -300,9 +306,9 @@ void animateDropHover(GuiWindow* window, Control* controls, int32_t count) {
     Control& c = controls[i];
     if (dropFrameKind(c.kind)) {
       if (c.flags & NoHover) continue;
-      if (stepFrame(c, (c.flags & DropTarget) != 0) && c.shown)
+      if (stepFrame(c, (c.flags & DropTarget) != 0, 1) && c.shown)
         drawHighlightFrame(window, controls, i);
-    } else if (stepControl(c, window->pressedControl == i)) {
+    } else if (stepControl(c, window->pressedControl == i, 1)) {
       drawControl(window, controls, i);
     }
   }
@@ -377,7 +383,9 @@ GuiEvent& nextEvent(GuiEvent& event, GuiWindow* window, ControlList* list, int32
         event.value = window->lastValue;
         return event;
       case EventTimer:
-        animateHover(window, controls, count);
+        // A slow loop gets one Timer event for the periods it missed: the fade takes a step
+        // for each of them, so that a control the pointer left is at rest 250 ms later.
+        animateHover(window, controls, count, std::max(window->lastValue, 1));
         event.kind = EventTimer;
         event.value = std::max(window->lastValue, 1);
         return event;

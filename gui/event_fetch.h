@@ -36,8 +36,9 @@ int32_t hitTestControls(const Control* controls, int32_t count, int32_t x, int32
 int32_t hitTestDropTargets(const Control* controls, int32_t count, int32_t x, int32_t y);
 // hover := 0 everywhere, then 1 at index when it is not negative.
 void setHoverControl(Control* controls, int32_t count, int32_t index);
-// One step of the hover fade (each Timer event).
-void animateHover(GuiWindow* window, Control* controls, int32_t count);
+// The hover fade of a Timer event: one step for each of the `ticks` timer periods it stands
+// for, so that a fade keeps to the clock however slowly the loop runs.
+void animateHover(GuiWindow* window, Control* controls, int32_t count, int32_t ticks = 1);
 // The fade step used while something is dragged.
 void animateDropHover(GuiWindow* window, Control* controls, int32_t count);
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/preferences.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_film_export.h"
 #include "tests/app/program_project_file.h"
 
 using namespace program_test;
@@ -28,8 +28,15 @@ namespace {
 constexpr int panelX = 674, panelY = 19;
 // The editor's 3D view in the default 1024 x 720 main window.
 constexpr int viewX = 10, viewY = 42, viewW = 654, viewH = 367;
-// A film of three seconds (75 frames at 25 per second) in a small frame, quick to export.
-constexpr int filmFrames = 75;
+// The Expert film lasts one second (25 frames at 25 per second) in a small frame, quick to
+// export: its checks look at its first three frames and at the frame two fifths along.
+constexpr int filmFrames = 25;
+// The Rovi Zidizo film lasts three seconds (75 frames): the route's line behind the airliner
+// grows by a short stretch from frame to frame, which the first frames' comparison needs.
+constexpr int vehicleFilmFrames = 75;
+// A click on the time bar two fifths along its width sets the play position within a frame of
+// that frame for each second of the film.
+int clickedFrameTolerance(int frames) { return frames / 25; }
 // A channel difference above this is a different pixel, not render noise.
 constexpr int pixelTolerance = 24;
 
@@ -59,7 +66,7 @@ void clickRoute(Program& program, unsigned long window) {
 }
 
 // A new Expert project with a clicked route, saved as `project` and the program closed; then
-// its film is made short and small (three seconds at 640 x 360) so that it exports quickly.
+// its film is made short and small (one second at 640 x 360) so that it exports quickly.
 void writeClickedRouteProject(Program& program, const std::string& project) {
   const unsigned long window = startNewProject(program);
   ASSERT_NE(window, 0u) << program.output();
@@ -85,45 +92,6 @@ void writeClickedRouteProject(Program& program, const std::string& project) {
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-}
-
-// Films are exported as single full-frame PNG pictures, without deinterlacing.
-void exportFilmsAsPngFrames(Program& program) {
-  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
-  ASSERT_EQ(prefs.size(), sizeof(Preferences));
-  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(prefs.data() + offset, &value, 4); };
-  put32(offsetof(Preferences, videoOutputFormat), 7);
-  put32(offsetof(Preferences, imageFormat), 2);
-  put32(offsetof(Preferences, fullFrameImages), 1);
-  const int16_t off[2] = {0, 0};
-  std::memcpy(prefs.data() + offsetof(Preferences, deinterlaceEnabled), off, sizeof off);
-  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(prefs.data(), 1, prefs.size(), f);
-  std::fclose(f);
-}
-
-// The exported picture of frame `number` (the first is 1) for the chosen name `film`.
-std::string framePicture(const std::string& film, int number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "_%05d.png", number);
-  return film.substr(0, film.rfind('.')) + digits;
-}
-
-// Exports the film through the Export button, the output dialog's Ok and the file dialog, and
-// waits until the last frame's picture is written and the progress window closed.
-void exportFilm(Program& program, unsigned long window, const ReportedDialog& controls,
-                const std::string& film) {
-  const int outputs = program.dialogCount("videooutput"), files = program.dialogCount("filedialog");
-  clickControl(window, controls, 416);
-  ReportedDialog output, fileDialog;
-  ASSERT_TRUE(program.waitForDialog("videooutput", outputs, output, 20000)) << program.output();
-  clickControl(window, output, 100);
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, film));
-  const std::string last = framePicture(film, filmFrames);
-  ASSERT_TRUE(waitUntil([&] { return fileBytes(last).size() > 1000 && !program.progressOpen(); }, 600000))
-      << "no picture of the film's last frame: " << program.output();
 }
 
 // Clicks a main tab until its button shows it chosen.
@@ -217,7 +185,7 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
       << "the Route tab's view after the save is not the one it showed before";
 
   const std::string film = program.dataFolder() + "/film.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   keepPicture(cameraPicture, "film_pictures_saved_camera_tab.png");
   keepPicture(routePicture, "film_pictures_saved_route_tab.png");
 
@@ -246,7 +214,8 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
     }
     std::printf("%s tab: nearest frame %d, %zu pixels differ\n", saved.tab, bestFrame, best);
     keepPicture(framePicture(film, bestFrame + 1), std::string("film_pictures_frame_for_") + saved.tab + ".png");
-    EXPECT_NEAR(bestFrame, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << bestFrame;
+    EXPECT_NEAR(bestFrame, filmFrames * 2 / 5, clickedFrameTolerance(filmFrames))
+        << "the saved picture is the film's frame " << bestFrame;
     EXPECT_LT(best, picturePixelCount / 500) << "the saved picture is not the film's frame";
   }
 
@@ -352,7 +321,7 @@ void writeVehicleProject(Program& program, const std::string& project) {
   put16(offsetof(ProjectSettings, compassSize), 75);
   put16(offsetof(ProjectSettings, compassOpacity), 100);
   const size_t duration = offsetof(ProjectSettings, routeStages) + offsetof(RouteStages, stageDuration);
-  const auto frames = static_cast<std::remove_reference_t<decltype(projectSettings.routeStages.stageDuration[0][0])>>(filmFrames);
+  const auto frames = static_cast<std::remove_reference_t<decltype(projectSettings.routeStages.stageDuration[0][0])>>(vehicleFilmFrames);
   std::memcpy(bytes.data() + duration, &frames, sizeof frames);
   // The one section's time in the Rovi Zidizo stage list, which the film's timing follows.
   const size_t easyDuration = offsetof(ProjectSettings, easyAssistStages) + offsetof(EasyAssistStages, easyStageDuration);
@@ -373,25 +342,63 @@ std::vector<uint32_t> regionOf(const std::vector<uint32_t>& picture, int x, int 
 
 }  // namespace
 
+// One program run on the Rovi Zidizo project with the airliner, for the tests below: the camera
+// view switched on (switch 232 of the navigation box), the time bar two fifths along, the view
+// saved as a picture from the bottom bar, and the film exported as pictures. The film is the
+// same whatever the editor shows; the first frame is evaluated from the film's own camera, not
+// from the editor's, which here is the camera two fifths along.
+class RoviZidizoFilm : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    program = new Program("vehicle-film");
+    exportOnce();
+    if (::testing::Test::HasFailure()) exported = false;
+  }
+  static void TearDownTestSuite() {
+    program->kill(SIGTERM);
+    EXPECT_NE(program->waitForExit(exitTimeoutMs), -1) << "the program did not end";
+    delete program;
+    program = nullptr;
+  }
+  static void exportOnce() {
+    const std::string project = program->dataFolder() + "/Vehicle.prj";
+    ASSERT_NO_FATAL_FAILURE(writeVehicleProject(*program, project));
+    ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(*program));
+    ASSERT_NO_FATAL_FAILURE(setLastProject(*program, project));
+    const unsigned long window = startLastProject(*program, "Vehicle");
+    ASSERT_NE(window, 0u) << program->output();
+    ReportedDialog controls, frame;
+    ASSERT_TRUE(program->waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program->output();
+    ASSERT_TRUE(program->waitForDialog("firstframe", 0, frame, 240000)) << program->output();
+    xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+    settle(*program, window);
+    ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewX, viewY, viewW, viewH));
+    ASSERT_TRUE(controls.controls.count(400));
+    const Place bar = controls.controls.at(400);
+    clickAt(window, bar.x + bar.width * 2 / 5, bar.centreY());
+    xdotool("mousemove --window " + std::to_string(window) + " 20 40");
+    settle(*program, window);
+    saved = program->dataFolder() + "/vehicle_view.bmp";
+    ASSERT_NO_FATAL_FAILURE(saveViewPicture(*program, window, controls, saved));
+    settle(*program, window);
+    film = program->dataFolder() + "/vehicle.png";
+    ASSERT_NO_FATAL_FAILURE(exportFilm(*program, window, controls, film, vehicleFilmFrames));
+    exported = true;
+  }
+  static Program* program;
+  static bool exported;
+  static std::string saved, film;
+};
+Program* RoviZidizoFilm::program = nullptr;
+bool RoviZidizoFilm::exported = false;
+std::string RoviZidizoFilm::saved, RoviZidizoFilm::film;
+
 // A film with the airliner on its route and the compass rose, exported as pictures through the
 // window: its first frame shows the vehicle at the size of the second frame and the compass rose
 // turned as there, as the frames after it do; the first frame is evaluated from its own camera,
 // not from the editor's.
-TEST(FilmFramePictures, TheFirstFrameShowsTheVehicleAndTheCompassRoseAsTheSecond) {
-  Program program("first-frame-vehicle");
-  const std::string project = program.dataFolder() + "/Vehicle.prj";
-  ASSERT_NO_FATAL_FAILURE(writeVehicleProject(program, project));
-  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
-  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
-  const unsigned long window = startLastProject(program, "Vehicle");
-  ASSERT_NE(window, 0u) << program.output();
-  ReportedDialog controls, frame;
-  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
-  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
-  settle(program, window);
-  const std::string film = program.dataFolder() + "/vehicle.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+TEST_F(RoviZidizoFilm, TheFirstFrameShowsTheVehicleAndTheCompassRoseAsTheSecond) {
+  ASSERT_TRUE(exported) << "the film was not exported";
   int w = 0, h = 0;
   std::vector<std::vector<uint32_t>> frames;
   for (int number = 1; number <= 3; ++number) {
@@ -415,41 +422,14 @@ TEST(FilmFramePictures, TheFirstFrameShowsTheVehicleAndTheCompassRoseAsTheSecond
     std::printf("%s: frames 0-1 %zu pixels differ, frames 1-2 %zu\n", r.what, first, second);
     EXPECT_LE(first, second + 120) << "the first frame's " << r.what << " is not the one of the frames after it";
   }
-  program.kill(SIGTERM);
-  program.waitForExit(10000);
 }
 
-// A Rovi Zidizo film of one GPS section with the airliner, the camera view switched on and the
-// time bar two fifths along: the picture saved from the bottom bar is, pixel for pixel, the
-// exported film's frame at that position with the route's line and the vehicle, not a field of
-// one colour.
-TEST(FilmFramePictures, TheSavedPictureOfARoviZidizoFilmWithTheAirlinerIsItsFrame) {
-  Program program("vehicle-saved-picture");
-  const std::string project = program.dataFolder() + "/Vehicle.prj";
-  ASSERT_NO_FATAL_FAILURE(writeVehicleProject(program, project));
-  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
-  ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
-  const unsigned long window = startLastProject(program, "Vehicle");
-  ASSERT_NE(window, 0u) << program.output();
-  ReportedDialog controls, frame;
-  ASSERT_TRUE(program.waitForDialog("maincontrols", 0, controls, startTimeoutMs)) << program.output();
-  ASSERT_TRUE(program.waitForDialog("firstframe", 0, frame, 240000)) << program.output();
-  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
-  settle(program, window);
-  // The camera view (switch 232 of the navigation box), then the time bar.
-  ASSERT_TRUE(clickAndWaitForStill(window, 28, 617, viewX, viewY, viewW, viewH));
-  ASSERT_TRUE(controls.controls.count(400));
-  const Place bar = controls.controls.at(400);
-  clickAt(window, bar.x + bar.width * 2 / 5, bar.centreY());
-  xdotool("mousemove --window " + std::to_string(window) + " 20 40");
-  settle(program, window);
-  const std::string saved = program.dataFolder() + "/vehicle_view.bmp";
-  ASSERT_NO_FATAL_FAILURE(saveViewPicture(program, window, controls, saved));
-  settle(program, window);
-  const std::string film = program.dataFolder() + "/vehicle.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+// The time bar two fifths along with the camera view on: the picture saved from the bottom bar
+// is, pixel for pixel, the exported film's frame at that position with the route's line and the
+// vehicle, not a field of one colour.
+TEST_F(RoviZidizoFilm, TheSavedPictureWithTheAirlinerIsTheFilmsFrame) {
+  ASSERT_TRUE(exported) << "the film was not exported";
   keepPicture(saved, "vehicle_saved_picture.png");
-
   int w = 0, h = 0;
   const std::vector<uint32_t> picture = picturePixels(saved, w, h);
   ASSERT_EQ(w, 640);
@@ -460,14 +440,12 @@ TEST(FilmFramePictures, TheSavedPictureOfARoviZidizoFilmWithTheAirlinerIsItsFram
   EXPECT_GT(otherThanFirst, picture.size() / 100) << "the saved picture is one colour";
   size_t best = picture.size() + 1;
   int bestFrame = -1;
-  for (int f = 0; f < filmFrames; ++f) {
+  for (int f = 0; f < vehicleFilmFrames; ++f) {
     const size_t d = differingPixels(picture, picturePixels(framePicture(film, f + 1), w, h));
     if (d < best) best = d, bestFrame = f;
   }
   std::printf("saved picture: nearest frame %d, %zu pixels differ\n", bestFrame, best);
   keepPicture(framePicture(film, bestFrame + 1), "vehicle_frame_for_saved_picture.png");
-  EXPECT_NEAR(bestFrame, filmFrames * 2 / 5, 3) << "the saved picture is the film's frame " << bestFrame;
+  EXPECT_NEAR(bestFrame, vehicleFilmFrames * 2 / 5, clickedFrameTolerance(vehicleFilmFrames)) << "the saved picture is the film's frame " << bestFrame;
   EXPECT_LT(best, picture.size() / 500) << "the saved picture is not the film's frame";
-  program.kill(SIGTERM);
-  program.waitForExit(10000);
 }

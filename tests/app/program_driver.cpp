@@ -73,6 +73,10 @@ bool parseDialog(const std::string& line, ReportedDialog& dialog) {
   dialog.controls.clear();
   std::string item;
   while (in >> item) {
+    if (item[0] == '#') {
+      dialog.ready = std::atol(item.c_str() + 1);
+      continue;
+    }
     const size_t colon = item.find(':');
     if (colon == std::string::npos) {
       dialog.window = std::stoul(item);
@@ -399,17 +403,22 @@ std::vector<ReportedDialog> Program::reported(const std::string& kind) {
 bool Program::waitForDialog(const std::string& kind, int index, ReportedDialog& dialog,
                             int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool found = false;
   do {
     int n = 0;
+    bool ready = false;
     for (const std::string& line : reportLines()) {
       ReportedDialog d;
-      if (!parseDialog(line, d) || d.kind != kind) continue;
-      if (n++ == index) {
-        dialog = d;
-        sleepMs(150);  // the dialog reports itself just before it waits for input
-        return true;
-      }
+      if (!parseDialog(line, d)) continue;
+      if (found && d.kind == "ready" && long(d.window) == dialog.ready) ready = true;
+      if (found || d.kind != kind || n++ != index) continue;
+      dialog = d;
+      found = true;
+      ready = d.ready == 0;
     }
+    // The dialog reports itself just before its loop starts; "ready" says the loop has taken
+    // every input sent before and waits for more.
+    if (found && ready) return true;
     sleepMs(50);
   } while (std::chrono::steady_clock::now() < end);
   return false;
@@ -443,13 +452,10 @@ bool waitForWindowName(unsigned long window, const std::string& text, int timeou
 }
 
 void clickAt(unsigned long window, int x, int y) {
-  const std::string id = std::to_string(window);
-  // The pointer's move, the click and the next input come a hand's pace apart; what the click
-  // did is for the caller to wait for.
-  xdotool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
-  sleepMs(60);
-  xdotool("click 1");
-  sleepMs(150);
+  // One xdotool run: the click comes once the server has the pointer at its place (--sync).
+  // What the click did is for the caller to wait for.
+  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+          std::to_string(y) + " click 1");
 }
 
 void requestClose(unsigned long window) {

@@ -37,6 +37,7 @@ struct ReportedDialog {
   std::string kind;
   std::map<int, Place> controls;
   unsigned long window = 0;  // the window id of start screens, error boxes and file dialogs
+  long ready = 0;            // the number of the "ready" line that follows it (0: none)
 };
 
 // The runner this test entry drives ("tlv_program_runner" or its AddressSanitizer twin, as the
@@ -65,7 +66,9 @@ class Program {
   void kill(int signal);
   pid_t pid() const { return pid_; }
 
-  // Waits until the report holds its `index`-th line (from 0) of this kind.
+  // Waits until the report holds its `index`-th line (from 0) of this kind and, for a dialog or
+  // window, the program's loop waits for input there ("ready"): a click sent after it is the
+  // dialog's own. False when either has not come within the time-out.
   bool waitForDialog(const std::string& kind, int index, ReportedDialog& dialog, int timeoutMs);
   int dialogCount(const std::string& kind);
   // How many lines of kind `counted` the report holds before its `index`-th line (from 0) of

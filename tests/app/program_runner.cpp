@@ -1,7 +1,8 @@
 // The program for the window tests: the same start-up, loop and shut-down as tlv, with two test
 // options the product does not have: "--settings FILE" replaces the machine settings file and
 // "--report FILE" appends one line per dialog shown (its kind and the places of its controls),
-// so that the tests can click the right places; "--edition NAME" makes it that edition's program;
+// so that the tests can click the right places, and "ready N" once the dialog's loop waits for
+// input; "--edition NAME" makes it that edition's program;
 // "--gps-point-limit N" lowers the point limit of a GPS import; "--timer-frames N" paces the
 // view frames that only the timer asks for.
 // "--preview-steps 1" makes the real-time preview show every frame in turn.
@@ -13,7 +14,10 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +89,60 @@ void report(const std::string& line) {
   ::close(fd);
 }
 
-// "<kind> id:x,y,w,h ..." for every control of the dialog (main window coordinates).
+// Readiness of a reported dialog or window: its line carries "#N", and "ready N" follows once
+// the program's loop has taken every input that reached the window before the line and waits
+// for more, so that the click a test sends then is the dialog's own. An input marker posted
+// behind that input tells when; one thread waits for the markers in turn and reports them.
+std::mutex readyLock;
+std::condition_variable readyWake;
+std::deque<std::pair<long, long>> readyMarkers;  // the marker and its line's number
+bool readyStop = false;
+long readyLines = 0;
+std::thread readyThread;
+
+void reportReadyLines() {
+  for (;;) {
+    std::pair<long, long> next;
+    {
+      std::unique_lock<std::mutex> hold(readyLock);
+      readyWake.wait(hold, [] { return readyStop || !readyMarkers.empty(); });
+      if (readyStop) return;
+      next = readyMarkers.front();
+    }
+    bool handled = false;
+    while (!handled) {
+      handled = platform::waitInputMarker(next.first, 100);
+      std::lock_guard<std::mutex> hold(readyLock);
+      if (readyStop) return;
+    }
+    report("ready " + std::to_string(next.second));
+    std::lock_guard<std::mutex> hold(readyLock);
+    readyMarkers.pop_front();
+  }
+}
+
+// " #N" for the next dialog or window line, whose loop takes the input of `window`.
+std::string readyToken(GuiWindow* window) {
+  const long marker =
+      window ? platform::postInputMarker(platform::nativeWindowId(window->nativeWindow)) : -1;
+  std::lock_guard<std::mutex> hold(readyLock);
+  readyMarkers.emplace_back(marker, ++readyLines);
+  readyWake.notify_all();
+  return " #" + std::to_string(readyLines);
+}
+
+void stopReadyLines() {
+  {
+    std::lock_guard<std::mutex> hold(readyLock);
+    readyStop = true;
+  }
+  readyWake.notify_all();
+  if (readyThread.joinable()) readyThread.join();
+}
+
+// "<kind> #N id:x,y,w,h ..." for every control of the dialog (main window coordinates).
 void reportControls(const char* kind, ControlList* list) {
-  std::string line = kind;
+  std::string line = kind + readyToken(mainWindow);
   for (int32_t i = 0; list && i < list->count; ++i) {
     const Control& c = list->items[i];
     line += " " + std::to_string(c.id) + ":" + std::to_string(c.x) + "," + std::to_string(c.y) +
@@ -97,7 +152,7 @@ void reportControls(const char* kind, ControlList* list) {
 }
 
 void reportWindow(const char* kind, GuiWindow* window) {
-  report(std::string(kind) + " " +
+  report(std::string(kind) + readyToken(window) + " " +
          std::to_string(window ? platform::nativeWindowId(window->nativeWindow) : 0));
 }
 
@@ -1077,5 +1132,12 @@ int main(int argc, char** argv) {
       [](int32_t frame) { report("previewframe " + std::to_string(frame)); });
   // "previewstopped": a playback has ended; no frame of it follows.
   previewPlaybackStoppedHook = [] { report("previewstopped"); };
-  return trelvanaMain();
+  if (!reportPath.empty()) {
+    readyThread = std::thread(reportReadyLines);
+    // Ended before the statics it waits on, however the program ends.
+    std::atexit(stopReadyLines);
+  }
+  const int code = trelvanaMain();
+  stopReadyLines();
+  return code;
 }

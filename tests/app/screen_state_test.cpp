@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/preferences.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
+#include "tests/app/program_film_export.h"
 #include "tests/app/program_project_file.h"
 
 using namespace program_test;
@@ -258,47 +258,6 @@ void writeRouteProject(const std::string& path) {
   ASSERT_EQ(writeProjectFile(platform::utf8ToUtf16(path)), 0);
 }
 
-// The preferences the program wrote export films as single full-frame PNG pictures, without
-// deinterlacing.
-void exportFilmsAsPngFrames(Program& program) {
-  std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
-  ASSERT_EQ(prefs.size(), sizeof(Preferences));
-  auto put32 = [&](size_t offset, int32_t value) { std::memcpy(prefs.data() + offset, &value, 4); };
-  put32(offsetof(Preferences, videoOutputFormat), 7);  // single pictures
-  put32(offsetof(Preferences, imageFormat), 2);        // PNG
-  put32(offsetof(Preferences, fullFrameImages), 1);
-  const int16_t off[2] = {0, 0};
-  std::memcpy(prefs.data() + offsetof(Preferences, deinterlaceEnabled), off, sizeof off);
-  FILE* f = std::fopen(program.preferencesPath().c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(prefs.data(), 1, prefs.size(), f);
-  std::fclose(f);
-}
-
-// The name of the exported film's picture `number` (the first is 1) for the chosen name `film`.
-std::string framePicture(const std::string& film, int number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "_%05d.png", number);
-  return film.substr(0, film.rfind('.')) + digits;
-}
-
-// Exports the film through the Export button, the video output dialog's Ok and the file
-// dialog, and waits until the last frame's picture is written and the progress window closed.
-void exportFilm(Program& program, unsigned long window, const ReportedDialog& controls,
-                const std::string& film) {
-  const int outputs = program.dialogCount("videooutput"), files = program.dialogCount("filedialog");
-  clickControl(window, controls, 416);
-  ReportedDialog output, fileDialog;
-  ASSERT_TRUE(program.waitForDialog("videooutput", outputs, output, 20000)) << program.output();
-  clickControl(window, output, 100);
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, film));
-  const std::string last = framePicture(film, filmFrames);
-  ASSERT_TRUE(waitUntil([&] { return fileBytes(last).size() > 1000 && !program.progressOpen(); }, 600000))
-      << "no picture of the film's last frame: " << program.output();
-  EXPECT_TRUE(fileBytes(framePicture(film, filmFrames + 1)).empty()) << "more pictures than frames";
-}
-
 // Clicks a main tab until it shows as the chosen one.
 bool chooseTab(unsigned long window, int id, const std::string& shotName) {
   const int x = 237 + 110 * (id - 410) + 55, y = 6;
@@ -373,7 +332,7 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   // The film's frame at the play position is the picture saved from the Route tab. The frame
   // most like it lies where the time bar was clicked, and the film's first frame is another view.
   const std::string film = program.dataFolder() + "/film.png";
-  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film));
+  ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   int best = 0;
   double bestDifference = 256, firstDifference = 256;
   for (int number = 1; number <= filmFrames; ++number) {

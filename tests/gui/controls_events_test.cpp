@@ -469,6 +469,70 @@ TEST_F(ControlEvents, ComboOpensOnPressStaysOpenAndSelectsOnTheNextClick) {
   EXPECT_EQ(byId(70).selected, 2);   // a right click closes it unchanged
 }
 
+// A combo whose list was picked over its neighbour leaves the pointer on that neighbour, which
+// lights up; once the pointer goes, the neighbour is back at rest within the fade's 250 ms even
+// when every pass of the loop is slow (the window's timer then folds several periods into one
+// Timer event), and it shows exactly its picture at rest.
+TEST_F(ControlEvents, AComboThePointerLeftIsAtRestAQuarterSecondLaterBehindASlowLoop) {
+  // Two combos of three 100 x 20 items, 71 right under 70 where item 1 of 70's open list lies,
+  // as the side panel stacks its combos.
+  for (int comboId : {70, 71}) {
+    addCombo(list, 300, comboId == 70 ? 100 : 120, 100, 20, Fade, comboId, 0, 3, 1,
+             images.plain(100, 60, 70, 70, 70), images.plain(100, 60, 210, 210, 210),
+             images.plain(100, 60, 120, 40, 40), nullptr, nullptr, 4, nullptr);
+    Control& combo = byId(comboId);
+    combo.normalOn = images.plain(100, 60, 40, 40, 120);
+    combo.hoverOn = images.plain(100, 60, 40, 120, 40);
+    combo.pressedOn = images.plain(100, 60, 120, 40, 40);
+  }
+  show({70, 71});
+  auto region = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = 120; y < 140; ++y)
+      for (int x = 300; x < 400; ++x) pixels.push_back(test->window->pixels[size_t(y) * 640 + x] & 0xFFFFFF);
+    return pixels;
+  };
+  const std::vector<uint32_t> atRest = region();
+  drive(test->window, list, {at(350, 110), "click 1", "sync", at(350, 130), "click 1", "sync"});
+  ASSERT_EQ(byId(70).selected, 1);
+  settle(test->window, list, 400);
+  ASSERT_EQ(byId(71).hover, 1) << "the pick left the pointer over the combo below";
+  ASSERT_EQ(byId(71).highlight, 100);
+
+  // The pointer leaves; from the pass that takes that move on, each pass spends 60 ms (more
+  // than two timer periods) on work of its own, until a Timer event comes 300 ms after it.
+  using Clock = std::chrono::steady_clock;
+  UiDriver driver({at(20, 20)});
+  Watchdog watchdog(20000);
+  Clock::time_point left{};
+  bool moved = false, lateTimer = false;
+  while (!lateTimer && !watchdog.fired()) {
+    GuiEvent e;
+    nextEvent(e, test->window, list, 0);
+    if (toolkitQuitRequested()) break;
+    if (e.kind == EventMouseMove && e.x == 20 && e.y == 20 && !moved) {
+      moved = true;
+      left = Clock::now();
+    }
+    if (moved && e.kind == EventTimer && Clock::now() - left >= std::chrono::milliseconds(300))
+      lateTimer = true;
+    if (moved) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+  driver.join();
+  ASSERT_TRUE(lateTimer) << "the move or the timer never came";
+  EXPECT_EQ(byId(71).hover, 0);
+  EXPECT_EQ(byId(71).highlight, 0) << "the combo the pointer left is still lit";
+  const std::vector<uint32_t> now = region();
+  int lit = 0;
+  for (size_t i = 0; i < now.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(now[i] >> shift & 255) - int(atRest[i] >> shift & 255)) > 2) {
+        ++lit;
+        break;
+      }
+  EXPECT_EQ(lit, 0) << "pixels of the combo below still drawn lit";
+}
+
 int32_t chooseSeven(const Control&, int32_t, int32_t) { return 7; }
 
 TEST_F(ControlEvents, ComboTallerThanTheWindowUsesTheSelectionDialog) {

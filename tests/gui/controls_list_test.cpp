@@ -294,6 +294,45 @@ TEST_F(ControlLists, HoverAnimationFadesInStepsAndHoldsAPressedControlAt200) {
   EXPECT_EQ(c[1].highlight, 100);   // without Fade it jumps
 }
 
+// A Timer event of a slow loop stands for several timer periods: the fade takes a step of 10
+// for each, within the level's bounds.
+TEST_F(ControlLists, HoverFadeTakesAStepForEachTimerPeriodOfTheEvent) {
+  struct Case {
+    const char* what;
+    bool frame, hovered, pressed;
+    int32_t start, ticks, expected;
+  } cases[] = {
+      {"fading in", false, true, false, 0, 3, 30},
+      {"fading in stops at hover", false, true, false, 90, 5, 100},
+      {"leaving", false, false, false, 100, 4, 60},
+      {"leaving stops at rest", false, false, false, 30, 50, 0},
+      {"back from pressed stops at hover", false, true, false, 200, 15, 100},
+      {"held stays pressed", false, true, true, 150, 3, 200},
+      {"a frame fading in", true, true, false, 0, 2, 20},
+      {"a frame fading out", true, false, false, 100, 7, 30},
+  };
+  MemoryWindow memory(200, 200);
+  uint8_t image[10 * 10 * 3] = {};
+  for (const Case& k : cases) {
+    freeControlList(list);
+    list = newControlList(4);
+    mainControls = list;
+    if (k.frame) {
+      addArea(list, 0, 0, 10, 10, HoverFrame | Fade, 1);
+    } else {
+      addButton(list, 0, 0, 10, 10, Fade, 1, image, image, image, nullptr);
+    }
+    showControl(list, 1, 1);
+    Control* c = list->items;
+    c[0].highlight = k.start;
+    setHoverControl(c, 1, k.hovered ? 0 : -1);
+    memory.window.pressedControl = k.pressed ? 0 : -1;
+    animateHover(&memory.window, c, 1, k.ticks);
+    EXPECT_EQ(c[0].highlight, k.expected) << k.what;
+  }
+  memory.window.pressedControl = -1;
+}
+
 TEST_F(ControlLists, FrameKindsFadeInOnlyWithHoverFrame) {
   MemoryWindow memory(200, 200);
   addArea(list, 10, 10, 20, 20, HoverFrame | Fade, 1);
