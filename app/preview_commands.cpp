@@ -39,7 +39,6 @@
 #include "routes/route_objects.h"
 
 std::atomic<int32_t> playerActive{0};
-void (*previewPlaybackStoppedHook)() = nullptr;
 
 namespace {
 
@@ -204,7 +203,7 @@ void startPlayback(int32_t marked) {
   }
   p.playback.stop();
   repaint();
-  if (previewPlaybackStoppedHook) previewPlaybackStoppedHook();
+  notifyPreviewPlaybackStopped();
 }
 
 void setInMark() {

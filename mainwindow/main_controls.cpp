@@ -14,12 +14,14 @@
 
 #include "animation/route_timing.h"
 #include "catalogues/object_packs.h"
+#include "catalogues/object_page_panel.h"
 #include "catalogues/pack_objects.h"
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/overview_map.h"
+#include "platform/hook_registry.h"
 
-MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr};
+MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -299,7 +301,7 @@ void createBars() {
                onTimeBarPress, onTimeBarRelease);
   addLabel(mainControls, r - 69, t - 4, 50, 16, TextLeft, 1400);
   addMouseArea(mainControls, r - 336, t + 49, 330, 165, 0, 880, nullptr, nullptr,
-               mainControlCallbacks.overviewMapClick);
+               onOverviewMapClick);
   captionButton(399, 321);
   captionButton(398, 321);
 
@@ -534,7 +536,7 @@ void createDragAndDropPage() {
     uint8_t* images[6] = {mainThumbStart, mainThumbMiddle, mainThumbEnd,
                           mainThumbStartAlpha, mainThumbMiddleAlpha, mainThumbEndAlpha};
     addScrollBar(mainControls, belowViewX + 8, belowViewY + 200, 200, 10, 0, 3702, 0, 100, 200, 12,
-                 3, images, mainControlCallbacks.objectListScroll);
+                 3, images, onObjectStripScroll);
   }
   addMainDragArea(belowViewX + 8, belowViewY + 88, 200, 115, 0, 3704, 75,
                   mainControlCallbacks.galleryIdle, mainControlCallbacks.galleryPress);
@@ -951,3 +953,6 @@ void freeMainControls() {
   freeControlList(mainControls);
   mainControls = nullptr;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(mainControlCallbacks)
