@@ -177,6 +177,9 @@ void generateSimple() {
   });
 }
 
+// The static camera of the simple mode: one camera point over the centre of the route, far
+// enough away to frame all of it in the film's aspect, with the first waypoint's pauses folded
+// into its stop so the still view lasts as long. The sun starts at the project's start time.
 void generateStatic() {
   ProjectSettings& ps = projectSettings;
   freeSlotWaypoints(cameraTrackSlot);
@@ -281,6 +284,10 @@ void splitTimeOfDay(double minutes, int16_t& year, int16_t& day, int16_t& minute
   minute = static_cast<int16_t>(rest % 1440);
 }
 
+// Before the extended track is made again, the camera values (distance, angles) and the time of
+// day already chosen at each stopover, stage end and the last point are copied onto the route
+// points, so a rebuild keeps them. A point the camera track does not have takes the values the
+// old track shows at its time; the last point takes its predecessor's or the start's.
 void carryExtendedValues() {
   ProjectSettings& ps = projectSettings;
   const int32_t cameraCount = std::clamp(cameraTrack(0).count, 0, kMaxPoints);

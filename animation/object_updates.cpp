@@ -1103,6 +1103,10 @@ bool freeWindow(const Link& l, int32_t inKind, int32_t inTime, int32_t stop, int
   return r != 0;
 }
 
+// Places one free object for the field at route time R (E is the effect clock): either pinned
+// to the screen in percent of the view, or on the globe with its circling, bounce, sink and zoom
+// fades, then its turn, particles, alpha and shininess. It is hidden outside its time window,
+// when free objects are switched off in the editor's view, and when it is behind the horizon.
 void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double E) {
   TLV::Object* o = freeObjectNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeObjectRoute[index], &freeObjectIndex[index]);
@@ -1166,6 +1170,9 @@ void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double 
   if (!o->isVisible()) hideModelParticles(model);
 }
 
+// The same for one free text: screen-pinned or on the globe, sized by its font style and the
+// global text size (kept one size on screen at any distance when the style says so), with its
+// fades and effects, and hidden outside its window, with free texts off, or behind the horizon.
 void updateFreeText(int32_t index, const FreeTextEntry& F, double R, double E) {
   TLV::Object* o = freeTextNodes[index];
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeTextRoute[index], &freeTextIndex[index]);

@@ -64,6 +64,9 @@ bool sameEntry(const KeptTable& k, int32_t i, const Entry& e) {
          t.braking[i] == e.braking && k.stageShare[i] == e.stageShare;
 }
 
+// Copies the waypoint fields the field evaluation reads into the slot's compact table, and works
+// out once what each evaluation would otherwise search for: the next head object change of each
+// kind after every point, the last head start before it, and the stage and field totals.
 void build(int32_t slot, KeptTable& k) {
   PointTable& t = k.table;
   const int32_t n = pointCountOf(slot);

@@ -24,7 +24,3 @@ void callKnobHandler(int32_t knob, int32_t value);
 
 // Renders the view through the animation camera (cameraViewRender raised for the render).
 void renderCameraView();
-
-// The main window's client size, the area every dialog is centred in.
-int32_t dialogAreaWidth();
-int32_t dialogAreaHeight();

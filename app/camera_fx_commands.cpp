@@ -25,6 +25,3 @@ void renderCameraView() {
   refreshView(0);
   cameraViewRender = 0;
 }
-
-int32_t dialogAreaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t dialogAreaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }

@@ -6,6 +6,7 @@
 #include "animation/camera_points.h"
 #include "animation/overlays.h"
 #include "app/camera_fx.h"
+#include "app/view_area.h"
 #include "dialogs/colour_requester.h"
 #include "globe/editor_view.h"
 #include "globe/scene_settings.h"
@@ -30,30 +31,56 @@ struct FxKnob {
 #define FX_FIELD(name) offsetof(ProjectSettings, name), int32_t(sizeof(ProjectSettings::name))
 
 const FxKnob fxKnobs[] = {
-    {250, 252, 251, 285, FX_FIELD(global3DObjectSize), 1, 1000},
-    {253, 255, 254, 286, FX_FIELD(globalImageObjectSize), 1, 1000},
-    {256, 258, 257, 287, FX_FIELD(globalTextObjectSize), 1, 1000},
-    {669, 671, 670, 307, FX_FIELD(dynamicShadowIntensity), 0, 100},
-    {673, 675, 674, 310, FX_FIELD(staticShadowDistance), 0, 100},
-    {676, 678, 677, 311, FX_FIELD(staticShadowAngle), 0, 359},
-    {679, 681, 680, 308, FX_FIELD(staticShadowIntensity), 0, 100},
-    {683, 684, 685, 294, FX_FIELD(compassPositionX), 0, 100},
-    {686, 687, 688, 295, FX_FIELD(compassPositionY), 0, 100},
-    {689, 690, 691, 296, FX_FIELD(compassSize), 0, 100},
-    {692, 693, 694, 297, FX_FIELD(compassOpacity), 0, 100},
-    {862, 863, 864, 300, FX_FIELD(guidePositionX), 0, 100},
-    {865, 866, 867, 301, FX_FIELD(guidePositionY), 0, 100},
-    {868, 869, 870, 302, FX_FIELD(guideSize), 0, 100},
-    {2701, 2702, 2703, 271, FX_FIELD(depthOfFieldStrength), 0, 100},
-    {2704, 2705, 2706, 272, FX_FIELD(depthOfFieldFocalLength), 0, 100},
-    {4500, 4501, 4502, 278, FX_FIELD(cloudShiftX), 0, 359},
-    {4503, 4504, 4505, 279, FX_FIELD(cloudShiftY), 0, 179},
-    {4506, 4507, 4508, 280, FX_FIELD(cloudWindDirection), 0, 359},
-    {4509, 4510, 4512, 281, FX_FIELD(cloudWindSpeed), 0, 1000},
-    {4513, 4514, 4515, 282, FX_FIELD(cloudHeight), 1, 1000},
-    {4516, 4517, 4518, 274, FX_FIELD(waveHeight), 1, 2000},
-    {4519, 4520, 4521, 275, FX_FIELD(waveDirection), 0, 359},
-    {4522, 4523, 4524, 269, FX_FIELD(mountainHeight), 1, 200},
+    {ctl::GlobalSize3dObjectsKnob, ctl::GlobalSize3dObjectsUp, ctl::GlobalSize3dObjectsDown,
+     undo::GlobalSize3dObjects, FX_FIELD(global3DObjectSize), 1, 1000},
+    {ctl::GlobalSizeImageObjectsKnob, ctl::GlobalSizeImageObjectsUp,
+     ctl::GlobalSizeImageObjectsDown, undo::GlobalSizeImageObjects, FX_FIELD(globalImageObjectSize),
+     1, 1000},
+    {ctl::GlobalSizeTextObjectsKnob, ctl::GlobalSizeTextObjectsUp, ctl::GlobalSizeTextObjectsDown,
+     undo::GlobalSizeTextObjects, FX_FIELD(globalTextObjectSize), 1, 1000},
+    {ctl::DynamicShadowIntensityKnob, ctl::DynamicShadowIntensityUp,
+     ctl::DynamicShadowIntensityDown, undo::DynamicShadowIntensity,
+     FX_FIELD(dynamicShadowIntensity), 0, 100},
+    {ctl::StaticShadowDistanceKnob, ctl::StaticShadowDistanceUp, ctl::StaticShadowDistanceDown,
+     undo::StaticShadowDistance, FX_FIELD(staticShadowDistance), 0, 100},
+    {ctl::StaticShadowAngleKnob, ctl::StaticShadowAngleUp, ctl::StaticShadowAngleDown,
+     undo::StaticShadowAngle, FX_FIELD(staticShadowAngle), 0, 359},
+    {ctl::StaticShadowIntensityKnob, ctl::StaticShadowIntensityUp, ctl::StaticShadowIntensityDown,
+     undo::StaticShadowIntensity, FX_FIELD(staticShadowIntensity), 0, 100},
+    {ctl::CompassXKnob, ctl::CompassXUp, ctl::CompassXDown, undo::CompassX,
+     FX_FIELD(compassPositionX), 0, 100},
+    {ctl::CompassYKnob, ctl::CompassYUp, ctl::CompassYDown, undo::CompassY,
+     FX_FIELD(compassPositionY), 0, 100},
+    {ctl::CompassSizeKnob, ctl::CompassSizeUp, ctl::CompassSizeDown, undo::CompassSize,
+     FX_FIELD(compassSize), 0, 100},
+    {ctl::CompassOpacityKnob, ctl::CompassOpacityUp, ctl::CompassOpacityDown, undo::CompassOpacity,
+     FX_FIELD(compassOpacity), 0, 100},
+    {ctl::NavigationGlobeXKnob, ctl::NavigationGlobeXUp, ctl::NavigationGlobeXDown,
+     undo::NavigationGlobeX, FX_FIELD(guidePositionX), 0, 100},
+    {ctl::NavigationGlobeYKnob, ctl::NavigationGlobeYUp, ctl::NavigationGlobeYDown,
+     undo::NavigationGlobeY, FX_FIELD(guidePositionY), 0, 100},
+    {ctl::NavigationGlobeSizeKnob, ctl::NavigationGlobeSizeUp, ctl::NavigationGlobeSizeDown,
+     undo::NavigationGlobeSize, FX_FIELD(guideSize), 0, 100},
+    {ctl::DepthOfFieldStrengthKnob, ctl::DepthOfFieldStrengthUp, ctl::DepthOfFieldStrengthDown,
+     undo::DepthOfFieldStrength, FX_FIELD(depthOfFieldStrength), 0, 100},
+    {ctl::FocalLengthKnob, ctl::FocalLengthUp, ctl::FocalLengthDown, undo::FocalLength,
+     FX_FIELD(depthOfFieldFocalLength), 0, 100},
+    {ctl::CloudShiftXKnob, ctl::CloudShiftXUp, ctl::CloudShiftXDown, undo::CloudShiftX,
+     FX_FIELD(cloudShiftX), 0, 359},
+    {ctl::CloudShiftYKnob, ctl::CloudShiftYUp, ctl::CloudShiftYDown, undo::CloudShiftY,
+     FX_FIELD(cloudShiftY), 0, 179},
+    {ctl::WindDirectionKnob, ctl::WindDirectionUp, ctl::WindDirectionDown, undo::WindDirection,
+     FX_FIELD(cloudWindDirection), 0, 359},
+    {ctl::WindSpeedKnob, ctl::WindSpeedUp, ctl::WindSpeedDown, undo::WindSpeed,
+     FX_FIELD(cloudWindSpeed), 0, 1000},
+    {ctl::CloudHeightKnob, ctl::CloudHeightUp, ctl::CloudHeightDown, undo::CloudHeight,
+     FX_FIELD(cloudHeight), 1, 1000},
+    {ctl::WaveHeightKnob, ctl::WaveHeightUp, ctl::WaveHeightDown, undo::WaveHeight,
+     FX_FIELD(waveHeight), 1, 2000},
+    {ctl::WaveDirectionKnob, ctl::WaveDirectionUp, ctl::WaveDirectionDown, undo::WaveDirection,
+     FX_FIELD(waveDirection), 0, 359},
+    {ctl::MountainHeightKnob, ctl::MountainHeightUp, ctl::MountainHeightDown, undo::MountainHeight,
+     FX_FIELD(mountainHeight), 1, 200},
 };
 
 #undef FX_FIELD
@@ -101,16 +128,16 @@ bool stepFxKnob(int32_t id) {
 void storeToggle(int32_t id, int32_t value) {
   ProjectSettings& p = projectSettings;
   switch (id) {
-    case 663: p.atmosphereOn = uint8_t(value); break;
-    case 667: p.dynamicShadowOn = value; break;
-    case 672: p.staticShadowOn = int16_t(value); break;
-    case 668: p.particlesOn = int16_t(value); break;
-    case 695: p.lensFlareOn = uint8_t(value); break;
-    case 2710: p.moonAndStarsOn = uint8_t(value); break;
-    case 2700: p.depthOfFieldOn = uint8_t(value); break;
-    case 696: p.waterWavesOn = uint8_t(value); break;
-    case 4525: p.waterMirroringOn = int16_t(value); break;
-    case 698: p.cloudsOn = int16_t(value); break;
+    case ctl::AtmosphereSwitch: p.atmosphereOn = uint8_t(value); break;
+    case ctl::DynamicShadowSwitch: p.dynamicShadowOn = value; break;
+    case ctl::StaticShadowSwitch: p.staticShadowOn = int16_t(value); break;
+    case ctl::ParticlesSwitch: p.particlesOn = int16_t(value); break;
+    case ctl::LensFlareSwitch: p.lensFlareOn = uint8_t(value); break;
+    case ctl::MoonAndStarsSwitch: p.moonAndStarsOn = uint8_t(value); break;
+    case ctl::DepthOfFieldSwitch: p.depthOfFieldOn = uint8_t(value); break;
+    case ctl::WaterWavesSwitch: p.waterWavesOn = uint8_t(value); break;
+    case ctl::WaterMirroringSwitch: p.waterMirroringOn = int16_t(value); break;
+    case ctl::CloudsSwitch: p.cloudsOn = int16_t(value); break;
     default: break;
   }
 }
@@ -118,32 +145,33 @@ void storeToggle(int32_t id, int32_t value) {
 bool onFxToggle(int32_t id) {
   int32_t code = 0;
   switch (id) {
-    case 663: code = 267; break;
-    case 667: code = 283; break;
-    case 672: code = 284; break;
-    case 668: code = 288; break;
-    case 695: code = 289; break;
-    case 2710: code = 268; break;
-    case 2700: code = 270; break;
-    case 696: code = 273; break;
-    case 4525: code = 276; break;
-    case 698: code = 304; break;
+    case ctl::AtmosphereSwitch: code = undo::Atmosphere; break;
+    case ctl::DynamicShadowSwitch: code = undo::DynamicObjectShadows; break;
+    case ctl::StaticShadowSwitch: code = undo::StaticObjectShadows; break;
+    case ctl::ParticlesSwitch: code = undo::Particles; break;
+    case ctl::LensFlareSwitch: code = undo::LensFlare; break;
+    case ctl::MoonAndStarsSwitch: code = undo::MoonAndStars; break;
+    case ctl::DepthOfFieldSwitch: code = undo::DepthOfField; break;
+    case ctl::WaterWavesSwitch: code = undo::WaterWaves; break;
+    case ctl::WaterMirroringSwitch: code = undo::WaterMirroring; break;
+    case ctl::CloudsSwitch: code = undo::Clouds; break;
     default: return false;
   }
   pushUndo(code);
   const int32_t value = controlValueOf(mainControls, id);
   storeToggle(id, value);
   switch (id) {
-    case 2700:
+    case ctl::DepthOfFieldSwitch:
       setDofEnabled(int16_t(value));
       refreshSidePanel();
       break;
-    case 696:
+    case ctl::WaterWavesSwitch:
       applyWaveControlsState();
-      for (ControlId c = 4516; c <= 4521; ++c) drawControlImage(mainWindow, mainControls, c);
+      for (ControlId c = ctl::WaveHeightKnob; c <= ctl::WaveDirectionDown; ++c)
+        drawControlImage(mainWindow, mainControls, c);
       break;
-    case 2710:
-    case 4525:
+    case ctl::MoonAndStarsSwitch:
+    case ctl::WaterMirroringSwitch:
       break;
     default:
       refreshSidePanel();
@@ -172,30 +200,35 @@ void applyWaterReflection(int32_t entry) {
   projectModified = 1;
 }
 
+// The tab's lists (compass rose, navigation globe texture and marker, water reflections, cloud
+// kind): records the undo step, stores the chosen entry and applies it; an unchanged reflection
+// or cloud entry records nothing.
 bool onFxCombo(int32_t id) {
   ProjectSettings& p = projectSettings;
   const int32_t entry = selectedValueOf(mainControls, id);
   switch (id) {
-    case 682:
+    case ctl::CompassRoseCombo:
       pushUndo(undo::CompassRoseMode);
       p.compassRoseMode = int16_t(entry);
       break;
-    case 860:
-    case 861: {
-      pushUndo(id == 860 ? undo::NavigationGlobeTexture : undo::NavigationGlobeMarker);
-      int16_t& field = id == 860 ? p.navigationGlobeMode : p.navigationGlobeMarker;
+    case ctl::NavigationGlobeTextureCombo:
+    case ctl::NavigationGlobeMarkerCombo: {
+      pushUndo(id == ctl::NavigationGlobeTextureCombo ? undo::NavigationGlobeTexture
+                                                      : undo::NavigationGlobeMarker);
+      int16_t& field =
+          id == ctl::NavigationGlobeTextureCombo ? p.navigationGlobeMode : p.navigationGlobeMarker;
       if (entry != field) releaseNavigationGlobe();
       field = int16_t(entry);
       break;
     }
-    case 697:
+    case ctl::WaterReflectionsCombo:
       if (entry != p.waterReflections) {
         pushUndo(undo::WaterReflections);
         p.waterReflections = int16_t(entry);
         applyWaterReflection(entry);
       }
       break;
-    case 699:
+    case ctl::CloudKindCombo:
       if (entry != p.cloudKind) {
         pushUndo(undo::CloudKind);
         p.cloudKind = int16_t(entry);
@@ -213,11 +246,12 @@ bool onFxCombo(int32_t id) {
 }
 
 bool onFxColour(int32_t id) {
-  if (id != 661 && id != 662) return false;
+  if (id != ctl::LightColorButton && id != ctl::AmbientLightColorButton) return false;
   // The undo step holds the colour before the dialog; a cancelled dialog leaves it.
-  pushUndo(id == 661 ? undo::LightColor : undo::AmbientLightColor);
-  uint32_t* field = id == 661 ? &projectSettings.lightColor : &projectSettings.ambientLightColor;
-  chooseColor(field, 0, dialogAreaWidth(), dialogAreaHeight());
+  pushUndo(id == ctl::LightColorButton ? undo::LightColor : undo::AmbientLightColor);
+  uint32_t* field = id == ctl::LightColorButton ? &projectSettings.lightColor
+                                                : &projectSettings.ambientLightColor;
+  chooseColor(field, 0, areaWidth(), areaHeight());
   if (mainWindow) mainWindow->fullRepaint = 1;
   refreshSidePanel();
   invalidateView();

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/camera_fx.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/message_box.h"
 #include "dialogs/place_search_dialog.h"
@@ -49,7 +50,7 @@ Waypoint* pointAt(int32_t i) {
 TrackKey& cameraKey(int32_t track, int32_t i) { return keyTracks[cameraTrackSlot].tracks[track].keys[i]; }
 
 void message(int textNumber, int32_t flags) {
-  showMessageBox(textOf(textNumber), flags, dialogAreaWidth(), dialogAreaHeight());
+  showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
 }
 
 // Writes the current camera values selected by `fields` into camera point i.
@@ -109,7 +110,7 @@ void setSelectedPoints(uint32_t groupFields) {
   const int16_t keptStop = cameraPointStop;
   const int32_t keptAcceleration = cameraPointAcceleration, keptBraking = cameraPointBraking;
   const int16_t keptMinute = sunTimeMinute, keptDay = sunTimeDay, keptYear = sunTimeYear;
-  if (editCameraPasteOptions(dialogAreaWidth(), dialogAreaHeight()) != 0) return;
+  if (editCameraPasteOptions(areaWidth(), areaHeight()) != 0) return;
   pushUndo(kUndoClearHistory);
   cameraLongitude = kept[0];
   cameraLatitude = kept[1];
@@ -262,7 +263,7 @@ void onCopyCameraPoint() {
 
 void onPasteCameraPoint() {
   if (pointCount() < 1 || pointClipboard.kind != 1) return;
-  if (editCameraPasteOptions(dialogAreaWidth(), dialogAreaHeight()) != 0) return;
+  if (editCameraPasteOptions(areaWidth(), areaHeight()) != 0) return;
   const bool several = selectedCameraPointCount() > 1;
   pushUndo(several ? kUndoClearHistory : projectSettings.cameraMode == cameraExtended ? undo::CameraPointView : undo::CameraPointViewAndSettings);
   pasteCameraPointSettings();
@@ -303,7 +304,7 @@ void onNewCameraPoint() {
     std::u16string text = textOf(txt::PreviousCameraPointContainsStopTimeFormat);
     const size_t at = text.find(u"%s");
     if (at != std::u16string::npos) text.replace(at, 2, code);
-    showMessageBox(text.c_str(), 9, dialogAreaWidth(), dialogAreaHeight());
+    showMessageBox(text.c_str(), 9, areaWidth(), areaHeight());
     return;
   }
   const double t = routeTimeOfPlayPosition();
@@ -323,6 +324,9 @@ void onNewCameraPoint() {
   showPlayPosition();
 }
 
+// Deletes the selected camera points (several at once clear the undo history, one is a single
+// undo step) and keeps the first point, which the camera track always starts from; the strip and
+// the play position then follow the point selected after the deletion.
 void onDeleteCameraPoint() {
   if (pointCount() < 1 || currentPoint() == 0) {
     message(416, 10);
@@ -373,7 +377,7 @@ void onPositionFromPlace() {
   }
   double from[6];
   getViewpointClamped(from[0], from[1], from[2], from[3], from[4], from[5]);
-  PlaceSelection* place = placeSearchDialog(0, dialogAreaWidth(), dialogAreaHeight(), nullptr);
+  PlaceSelection* place = placeSearchDialog(0, areaWidth(), areaHeight(), nullptr);
   if (place) {
     if (p.flatMapMode == 1 && placeOnOwnMap(place) == 0) {
       message(448, 9);
@@ -398,7 +402,7 @@ void onRecalculatePreviews() {
 void onStripClick() {
   const int32_t hit = mainWindow ? cameraStripHit(mainWindow->pointerX) : -1;
   if (hit < 0) return;
-  const uint32_t modifiers = mainWindow->inputBits & (InputShift | InputCtrl);
+  const uint32_t modifiers = modifierBits() & (InputShift | InputCtrl);
   int32_t current = currentPoint();
   if (applyCameraStripClick(hit, modifiers, pointCount(), current, cameraPointSelection)) {
     selectCameraPoint(hit);

@@ -9,6 +9,7 @@
 #include "animation/camera_track.h"
 #include "animation/route_timing.h"
 #include "app/camera_fx.h"
+#include "app/view_area.h"
 #include "dialogs/message_box.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
@@ -286,7 +287,7 @@ void onCameraMode(int32_t chosen) {
   if (chosen == old) return;
   bool yes = (preferences.suppressedQuestions & kAskCameraSettings) != 0;
   if (!yes) {
-    const int32_t answer = showMessageBox(textOf(txt::BySwitchYouWillLoseAll), 218, dialogAreaWidth(), dialogAreaHeight());
+    const int32_t answer = showMessageBox(textOf(txt::BySwitchYouWillLoseAll), 218, areaWidth(), areaHeight());
     yes = answer > 0 && (answer & MessageFirst) != 0;
     if (yes && (answer & MessageDoNotAskAgain)) preferences.suppressedQuestions |= kAskCameraSettings;
   }

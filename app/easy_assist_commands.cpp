@@ -1,6 +1,10 @@
 // The commands of the Rovi Zidizo panel and its camera column. Each writes the simple mode's
 // choices into the stage table or into the waypoints (the Expert data), rebuilds what they show
 // and lets the main loop's tail render.
+//
+// Sections: dialogs and shared steps; sections; route line; transportation; object at the
+// waypoint; text at the waypoint; waypoints from places and GPS tracks; the camera column; the
+// dialogs' defaults and the command entry.
 #include "app/easy_assist_commands.h"
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "app/app.h"
 #include "app/route_tools_internal.h"
 #include "app/tab_commands.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/font_requester.h"
@@ -48,11 +53,10 @@ int32_t placeTextWanted = 0;
 
 namespace {
 
+// ---- dialogs and shared steps -------------------------------------------------------------------
+
 ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t programMessage(int32_t textNumber, int32_t flags) {
   return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
@@ -630,6 +634,9 @@ void placeText(const PlaceSelection& place) {
   w->stopoverTextAltitude = 100.0;
 }
 
+// Adds a waypoint at a place chosen in the place search: the first one begins the route with a
+// line style of its own, a later one ends a new stage; a place off a flat own map is refused.
+// The view then flies to the place (or the camera is evaluated there on the Camera tab).
 void addPlaceWaypoint() {
   if (flatMapWithoutGeoreference()) {
     easyAssistDialogs.message(446, 9);
@@ -755,6 +762,8 @@ void importGpsTrack() {
 
 // ---- the camera column ---------------------------------------------------------------------------
 
+// Applies the camera chosen in the camera column's combo. Leaving any camera but the automatic
+// one asks first (unless "Do not show again" was ticked), and a No keeps the camera as it is.
 void cameraModeChoice() {
   static const uint8_t modes[3] = {0, 2, 3};
   const int32_t entry = selectedValueOf(mainControls, ctl::EasyCameraCombo);
@@ -879,6 +888,8 @@ void stepColumnKnob(ControlId button) {
   }
 }
 
+// The presses of the assistant's side panel (combos chosen, knobs taken); false for a control
+// that is not the assistant's.
 bool onPress(int32_t id) {
   switch (id) {
     case 5000: selectSection(); return true;
@@ -928,6 +939,8 @@ bool onPress(int32_t id) {
   }
 }
 
+// The releases of the assistant's side panel (buttons, switches, steps); false for a control
+// that is not the assistant's.
 bool onRelease(int32_t id) {
   switch (id) {
     case 5001: addSection(); return true;
@@ -973,6 +986,8 @@ bool onRelease(int32_t id) {
 }
 
 }  // namespace
+
+// ---- the dialogs' defaults and the command entry ------------------------------------------------
 
 EasyAssistDialogs easyAssistDialogs{programMessage, programPlaceSearch, programSelectObject,
                                     programChooseColour, programChooseFont};

@@ -6,11 +6,15 @@
 #include "app/ui_services.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"
+#include "mainwindow/control_ids.h"
 #include "model/model.h"
+#include "model/undo_actions.h"
 
 namespace {
 
-constexpr int32_t kBases[5] = {3000, 3100, 3200, 3300, 3400};
+constexpr int32_t kBases[5] = {ctl::FreeObjectEffectCombo, ctl::FreeTextEffectCombo,
+                               ctl::StopObjectEffectCombo, ctl::StopTextEffectCombo,
+                               ctl::HeadObjectEffectCombo};
 
 int32_t groupIndexOf(int32_t base) {
   for (int32_t g = 0; g < 5; ++g)
@@ -18,14 +22,41 @@ int32_t groupIndexOf(int32_t base) {
   return -1;
 }
 
-// Undo codes by value (rows) and group 3000, 3100, 3200, 3300, 3400 (columns).
+// Undo codes by value (rows) and group (columns, in the order of kBases).
 constexpr int32_t kUndoCodes[16][5] = {
-    {154, 233, 88, 182, 104},  {151, 230, 85, 179, 101},  {155, 234, 89, 183, 105},
-    {152, 231, 86, 180, 102},  {156, 235, 90, 184, 106},  {153, 232, 87, 181, 103},
-    {157, 236, 91, 185, 107},  {158, 237, 92, 186, 108},  {159, 238, 93, 187, 109},
-    {160, 239, 96, 188, 112},  {162, 241, 94, 190, 110},  {163, 242, 95, 191, 111},
-    {161, 240, 97, 189, 113},  {164, 243, 98, 192, 114},  {165, 244, 99, 193, 115},
-    {166, 245, 100, 194, 116}};
+    {undo::FreeObjectRotateXOn, undo::FreeTextRotateXOn, undo::StopObjectRotateXOn,
+     undo::StopTextRotateXOn, undo::HeadObjectRotateXOn},
+    {undo::FreeObjectRotateXSpeed, undo::FreeTextRotateXSpeed, undo::StopObjectRotateXSpeed,
+     undo::StopTextRotateXSpeed, undo::HeadObjectRotateXSpeed},
+    {undo::FreeObjectRotateYOn, undo::FreeTextRotateYOn, undo::StopObjectRotateYOn,
+     undo::StopTextRotateYOn, undo::HeadObjectRotateYOn},
+    {undo::FreeObjectRotateYSpeed, undo::FreeTextRotateYSpeed, undo::StopObjectRotateYSpeed,
+     undo::StopTextRotateYSpeed, undo::HeadObjectRotateYSpeed},
+    {undo::FreeObjectRotateZOn, undo::FreeTextRotateZOn, undo::StopObjectRotateZOn,
+     undo::StopTextRotateZOn, undo::HeadObjectRotateZOn},
+    {undo::FreeObjectRotateZSpeed, undo::FreeTextRotateZSpeed, undo::StopObjectRotateZSpeed,
+     undo::StopTextRotateZSpeed, undo::HeadObjectRotateZSpeed},
+    {undo::FreeObjectBounceOn, undo::FreeTextBounceOn, undo::StopObjectBounceOn,
+     undo::StopTextBounceOn, undo::HeadObjectBounceOn},
+    {undo::FreeObjectBounceSpeed, undo::FreeTextBounceSpeed, undo::StopObjectBounceSpeed,
+     undo::StopTextBounceSpeed, undo::HeadObjectBounceSpeed},
+    {undo::FreeObjectBounceHeight, undo::FreeTextBounceHeight, undo::StopObjectBounceHeight,
+     undo::StopTextBounceHeight, undo::HeadObjectBounceHeight},
+    {undo::FreeObjectScaleOn, undo::FreeTextScaleOn, undo::StopObjectScaleOn,
+     undo::StopTextScaleOn, undo::HeadObjectScaleOn},
+    {undo::FreeObjectScaleSpeed, undo::FreeTextScaleSpeed, undo::StopObjectScaleSpeed,
+     undo::StopTextScaleSpeed, undo::HeadObjectScaleSpeed},
+    {undo::FreeObjectScaleRange, undo::FreeTextScaleRange, undo::StopObjectScaleRange,
+     undo::StopTextScaleRange, undo::HeadObjectScaleRange},
+    {undo::FreeObjectScaleMode, undo::FreeTextScaleMode, undo::StopObjectScaleMode,
+     undo::StopTextScaleMode, undo::HeadObjectScaleMode},
+    {undo::FreeObjectOrbitOn, undo::FreeTextOrbitOn, undo::StopObjectOrbitOn,
+     undo::StopTextOrbitOn, undo::HeadObjectOrbitOn},
+    {undo::FreeObjectOrbitSpeed, undo::FreeTextOrbitSpeed, undo::StopObjectOrbitSpeed,
+     undo::StopTextOrbitSpeed, undo::HeadObjectOrbitSpeed},
+    {undo::FreeObjectOrbitDistance, undo::FreeTextOrbitDistance, undo::StopObjectOrbitDistance,
+     undo::StopTextOrbitDistance, undo::HeadObjectOrbitDistance},
+};
 
 // A knob of a group: its offset from the base, its step buttons, its value, its bounds and its
 // value label (offset from the base), shown as a percentage or as hundredths of one.

@@ -8,6 +8,7 @@
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogues.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr int32_t cameraTab = 3;
 constexpr int32_t manualCamera = 1, automaticCamera = 0, dronesCamera = 4;
 constexpr int32_t maximumZoomStep = 4645;
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t routePointCount() {
   const int32_t slot = projectSettings.currentSlot;
@@ -176,6 +174,9 @@ bool onPageSelector(int32_t id) {
   return true;
 }
 
+// The navigation buttons (first, previous, next, last, and the stage marks between): they step
+// through the camera points on the Camera tab and through the current route's waypoints
+// elsewhere, each within the points that exist.
 void onNavigation(int32_t id) {
   ProjectSettings& p = projectSettings;
   const bool camera = p.mainTab == cameraTab;
@@ -273,6 +274,9 @@ void flyToAttitude(bool heading, bool pitch, bool roll) {
   startAttitudeFlight(to);
 }
 
+// Turns the camera view on (the view shows what the animation camera sees, the editor's own
+// view kept for the way back) or off (the editor's view restored). Without a camera track to
+// show, the switch goes back off with the program's message.
 void switchCameraView(int32_t on) {
   ProjectSettings& p = projectSettings;
   if (on == 1) {

@@ -6,6 +6,7 @@
 #include "animation/animation.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
 #include "globe/graphics_settings.h"
@@ -24,9 +25,6 @@ constexpr int32_t staticCamera = 2;
 
 // 1 once something was copied into the point clipboard in this run.
 bool clipboardFilled = false;
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t currentRoutePointCount() {
   const int32_t slot = projectSettings.currentSlot;
@@ -182,7 +180,7 @@ void onKeyDown(int32_t key) {
   const int32_t cameraPoints = slotPointCount(cameraTrackSlot);
   int32_t& current = p.currentPoint[p.currentSlot];
   int32_t& currentCamera = p.currentPoint[cameraTrackSlot];
-  const bool shift = mainWindow && (mainWindow->inputBits & InputShift);
+  const bool shift = (modifierBits() & InputShift) != 0;
   switch (key) {
     case VkPrior:
       if (shift) return;

@@ -12,6 +12,7 @@
 #include "app/preview_commands.h"
 #include "app/tab_commands.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "app/view_mouse.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -39,17 +40,15 @@ double secondsSince(uint64_t start) {
   return double(now - int64_t(start)) / double(platform::highResolutionFrequency());
 }
 
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
-
 // The window was deactivated: show the routes as the camera or the editor sees them.
 void onWindowInactive() {
   ProjectSettings& p = projectSettings;
   if (p.cameraViewOn == 1 || p.mainTab == 3) {
     highlightAllRoutes(false);
-    if (p.mainTab == 3 && globeScene && globeScene->getInteraction()) {
-      globeScene->getInteraction()->selected = nullptr;
-      globeScene->getInteraction()->hovered = nullptr;
+    TLV::ViewInteraction* vi = interaction();
+    if (p.mainTab == 3 && vi) {
+      vi->selected = nullptr;
+      vi->hovered = nullptr;
     }
   } else if (TLV::Object* route = routeObjectOf(p.currentSlot)) {
     (void)route;

@@ -10,10 +10,10 @@
 #include "animation/scene_objects.h"
 #include "app/item_steps.h"
 #include "app/tab_commands.h"
+#include "app/view_area.h"
 #include "catalogues/object_page_panel.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/gallery_free_objects.h"
-#include "dialogs/knob_handlers.h"
 #include "dialogs/message_box.h"
 #include "dialogs/object_selection_dialog.h"
 #include "globe/editor_view.h"
@@ -22,6 +22,7 @@
 #include "gui/gui_window.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
@@ -31,9 +32,6 @@
 #include "platform/text.h"
 
 namespace object_commands {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 void drawIntLabel(int32_t label, int32_t textNumber, int32_t value) {
   formatLabelInt(textNumber, value);
@@ -131,12 +129,24 @@ struct HeadTrackKnob {
   int32_t track;
 };
 const HeadTrackKnob headKnobs[] = {
-    {{620, 621, 622, 126, 1615, 464, 0, 359}, 9},
-    {{623, 624, 625, 127, 1617, 465, 0, 10000}, 10},
-    {{626, 627, 628, 128, 1619, 465, 0, 10000}, 11},
-    {{629, 630, 631, 129, 1621, 464, -1800, 1800}, 12},
-    {{632, 633, 634, 130, 1623, 464, -1800, 1800}, 13},
-    {{635, 636, 637, 131, 1625, 464, -1800, 1800}, 14},
+    {{ctl::HeadObjectRotationAroundPointKnob, ctl::HeadObjectRotationAroundPointDown,
+      ctl::HeadObjectRotationAroundPointUp, undo::HeadObjectRotationAroundPoint,
+      ctl::HeadObjectRotationAroundPointValueLabel, txt::FormatIntDegree, 0, 359}, 9},
+    {{ctl::HeadObjectDistanceKnob, ctl::HeadObjectDistanceDown, ctl::HeadObjectDistanceUp,
+      undo::HeadObjectDistance, ctl::HeadObjectDistanceValueLabel, txt::FormatFixed2Percent, 0,
+      10000}, 10},
+    {{ctl::HeadObjectAltitudeKnob, ctl::HeadObjectAltitudeDown, ctl::HeadObjectAltitudeUp,
+      undo::HeadObjectAltitude, ctl::HeadObjectAltitudeValueLabel, txt::FormatFixed2Percent, 0,
+      10000}, 11},
+    {{ctl::HeadObjectRotationXKnob, ctl::HeadObjectRotationXDown, ctl::HeadObjectRotationXUp,
+      undo::HeadObjectRotationX, ctl::HeadObjectRotationXValueLabel, txt::FormatIntDegree, -1800,
+      1800}, 12},
+    {{ctl::HeadObjectRotationYKnob, ctl::HeadObjectRotationYDown, ctl::HeadObjectRotationYUp,
+      undo::HeadObjectRotationY, ctl::HeadObjectRotationYValueLabel, txt::FormatIntDegree, -1800,
+      1800}, 13},
+    {{ctl::HeadObjectRotationZKnob, ctl::HeadObjectRotationZDown, ctl::HeadObjectRotationZUp,
+      undo::HeadObjectRotationZ, ctl::HeadObjectRotationZValueLabel, txt::FormatIntDegree, -1800,
+      1800}, 14},
 };
 
 void removeHeadSceneObject(int32_t slot, int32_t index) {
@@ -181,6 +191,9 @@ void selectHeadObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
+// The head object's controls of the current waypoint: its kind and object, orientation,
+// motion, sizes, times and switches, then the knobs of its key tracks. True when `id` was one
+// of them.
 bool onHeadObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 615: {
@@ -313,12 +326,25 @@ struct StopoverKnob {
   double Waypoint::*field;
 };
 const StopoverKnob stopoverKnobs[] = {
-    {{526, 527, 528, 73, 1527, 464, 0, 359}, &Waypoint::stopoverObjectOrbit},
-    {{529, 530, 531, 74, 1530, 465, 0, 10000}, &Waypoint::stopoverObjectDistance},
-    {{532, 533, 534, 75, 1532, 465, 0, 10000}, &Waypoint::stopoverObjectAltitude},
-    {{536, 537, 538, 76, 1535, 464, -180, 180}, &Waypoint::stopoverObjectRotX},
-    {{539, 540, 541, 77, 1537, 464, -180, 180}, &Waypoint::stopoverObjectRotY},
-    {{542, 543, 544, 78, 1539, 464, -180, 180}, &Waypoint::stopoverObjectRotZ},
+    {{ctl::StopObjectRotationAroundPointKnob, ctl::StopObjectRotationAroundPointDown,
+      ctl::StopObjectRotationAroundPointUp, undo::StopObjectRotationAroundPoint,
+      ctl::StopObjectRotationAroundPointValueLabel, txt::FormatIntDegree, 0, 359},
+     &Waypoint::stopoverObjectOrbit},
+    {{ctl::StopObjectDistanceKnob, ctl::StopObjectDistanceDown, ctl::StopObjectDistanceUp,
+      undo::StopObjectDistance, ctl::StopObjectDistanceValueLabel, txt::FormatFixed2Percent, 0,
+      10000}, &Waypoint::stopoverObjectDistance},
+    {{ctl::StopObjectAltitudeKnob, ctl::StopObjectAltitudeDown, ctl::StopObjectAltitudeUp,
+      undo::StopObjectAltitude, ctl::StopObjectAltitudeValueLabel, txt::FormatFixed2Percent, 0,
+      10000}, &Waypoint::stopoverObjectAltitude},
+    {{ctl::StopObjectRotationXKnob, ctl::StopObjectRotationXDown, ctl::StopObjectRotationXUp,
+      undo::StopObjectRotationX, ctl::StopObjectRotationXValueLabel, txt::FormatIntDegree, -180,
+      180}, &Waypoint::stopoverObjectRotX},
+    {{ctl::StopObjectRotationYKnob, ctl::StopObjectRotationYDown, ctl::StopObjectRotationYUp,
+      undo::StopObjectRotationY, ctl::StopObjectRotationYValueLabel, txt::FormatIntDegree, -180,
+      180}, &Waypoint::stopoverObjectRotY},
+    {{ctl::StopObjectRotationZKnob, ctl::StopObjectRotationZDown, ctl::StopObjectRotationZUp,
+      undo::StopObjectRotationZ, ctl::StopObjectRotationZValueLabel, txt::FormatIntDegree, -180,
+      180}, &Waypoint::stopoverObjectRotZ},
 };
 
 // Its size and times; the stop time's knob press stores nothing.
@@ -328,10 +354,18 @@ struct StopoverShortKnob {
   int16_t Waypoint::*field;
 };
 const StopoverShortKnob stopoverShortKnobs[] = {
-    {{522, 523, 524, 72, 1523, 463, 1, 1000}, true, true, &Waypoint::stopoverObjectSize},
-    {{801, 802, 803, 82, 1802, 0, 0, 300}, false, true, &Waypoint::stopoverFadeInTime},
-    {{805, 806, 807, 83, 1805, 0, 0, 300}, false, true, &Waypoint::stopoverFadeOutTime},
-    {{808, 809, 810, 84, 1807, 0, 0, 15000}, true, false, &Waypoint::stopoverStopTime},
+    {{ctl::StopObjectSizeKnob, ctl::StopObjectSizeDown, ctl::StopObjectSizeUp, undo::StopObjectSize,
+      ctl::StopObjectSizeValueLabel, txt::FormatIntPercent, 1, 1000}, true, true,
+     &Waypoint::stopoverObjectSize},
+    {{ctl::StopObjectFadeInTimeKnob, ctl::StopObjectFadeInTimeDown, ctl::StopObjectFadeInTimeUp,
+      undo::StopObjectFadeInTime, ctl::StopObjectFadeInTimeValueLabel, 0, 0, 300}, false, true,
+     &Waypoint::stopoverFadeInTime},
+    {{ctl::StopObjectFadeOutTimeKnob, ctl::StopObjectFadeOutTimeDown, ctl::StopObjectFadeOutTimeUp,
+      undo::StopObjectFadeOutTime, ctl::StopObjectFadeOutTimeValueLabel, 0, 0, 300}, false, true,
+     &Waypoint::stopoverFadeOutTime},
+    {{ctl::StopObjectStopTimeKnob, ctl::StopObjectStopTimeDown, ctl::StopObjectStopTimeUp,
+      undo::StopObjectStopTime, ctl::StopObjectStopTimeValueLabel, 0, 0, 15000}, true, false,
+     &Waypoint::stopoverStopTime},
 };
 
 void removeStopoverSceneObject(int32_t slot, int32_t index) {
@@ -370,6 +404,9 @@ void selectStopoverObject(Waypoint& p, int32_t slot, int32_t index) {
   refreshAndInvalidate();
 }
 
+// The stopover object's controls of the current waypoint: its kind and object, orientation,
+// fades and switches, then its position, rotation, size and time knobs. True when `id` was one
+// of them.
 bool onStopoverObjectCommand(int32_t id, Waypoint& p, int32_t slot, int32_t index) {
   switch (id) {
     case 520: {

@@ -32,8 +32,6 @@ bool onFreeObjectCommand(int32_t kind, int32_t id);
 
 // Shared by both files.
 namespace object_commands {
-int32_t areaWidth();
-int32_t areaHeight();
 // Formats a value label: "%d" style with an int, "%.2f%%" of value / 100, or a timecode.
 void drawIntLabel(int32_t label, int32_t textNumber, int32_t value);
 void drawHundredthsLabel(int32_t label, double value);

@@ -1,6 +1,8 @@
 // The commands of the free objects page and the drag-and-drop page: the object list, adding,
 // changing and deleting objects, links to waypoints, the object's settings, and the catalogue
 // browser's inserts, appearance, colour and particle switch.
+// Sections: 1. helpers of the current object  2. the list and its commands  3. the object's
+// settings  4. the drag-and-drop page  5. onFreeObjectCommand
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "app/item_steps.h"
 #include "app/object_commands.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogue_queries.h"
 #include "catalogues/object_packs.h"
 #include "catalogues/object_page.h"
@@ -27,6 +30,7 @@
 #include "gui/value_format.h"
 #include "maps/own_map_geometry.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -39,6 +43,8 @@
 #include "routes/route_objects.h"
 
 namespace {
+
+// ---- helpers of the current object ----------------------------------------------------------
 
 using namespace object_commands;
 
@@ -117,6 +123,9 @@ void chooseListEntry() {
   refreshAndInvalidate();
 }
 
+// Adds a picture chosen from the pictures folder as a new free object: fixed on the screen or
+// placed at the view's centre (or at the picture's GPS position, where it has one), recorded
+// after the addition so that undo removes it.
 void addPicture() {
   ProjectSettings& p = ps();
   const std::u16string path = choosePictureFrom(preferences.imagesFolder, 512);
@@ -199,6 +208,9 @@ void addWholeCategory(const PoolObjectRef& choice, int32_t result, const double 
   if (open) closeProgress(0);
 }
 
+// Adds an object chosen from the object catalogue as a new free object (or the whole category,
+// when the dialog asks for it): at the object's own position where it has a usable one, else at
+// the view's centre; recorded after the addition.
 void addCatalogueObject() {
   ProjectSettings& p = ps();
   leavePlayback();
@@ -269,6 +281,8 @@ void dropAfterFailedRebuild(int32_t c) {
   selectCurrentFreeObjectInView();
 }
 
+// Replaces the current free object's 3D object or picture with a newly chosen one; a scene
+// object that cannot be built takes the record away as a deletion would.
 void changeObject() {
   ProjectSettings& p = ps();
   const int32_t c = p.currentFreeObject;
@@ -476,42 +490,56 @@ struct FreeKnob {
   bool redraw, pressStores;
 };
 const FreeKnob freeKnobs[] = {
-    {{904, 905, 906, 143, 1904, 463, 1, 1000}, true, true},
-    {{913, 914, 915, 146, 1911, 465, 0, 10000}, true, true},
-    {{916, 917, 918, 148, 1914, 464, -180, 180}, true, true},
-    {{919, 920, 921, 149, 1916, 464, -180, 180}, true, true},
-    {{922, 923, 924, 150, 1918, 464, -180, 180}, true, true},
-    {{933, 934, 935, 171, 1926, 0, 0, 300}, false, true},
-    {{937, 938, 939, 172, 1927, 0, 0, 300}, false, true},
-    {{940, 941, 942, 173, 1928, 0, 0, 300}, false, false},
+    {{ctl::FreeObjectSizeKnob, ctl::FreeObjectSizeDown, ctl::FreeObjectSizeUp, undo::FreeObjectSize,
+      ctl::FreeObjectSizeValueLabel, txt::FormatIntPercent, 1, 1000}, true, true},
+    {{ctl::FreeObjectAltitudeKnob, ctl::FreeObjectAltitudeDown, ctl::FreeObjectAltitudeUp,
+      undo::FreeObjectAltitude, ctl::FreeObjectAltitudeValueLabel, txt::FormatFixed2Percent, 0,
+      10000}, true, true},
+    {{ctl::FreeObjectRotationXKnob, ctl::FreeObjectRotationXDown, ctl::FreeObjectRotationXUp,
+      undo::FreeObjectRotationX, ctl::FreeObjectRotationXValueLabel, txt::FormatIntDegree, -180,
+      180}, true, true},
+    {{ctl::FreeObjectRotationYKnob, ctl::FreeObjectRotationYDown, ctl::FreeObjectRotationYUp,
+      undo::FreeObjectRotationY, ctl::FreeObjectRotationYValueLabel, txt::FormatIntDegree, -180,
+      180}, true, true},
+    {{ctl::FreeObjectRotationZKnob, ctl::FreeObjectRotationZDown, ctl::FreeObjectRotationZUp,
+      undo::FreeObjectRotationZ, ctl::FreeObjectRotationZValueLabel, txt::FormatIntDegree, -180,
+      180}, true, true},
+    {{ctl::FreeObjectFadeInTimeKnob, ctl::FreeObjectFadeInTimeDown, ctl::FreeObjectFadeInTimeUp,
+      undo::FreeObjectFadeInTime, ctl::FreeObjectFadeInTimeValueLabel, 0, 0, 300}, false, true},
+    {{ctl::FreeObjectFadeOutTimeKnob, ctl::FreeObjectFadeOutTimeDown, ctl::FreeObjectFadeOutTimeUp,
+      undo::FreeObjectFadeOutTime, ctl::FreeObjectFadeOutTimeValueLabel, 0, 0, 300}, false, true},
+    {{ctl::FreeObjectStopTimeKnob, ctl::FreeObjectStopTimeDown, ctl::FreeObjectStopTimeUp,
+      undo::FreeObjectStopTime, ctl::FreeObjectStopTimeValueLabel, 0, 0, 300}, false, false},
 };
 
 double freeKnobValue(const FreeObject& o, int32_t knob) {
   switch (knob) {
-    case 904: return o.size;
-    case 913: return o.altitude;
-    case 916: return o.rotX;
-    case 919: return o.rotY;
-    case 922: return o.rotZ;
-    case 933: return o.fadeInTime;
-    case 937: return o.fadeOutTime;
+    case ctl::FreeObjectSizeKnob: return o.size;
+    case ctl::FreeObjectAltitudeKnob: return o.altitude;
+    case ctl::FreeObjectRotationXKnob: return o.rotX;
+    case ctl::FreeObjectRotationYKnob: return o.rotY;
+    case ctl::FreeObjectRotationZKnob: return o.rotZ;
+    case ctl::FreeObjectFadeInTimeKnob: return o.fadeInTime;
+    case ctl::FreeObjectFadeOutTimeKnob: return o.fadeOutTime;
     default: return o.stopTime;
   }
 }
 
 void storeFreeKnob(FreeObject& o, int32_t knob, int32_t v) {
   switch (knob) {
-    case 904: o.size = int16_t(v); break;
-    case 913: o.altitude = v; break;
-    case 916: o.rotX = v; break;
-    case 919: o.rotY = v; break;
-    case 922: o.rotZ = v; break;
-    case 933: o.fadeInTime = int16_t(v); break;
-    case 937: o.fadeOutTime = int16_t(v); break;
+    case ctl::FreeObjectSizeKnob: o.size = int16_t(v); break;
+    case ctl::FreeObjectAltitudeKnob: o.altitude = v; break;
+    case ctl::FreeObjectRotationXKnob: o.rotX = v; break;
+    case ctl::FreeObjectRotationYKnob: o.rotY = v; break;
+    case ctl::FreeObjectRotationZKnob: o.rotZ = v; break;
+    case ctl::FreeObjectFadeInTimeKnob: o.fadeInTime = int16_t(v); break;
+    case ctl::FreeObjectFadeOutTimeKnob: o.fadeOutTime = int16_t(v); break;
     default: o.stopTime = int16_t(v); break;
   }
 }
 
+// The current free object's position, orientation, fade and switch controls, then its knobs
+// and their step buttons. True when `id` was one of them.
 bool onFreeObjectSetting(int32_t id, FreeObject& o) {
   switch (id) {
     case 907:
@@ -551,7 +579,7 @@ bool onFreeObjectSetting(int32_t id, FreeObject& o) {
     if (input == KnobInput::Other) continue;
     if (input == KnobInput::Changed) {
       // A stepped size is also the size of the next new object.
-      if (k.row.knob == 904 && id != k.row.knob) nextObjectSize = v;
+      if (k.row.knob == ctl::FreeObjectSizeKnob && id != k.row.knob) nextObjectSize = v;
       storeFreeKnob(o, k.row.knob, v);
       drawKnobLabel(k.row.label, k.row.text, v);
       if (k.redraw) invalidateView();
@@ -768,6 +796,8 @@ bool onDragAndDropCommand(int32_t id) {
 }
 
 }  // namespace
+
+// ---- onFreeObjectCommand --------------------------------------------------------------------
 
 bool onFreeObjectCommand(int32_t, int32_t id) {
   switch (id) {

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/preview_commands.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/message_box.h"
@@ -24,6 +25,7 @@
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
 #include "gui/dialog_observer.h"
+#include "gui/dialog_wait.h"
 #include "gui/event_fetch.h"
 #include "gui/gui_font.h"
 #include "gui/gui_window.h"
@@ -73,9 +75,9 @@ void repaint() {
 // current route again after the panel has closed.
 void hideEditingMarkers() {
   highlightAllRoutes(0);
-  if (globeScene && globeScene->getInteraction()) {
-    TLV::selectObject(*globeScene->getInteraction(), nullptr);
-    TLV::hoverObject(*globeScene->getInteraction(), nullptr);
+  if (TLV::ViewInteraction* vi = interaction()) {
+    TLV::selectObject(*vi, nullptr);
+    TLV::hoverObject(*vi, nullptr);
   }
 }
 
@@ -170,6 +172,15 @@ void redrawRoutesAfterPlayback() {
     drawRouteAt(slot, projectSettings.lineFadeoffOn ? 0.0 : 20000.0);
 }
 
+// The player's wait: every event comes back (its ticks, keys and the pointer over the bar drive
+// it), and the program's quit request ends it. The player draws the view itself.
+DialogWait playerWait() {
+  DialogWait wait;
+  wait.quitRequested = dialogQuitRequested;
+  wait.everyEvent = true;
+  return wait;
+}
+
 bool isButton(const GuiEvent& e, int32_t id) {
   Player& p = *player;
   if (e.kind != EventLeftUp || e.index < 0 || e.index >= p.list->count) return false;
@@ -188,9 +199,9 @@ void startPlayback(int32_t marked) {
   cb.drawProgress = drawPlayerProgress;
   cb.finished = redrawRoutesAfterPlayback;
   p.playback.start(first, last, projectSettings.frameRate, cb);
+  const DialogWait wait = playerWait();
   GuiEvent e;
-  while (!dialogQuitRequested()) {
-    nextEvent(e, mainWindow, p.list, 0);
+  while (waitForDialogEvent(p.list, e, wait)) {
     if (isButton(e, idCancel)) {
       p.closeRequested = 1;
       break;
@@ -216,6 +227,8 @@ void setOutMark() {
   drawMarks();
 }
 
+// One event of the open player: dragging along the progress bar seeks, the transport buttons
+// and keys step, play and set the marks, and Cancel asks the panel to close.
 void onPlayerEvent(const GuiEvent& e) {
   Player& p = *player;
   const int32_t px = mainWindow->pointerX, py = mainWindow->pointerY;
@@ -270,6 +283,17 @@ void onPlayerEvent(const GuiEvent& e) {
     default:
       break;
   }
+}
+
+// One event of the open panel, then the tile catch-up of a stopped player and the repaint.
+void handlePlayerEvent(const GuiEvent& e) {
+  onPlayerEvent(e);
+  // A stopped player draws nothing by itself: while tiles of the shown frame are still
+  // loading, each timer tick draws it again, so that a slow machine's picture fills in.
+  if (e.kind == EventTimer && !player->playback.running() && globeScene &&
+      globeScene->pendingTileRequests() != 0)
+    redrawPlayerFrame();
+  repaint();
 }
 
 // The transport pictures of the skin sheet (28 x 32 RGB) as the 28 x 24 RGBA pictures the icon
@@ -361,25 +385,16 @@ int32_t openRealtimePreview(int32_t key, int32_t areaWidth, int32_t areaHeight) 
   repaint();
   notifyDialogShown(DialogKind::RealtimePreview, p.list);
 
-  bool first = true;
-  GuiEvent e;
-  while (!dialogQuitRequested() && p.closeRequested == -1) {
-    if (first && (key == charCtrlP || key == charP)) {
-      e = GuiEvent{};
-      e.kind = EventChar;
-      e.value = key;
-    } else {
-      nextEvent(e, mainWindow, p.list, 0);
-    }
-    first = false;
-    onPlayerEvent(e);
-    // A stopped player draws nothing by itself: while tiles of the shown frame are still
-    // loading, each timer tick draws it again, so that a slow machine's picture fills in.
-    if (e.kind == EventTimer && !p.playback.running() && globeScene &&
-        globeScene->pendingTileRequests() != 0)
-      redrawPlayerFrame();
-    repaint();
+  // A start key plays at once, as if it had been typed into the open panel.
+  if ((key == charCtrlP || key == charP) && !dialogQuitRequested()) {
+    GuiEvent typed;
+    typed.kind = EventChar;
+    typed.value = key;
+    handlePlayerEvent(typed);
   }
+  const DialogWait wait = playerWait();
+  GuiEvent e;
+  while (p.closeRequested == -1 && waitForDialogEvent(p.list, e, wait)) handlePlayerEvent(e);
   p.playback.stop();
 
   const int32_t result = p.closeRequested;
@@ -400,15 +415,13 @@ bool onPreviewCommand(int32_t kind, int32_t id) {
   if (kind != Button || id != ctl::PreviewProject) return false;
   ProjectSettings& p = projectSettings;
   if (slotPointCount(10) == 0) {
-    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, mainWindow ? mainWindow->clientWidth : 1024,
-                   mainWindow ? mainWindow->clientHeight : 720);
+    showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, areaWidth(), areaHeight());
     return true;
   }
   recomputeTiming();
   stopSceneClock();
   hideEditingMarkers();
-  openRealtimePreview(0, mainWindow ? mainWindow->clientWidth : 1024,
-                      mainWindow ? mainWindow->clientHeight : 720);
+  openRealtimePreview(0, areaWidth(), areaHeight());
   drawOtherRoutesInFull();
   highlightRoute(p.currentSlot);
   restartObjectAnimations();

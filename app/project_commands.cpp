@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/new_project.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/catalogue_hooks.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -31,9 +32,6 @@ namespace {
 constexpr double flatMapRangeFactor = 60.7405775641;
 constexpr double flatMapStartDistance = 294243.9305902387;
 constexpr int32_t cameraTab = 3;
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 // Asks a question that may be answered once and for all with "Do not show again"; true for Yes.
 bool confirmed(uint32_t questionBit, int32_t textNumber) {

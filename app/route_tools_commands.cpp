@@ -12,6 +12,7 @@
 #include "app/tab_commands.h"
 #include "app/ui_services.h"
 #include "app/route_tools_internal.h"
+#include "app/view_area.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/place_search_dialog.h"
 #include "globe/editor_view.h"
@@ -28,15 +29,15 @@
 namespace {
 
 int32_t realMessageBox(int textNumber, int32_t flags) {
-  return showMessageBox(textOf(textNumber), flags, routeTools::areaWidth(), routeTools::areaHeight());
+  return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
 }
 
 PlaceSelection* realPlaceSearch(int32_t flags, int32_t* createText) {
-  return placeSearchDialog(flags, routeTools::areaWidth(), routeTools::areaHeight(), createText);
+  return placeSearchDialog(flags, areaWidth(), areaHeight(), createText);
 }
 
 int32_t realChooseColour(uint32_t* colour, int32_t flags) {
-  return chooseColor(colour, flags, routeTools::areaWidth(), routeTools::areaHeight());
+  return chooseColor(colour, flags, areaWidth(), areaHeight());
 }
 
 }  // namespace
@@ -52,9 +53,6 @@ void resetRouteToolsDialogs() {
 // ---- shared steps -----------------------------------------------------------------------------
 
 namespace routeTools {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 int32_t currentRouteSlot() {
   const int32_t slot = projectSettings.currentSlot;

@@ -7,9 +7,6 @@
 
 namespace routeTools {
 
-// The main window's client size (1024 x 720 without a window), the area of every dialog.
-int32_t areaWidth();
-int32_t areaHeight();
 // The current route slot when it is one of the ten routes, else -1.
 int32_t currentRouteSlot();
 // The current waypoint of the current route, or null (no point, or an index outside the route).

@@ -38,6 +38,10 @@ void drawFadeoffLength() {
   drawPanelValue(1359, labelText);
 }
 
+// The controls of the line page that hold for every route of the project: how the line is
+// calculated, the progression and course lines, the static width and the fade-off and its
+// length. kind is the control's kind, so a combo or knob id is taken only from its own kind of
+// event; false for anything else.
 bool onLineGlobalControl(int32_t kind, int32_t id) {
   ProjectSettings& p = ps();
   switch (id) {
@@ -209,6 +213,10 @@ void setObjectDistance(int32_t s, int32_t value) {
   rebuildStyle(s);
 }
 
+// The controls of the line section page, which edit the current waypoint's line: its look and
+// smart mode first, then, on the section's own style slot, shape, size, colours, widths and the
+// other style values. A combo or knob acts on its press, a button on its release; an event of
+// the other kind, or an id not on the page, gives false.
 bool onLineSectionControl(int32_t kind, int32_t id) {
   static constexpr int32_t ids[] = {2500, 2502, 2503, 2504, 2505, 2506, 2507, 2508, 2509, 2510,
                                     2511, 2512, 2513, 2603, 2604, 2605, 2606, 2607, 2608, 2609,

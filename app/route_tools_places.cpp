@@ -11,6 +11,7 @@
 #include "app/route_tools_commands.h"
 #include "app/route_tools_internal.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "globe/editor_view.h"
 #include "gui/toolkit.h"

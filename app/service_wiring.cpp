@@ -20,6 +20,7 @@
 #include "app/app.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "app/view_mouse.h"
 #include "app/wiring/layer_wiring.h"
 #include "catalogues/catalogues.h"
@@ -29,7 +30,6 @@
 #include "dialogs/font_requester.h"
 #include "dialogs/gallery_drag.h"
 #include "dialogs/gps_import_dialog.h"
-#include "dialogs/knob_handlers.h"
 #include "dialogs/map_adapt_dialog.h"
 #include "dialogs/object_selection_dialog.h"
 #include "dialogs/place_search_dialog.h"
@@ -46,8 +46,10 @@
 #include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/camera_strip.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "mainwindow/pages/pages.h"
 #include "maps/map_descriptions.h"
 #include "maps/maps.h"
@@ -72,9 +74,6 @@
 int32_t viewContextKind = 0;
 
 namespace {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 const char16_t* emptyLine() { return textOf(txt::EmptyLine); }
 
@@ -218,9 +217,10 @@ void showRouteMarkers(bool shown) {
     // whatever the routes were left with: a project opened on the Camera tab has its current
     // route's markers shown from the load. On the Camera tab nothing stays selected or hovered.
     highlightAllRoutes(false);
-    if (p.mainTab == 3 && globeScene && globeScene->getInteraction()) {
-      TLV::selectObject(*globeScene->getInteraction(), nullptr);
-      TLV::hoverObject(*globeScene->getInteraction(), nullptr);
+    TLV::ViewInteraction* vi = interaction();
+    if (p.mainTab == 3 && vi) {
+      TLV::selectObject(*vi, nullptr);
+      TLV::hoverObject(*vi, nullptr);
     }
     return;
   }

@@ -22,15 +22,25 @@ namespace {
 constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
                         kHundredths = TextKnobLabel::Hundredths;
 const TextKnob<Waypoint> kStopoverKnobs[] = {
-    {555, nullptr, &Waypoint::textFadeInTime, 0, 300, 213, 1556, kTime, false, true},
-    {559, nullptr, &Waypoint::textFadeOutTime, 0, 300, 216, 1561, kTime, false, true},
-    {562, nullptr, &Waypoint::textStopTime, 0, 15000, 215, 1558, kTime, false, true},
-    {565, &Waypoint::stopoverTextOrbit, nullptr, 0, 359, 196, 1568, kDegrees, true, true},
-    {568, &Waypoint::stopoverTextDistance, nullptr, 0, 10000, 197, 1569, kHundredths, true, true},
-    {571, &Waypoint::stopoverTextAltitude, nullptr, 0, 10000, 198, 1570, kHundredths, true, true},
-    {574, &Waypoint::stopoverTextRotX, nullptr, -180, 180, 199, 1571, kDegrees, true, true},
-    {577, &Waypoint::stopoverTextRotY, nullptr, -180, 180, 200, 1572, kDegrees, true, true},
-    {580, &Waypoint::stopoverTextRotZ, nullptr, -180, 180, 201, 1573, kDegrees, true, true},
+    {ctl::StopTextFadeInTimeKnob, nullptr, &Waypoint::textFadeInTime, 0, 300,
+     undo::StopTextFadeInTime, ctl::StopTextFadeInTimeValueLabel, kTime, false, true},
+    {ctl::StopTextFadeOutTimeKnob, nullptr, &Waypoint::textFadeOutTime, 0, 300,
+     undo::StopTextFadeOutTime, ctl::StopTextFadeOutTimeValueLabel, kTime, false, true},
+    {ctl::StopTextStopTimeKnob, nullptr, &Waypoint::textStopTime, 0, 15000, undo::StopTextStopTime,
+     ctl::StopTextStopTimeValueLabel, kTime, false, true},
+    {ctl::StopTextRotationAroundPointKnob, &Waypoint::stopoverTextOrbit, nullptr, 0, 359,
+     undo::StopTextRotationAroundPoint, ctl::StopTextRotationAroundPointValueLabel, kDegrees, true,
+     true},
+    {ctl::StopTextDistanceKnob, &Waypoint::stopoverTextDistance, nullptr, 0, 10000,
+     undo::StopTextDistance, ctl::StopTextDistanceValueLabel, kHundredths, true, true},
+    {ctl::StopTextAltitudeKnob, &Waypoint::stopoverTextAltitude, nullptr, 0, 10000,
+     undo::StopTextAltitude, ctl::StopTextAltitudeValueLabel, kHundredths, true, true},
+    {ctl::StopTextRotationXKnob, &Waypoint::stopoverTextRotX, nullptr, -180, 180,
+     undo::StopTextRotationX, ctl::StopTextRotationXValueLabel, kDegrees, true, true},
+    {ctl::StopTextRotationYKnob, &Waypoint::stopoverTextRotY, nullptr, -180, 180,
+     undo::StopTextRotationY, ctl::StopTextRotationYValueLabel, kDegrees, true, true},
+    {ctl::StopTextRotationZKnob, &Waypoint::stopoverTextRotZ, nullptr, -180, 180,
+     undo::StopTextRotationZ, ctl::StopTextRotationZValueLabel, kDegrees, true, true},
 };
 
 void switchStopoverText() {
@@ -81,6 +91,8 @@ void editStopoverLine(int32_t line) {
   editTextLine(0, line, node ? *node : nullptr, w->stopoverText);
 }
 
+// The stopover text's controls: its switch, style, alignment, sub-page and section choices,
+// orientation and fades, its five text lines, then its knobs. True when `id` was one of them.
 bool onStopoverTextCommand(int32_t kind, int32_t id) {
   Waypoint* w = currentTextWaypoint();
   switch (id) {

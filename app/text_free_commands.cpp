@@ -13,6 +13,7 @@
 #include "app/text_command_parts.h"
 #include "app/text_knobs.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "catalogues/place_selection.h"
 #include "dialogs/place_search_dialog.h"
 #include "globe/earth.h"
@@ -26,17 +27,15 @@
 
 namespace {
 
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
-
 void selectInView(TLV::Object* node) {
-  if (globeScene && globeScene->getInteraction()) globeScene->getInteraction()->selected = node;
+  if (TLV::ViewInteraction* vi = interaction()) vi->selected = node;
 }
 
 void forgetViewSelectionAndHover() {
-  if (!globeScene || !globeScene->getInteraction()) return;
-  globeScene->getInteraction()->selected = nullptr;
-  globeScene->getInteraction()->hovered = nullptr;
+  TLV::ViewInteraction* vi = interaction();
+  if (!vi) return;
+  vi->selected = nullptr;
+  vi->hovered = nullptr;
 }
 
 // The values every new free text starts with (the places beyond the count are kept empty, so
@@ -260,13 +259,20 @@ void showLink() {
 constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
                         kHundredths = TextKnobLabel::Hundredths;
 const TextKnob<FreeText> kKnobs[] = {
-    {967, &FreeText::altitude, nullptr, 0, 10000, 225, 1966, kHundredths, false, true},
-    {971, nullptr, &FreeText::fadeInTime, 0, 300, 253, 1971, kTime, false, false},
-    {974, nullptr, &FreeText::fadeOutTime, 0, 300, 254, 1972, kTime, false, false},
-    {977, nullptr, &FreeText::stopTime, 0, 300, 255, 1973, kTime, false, false},
-    {983, &FreeText::rotX, nullptr, -180, 180, 227, 1975, kDegrees, true, true},
-    {986, &FreeText::rotY, nullptr, -180, 180, 228, 1977, kDegrees, true, true},
-    {989, &FreeText::rotZ, nullptr, -180, 180, 229, 1979, kDegrees, true, true},
+    {ctl::FreeTextAltitudeKnob, &FreeText::altitude, nullptr, 0, 10000, undo::FreeTextAltitude,
+     ctl::FreeTextAltitudeValueLabel, kHundredths, false, true},
+    {ctl::FreeTextFadeInTimeKnob, nullptr, &FreeText::fadeInTime, 0, 300, undo::FreeTextFadeInTime,
+     ctl::FreeTextFadeInTimeValueLabel, kTime, false, false},
+    {ctl::FreeTextFadeOutTimeKnob, nullptr, &FreeText::fadeOutTime, 0, 300,
+     undo::FreeTextFadeOutTime, ctl::FreeTextFadeOutTimeValueLabel, kTime, false, false},
+    {ctl::FreeTextStopTimeKnob, nullptr, &FreeText::stopTime, 0, 300, undo::FreeTextStopTime,
+     ctl::FreeTextStopTimeValueLabel, kTime, false, false},
+    {ctl::FreeTextRotationXKnob, &FreeText::rotX, nullptr, -180, 180, undo::FreeTextRotationX,
+     ctl::FreeTextRotationXValueLabel, kDegrees, true, true},
+    {ctl::FreeTextRotationYKnob, &FreeText::rotY, nullptr, -180, 180, undo::FreeTextRotationY,
+     ctl::FreeTextRotationYValueLabel, kDegrees, true, true},
+    {ctl::FreeTextRotationZKnob, &FreeText::rotZ, nullptr, -180, 180, undo::FreeTextRotationZ,
+     ctl::FreeTextRotationZValueLabel, kDegrees, true, true},
 };
 
 // The position label of longitude (knob 961) or latitude (knob 964).

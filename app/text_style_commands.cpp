@@ -6,6 +6,7 @@
 #include "app/tab_commands.h"
 #include "app/text_command_parts.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/font_requester.h"
 #include "globe/editor_view.h"
@@ -15,9 +16,6 @@
 #include "model/undo_actions.h"
 
 namespace {
-
-int32_t areaWidth() { return mainWindow ? mainWindow->clientWidth : 1024; }
-int32_t areaHeight() { return mainWindow ? mainWindow->clientHeight : 720; }
 
 // The style the font settings of page base 4350 (stopover text) or 4150 (free text) edit: its
 // index, or -1 when the page has no current text.
@@ -79,6 +77,9 @@ void setStyleSize(int32_t base, FontStyle& style, int32_t size) {
   refreshView(0);
 }
 
+// The font settings of a text page (base 4350 stopover texts, 4150 free texts): font, colours,
+// border and static size switches and the size steps of the edited style; false for a control
+// that is not one of them.
 bool fontSettingCommand(int32_t kind, int32_t id, int32_t base) {
   const int32_t offset = id - base;
   if (offset != 8 && (offset < 11 || offset > 17)) return false;

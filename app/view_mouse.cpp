@@ -4,6 +4,10 @@
 // then adds a waypoint). A right press deletes the current waypoint, turns a grabbed item or
 // turns the view; hovering highlights the objects the page edits; the wheel zooms in steps of
 // the zoom knob's square-root scale.
+//
+// Sections: view geometry and the drone camera; waypoints under the pointer; free objects and
+// texts under the pointer; the gestures; the panel's read-outs of a dragged item; registration
+// and the event entry.
 #include "app/view_mouse.h"
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include "animation/route_timing.h"
 #include "app/app.h"
 #include "app/ui_services.h"
+#include "app/view_area.h"
 #include "gui/value_format.h"
 #include "maps/elevation.h"
 #include "globe/earth.h"
@@ -39,6 +44,8 @@ ViewMouseState viewMouse;
 
 namespace {
 
+// ---- view geometry and the drone camera ---------------------------------------------------------
+
 constexpr int16_t objectsTab = 1, textsTab = 2, cameraTab = 3;
 constexpr int16_t freeObjectsPage = 2, dragAndDropPage = 3, freeTextsPage = 1;
 constexpr int32_t automaticCamera = 0, manualCamera = 1, staticCamera = 2, dronesCamera = 4;
@@ -54,16 +61,10 @@ bool insideView(int32_t x, int32_t y) {
   return x >= viewX && y >= viewY && x < viewX + viewWidth && y < viewY + viewHeight;
 }
 
-TLV::ViewInteraction* interaction() {
-  return globeScene ? globeScene->getInteraction() : nullptr;
-}
-
 // Bottom-up view coordinates: the route picks use the row itself, object picks and drags the
 // row below it.
 int32_t pickY(int32_t y) { return viewY + viewHeight - y; }
 int32_t objectY(int32_t y) { return viewY + viewHeight - y - 1; }
-
-uint32_t modifierBits() { return mainWindow ? mainWindow->inputBits : 0; }
 
 // The manipulator's free-eye mode follows Shift, Ctrl or Alt held during a drag.
 void applyModifier() {
@@ -120,6 +121,8 @@ void driftDrone() {
   renderDroneStep();
   invalidateView();
 }
+
+// ---- waypoints under the pointer ----------------------------------------------------------------
 
 TLV::Itinerary* currentRoute() {
   const int32_t slot = projectSettings.currentSlot;
@@ -296,6 +299,8 @@ void addWaypointAt(int32_t x, int32_t y) {
   refreshSidePanel();
 }
 
+// ---- free objects and texts under the pointer ---------------------------------------------------
+
 // The free object or free text a press (or the hover) finds under the pointer, with the kind
 // the page edits: 4 free objects on the Objects tab, 8 free texts on the Texts tab.
 int32_t pageItemKind() {
@@ -354,6 +359,9 @@ bool grabItem(int32_t x, int32_t y, bool left) {
   return true;
 }
 
+// A left press in the 3D view: on the current route's waypoint it selects it for a drag, on the
+// Objects and Texts tabs it grabs the item under the pointer, near the route line it inserts a
+// waypoint; anything else goes to the view's navigation.
 void onLeftDown(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   ProjectSettings& p = projectSettings;
@@ -449,6 +457,8 @@ bool leftDragMovesView() {
          p.mainTab == textsTab;
 }
 
+// A pointer move in the 3D view: a right drag turns the grabbed object or the view (the drone
+// rendering its own steps), a left drag moves the view or the grabbed waypoint.
 void onMove(int32_t x, int32_t y) {
   ViewMouseState& m = viewMouse;
   const ProjectSettings& p = projectSettings;
@@ -570,7 +580,7 @@ void continueDragOutside(int32_t x, int32_t y) {
   }
 }
 
-// --- the panel's read-outs of a dragged item ----------------------------------------------------
+// ---- the panel's read-outs of a dragged item ----------------------------------------------------
 
 void dragViewSize(int32_t& width, int32_t& height) {
   width = viewWidth;
@@ -650,6 +660,8 @@ void showItemAngles(int32_t kind) {
 }
 
 }  // namespace
+
+// ---- registration and the event entry -----------------------------------------------------------
 
 void registerViewMouseServices() {
   viewDragHooks.viewSize = dragViewSize;

@@ -1,4 +1,7 @@
 // Place search and matching over the place tree, with the folding table of the search.
+//
+// Sections: the result list; folding and matching; the progress bar and the search without the
+// index; the search over the index; the entry points.
 #include "catalogues/place_search.h"
 
 #include <algorithm>
@@ -26,6 +29,8 @@ int32_t populationChoice = 0;
 uint32_t populationThreshold = 0;
 PlaceSearchResultList placeSearchResults;
 int32_t placeSearchResultCount = 0;
+
+// ---- the result list ----------------------------------------------------------------------------
 
 namespace {
 
@@ -117,6 +122,8 @@ bool PlaceSearchResultList::append(const PlaceNode* place, int16_t altIndex) {
   ++stamp_;
   return true;
 }
+
+// ---- folding and matching -----------------------------------------------------------------------
 
 // Pairs of (replaced character, output) of the search folding.
 const char16_t searchFoldTable[59][2] = {
@@ -233,6 +240,8 @@ bool passesFilters(const PlaceNode* p) {
   return passesKind(p) && p->population >= populationThreshold;
 }
 
+// ---- the progress bar and the search without the index ------------------------------------------
+
 // Draws the bar by the dialog's rule: at a new whole percentage, when nothing was drawn yet in
 // this search or the width grew by more than 10 pixels.
 struct ProgressBar {
@@ -284,7 +293,7 @@ void walkTheTree(bool haveText) {
   }
 }
 
-// ---- The search over the index ----
+// ---- the search over the index ------------------------------------------------------------------
 
 // Places [first, last) of the index, in walk order.
 struct PlaceRange {
@@ -713,6 +722,10 @@ bool canNarrow(const std::u16string& foldedText) {
          last.count * 4 < placeSearchIndex.placeCount() * 3;
 }
 
+// The search with the index: the places the filters enter, or only the last search's results
+// when the new text can merely narrow them, are split into parts that up to eight threads take
+// in turn when there are many places, and the results are closed up in walk order. A search
+// that the index alone decided is kept, so that typing one more letter narrows it.
 void searchTheIndex(bool haveText) {
   IndexedSearch search;
   search.haveText = haveText;
@@ -772,6 +785,8 @@ void searchTheIndex(bool haveText) {
 }
 
 }  // namespace
+
+// ---- the entry points ---------------------------------------------------------------------------
 
 void (*placeSearchProgressHook)(int) = noProgress;
 int64_t parallelSearchThreshold = 200000;

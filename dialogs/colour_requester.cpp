@@ -7,6 +7,7 @@
 #include <new>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -368,14 +369,8 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   notifyDialogShown(DialogKind::ColourRequester, list);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = -1;
-      break;
-    }
-    if (event.kind != EventLeftUp) continue;
-    const Control& c = list->items[event.index];
+  DialogEvents events;
+  events.released = [&](const Control& c, const GuiEvent&) {
     const int32_t id = c.id;
     if (c.kind == RotaryKnob && id >= idKnobs && id < idKnobs + rows()) {
       applyRow(id - idKnobs, knobValueOf(list, id), false);
@@ -398,6 +393,7 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
       }
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, DialogLoop(), events);
   return close(result);
 }

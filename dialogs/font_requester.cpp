@@ -10,6 +10,7 @@
 
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -299,16 +300,10 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   flushWindow(mainWindow);
   notifyDialogShown(DialogKind::FontRequester, list);
 
-  GuiEvent event;
-  DialogWait wait = dialogWaitOverView();
-  wait.flushOnTimer = false;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event, wait)) {
-      result = -1;
-      break;
-    }
-    if (event.kind != EventLeftUp) continue;
-    const Control& c = list->items[event.index];
+  DialogLoop loop;
+  loop.wait.flushOnTimer = false;
+  DialogEvents events;
+  events.released = [&](const Control& c, const GuiEvent& event) {
     const int32_t position = scrollPositionOf(list, idScroll);
     const int32_t total = scrollTotalOf(list, idScroll);
     if (c.kind == Button) {
@@ -358,6 +353,7 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
       drawFontList();
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close();
 }

@@ -20,6 +20,7 @@
 #include "gui/gui_window.h"
 #include "mainwindow/control_ids.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "model/change_count.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
@@ -147,6 +148,9 @@ bool dragRenderMayWait() {
   return false;
 }
 
+// A pointer move while a gallery thumbnail is dragged: once the object is placed it follows the
+// pointer over the globe; inside the view it is placed at the pointer; outside, the thumbnail's
+// drag image follows the pointer.
 void pointerMoved(int32_t x, int32_t y) {
   const int32_t left = viewX, top = viewY, width = viewWidth, height = viewHeight;
   if (galleryDrag.objectPlaced) {

@@ -7,6 +7,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
@@ -259,18 +260,12 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   showDialog(list, DialogKind::GpsImport);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = -1;
-      break;
-    }
-    if (event.kind != EventLeftUp) continue;
-    const Control& c = list->items[event.index];
+  DialogEvents events;
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == TextField && c.id == idOptimise) {
       if (limitGpsOptimiseText(optimiseText, gpsPointCount)) redrawField(idOptimise);
       flushWindow(mainWindow);
-      continue;
+      return;
     }
     if (c.kind == Toggle) {
       const int32_t value = controlValueOf(list, c.id);
@@ -295,15 +290,16 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
         default: break;
       }
       flushWindow(mainWindow);
-      continue;
+      return;
     }
-    if (c.kind != Button) continue;
+    if (c.kind != Button) return;
     // A stop time steps by one frame within 0 .. 15,000.
     if (!stepDialogKnobRow(list, kStopKnobRows, c.id)) {
       if (c.id == idOk) result = 0;
       if (c.id == idCancel) result = 1;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, DialogLoop(), events);
   return close(result);
 }

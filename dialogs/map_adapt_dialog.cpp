@@ -2,6 +2,10 @@
 // "BlueMarble" and "CBLM" packages only when the level, the scroll (at the end of a pan) or a
 // mask switch changes; while the mouse drags, the finished preview is blitted again and only
 // the image and its rectangle are drawn over it.
+//
+// Sections: the dialog's state; the world preview; the image and its rectangle; labels and
+// coordinate fields; mouse, knobs and typed edges; rectangle geometry and the image's soft
+// edge; the dialog.
 #include "dialogs/map_adapt_dialog.h"
 
 #include <FreeImage.h>
@@ -17,6 +21,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -39,6 +44,8 @@
 #include "platform/text.h"
 
 namespace {
+
+// ---- the dialog's state -------------------------------------------------------------------------
 
 constexpr int32_t kTile = 512;
 constexpr int32_t kMaxLevel = 8;
@@ -99,6 +106,8 @@ int32_t limitScroll(int32_t v, double world, int32_t view) {
   const int32_t most = static_cast<int32_t>(world) - view;
   return std::clamp(v, 0, std::max(most, 0));
 }
+
+// ---- the world preview --------------------------------------------------------------------------
 
 // One tile of a database at level z, column i, row j from the north: 512 x 512 BGRA, rows from
 // the top. False for a missing tile or one that is not 512 x 512 of 24 or 32 bits.
@@ -201,6 +210,8 @@ void composeAdaptPreview() {
   blitPreview();
 }
 
+// ---- the image and its rectangle ----------------------------------------------------------------
+
 // Draws the import image scaled into the rectangle, cut to the preview.
 void drawAdaptedImage() {
   Adapt& a = *current;
@@ -280,6 +291,8 @@ void drawAdaptOverlay() {
       if (gx != midX || gy != midY) drawGrip(gx, gy);
 }
 
+// ---- labels and coordinate fields ---------------------------------------------------------------
+
 void drawNumberLabel(int32_t id, int32_t textNumber, int32_t value) {
   if (current && current->list) drawValueNumber(current->list, id, textNumber, value);
 }
@@ -322,6 +335,8 @@ void rectangleChanged() {
   drawAdaptOverlay();
 }
 
+// ---- mouse, knobs and typed edges ---------------------------------------------------------------
+
 void onPreviewPress(Control*, int32_t, int32_t, intptr_t x, int32_t y, int32_t controlX,
                     int32_t controlY, int32_t kind) {
   if (!current) return;
@@ -336,6 +351,9 @@ void onPreviewPress(Control*, int32_t, int32_t, intptr_t x, int32_t y, int32_t c
   a.part = a.panning ? 0 : adaptGrabbedPart(a.rect, a.sx + a.pressX, a.sy + a.pressY);
 }
 
+// A drag in the preview: panning shows the finished preview shifted until the release reads the
+// world again; otherwise the grabbed edge, corner or middle of the rectangle moves (Ctrl keeps
+// its proportions).
 void dragTo(int32_t x, int32_t y, int32_t controlX, int32_t controlY, bool released) {
   Adapt& a = *current;
   const int32_t dx = x - controlX - a.pressX, dy = y - controlY - a.pressY;
@@ -444,6 +462,8 @@ void edgeTyped(int32_t id) {
 
 }  // namespace
 
+// ---- rectangle geometry and the image's soft edge -----------------------------------------------
+
 AdaptRectangle adaptRectangleOf(const MapImportBounds& b, int32_t level) {
   const double h = kTile * std::pow(2.0, level), w = 2 * h;
   return {(b.west + 180) * w / 360, (90 - b.north) * h / 180, (b.east + 180) * w / 360,
@@ -539,6 +559,8 @@ void applyAdaptAlphaEdge(bool edge, int32_t area) {
 }
 
 AdaptRectangle adaptCurrentRectangle() { return current ? current->rect : AdaptRectangle{}; }
+
+// ---- the dialog ---------------------------------------------------------------------------------
 
 int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaHeight,
                        int32_t haveBounds) {
@@ -669,25 +691,21 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   notifyDialogShown(DialogKind::AdaptMap, list);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = 1;
-      break;
-    }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == RotaryKnob) {
-      const int32_t value = knobValueOf(list, c.id);
-      if (c.id == idTransparency) onTransparencyKnob(nullptr, c.id, value);
-      if (c.id == idAlphaArea) onAlphaAreaKnob(nullptr, c.id, value);
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp) continue;
+  DialogLoop loop;
+  loop.quitResult = 1;
+  DialogEvents events;
+  events.pressed = [&](const Control& c) {
+    if (c.kind != RotaryKnob) return;
+    const int32_t value = knobValueOf(list, c.id);
+    if (c.id == idTransparency) onTransparencyKnob(nullptr, c.id, value);
+    if (c.id == idAlphaArea) onAlphaAreaKnob(nullptr, c.id, value);
+    flushWindow(mainWindow);
+  };
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == TextField) {
       edgeTyped(c.id);
       flushWindow(mainWindow);
-      continue;
+      return;
     }
     if (c.kind == Toggle) {
       const int32_t value = controlValueOf(list, c.id);
@@ -697,9 +715,9 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
       composeAdaptPreview();
       drawAdaptOverlay();
       flushWindow(mainWindow);
-      continue;
+      return;
     }
-    if (c.kind != Button) continue;
+    if (c.kind != Button) return;
     switch (c.id) {
       case idTransparencyMinus: stepKnob(list, idTransparency, -1); break;
       case idTransparencyPlus: stepKnob(list, idTransparency, 1); break;
@@ -719,6 +737,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
       default: break;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close(result);
 }

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/map_dialog_parts.h"
 #include "dialogs/colour_requester.h"
@@ -129,36 +130,33 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
     showDialog(list, DialogKind::BaseMaps);
 
     bool rebuild = false;
-    GuiEvent event;
-    while (!rebuild && result < 0) {
-      if (!waitForDialogEvent(list, event)) {
-        result = 1;
-        break;
-      }
-      const Control& c = list->items[event.index];
-      if (event.kind == EventLeftDown && c.kind == Combo) {
-        const int32_t chosen = selectedValueOf(list, c.id);
-        if (c.id == idBase) {
-          chooseBaseMap(work, lists, chosen);
-          rebuild = true;
-        } else if (c.id >= idExtra1 && c.id < idExtra1 + 3) {
-          chooseAdditionalMap(work, lists, c.id - idExtra1, chosen);
-          rebuild = true;
-        } else if (c.id == idBoundaries) {
-          work.boundariesMode = static_cast<int16_t>(chosen);
-          work.result |= kMapsChanged;
-          // The preview shows the boundaries as chosen at once; the lists stay as they are.
-          if (readMapPackPreview(work.baseName) == 0) {
-            drawMapPackPreview(x0, y0, work.boundariesMode != 0, work.boundariesColour);
-            flushWindow(mainWindow);
-          }
-        } else if (c.id == idDeleteList) {
-          work.deleteIndex = chosen;
-          rebuild = true;
+    DialogLoop loop;
+    loop.openResult = -1;
+    loop.quitResult = 1;
+    loop.rebuild = &rebuild;
+    DialogEvents events;
+    events.comboChosen = [&](const Control& c) {
+      const int32_t chosen = selectedValueOf(list, c.id);
+      if (c.id == idBase) {
+        chooseBaseMap(work, lists, chosen);
+        rebuild = true;
+      } else if (c.id >= idExtra1 && c.id < idExtra1 + 3) {
+        chooseAdditionalMap(work, lists, c.id - idExtra1, chosen);
+        rebuild = true;
+      } else if (c.id == idBoundaries) {
+        work.boundariesMode = static_cast<int16_t>(chosen);
+        work.result |= kMapsChanged;
+        // The preview shows the boundaries as chosen at once; the lists stay as they are.
+        if (readMapPackPreview(work.baseName) == 0) {
+          drawMapPackPreview(x0, y0, work.boundariesMode != 0, work.boundariesColour);
+          flushWindow(mainWindow);
         }
-        continue;
+      } else if (c.id == idDeleteList) {
+        work.deleteIndex = chosen;
+        rebuild = true;
       }
-      if (event.kind != EventLeftUp) continue;
+    };
+    events.released = [&](const Control& c, const GuiEvent&) {
       switch (c.id) {
         case idCityNames: work.cityNamesShown = static_cast<int16_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
         case idCityLights: work.cityLightsShown = static_cast<uint8_t>(controlValueOf(list, c.id)); work.result |= kMapsChanged; break;
@@ -197,7 +195,8 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
         case idCancel: result = 1; break;
         default: break;
       }
-    }
+    };
+    runDialogLoop(list, result, loop, events);
     for (int32_t id : {idImport, idDelete, idBoundariesColour, idCityNamesColour, idVisibility1,
                        idVisibility1 + 1, idVisibility1 + 2})
       freeButtonImages(list, id);

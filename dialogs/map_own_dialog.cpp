@@ -2,6 +2,7 @@
 // copy kept across rebuilds.
 #include "dialogs/map_own_dialog.h"
 
+#include "dialogs/dialog_loop.h"
 #include "dialogs/map_own_file_dialog.h"
 
 #include <string>
@@ -88,25 +89,22 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
     showDialog(list, DialogKind::OwnMaps);
 
     bool rebuild = false;
-    GuiEvent event;
-    while (!rebuild && result < 0) {
-      if (!waitForDialogEvent(list, event)) {
-        result = 1;
-        break;
+    DialogLoop loop;
+    loop.openResult = -1;
+    loop.quitResult = 1;
+    loop.rebuild = &rebuild;
+    DialogEvents events;
+    events.comboChosen = [&](const Control& c) {
+      const int32_t chosen = selectedValueOf(list, c.id);
+      if (c.id == idMap) {
+        chooseOwnMap(work, lists, chosen);
+        rebuild = true;
+      } else if (c.id == idDeleteList) {
+        work.deleteIndex = chosen;
+        rebuild = true;
       }
-      const Control& c = list->items[event.index];
-      if (event.kind == EventLeftDown && c.kind == Combo) {
-        const int32_t chosen = selectedValueOf(list, c.id);
-        if (c.id == idMap) {
-          chooseOwnMap(work, lists, chosen);
-          rebuild = true;
-        } else if (c.id == idDeleteList) {
-          work.deleteIndex = chosen;
-          rebuild = true;
-        }
-        continue;
-      }
-      if (event.kind != EventLeftUp) continue;
+    };
+    events.released = [&](const Control& c, const GuiEvent&) {
       switch (c.id) {
         case idImport:
           importAsFlatMap = 1;
@@ -133,7 +131,8 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
         case idCancel: result = 1; break;
         default: break;
       }
-    }
+    };
+    runDialogLoop(list, result, loop, events);
     endMapDialogBuild(list, savedModal);
   }
   popDialogOverlay(0);

@@ -10,6 +10,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/message_box.h"
 #include "gui/control_access.h"
@@ -170,18 +171,14 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
     notifyDialogShown(DialogKind::SelectOwnMap, list);
 
     bool again = false;
-    GuiEvent event;
     // Only Ok and Cancel end this dialog; a quit request of the toolkit itself ends it as
     // Cancel, or a closed display would leave it waiting for ever.
-    DialogWait wait = dialogWaitOverView();
-    wait.quitRequested = toolkitQuitRequested;
-    while (!again && result == -2) {
-      if (!waitForDialogEvent(list, event, wait)) {
-        result = 1;
-        break;
-      }
-      if (event.kind != EventLeftUp) continue;
-      const Control& c = list->items[event.index];
+    DialogLoop loop;
+    loop.wait.quitRequested = toolkitQuitRequested;
+    loop.quitResult = 1;
+    loop.rebuild = &again;
+    DialogEvents events;
+    events.released = [&](const Control& c, const GuiEvent&) {
       if (c.kind == TextField) {
         if (c.id == 103) {
           // A path typed by hand names the map anew.
@@ -190,9 +187,9 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
           redrawField(list, 107);
         }
         flushWindow(mainWindow);
-        continue;
+        return;
       }
-      if (c.kind != Button) continue;
+      if (c.kind != Button) return;
       switch (c.id) {
         case 104:
           if (browseForImage()) {
@@ -233,7 +230,8 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
         default: break;
       }
       flushWindow(mainWindow);
-    }
+    };
+    runDialogLoop(list, result, loop, events);
     freeButtonImages(list, 104);
     freeButtonImages(list, 106);
     freeDialogList(list);
@@ -315,24 +313,19 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
   showDialog(list, DialogKind::VisibilitySettings);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = -1;
-      break;
-    }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == Combo && c.id == 116) {
-      visibilityMode = selectedValueOf(list, 116);
-      applyMode();
-      drawControls(list);
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp || c.kind != Button) continue;
+  DialogEvents events;
+  events.comboChosen = [&](const Control& c) {
+    if (c.id != 116) return;
+    visibilityMode = selectedValueOf(list, 116);
+    applyMode();
+    drawControls(list);
+    flushWindow(mainWindow);
+  };
+  events.released = [&](const Control& c, const GuiEvent&) {
+    if (c.kind != Button) return;
     if (stepDialogKnobRow(list, kVisibilityRows, c.id)) {
       flushWindow(mainWindow);
-      continue;
+      return;
     }
     switch (c.id) {
       case 100:
@@ -345,6 +338,7 @@ int32_t visibilitySettingsDialog(int32_t slot, int32_t, int32_t areaWidth, int32
       default: break;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, DialogLoop(), events);
   return close(result);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
@@ -132,21 +133,19 @@ int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, i
   notifyDialogShown(DialogKind::MessageBox, list);
 
   int32_t result = 0;
-  GuiEvent event;
-  while (result == 0) {
-    if (!waitForDialogEvent(list, event)) {
-      result = MessageFailed;
-      break;
-    }
-    if (event.kind != EventLeftUp) continue;
-    const Control& c = list->items[event.index];
-    if (c.kind != Button) continue;
+  DialogLoop loop;
+  loop.openResult = 0;
+  loop.quitResult = MessageFailed;
+  DialogEvents events;
+  events.released = [&](const Control& c, const GuiEvent&) {
+    if (c.kind != Button) return;
     if (c.id == idFirst)
       result = (withCheck && controlValueOf(list, idCheck) == 1) ? 9 : 1;
     else if (c.id == idSecond)
       result = 2;
     else if (c.id == idThird)
       result = 4;
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close(list, result);
 }

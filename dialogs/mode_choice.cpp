@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/control_access.h"
@@ -126,17 +127,13 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
   notifyDialogShown(DialogKind::ModeChoice, list);
 
   int32_t result = 0;
-  GuiEvent event;
+  DialogLoop loop;
+  loop.openResult = 0;
   // This dialog draws no frames of the view; the ticks only flush the hover fades.
-  DialogWait wait = dialogWaitOverView();
-  wait.onTimer = nullptr;
-  while (result == 0) {
-    if (!waitForDialogEvent(list, event, wait)) {
-      result = -1;
-      break;
-    }
-    if (event.kind != EventLeftUp) continue;
-    switch (list->items[event.index].id) {
+  loop.wait.onTimer = nullptr;
+  DialogEvents events;
+  events.released = [&](const Control& c, const GuiEvent&) {
+    switch (c.id) {
       case idGuided: mode = 1; break;
       case idExpert: mode = 0; break;
       case idGlobe: flat = 0; break;
@@ -152,6 +149,7 @@ int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
       case idCancel: result = 2; break;
       default: break;
     }
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close(result);
 }

@@ -17,6 +17,7 @@
 #include "catalogues/pack_objects.h"
 #include "dialogs/colour_requester.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/object_selection_preview.h"
 #include "globe/distance_mapping.h"
@@ -555,52 +556,52 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
     notifyDialogShown(DialogKind::ObjectSelection, list);
 
     int32_t endCode = -1;
-    GuiEvent event;
-    // The ticks pose the object's preview in the dialog's own view.
-    DialogWait wait = dialogWaitOverView();
-    wait.onTimer = [] { posePreview(0); };
-    while (endCode == -1 && waitForDialogEvent(list, event, wait)) {
-      const Control& c = list->items[event.index];
-      if (event.kind == EventLeftDown && c.kind == Combo) {
-        if (c.id == idPacks) {
-          currentPackIndex = std::clamp(selectedValueOf(list, idPacks), 0, objectPackCount + 1);
-          if (atPack()) {
-            setRefCategory(r, 0);
-            setRefObjectIndex(r, uint16_t(nthCategoryObject(r, 0)));
-            setRefStyle(r, 0);
-            fillRefFromPackObject(r, currentPackIndex);
-            setStripRange(countCategoryObjects(r), 0);
-            setUpCategoryList(false);
-            buildPackObjectPreview(0, longitude, latitude);
-          } else {
-            const bool favourites = atFavourites();
-            selectedFavoriteIndex = 0;
-            chooseListEntry(favourites ? favoriteObjects[0] : lastUsedObjects[0]);
-            setStripRange(favourites ? favoriteCount : lastUsedCount, 0);
-            setUpCategoryList(false);
-          }
-          drawSelectionDialog();
-          result |= ObjectChanged;
-        } else if (c.id == idCategories) {
-          const int32_t category = selectedValueOf(list, idCategories);
-          if (atPack() && category >= 0 && category != refCategory(r)) {
-            setRefCategory(r, uint16_t(category));
-            choosePackObject(nthCategoryObject(r, 0));
-            setStripRange(countCategoryObjects(r), categoryPositionOf(r));
-            result |= ObjectChanged;
-          }
-          drawSelectionDialog();
-        } else if (c.id == idStyles) {
-          setRefStyle(r, uint16_t(std::max(selectedValueOf(list, idStyles), 0)));
-          result |= AppearanceChanged;
-          if (const PackObject* object = referencedObject()) r.flags = uint32_t(object->flags);
-          rebuildPreview(0);
-          drawSelectionDialog();
+    // The ticks pose the object's preview in the dialog's own view. The end code only ends the
+    // loop (0 after a valid Ok, 1 otherwise); the result bits say what was chosen.
+    DialogLoop loop;
+    loop.wait.onTimer = [] { posePreview(0); };
+    loop.openResult = -1;
+    loop.quitResult = -1;
+    DialogEvents events;
+    events.comboChosen = [&](const Control& c) {
+      if (c.id == idPacks) {
+        currentPackIndex = std::clamp(selectedValueOf(list, idPacks), 0, objectPackCount + 1);
+        if (atPack()) {
+          setRefCategory(r, 0);
+          setRefObjectIndex(r, uint16_t(nthCategoryObject(r, 0)));
+          setRefStyle(r, 0);
+          fillRefFromPackObject(r, currentPackIndex);
+          setStripRange(countCategoryObjects(r), 0);
+          setUpCategoryList(false);
+          buildPackObjectPreview(0, longitude, latitude);
+        } else {
+          const bool favourites = atFavourites();
+          selectedFavoriteIndex = 0;
+          chooseListEntry(favourites ? favoriteObjects[0] : lastUsedObjects[0]);
+          setStripRange(favourites ? favoriteCount : lastUsedCount, 0);
+          setUpCategoryList(false);
         }
-        flushWindow(mainWindow);
-        continue;
+        drawSelectionDialog();
+        result |= ObjectChanged;
+      } else if (c.id == idCategories) {
+        const int32_t category = selectedValueOf(list, idCategories);
+        if (atPack() && category >= 0 && category != refCategory(r)) {
+          setRefCategory(r, uint16_t(category));
+          choosePackObject(nthCategoryObject(r, 0));
+          setStripRange(countCategoryObjects(r), categoryPositionOf(r));
+          result |= ObjectChanged;
+        }
+        drawSelectionDialog();
+      } else if (c.id == idStyles) {
+        setRefStyle(r, uint16_t(std::max(selectedValueOf(list, idStyles), 0)));
+        result |= AppearanceChanged;
+        if (const PackObject* object = referencedObject()) r.flags = uint32_t(object->flags);
+        rebuildPreview(0);
+        drawSelectionDialog();
       }
-      if (event.kind != EventLeftUp) continue;
+      flushWindow(mainWindow);
+    };
+    events.released = [&](const Control& c, const GuiEvent& event) {
       switch (c.id) {
         case idStrip: {
           const int32_t index =
@@ -702,7 +703,8 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
         default: break;
       }
       flushWindow(mainWindow);
-    }
+    };
+    runDialogLoop(list, endCode, loop, events);
     for (int32_t id : {idOk, idCancel, idColour, idAddFavourite, idRemoveFavourite})
       freeButtonImages(list, id);
     for (int32_t id : {idPacks, idCategories, idStyles}) freeControlImages(list, id);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/dialog_pictures.h"
 #include "gui/dialog_observer.h"
@@ -119,17 +120,11 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
   notifyDialogShown(DialogKind::CameraPasteOptions, list);
 
   int32_t result = -2;
-  GuiEvent event;
+  DialogLoop loop;
   // This dialog draws no frames of the view; the ticks only flush the hover fades.
-  DialogWait wait = dialogWaitOverView();
-  wait.onTimer = nullptr;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event, wait)) {
-      result = -1;
-      break;
-    }
-    if (event.kind != EventLeftUp) continue;
-    const Control& c = list->items[event.index];
+  loop.wait.onTimer = nullptr;
+  DialogEvents events;
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.id >= idFirstBox && c.id < idFirstBox + 3 * groups) {
       const uint32_t bit = 1u << (c.id - idFirstBox);
       uint32_t m = uint32_t(preferences.cameraPasteMask);
@@ -140,6 +135,7 @@ int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
     } else if (c.id == idCancel) {
       result = 1;
     }
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close(result);
 }

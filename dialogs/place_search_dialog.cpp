@@ -8,6 +8,7 @@
 #include "catalogues/place_database.h"
 #include "catalogues/place_search.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -525,37 +526,30 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   notifyDialogShown(DialogKind::PlaceSearch, list);
 
   int32_t chosen = -2;
-  GuiEvent event;
-  DialogWait wait = dialogWaitOverView();
-  wait.flushOnTimer = false;
-  while (chosen == -2) {
-    if (!waitForDialogEvent(list, event, wait)) {
-      chosen = -1;
-      break;
-    }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == Combo) {
-      if (c.id == idCountry) {
-        countryFilter = std::max(selectedValueOf(list, idCountry), 0);
-        regionFilter = 0;
-        setUpRegionCombo(true);
-        drawWholeDialog();
-        flushWindow(mainWindow);
-        runPlaceSearch();
-      } else if (c.id == idRegion) {
-        regionFilter = std::max(controlValueOf(list, idRegion), 0);
-        drawWholeDialog();
-        flushWindow(mainWindow);
-        runPlaceSearch();
-      } else if (c.id == idPopulation) {
-        populationChoice = std::clamp(controlValueOf(list, idPopulation), 0, 5);
-        populationThreshold = populationSteps[populationChoice];
-        runPlaceSearch();
-      }
+  DialogLoop loop;
+  loop.wait.flushOnTimer = false;
+  DialogEvents events;
+  events.comboChosen = [&](const Control& c) {
+    if (c.id == idCountry) {
+      countryFilter = std::max(selectedValueOf(list, idCountry), 0);
+      regionFilter = 0;
+      setUpRegionCombo(true);
+      drawWholeDialog();
       flushWindow(mainWindow);
-      continue;
+      runPlaceSearch();
+    } else if (c.id == idRegion) {
+      regionFilter = std::max(controlValueOf(list, idRegion), 0);
+      drawWholeDialog();
+      flushWindow(mainWindow);
+      runPlaceSearch();
+    } else if (c.id == idPopulation) {
+      populationChoice = std::clamp(controlValueOf(list, idPopulation), 0, 5);
+      populationThreshold = populationSteps[populationChoice];
+      runPlaceSearch();
     }
-    if (event.kind != EventLeftUp) continue;
+    flushWindow(mainWindow);
+  };
+  events.released = [&](const Control& c, const GuiEvent& event) {
     switch (c.id) {
       case idOk: chosen = placesLoaded > 0 ? scrollPositionOf(list, idResultScroll) : -1; break;
       case idCancel: chosen = -1; break;
@@ -591,7 +585,8 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
         break;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, chosen, loop, events);
 
   for (int32_t id : {idOk, idCancel, idSearch}) freeButtonImages(list, id);
   for (int32_t id = idCaseSensitive; id <= idKindFilter; ++id) freeToggleImages(list, id);

@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -138,37 +139,30 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   showDialog(list, DialogKind::ProgramSettings);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = -1;
-      break;
+  DialogEvents events;
+  events.comboChosen = [&](const Control& c) {
+    const int32_t value = selectedValueOf(list, c.id);
+    switch (c.id) {
+      case idLanguage: work.language = value; break;
+      case idCoordinates: work.coordinateFormat = int16_t(value); break;
+      case idPreviewQuality: work.previewQuality = value; break;
+      case idOutputQuality: work.outputQuality = value; break;
+      case idPreviewCalculation: work.previewCalculation = int16_t(value); break;
+      case idPreviewMode: work.previewMode = int16_t(value); break;
+      case idRotaryMode: work.rotaryMode = value; break;
+      default: break;
     }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == Combo) {
-      const int32_t value = selectedValueOf(list, c.id);
-      switch (c.id) {
-        case idLanguage: work.language = value; break;
-        case idCoordinates: work.coordinateFormat = int16_t(value); break;
-        case idPreviewQuality: work.previewQuality = value; break;
-        case idOutputQuality: work.outputQuality = value; break;
-        case idPreviewCalculation: work.previewCalculation = int16_t(value); break;
-        case idPreviewMode: work.previewMode = int16_t(value); break;
-        case idRotaryMode: work.rotaryMode = value; break;
-        default: break;
-      }
-      continue;
-    }
-    if (event.kind != EventLeftUp) continue;
+  };
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == Toggle) {
       if (c.id == idSafeAreaShown) work.safeAreaShown = int16_t(controlValueOf(list, c.id));
       if (c.id == idQuickHelp) work.quickHelp = controlValueOf(list, c.id);
-      continue;
+      return;
     }
-    if (c.kind != Button) continue;
+    if (c.kind != Button) return;
     if (stepDialogKnobRow(list, &kSafeAreaRow, 1, c.id)) {
       flushWindow(mainWindow);
-      continue;
+      return;
     }
     switch (c.id) {
       case idOk:
@@ -192,6 +186,7 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
       default: break;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, DialogLoop(), events);
   return close(result);
 }

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/frame_rate_rescale.h"
 #include "globe/map_layers.h"
@@ -194,43 +195,37 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   notifyDialogShown(DialogKind::ProjectSettings, list);
 
   int32_t result = -2;
-  GuiEvent event;
   // Only Ok and Cancel end this dialog; a quit request of the toolkit itself still must, or a
   // closed display would leave it waiting for ever. The view behind it is drawn only while the
   // main loop runs: the dialog also opens during the start-up, before the view exists.
-  DialogWait wait = dialogWaitOverView();
-  wait.quitRequested = toolkitQuitRequested;
-  wait.onTimer = [] {
+  DialogLoop loop;
+  loop.wait.quitRequested = toolkitQuitRequested;
+  loop.wait.onTimer = [] {
     if (mainLoopRunning) renderViewBehindDialog();
   };
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event, wait)) {
-      result = 1;
-      break;
+  loop.quitResult = 1;
+  DialogEvents events;
+  events.comboChosen = [&](const Control& c) {
+    const int32_t chosen = selectedValueOf(list, idTemplate);
+    if (c.id == idTemplate && chosen >= 0 && chosen < ownFormatPreset) {
+      const VideoPreset& p = videoPresets[chosen];
+      setNumberText(widthText, p.width);
+      setNumberText(heightText, p.height);
+      selectComboValue(list, idRate, p.frameRateIndex);
+      selectComboValue(list, idFieldOrder, p.fieldOrder);
+      selectComboValue(list, idAspect, p.pixelAspectKind);
     }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == Combo) {
-      const int32_t chosen = selectedValueOf(list, idTemplate);
-      if (c.id == idTemplate && chosen >= 0 && chosen < ownFormatPreset) {
-        const VideoPreset& p = videoPresets[chosen];
-        setNumberText(widthText, p.width);
-        setNumberText(heightText, p.height);
-        selectComboValue(list, idRate, p.frameRateIndex);
-        selectComboValue(list, idFieldOrder, p.fieldOrder);
-        selectComboValue(list, idAspect, p.pixelAspectKind);
-      }
-      drawDialog();
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp) continue;
+    drawDialog();
+    flushWindow(mainWindow);
+  };
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == TextField) {
       if (c.id == idWidth && clampField(widthText, 320, 4096)) redrawField(list, idWidth);
       if (c.id == idHeight && clampField(heightText, 240, 3072)) redrawField(list, idHeight);
       flushWindow(mainWindow);
-      continue;
+      return;
     }
-    if (c.kind != Button) continue;
+    if (c.kind != Button) return;
     if (c.id == idOk) {
       // A field still being edited when Ok is pressed is held to its range all the same.
       clampField(widthText, 320, 4096);
@@ -247,6 +242,7 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
     } else if (c.id == idCancel) {
       result = 1;
     }
-  }
+  };
+  runDialogLoop(list, result, loop, events);
   return close(result);
 }

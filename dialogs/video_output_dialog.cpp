@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/dialog_parts.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
@@ -221,50 +222,43 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
   showDialog(list, DialogKind::VideoOutput);
 
   int32_t result = -2;
-  GuiEvent event;
-  while (result == -2) {
-    if (!waitForDialogEvent(list, event)) {
-      result = -1;
-      break;
+  DialogEvents events;
+  events.comboChosen = [&](const Control& c) {
+    const int32_t value = selectedValueOf(list, c.id);
+    switch (c.id) {
+      case idKind:
+        work.kind = dv ? value : value + 3;
+        buildOptionArea(dv);
+        flushWindow(mainWindow);
+        break;
+      case idImageFormat:
+        work.imageFormat = value;
+        for (int32_t id : {idJpeg, idJpegMinus, idJpegPlus})
+          setControlDisabled(list, id, value == 1 ? 0 : 1);
+        break;
+      case idImageFrames: work.fullFrames = value; break;
+      case idWmvQuality: work.wmvQuality = int16_t(value); break;
+      case idMovieCodec: work.movieCodec = int16_t(value); break;
+      case idMovieQuality: work.movieQuality = int16_t(value); break;
+      case idStereo:
+        work.stereo = int16_t(value);
+        applyEnabling();
+        break;
+      default: break;
     }
-    const Control& c = list->items[event.index];
-    if (event.kind == EventLeftDown && c.kind == Combo) {
-      const int32_t value = selectedValueOf(list, c.id);
-      switch (c.id) {
-        case idKind:
-          work.kind = dv ? value : value + 3;
-          buildOptionArea(dv);
-          flushWindow(mainWindow);
-          break;
-        case idImageFormat:
-          work.imageFormat = value;
-          for (int32_t id : {idJpeg, idJpegMinus, idJpegPlus})
-            setControlDisabled(list, id, value == 1 ? 0 : 1);
-          break;
-        case idImageFrames: work.fullFrames = value; break;
-        case idWmvQuality: work.wmvQuality = int16_t(value); break;
-        case idMovieCodec: work.movieCodec = int16_t(value); break;
-        case idMovieQuality: work.movieQuality = int16_t(value); break;
-        case idStereo:
-          work.stereo = int16_t(value);
-          applyEnabling();
-          break;
-        default: break;
-      }
-      flushWindow(mainWindow);
-      continue;
-    }
-    if (event.kind != EventLeftUp) continue;
+    flushWindow(mainWindow);
+  };
+  events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == Toggle && c.id == idDeinterlace) {
       work.deinterlaceOn = int16_t(controlValueOf(list, idDeinterlace));
       applyEnabling();
       flushWindow(mainWindow);
-      continue;
+      return;
     }
-    if (c.kind != Button) continue;
+    if (c.kind != Button) return;
     if (stepDialogKnobRow(list, kKnobRows, c.id)) {
       flushWindow(mainWindow);
-      continue;
+      return;
     }
     switch (c.id) {
       case idOk:
@@ -286,6 +280,7 @@ int32_t editVideoOutputSettings(Preferences& prefs, int32_t, int32_t areaWidth, 
       default: break;
     }
     flushWindow(mainWindow);
-  }
+  };
+  runDialogLoop(list, result, DialogLoop(), events);
   return close(result);
 }

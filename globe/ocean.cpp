@@ -1,5 +1,9 @@
 // The ocean: its wave passes, the surface with its projected grid, the ocean and reflection
 // cameras, and the callbacks that drive them every frame.
+//
+// Sections: textures and render passes; the atmosphere table and frame callbacks; the ocean
+// frame under the eye; wave passes; the surface grid; building the ocean and its reflection;
+// settings and resize.
 #include "globe/ocean.h"
 
 #include <osg/BlendFunc>
@@ -25,6 +29,8 @@
 namespace TLV {
 
 namespace {
+
+// ---- textures and render passes -----------------------------------------------------------------
 
 constexpr float kTwoPi = 6.2831853f;
 
@@ -123,6 +129,8 @@ void resizeCamera(osg::Camera* camera, int w, int h) {
   }
   camera->dirtyAttachmentMap();
 }
+
+// ---- the atmosphere table and frame callbacks ---------------------------------------------------
 
 // A table of the scene data's "ocean2" folder when it has one, else the globe's own copy of the
 // same atmosphere table.
@@ -312,6 +320,8 @@ class ReflectionCameraCallback : public osg::NodeCallback {
 
 }  // namespace
 
+// ---- the ocean frame under the eye --------------------------------------------------------------
+
 // Places the ocean frame under the eye every update and hands the surface its matrices, the
 // horizon conics and the grid spacing.
 class OceanNodeCallback : public osg::NodeCallback {
@@ -423,6 +433,8 @@ class OceanNodeCallback : public osg::NodeCallback {
   osg::ref_ptr<osg::Uniform> cameraToOcean, screenToCamera, cameraToScreen, oceanToCamera, oceanCameraPos,
       horizon1, horizon2, flipHorizon, radius, heightOffset, gridSize, oceanSunDir;
 };
+
+// ---- wave passes --------------------------------------------------------------------------------
 
 Ocean::Ocean() { setName("Ocean"); }
 
@@ -590,6 +602,8 @@ void Ocean::setWavesOnCpu(bool onCpu) {
     ss->setTextureAttributeAndModes(i, layers[i].get(), osg::StateAttribute::ON);
 }
 
+// ---- the surface grid ---------------------------------------------------------------------------
+
 osg::ref_ptr<osg::Geometry> Ocean::createGrid(int width, int height) {
   osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
   g->setUseDisplayList(false);
@@ -617,6 +631,8 @@ void Ocean::rebuildGrid(int width, int height) {
   grid->setPrimitiveSet(0, list.get());
   grid->dirtyBound();
 }
+
+// ---- building the ocean and its reflection ------------------------------------------------------
 
 void Ocean::build(Earth* earth, osg::Camera* mainCamera, int width, int height) {
   std::vector<osg::ref_ptr<osg::Texture2D>> layers;
@@ -764,6 +780,8 @@ void Ocean::setupReflection(Earth* earth, osg::Group* parent, osg::Node* reflect
     ss->addUniform(new osg::Uniform("reflectionSampler", 9));
   }
 }
+
+// ---- settings and resize ------------------------------------------------------------------------
 
 void Ocean::setManipulator(TLVEarthManipulator* m) {
   if (reflectionCamera.valid())

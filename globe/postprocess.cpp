@@ -8,6 +8,9 @@ namespace TLV {
 
 namespace {
 
+// The outline smoothing functions of GLSL that both post-processing shaders below take in as
+// text: the depth-of-field pass smooths the outline before it blurs, and the plain pass only
+// smooths, so the two agree on the outline whichever one a frame uses.
 const std::string& outlineSource() {
   static const std::string text = R"(
 // The outline of the globe and of everything else against the sky is smoothed here: without

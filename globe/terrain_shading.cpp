@@ -134,6 +134,7 @@ varying vec3 atmo_dir;
 varying vec3 atmo_relativeDir;
 varying float atmo_dist;
 varying vec3 atmo_target;
+varying float atmo_targetRadius;
 varying float atmo_posDotSun;
 varying vec3 atmo_viewPos;
 void skyVertex(vec4 viewPos) {
@@ -147,6 +148,7 @@ void skyVertex(vec4 viewPos) {
   float cp = cos(-polar), sp = sin(-polar);
   atmo_relativeDir = vec3(cp * d.x + sp * d.z, d.y, -sp * d.x + cp * d.z);
   atmo_target = worldCameraPos + atmo_dist * normalize(atmo_dir);
+  atmo_targetRadius = length(atmo_target);
   atmo_posDotSun = dot(normalize(atmo_target), s);
   atmo_viewPos = viewPos.xyz / viewPos.w;
 }
@@ -166,9 +168,16 @@ uniform sampler2D oceanTexture;
 uniform sampler2D oceanDispTexture;
 uniform vec2 oceanScreenSize;
 varying vec3 atmo_target;
+varying float atmo_targetRadius;
 varying vec3 atmo_viewPos;
 vec4 atmo_mapColor = vec4(0.0);
 vec3 groundColor(vec4 color) {
+  // The ground point as far from the centre as its vertices are. The flat triangles of a tile
+  // cut below the round ground between their vertices, by hundreds of metres in the cells seen
+  // from space, and the air's light (inscatter and the sun's extinction) changes fast with
+  // height near the ground: taken at the triangle's point it lay over the sea as a lattice of
+  // the mesh's cells.
+  vec3 target = normalize(atmo_target) * atmo_targetRadius;
   vec3 vp_Normal = normalize(tlv_normalView);
   vec3 L = normalize(gl_LightSource[0].position.xyz);
   vec3 V = normalize(-atmo_viewPos);
@@ -184,8 +193,8 @@ vec3 groundColor(vec4 color) {
   float s = shadow_apply(color);
   vec3 d = color.rgb;
   vec3 extinction;
-  vec3 inscatter = inScattering(worldCameraPos + origin, atmo_target + origin, normalize(worldSunDir), extinction);
-  float sunCos = dot(normalize(atmo_target), normalize(worldSunDir));
+  vec3 inscatter = inScattering(worldCameraPos + origin, target + origin, normalize(worldSunDir), extinction);
+  float sunCos = dot(normalize(target), normalize(worldSunDir));
   vec3 specular = specIntensity * water_specular.rgb *
                   pow(max(dot(vp_Normal, normalize(L + V)), 0.0), water_specular.a);
   vec3 ambientProduct = gl_FrontLightProduct[0].ambient.rgb;
@@ -201,7 +210,7 @@ vec3 groundColor(vec4 color) {
     Cambi = vec3(0.0);
   }
   d *= clamp(Cdiff + Cambi, 0.0, 1.0);
-  vec3 sunExtinction = transmittance(length(atmo_target + origin), max(sunCos, 0.0));
+  vec3 sunExtinction = transmittance(length(target + origin), max(sunCos, 0.0));
   vec3 groundLight = (1.0 - s) * normCos * SUN_INTENSITY * sunExtinction;
   s = 1.0 - (1.0 - s) * (normCos >= 0.0 ? 1.0 : 0.0);
   normCos = max(normCos, 0.0);

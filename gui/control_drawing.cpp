@@ -65,6 +65,10 @@ void imagePlace(const Control& c, int32_t& x, int32_t& y) {
   if (isVertical(c.orientation)) y += c.page;
 }
 
+// Draws a control as the blend of its two images at its hover or press level (the greyed form of
+// the first image when disabled). For a grid picture or combo it takes the selected cell, for a
+// long combo list the cells made on demand; the alpha plane blends over the window's background
+// for tabs, else over what is drawn.
 void crossFade(GuiWindow* w, const Control& c) {
   Fade f = fadeOf(c);
   bool disabled = (c.flags & Disabled) != 0;
@@ -154,6 +158,9 @@ void blendRgbPixel(GuiWindow* w, int32_t px, int32_t py, const uint8_t* rgb, uin
   d[2] = blendChannel(r, d[2], alpha);
 }
 
+// Draws a scroll bar: the frame box around a bar of the two main orientations, then the thumb
+// from its three pictures (start cap, a middle stretched along the bar, end cap) at the thumb's
+// place, greyed when the bar is disabled.
 void drawScrollBar(GuiWindow* w, const Control& c) {
   const bool horizontal = isHorizontal(c.orientation), vertical = isVertical(c.orientation);
   if (!horizontal && !vertical) return;

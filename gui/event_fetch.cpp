@@ -120,6 +120,10 @@ int32_t startDragAndDrop(GuiWindow* w, Control* controls, int32_t i) {
   return dragAndDrop(w, controls, i) == 1 ? 1 : 2;
 }
 
+// What a left press on control i does before the event is reported: a slider, scroll bar, knob
+// or drag follows the mouse until release in its own loop, a combo or grid picker opens its list
+// and reports the choice at once, a mouse area calls its handler. Controls without a behaviour
+// of their own leave the press to the caller.
 void pressBehaviour(GuiWindow* w, Control* controls, int32_t count, int32_t i, GuiEvent& event) {
   Control& c = controls[i];
   switch (c.kind) {

@@ -108,6 +108,10 @@ struct TripletColumn {
   int32_t x, firstY, step, count;
 };
 
+// The places of every piece in the skin sheet, in the order the sheet was laid out: icons and
+// their triplets, the message icons, track ends and panel colours, swatch frames, boxes, knobs,
+// thumbs, step buttons and the tabs. The skin generator draws at these places and the toolkit
+// cuts them out again, so both read this one table.
 std::vector<SkinAtlasEntry> layOut() {
   Builder b;
   const SkinPieceKind rgb = SkinRgb, rgba = SkinRgba, alpha = SkinAlpha;

@@ -83,6 +83,10 @@ void appendNumber(std::u16string& out, const std::string& conversionFormat, char
         out += static_cast<char16_t>(static_cast<unsigned char>(buffer[i]));
 }
 
+// A printf for UTF-16 texts: the flags, width, precision and length of each conversion are
+// passed through to the C library for numbers, while strings and characters are copied as
+// UTF-16 here. %n writes nothing and an unknown conversion stays as text, as the formats come
+// from text tables that a translator may have got wrong.
 std::u16string formatAll(const char16_t* format, va_list& args)
 {
     std::u16string out;

@@ -55,6 +55,10 @@ void formatCoordinate(char16_t* out, double v, int format, bool isLongitude)
     formatText(out, coordinateCapacity, textOf(text), degrees, wholeMinutes, seconds);
 }
 
+// Reads a longitude or latitude typed as degrees, degrees and minutes, or degrees, minutes and
+// seconds, with any characters between the numbers; a minus or the negative letter (W or S,
+// either case) anywhere makes it negative. Only the first 16 characters count, and the result
+// is clamped to +-limit, so any text gives a usable coordinate.
 double parseCoordinate(const char16_t* text, char16_t negativeLetter, double limit)
 {
     constexpr int readLimit = 16;

@@ -60,6 +60,10 @@ void buildRowMultipliers() {
 
 inline __m128i mulhi(__m128i a, int16_t k) { return _mm_mulhi_epi16(a, _mm_set1_epi16(k)); }
 
+// The forward DCT of one 8x8 block of 16-bit values, in place: a column pass over all eight
+// columns at once in saturating 16-bit arithmetic, then a row pass in 32-bit multiply-add pairs.
+// The ORed ones and the scaled multiplies are the rounding of the integer transform: changing
+// them changes the coefficients, and so every encoded frame.
 void transform(__m128i* rows) {
   const __m128i one = _mm_set1_epi16(1);
   const __m128i x0 = rows[0], x1 = rows[1], x2 = rows[2], x3 = rows[3];

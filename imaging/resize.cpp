@@ -160,6 +160,10 @@ void filterRow(const uint8_t* row, const int32_t* columnIndex, const int16_t* co
   }
 }
 
+// Bilinear resizing in fixed point: the horizontal weights of every column and the vertical
+// weights of every row are worked out once, each source row is filtered horizontally once and
+// kept while the next output row still needs it, and each output row blends the two filtered
+// rows it lies between. Out of memory is reported, never a part-written picture.
 ImagingStatus runLinear(const uint8_t* origin, int32_t srcStep, uint8_t* dst, int32_t dstStep,
                         const ResizeGeometry& g, ImageSize srcSize, double xFactor,
                         double yFactor, int channels) {

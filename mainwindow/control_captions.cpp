@@ -25,6 +25,9 @@ void add(std::vector<CaptionEntry>& t, std::initializer_list<int32_t> ids, Capti
   for (int32_t id : ids) t.push_back({id, kind, text, extra});
 }
 
+// Which control shows which text on its face, and how it is drawn (picture button, side icon,
+// centred caption, toggle with an off and an on text, list cells, bar button, tab face, wide
+// option). One table, so that a change of language redraws every face from the same entries.
 std::vector<CaptionEntry> makeCaptionTable() {
   std::vector<CaptionEntry> t;
   // Buttons with a picture and a caption.
@@ -147,6 +150,9 @@ const uint8_t* const* captionPictures(int32_t id) {
 }
 
 
+// Renders the face images of one entry in the current language. The waypoint page's list and
+// the panel's stage list are reset first (to 1 and 50 cells) so that their cells are drawn
+// anew; the stage list then shows only as many rows as the project has stages.
 void buildEntry(const CaptionEntry& e) {
   switch (e.kind) {
     case IconCaption:

@@ -123,6 +123,8 @@ void placePanelHead() {
   at(440, 14, 20); at(441, 50, 20);
 }
 
+// The Route tab's pages on the panel grid: the waypoint page, the line section page and the
+// global line page. They share rows, as only one of them is shown at a time.
 void placeRoutePages() {
   // Waypoint page.
   captionRow({7100}, 0);
@@ -298,6 +300,8 @@ void placeStopoverTextPage() {
   effectSection(3300, 9);
 }
 
+// The free texts page: the text list and its buttons, the style block, the section selector and
+// the position, size, turn and fade knobs of the section shown.
 void placeFreeTextsPage() {
   captionRow({1950}, 0);
   controlRow({950}, 0);
@@ -339,6 +343,8 @@ void placeFreeTextsPage() {
   atRow(717, 180, 1);
 }
 
+// The Camera tab's pages: the camera point page (mode, knobs of the point and their captions and
+// values, the camera strip's buttons) and the sun page below it on the same grid.
 void placeCameraPages() {
   captionRow({1751, 1986}, 0);
   controlRow({751}, 0);
@@ -415,6 +421,8 @@ void placeCameraPages() {
   controlRow({659}, 0);
 }
 
+// The Optical FX pages: the three size knobs shared by the effects, the light and shadow page
+// and the orientation guide page, each control with its caption at x 0 and its value at 240.
 void placeOpticalFxPages() {
   const ControlId sizes[3][3] = {{250, 251, 252}, {253, 254, 255}, {256, 257, 258}};
   for (int32_t i = 0; i < 3; ++i) {
@@ -494,6 +502,8 @@ void placeToolsPages() {
   atRow(787, 20, 7);
 }
 
+// The Rovi Zidizo panel, which lays out its own groups rather than the common grid, and its
+// camera column beside the 3D view, placed from the right edge of the area below the view.
 void placeEasyAssistPanel() {
   at(5011, 14, 39); at(5000, 120, 39); at(5001, 279, 39); at(5002, 307, 39);
   at(6000, 0, 41);

@@ -224,6 +224,10 @@ int32_t sectionOf(int16_t stored) { return stored >= 0 && stored <= 3 ? stored :
 
 // ---- bars and view area -------------------------------------------------------------------------
 
+// Creates the controls outside the side panel: the tab row, the top bar, the view area's display
+// switches, timeline and scroll bar, the bottom tool bar, the time bar with the overview map, and
+// the page selectors of every tab. Their places are set later by the layout; here they get their
+// kind, images and starting state from the project.
 void createBars() {
   // Tab bar: six tabs, then a group of one.
   const int32_t tab = (mainTab >= 0 && mainTab <= 4) ? mainTab : 5;
@@ -696,6 +700,8 @@ void effectGroup(ControlId b, ControlId l) {
 
 // ---- Optical FX ---------------------------------------------------------------------------
 
+// Creates the controls of the Optical FX pages: the size knobs, the light and shadow page and the
+// orientation guide, each knob with its range, its starting value and its step buttons.
 void createOpticalFxPages() {
   knob(250, 1, 1000, 100, 251, 252);
   knob(253, 1, 1000, 100, 254, 255);
@@ -765,6 +771,8 @@ void createToolsPages() {
 
 // ---- Rovi Zidizo --------------------------------------------------------------------------
 
+// Creates the controls of the Rovi Zidizo panel (stages, line, transport, text, object, compass
+// and globe groups) and of its camera column beside the view.
 void createEasyAssistPanel() {
   pictureButton(5011, 8);
   combo(5000, 157, 50);

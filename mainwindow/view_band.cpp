@@ -140,6 +140,11 @@ void zoomCorrectionRow(int32_t y) {
   valueLabel(1754, labelText);
 }
 
+// The band below the view in the simple mode: the navigation box on the left and the camera
+// column on the right, which shows either the camera mode with the knobs that mode uses or, on
+// its global settings page, the line and view knobs, the stop time and the water switch. The
+// Expert mode's controls of the band are hidden, and the shown ones enabled only when there is a
+// route to act on.
 void easyAssistLayout() {
   const int32_t l = bandLeft(), t = bandTop(), r = bandRight();
   timeBarWithClamp();

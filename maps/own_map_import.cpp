@@ -4,6 +4,9 @@
 // The map is built in a hidden staging folder beside its final one (".<name>.import") and moved
 // into place only after every tile, the database and tms.xml were written, so that a source
 // that cannot be read or a tile that cannot be stored never costs the user an earlier map.
+//
+// Sections: texts, levels and sampling the source; the tiles of one level on worker threads;
+// placing the map; the import.
 #include "maps/own_map_import.h"
 
 #include <sys/stat.h>
@@ -36,6 +39,8 @@ std::u16string importFolderPath;
 int32_t ownMapImportThreads = 0;
 
 namespace {
+
+// ---- texts, levels and sampling the source ------------------------------------------------------
 
 constexpr double kMercatorHalf = 20037508.3428;
 constexpr double kMercatorWorld = 40075016.6856;
@@ -250,6 +255,8 @@ int32_t failTiling(MbTiles& database, const std::string& staging) {
 
 }  // namespace
 
+// ---- placing the map ----------------------------------------------------------------------------
+
 int32_t importTopLevel(const MapImportBounds& b, bool mercator) {
   const double pw = std::fabs(b.pixelWidth);
   const double ph = std::fabs(b.pixelHeight);
@@ -342,6 +349,8 @@ void finishImportBounds(MapImportBounds& b, int32_t width, int32_t height) {
   b.pixelWidth = (b.east - b.west) / width;
   b.pixelHeight = (b.south - b.north) / height;
 }
+
+// ---- the import ---------------------------------------------------------------------------------
 
 bool isUsableMapName(const std::u16string& name) {
   if (name.empty() || name.size() > 29 || name[0] == u'.') return false;

@@ -404,6 +404,10 @@ void setOldEffectDefaults(Waypoint& w) {
   std::memcpy(w.effects, kEffects, sizeof kEffects);
 }
 
+// Reads the waypoint records and key tracks of every route slot into the records the check
+// allocated, using the counts the check found rather than the file's again. Older versions are
+// brought up to today's fields on the way (effect defaults, sun year, flight altitude, calm
+// movement, a camera point's own time), then the kept camera strip previews are read.
 void applySlots(ProjectImage& image, RecordReader& in, int progressOpen) {
   const FileLayout& l = image.layout;
   ProjectSettings& p = projectSettings;

@@ -262,298 +262,340 @@ void define(const Def& d) {
 constexpr UndoMerge N = undoMergeNever, A = undoMergeByAction, P = undoMergeByPoint,
                     S = undoMergeByStage, O = undoMergeByFreeObject, T = undoMergeByFreeText;
 
+// The camera codes (1..13) and the route codes (15..38): what each saves of the camera points,
+// the waypoints and their keys, and how repeated edits merge.
 void defineCameraAndRoute() {
-  define({1, gNone, N, -1, {SET(cameraFollows, vShort)}});
-  define({2, gNone, N, -1, {SET(calmMovement, vByte)}});
-  define({3, gNone, N, -1, {SET(cameraPreset, vShort)}});
-  define({4, gNone, A, -1, {SET(zoomCorrection, vShort)}});
-  define({5, gNone, N, -1, {SET(rollMovementOn, vInt)}});
-  define({6, gNone, N, -1, {SET(sunTimePage, vByte), Field{wSunTimes, vNone, 0, 0, 12}}});
-  define({7, gCamera0, N, -1,
+  define({undo::CameraFollows, gNone, N, -1, {SET(cameraFollows, vShort)}});
+  define({undo::CameraCalmMovement, gNone, N, -1, {SET(calmMovement, vByte)}});
+  define({undo::CameraPerspectivePreset, gNone, N, -1, {SET(cameraPreset, vShort)}});
+  define({undo::CameraZoomCorrection, gNone, A, -1, {SET(zoomCorrection, vShort)}});
+  define({undo::CameraRollMovement, gNone, N, -1, {SET(rollMovementOn, vInt)}});
+  define({undo::CameraSunTime, gNone, N, -1,
+          {SET(sunTimePage, vByte), Field{wSunTimes, vNone, 0, 0, 12}}});
+  define({undo::StaticCameraViewTaken, gCamera0, N, -1,
           {SET(cameraPointSection, vShort), WP(sunMinute), WP(sunDay), WP(sunYear), KEYV(2),
            KEYV(3), KEYV(4), KEYV(5), KEYV(6), KEYV(7)}});
-  define({8, gCamera0, N, -1,
+  define({undo::CameraViewTakenOver, gCamera0, N, -1,
           {SET(cameraPointSection, vShort), KEYV(4), KEYV(5), KEYV(6), KEYV(7)}});
-  define({9, gCamera, N, -1,
+  define({undo::CameraPointView, gCamera, N, -1,
           {SET(cameraPointSection, vShort), KEYV(4), KEYV(5), KEYV(6), KEYV(7),
            WP(timeOfDaySet), WP(sunMinute), WP(sunDay), WP(sunYear)}});
-  for (int code : {10, 11}) {
+  for (int code : {undo::CameraPointViewAndSettings, undo::CameraPointDeleted}) {
     define({code, gCamera, N, -1,
             {SET(cameraPointSection, vShort), KEYV(2), KEYV(3), KEYV(4), KEYV(5), KEYV(6),
              KEYV(7), WP(timeOfDaySet), WP(sunMinute), WP(sunDay), WP(sunYear),
              WP(stageFrames), WP(stopFrames), WP(accelerationPercent), WP(brakingPercent)}});
   }
-  define({12, gCamera, N, -1, {SET(cameraPointSection, vShort), WP(timeOfDaySet)}});
-  define({13, gNone, N, -1, {SET(sunTimeZone, vShort)}});
+  define({undo::CameraPointAdded, gCamera, N, -1,
+          {SET(cameraPointSection, vShort), WP(timeOfDaySet)}});
+  define({undo::SunTimeZone, gNone, N, -1, {SET(sunTimeZone, vShort)}});
 
-  define({15, gPoint, N, -1, {KEYV(0), KEYV(1)}});
-  define({16, gPoint, N, -1, {}});
-  define({17, gStage, N, -1, {}});
-  define({19, gPoint, N, -1, {}});
-  define({20, gPoint, N, -1,
+  define({undo::WaypointDragged, gPoint, N, -1, {KEYV(0), KEYV(1)}});
+  define({undo::RouteBegun, gPoint, N, -1, {}});
+  define({undo::StageAdded, gStage, N, -1, {}});
+  define({undo::WaypointAdded, gPoint, N, -1, {}});
+  define({undo::WaypointDeleted, gPoint, N, -1,
           {Field{wPoint, vNone, 0, 0, sizeof(Waypoint)}, KEYW(0), KEYW(1), KEYW(2), KEYW(3),
            KEYW(4), KEYW(5), KEYW(6), KEYW(7), KEYW(8), KEYW(9), KEYW(10), KEYW(11), KEYW(12),
            KEYW(13), KEYW(14)}});
-  define({21, gPoint, N, -1, {WP(stopover)}});
-  define({22, gPoint, N, -1, {WP(angular), KEYK(0), KEYK(1)}});
-  define({23, gPoint, P, -1, {WP(stopFrames)}});
-  define({24, gPoint, N, -1, {WP(lineMode)}});
+  define({undo::StopoverSwitched, gPoint, N, -1, {WP(stopover)}});
+  define({undo::LineShape, gPoint, N, -1, {WP(angular), KEYK(0), KEYK(1)}});
+  define({undo::WaypointPause, gPoint, P, -1, {WP(stopFrames)}});
+  define({undo::LineLook, gPoint, N, -1, {WP(lineMode)}});
   // 25..28: route-line style edits mark the project modified and record nothing.
-  for (int code = 25; code <= 28; ++code) codes[code].used = true;
-  define({29, gNone, N, -1, {SET(lineCalculation, vInt)}});
-  define({30, gNone, N, -1, {SET(lineProgressionFlags, vByte)}});
-  define({31, gNone, N, -1, {SET(lineProgressionFlags, vByte)}});
-  define({36, gNone, N, -1, {SET(lineProgressionColor, vInt)}});
-  define({37, gNone, N, -1, {SET(lineFadeoffOn, vByte)}});
-  define({38, gNone, A, -1, {SET(lineFadeoffLength, vInt)}});
+  for (int code : {undo::LineColor1, undo::LineColor2, undo::LinePattern, undo::LineObjectDistance})
+    codes[code].used = true;
+  define({undo::LineCalculation, gNone, N, -1, {SET(lineCalculation, vInt)}});
+  define({undo::LineProgression, gNone, N, -1, {SET(lineProgressionFlags, vByte)}});
+  define({undo::LineCourse, gNone, N, -1, {SET(lineProgressionFlags, vByte)}});
+  define({undo::ProgressionColor, gNone, N, -1, {SET(lineProgressionColor, vInt)}});
+  define({undo::FadeOff, gNone, N, -1, {SET(lineFadeoffOn, vByte)}});
+  define({undo::FadeOffLength, gNone, A, -1, {SET(lineFadeoffLength, vInt)}});
 }
 
+// The simple mode's codes (39..67): most save fields of the current stage's points or of its
+// stage arrays, so that undo finds them again through the stage current at recording.
 void defineEasyAssist() {
-  define({39, gStyleZero, A, -1, {ST(fontSize)}});
-  define({40, gNone, A, -1, {SET(easyAssistLineSize, vShort)}});
-  define({41, gNone, A, -1, {SET(easyAssistTextHeight, vInt)}});
-  define({42, gNone, N, -1, {SET(easyAssistTextOrientation, vShort)}});
-  define({43, gEasy, N, -1,
+  define({undo::EasyAssistFontSize, gStyleZero, A, -1, {ST(fontSize)}});
+  define({undo::EasyAssistLineSize, gNone, A, -1, {SET(easyAssistLineSize, vShort)}});
+  define({undo::EasyAssistTextHeight, gNone, A, -1, {SET(easyAssistTextHeight, vInt)}});
+  define({undo::EasyAssistTextOrientation, gNone, N, -1, {SET(easyAssistTextOrientation, vShort)}});
+  define({undo::EasyAssistStopoverText, gEasy, N, -1,
           {WP(stopoverTextOn), WP(stopoverText), WP(stopoverTextEffectPreset),
            WP(stopoverTextAlign), WP(stopoverTextTransitionPreset)}});
-  define({44, gEasy, N, -1, {WP(stopoverTextEffectPreset)}});
-  define({45, gEasy, N, -1, {WP(stopoverTextTransitionPreset)}});
-  define({46, gEasy, N, -1,
+  define({undo::EasyAssistTextEffect, gEasy, N, -1, {WP(stopoverTextEffectPreset)}});
+  define({undo::EasyAssistTextTransition, gEasy, N, -1, {WP(stopoverTextTransitionPreset)}});
+  define({undo::EasyAssistStopObject, gEasy, N, -1,
           {WP(stopoverObjectKind), WP(stopoverObject), WP(stopoverModelRadius),
            WP(stopoverEffectPreset), WP(stopoverTransitionPreset)}});
-  define({47, gEasy, N, -1,
+  define({undo::EasyAssistStopObjectReplaced, gEasy, N, -1,
           {WP(stopoverObject), WP(stopoverModelRadius), WP(stopoverEffectPreset),
            WP(stopoverTransitionPreset)}});
-  define({48, gEasy, N, -1, {WP(stopoverEffectPreset)}});
-  define({49, gEasy, N, -1, {WP(stopoverTransitionPreset)}});
-  define({50, gEasy, N, -1,
+  define({undo::EasyAssistObjectEffect, gEasy, N, -1, {WP(stopoverEffectPreset)}});
+  define({undo::EasyAssistObjectTransition, gEasy, N, -1, {WP(stopoverTransitionPreset)}});
+  define({undo::EasyAssistHeadObject, gEasy, N, -1,
           {EASY(easyStageTransportOn, vByte), FIRST(headObject), FIRST(headBaseSize)}});
-  define({51, gEasy, N, -1, {FIRST(headObject), FIRST(headBaseSize)}});
-  define({52, gEasy, N, -1, {FIRST(headCalmMovement)}});
-  define({53, gEasy, N, -1, {EASY(easyStageTransition, vByte)}});
-  define({54, gEasy, N, -1, {FIRST(motionMode)}});
-  define({55, gEasy, S, -1, {FIRST(flightAltitude)}});
-  define({56, gEasy, N, -1,
+  define({undo::EasyAssistHeadObjectReplaced, gEasy, N, -1,
+          {FIRST(headObject), FIRST(headBaseSize)}});
+  define({undo::EasyAssistCalmMovement, gEasy, N, -1, {FIRST(headCalmMovement)}});
+  define({undo::EasyAssistStageTransition, gEasy, N, -1, {EASY(easyStageTransition, vByte)}});
+  define({undo::EasyAssistMotionMode, gEasy, N, -1, {FIRST(motionMode)}});
+  define({undo::EasyAssistFlightAltitude, gEasy, S, -1, {FIRST(flightAltitude)}});
+  define({undo::EasyAssistRouteLine, gEasy, N, -1,
           {EASY(easyStageLineOn, vByte), Field{wLineColor1, vNone, 0, 0, 4},
            Field{wLineColor2, vNone, 0, 0, 4}}});
-  define({57, gEasy, N, -1,
+  define({undo::EasyAssistLineLook, gEasy, N, -1,
           {EASY(easyStageLinePreset, vByte), Field{wLineColor1, vNone, 0, 0, 4},
            Field{wLineColor2, vNone, 0, 0, 4}}});
-  define({58, gEasy, N, -1, {Field{wLineColor1, vNone, 0, 0, 4}}});
-  define({59, gEasy, N, -1, {Field{wLineColor2, vNone, 0, 0, 4}}});
-  define({60, gEasy, N, -1, {EASY(easyStageEase, vByte)}});
-  define({61, gEasy, N, -1, {EASY(easyStageAngular, vByte)}});
-  define({62, gEasy, N, -1, {SET(easyAssistCompassPreset, vByte)}});
-  define({63, gEasy, N, -1, {SET(easyAssistGlobePreset, vByte)}});
-  define({64, gEasy, N, -1, {SET(easyAssistStopSeconds, vByte)}});
-  define({65, gEasy, N, -1, {SET(waterReflections, vShort)}});
-  define({66, gNone, A, -1, {EASY(easyStageDuration, vShort)}});
-  define({67, gStage, S, -1, {Field{wStageTime, vShort, 0, 0, 2}}});
+  define({undo::EasyAssistLineColor1, gEasy, N, -1, {Field{wLineColor1, vNone, 0, 0, 4}}});
+  define({undo::EasyAssistLineColor2, gEasy, N, -1, {Field{wLineColor2, vNone, 0, 0, 4}}});
+  define({undo::EasyAssistBrakeAndAccelerate, gEasy, N, -1, {EASY(easyStageEase, vByte)}});
+  define({undo::EasyAssistLineShape, gEasy, N, -1, {EASY(easyStageAngular, vByte)}});
+  define({undo::EasyAssistCompassRose, gEasy, N, -1, {SET(easyAssistCompassPreset, vByte)}});
+  define({undo::EasyAssistNavigationGlobe, gEasy, N, -1, {SET(easyAssistGlobePreset, vByte)}});
+  define({undo::EasyAssistStopTime, gEasy, N, -1, {SET(easyAssistStopSeconds, vByte)}});
+  define({undo::EasyAssistWaterReflections, gEasy, N, -1, {SET(waterReflections, vShort)}});
+  define({undo::EasyAssistSectionTime, gNone, A, -1, {EASY(easyStageDuration, vShort)}});
+  define({undo::EasyAssistStageTime, gStage, S, -1, {Field{wStageTime, vShort, 0, 0, 2}}});
 }
 
+// The stopover object and head object codes (68..138), with the effect words the effect groups
+// record by their offset in the waypoint record.
 void defineStopoverAndHead() {
-  define({68, gPoint, N, -1, {WP(stopoverObjectKind)}});
-  define({69, gPoint, N, -1, {WP(stopoverSizeStatic)}});
-  define({70, gPoint, N, -1,
+  define({undo::StopObjectKind, gPoint, N, -1, {WP(stopoverObjectKind)}});
+  define({undo::StopObjectSizeStatic, gPoint, N, -1, {WP(stopoverSizeStatic)}});
+  define({undo::StopObjectReplaced, gPoint, N, -1,
           {WP(stopoverObject), WP(stopoverObjectRotX), WP(stopoverObjectRotY),
            WP(stopoverObjectRotZ), WP(stopoverObjectSize)}});
-  define({71, gPoint, N, -1, {WP(stopoverAnimationOn)}});
-  define({72, gPoint, P, -1, {WP(stopoverObjectSize)}});
-  define({73, gPoint, P, 0, {WP(stopoverObjectOrbit)}});
-  define({74, gPoint, P, 0, {WP(stopoverObjectDistance)}});
-  define({75, gPoint, P, 0, {WP(stopoverObjectAltitude)}});
-  define({76, gPoint, P, 1, {WP(stopoverObjectRotX)}});
-  define({77, gPoint, P, 1, {WP(stopoverObjectRotY)}});
-  define({78, gPoint, P, 1, {WP(stopoverObjectRotZ)}});
-  define({79, gPoint, N, -1, {WP(stopoverAutoRotate)}});
-  define({80, gPoint, N, 2, {WP(stopoverFadeInKind), WP(stopoverFadeInTime)}});
-  define({81, gPoint, N, 2, {WP(stopoverFadeOutKind), WP(stopoverFadeOutTime)}});
-  define({82, gPoint, P, 2, {WP(stopoverFadeInTime)}});
-  define({83, gPoint, P, 2, {WP(stopoverFadeOutTime)}});
-  define({84, gPoint, P, 2, {WP(stopoverStopTime)}});
+  define({undo::StopObjectAnimation, gPoint, N, -1, {WP(stopoverAnimationOn)}});
+  define({undo::StopObjectSize, gPoint, P, -1, {WP(stopoverObjectSize)}});
+  define({undo::StopObjectRotationAroundPoint, gPoint, P, 0, {WP(stopoverObjectOrbit)}});
+  define({undo::StopObjectDistance, gPoint, P, 0, {WP(stopoverObjectDistance)}});
+  define({undo::StopObjectAltitude, gPoint, P, 0, {WP(stopoverObjectAltitude)}});
+  define({undo::StopObjectRotationX, gPoint, P, 1, {WP(stopoverObjectRotX)}});
+  define({undo::StopObjectRotationY, gPoint, P, 1, {WP(stopoverObjectRotY)}});
+  define({undo::StopObjectRotationZ, gPoint, P, 1, {WP(stopoverObjectRotZ)}});
+  define({undo::StopObjectOrientation, gPoint, N, -1, {WP(stopoverAutoRotate)}});
+  define({undo::StopObjectFadeInKind, gPoint, N, 2,
+          {WP(stopoverFadeInKind), WP(stopoverFadeInTime)}});
+  define({undo::StopObjectFadeOutKind, gPoint, N, 2,
+          {WP(stopoverFadeOutKind), WP(stopoverFadeOutTime)}});
+  define({undo::StopObjectFadeInTime, gPoint, P, 2, {WP(stopoverFadeInTime)}});
+  define({undo::StopObjectFadeOutTime, gPoint, P, 2, {WP(stopoverFadeOutTime)}});
+  define({undo::StopObjectStopTime, gPoint, P, 2, {WP(stopoverStopTime)}});
   // Effect words of the stopover object (code, record offset, merge).
   const struct { int code, offset; UndoMerge merge; } objectEffects[] = {
-      {85, 2200, P}, {86, 2204, P}, {87, 2208, P}, {88, 2198, N}, {89, 2202, N}, {90, 2206, N},
-      {91, 2254, N}, {92, 2256, P}, {93, 2258, P}, {96, 2260, N}, {94, 2262, P}, {95, 2264, P},
-      {97, 2266, N}, {98, 2268, N}, {99, 2270, P}, {100, 2272, P}};
+      {undo::StopObjectRotateXSpeed, 2200, P}, {undo::StopObjectRotateYSpeed, 2204, P},
+      {undo::StopObjectRotateZSpeed, 2208, P}, {undo::StopObjectRotateXOn, 2198, N},
+      {undo::StopObjectRotateYOn, 2202, N}, {undo::StopObjectRotateZOn, 2206, N},
+      {undo::StopObjectBounceOn, 2254, N}, {undo::StopObjectBounceSpeed, 2256, P},
+      {undo::StopObjectBounceHeight, 2258, P}, {undo::StopObjectScaleOn, 2260, N},
+      {undo::StopObjectScaleSpeed, 2262, P}, {undo::StopObjectScaleRange, 2264, P},
+      {undo::StopObjectScaleMode, 2266, N}, {undo::StopObjectOrbitOn, 2268, N},
+      {undo::StopObjectOrbitSpeed, 2270, P}, {undo::StopObjectOrbitDistance, 2272, P}};
   for (const auto& e : objectEffects) define({e.code, gPoint, e.merge, 3, {WPO(e.offset)}});
 
   const struct { int code, offset; UndoMerge merge; } headEffects[] = {
-      {101, 2224, P}, {102, 2228, P}, {103, 2232, P}, {104, 2222, N}, {105, 2226, N},
-      {106, 2230, N}, {107, 2234, N}, {108, 2236, P}, {109, 2238, P}, {112, 2240, N},
-      {110, 2242, P}, {111, 2244, P}, {113, 2246, N}, {114, 2248, N}, {115, 2250, P},
-      {116, 2252, P}};
+      {undo::HeadObjectRotateXSpeed, 2224, P}, {undo::HeadObjectRotateYSpeed, 2228, P},
+      {undo::HeadObjectRotateZSpeed, 2232, P}, {undo::HeadObjectRotateXOn, 2222, N},
+      {undo::HeadObjectRotateYOn, 2226, N}, {undo::HeadObjectRotateZOn, 2230, N},
+      {undo::HeadObjectBounceOn, 2234, N}, {undo::HeadObjectBounceSpeed, 2236, P},
+      {undo::HeadObjectBounceHeight, 2238, P}, {undo::HeadObjectScaleOn, 2240, N},
+      {undo::HeadObjectScaleSpeed, 2242, P}, {undo::HeadObjectScaleRange, 2244, P},
+      {undo::HeadObjectScaleMode, 2246, N}, {undo::HeadObjectOrbitOn, 2248, N},
+      {undo::HeadObjectOrbitSpeed, 2250, P}, {undo::HeadObjectOrbitDistance, 2252, P}};
   for (const auto& e : headEffects) define({e.code, gPoint, e.merge, 3, {WPO(e.offset)}});
-  define({117, gPoint, N, -1, {WP(headObjectKind)}});
-  define({118, gPoint, N, -1, {WP(headObject), KEYV(8), KEYV(12), KEYV(13), KEYV(14)}});
-  define({119, gPoint, N, -1, {WP(headAutoDirection)}});
-  define({120, gPoint, N, -1, {WP(headCalmMovement)}});
-  define({121, gPoint, N, -1, {WP(motionMode)}});
-  define({122, gPoint, P, -1, {WP(flightAltitude)}});
-  define({123, gPoint, N, -1, {WP(headAnimationStops)}});
-  define({124, gPoint, N, -1, {WP(headSizeStatic)}});
-  define({125, gPoint, P, -1, {KEYV(8)}});
-  define({126, gPoint, P, 0, {KEYV(9)}});
-  define({127, gPoint, P, 0, {KEYV(10)}});
-  define({128, gPoint, P, 0, {KEYV(11)}});
-  define({129, gPoint, P, 1, {KEYV(12)}});
-  define({130, gPoint, P, 1, {KEYV(13)}});
-  define({131, gPoint, P, 1, {KEYV(14)}});
-  define({132, gPoint, N, -1, {WP(headAutoRotate)}});
-  define({133, gPoint, N, 2, {WP(departureEffect), WP(departurePause)}});
-  define({134, gPoint, P, 2, {WP(departurePause)}});
-  define({135, gPoint, N, 2, {WP(arrivalEffect), WP(arrivalPause)}});
-  define({136, gPoint, P, 2, {WP(arrivalPause)}});
-  define({137, gPoint, P, -1, {WP(accelerationPercent)}});
-  define({138, gPoint, P, -1, {WP(brakingPercent)}});
+  define({undo::HeadObjectKind, gPoint, N, -1, {WP(headObjectKind)}});
+  define({undo::HeadObjectReplaced, gPoint, N, -1,
+          {WP(headObject), KEYV(8), KEYV(12), KEYV(13), KEYV(14)}});
+  define({undo::HeadObjectAutomaticDirection, gPoint, N, -1, {WP(headAutoDirection)}});
+  define({undo::HeadObjectCalmMovement, gPoint, N, -1, {WP(headCalmMovement)}});
+  define({undo::HeadObjectMotionMode, gPoint, N, -1, {WP(motionMode)}});
+  define({undo::HeadObjectFlightAltitude, gPoint, P, -1, {WP(flightAltitude)}});
+  define({undo::HeadObjectStopAtStopover, gPoint, N, -1, {WP(headAnimationStops)}});
+  define({undo::HeadObjectSizeStatic, gPoint, N, -1, {WP(headSizeStatic)}});
+  define({undo::HeadObjectSize, gPoint, P, -1, {KEYV(8)}});
+  define({undo::HeadObjectRotationAroundPoint, gPoint, P, 0, {KEYV(9)}});
+  define({undo::HeadObjectDistance, gPoint, P, 0, {KEYV(10)}});
+  define({undo::HeadObjectAltitude, gPoint, P, 0, {KEYV(11)}});
+  define({undo::HeadObjectRotationX, gPoint, P, 1, {KEYV(12)}});
+  define({undo::HeadObjectRotationY, gPoint, P, 1, {KEYV(13)}});
+  define({undo::HeadObjectRotationZ, gPoint, P, 1, {KEYV(14)}});
+  define({undo::HeadObjectOrientation, gPoint, N, -1, {WP(headAutoRotate)}});
+  define({undo::HeadObjectDepartureFade, gPoint, N, 2, {WP(departureEffect), WP(departurePause)}});
+  define({undo::HeadObjectFadeInTime, gPoint, P, 2, {WP(departurePause)}});
+  define({undo::HeadObjectArrivalFade, gPoint, N, 2, {WP(arrivalEffect), WP(arrivalPause)}});
+  define({undo::HeadObjectFadeOutTime, gPoint, P, 2, {WP(arrivalPause)}});
+  define({undo::StopoverAcceleration, gPoint, P, -1, {WP(accelerationPercent)}});
+  define({undo::StopoverBraking, gPoint, P, -1, {WP(brakingPercent)}});
 }
 
+// The free object codes (139..178), the stopover text codes (179..217, 249), the free text codes
+// (218..255) and the text style codes (256..264), with the effect words of each.
 void defineFreeObjectsAndTexts() {
-  define({139, gFreeObject, N, -1, {}});
-  define({140, gFreeObject, N, -1, {FO(object), FO(imagePath)}});
+  define({undo::FreeObjectAdded, gFreeObject, N, -1, {}});
+  define({undo::FreeObjectReplaced, gFreeObject, N, -1, {FO(object), FO(imagePath)}});
   // A deleted free object is saved whole, so that it comes back exactly as it was (its effects
   // and base size too, which a field list would take from the neighbour that moved up).
-  define({141, gFreeObject, N, -1, {Field{wFreeObject, vNone, 0, 0, sizeof(FreeObject)}}});
-  define({142, gFreeObject, N, -1, {FO(linkedPointId)}});
-  define({143, gFreeObject, O, -1, {FO(size)}});
-  define({144, gFreeObject, O, 0, {FO(longitude)}});
-  define({145, gFreeObject, O, 0, {FO(latitude)}});
-  define({146, gFreeObject, O, 0, {FO(altitude)}});
-  define({147, gFreeObject, N, -1, {FO(longitude), FO(latitude), FO(altitude)}});
-  define({148, gFreeObject, O, 1, {FO(rotX)}});
-  define({149, gFreeObject, O, 1, {FO(rotY)}});
-  define({150, gFreeObject, O, 1, {FO(rotZ)}});
+  define({undo::FreeObjectDeleted, gFreeObject, N, -1,
+          {Field{wFreeObject, vNone, 0, 0, sizeof(FreeObject)}}});
+  define({undo::FreeObjectLink, gFreeObject, N, -1, {FO(linkedPointId)}});
+  define({undo::FreeObjectSize, gFreeObject, O, -1, {FO(size)}});
+  define({undo::FreeObjectLongitude, gFreeObject, O, 0, {FO(longitude)}});
+  define({undo::FreeObjectLatitude, gFreeObject, O, 0, {FO(latitude)}});
+  define({undo::FreeObjectAltitude, gFreeObject, O, 0, {FO(altitude)}});
+  define({undo::FreeObjectDragged, gFreeObject, N, -1,
+          {FO(longitude), FO(latitude), FO(altitude)}});
+  define({undo::FreeObjectRotationX, gFreeObject, O, 1, {FO(rotX)}});
+  define({undo::FreeObjectRotationY, gFreeObject, O, 1, {FO(rotY)}});
+  define({undo::FreeObjectRotationZ, gFreeObject, O, 1, {FO(rotZ)}});
   const struct { int code, offset; UndoMerge merge; int section; } objectEffects[] = {
-      {151, 874, O, 3}, {152, 878, O, 3}, {153, 882, O, 3}, {154, 872, N, -1},
-      {155, 876, N, -1}, {156, 880, N, -1}, {157, 884, N, -1}, {158, 886, O, 3},
-      {159, 888, O, 3}, {160, 890, N, -1}, {162, 892, O, 3}, {163, 894, O, 3},
-      {161, 896, N, -1}, {164, 898, N, -1}, {165, 900, O, 3}, {166, 902, O, 3}};
+      {undo::FreeObjectRotateXSpeed, 874, O, 3}, {undo::FreeObjectRotateYSpeed, 878, O, 3},
+      {undo::FreeObjectRotateZSpeed, 882, O, 3}, {undo::FreeObjectRotateXOn, 872, N, -1},
+      {undo::FreeObjectRotateYOn, 876, N, -1}, {undo::FreeObjectRotateZOn, 880, N, -1},
+      {undo::FreeObjectBounceOn, 884, N, -1}, {undo::FreeObjectBounceSpeed, 886, O, 3},
+      {undo::FreeObjectBounceHeight, 888, O, 3}, {undo::FreeObjectScaleOn, 890, N, -1},
+      {undo::FreeObjectScaleSpeed, 892, O, 3}, {undo::FreeObjectScaleRange, 894, O, 3},
+      {undo::FreeObjectScaleMode, 896, N, -1}, {undo::FreeObjectOrbitOn, 898, N, -1},
+      {undo::FreeObjectOrbitSpeed, 900, O, 3}, {undo::FreeObjectOrbitDistance, 902, O, 3}};
   for (const auto& e : objectEffects)
     define({e.code, gFreeObject, e.merge, e.section, {FOO(e.offset)}});
-  define({167, gFreeObject, N, -1, {FO(autoRotate)}});
-  define({168, gFreeObject, N, -1, {FO(sizeStatic)}});
-  define({171, gFreeObject, O, 2, {FO(fadeInTime)}});
-  define({172, gFreeObject, O, 2, {FO(fadeOutTime)}});
-  define({173, gFreeObject, O, 2, {FO(stopTime)}});
-  define({174, gFreeObject, N, 2, {FO(fadeInKind), FO(fadeInTime)}});
-  define({175, gFreeObject, N, 2, {FO(fadeOutKind), FO(fadeOutTime)}});
-  define({177, gFreeObject, N, -1, {FO(animationOn)}});
-  define({178, gFreeObject, N, -1,
+  define({undo::FreeObjectOrientation, gFreeObject, N, -1, {FO(autoRotate)}});
+  define({undo::FreeObjectSizeStatic, gFreeObject, N, -1, {FO(sizeStatic)}});
+  define({undo::FreeObjectFadeInTime, gFreeObject, O, 2, {FO(fadeInTime)}});
+  define({undo::FreeObjectFadeOutTime, gFreeObject, O, 2, {FO(fadeOutTime)}});
+  define({undo::FreeObjectStopTime, gFreeObject, O, 2, {FO(stopTime)}});
+  define({undo::FreeObjectFadeInKind, gFreeObject, N, 2, {FO(fadeInKind), FO(fadeInTime)}});
+  define({undo::FreeObjectFadeOutKind, gFreeObject, N, 2, {FO(fadeOutKind), FO(fadeOutTime)}});
+  define({undo::FreeObjectAnimation, gFreeObject, N, -1, {FO(animationOn)}});
+  define({undo::FreeObjectFlags, gFreeObject, N, -1,
           {Field{wFreeObject, vNone, 0, offsetof(FreeObject, object) + 8, 4}}});
 
   const struct { int code, offset; UndoMerge merge; } textEffects[] = {
-      {179, 2212, P}, {180, 2216, P}, {181, 2220, P}, {182, 2210, N}, {183, 2214, N},
-      {184, 2218, N}, {185, 2274, N}, {186, 2276, P}, {187, 2278, P}, {188, 2280, N},
-      {190, 2282, P}, {191, 2284, P}, {189, 2286, N}, {192, 2288, N}, {193, 2290, P},
-      {194, 2292, P}};
+      {undo::StopTextRotateXSpeed, 2212, P}, {undo::StopTextRotateYSpeed, 2216, P},
+      {undo::StopTextRotateZSpeed, 2220, P}, {undo::StopTextRotateXOn, 2210, N},
+      {undo::StopTextRotateYOn, 2214, N}, {undo::StopTextRotateZOn, 2218, N},
+      {undo::StopTextBounceOn, 2274, N}, {undo::StopTextBounceSpeed, 2276, P},
+      {undo::StopTextBounceHeight, 2278, P}, {undo::StopTextScaleOn, 2280, N},
+      {undo::StopTextScaleSpeed, 2282, P}, {undo::StopTextScaleRange, 2284, P},
+      {undo::StopTextScaleMode, 2286, N}, {undo::StopTextOrbitOn, 2288, N},
+      {undo::StopTextOrbitSpeed, 2290, P}, {undo::StopTextOrbitDistance, 2292, P}};
   for (const auto& e : textEffects) define({e.code, gPoint, e.merge, 3, {WPO(e.offset)}});
-  define({196, gPoint, P, 0, {WP(stopoverTextOrbit)}});
-  define({197, gPoint, P, 0, {WP(stopoverTextDistance)}});
-  define({198, gPoint, P, 0, {WP(stopoverTextAltitude)}});
-  define({199, gPoint, P, 1, {WP(stopoverTextRotX)}});
-  define({200, gPoint, P, 1, {WP(stopoverTextRotY)}});
-  define({201, gPoint, P, 1, {WP(stopoverTextRotZ)}});
-  define({202, gPoint, N, -1, {WP(stopoverTextOrientation)}});
-  define({203, gPoint, N, -1, {WP(stopoverText)}});
-  define({204, gPoint, N, -1,
+  define({undo::StopTextRotationAroundPoint, gPoint, P, 0, {WP(stopoverTextOrbit)}});
+  define({undo::StopTextDistance, gPoint, P, 0, {WP(stopoverTextDistance)}});
+  define({undo::StopTextAltitude, gPoint, P, 0, {WP(stopoverTextAltitude)}});
+  define({undo::StopTextRotationX, gPoint, P, 1, {WP(stopoverTextRotX)}});
+  define({undo::StopTextRotationY, gPoint, P, 1, {WP(stopoverTextRotY)}});
+  define({undo::StopTextRotationZ, gPoint, P, 1, {WP(stopoverTextRotZ)}});
+  define({undo::StopTextOrientation, gPoint, N, -1, {WP(stopoverTextOrientation)}});
+  define({undo::StopTextLine, gPoint, N, -1, {WP(stopoverText)}});
+  define({undo::StopTextOn, gPoint, N, -1,
           {WP(stopoverTextOn), WP(stopoverText), WP(textFadeInKind), WP(textFadeOutKind),
            WP(textFadeInTime), WP(textStopTime), WP(textFadeOutTime), WP(stopoverTextOrbit),
            WP(stopoverTextDistance), WP(stopoverTextAltitude), WP(stopoverTextRotX),
            WP(stopoverTextRotY), WP(stopoverTextRotZ), WP(stopoverTextAlign),
            WP(stopoverTextOrientation), WP(stopoverTextStyle)}});
-  define({205, gPoint, N, -1, {WP(stopoverTextStyle)}});
-  define({213, gPoint, P, -1, {WP(textFadeInTime)}});
-  define({214, gPoint, N, -1, {WP(textFadeInKind), WP(textFadeInTime)}});
-  define({215, gPoint, P, -1, {WP(textStopTime)}});
-  define({216, gPoint, P, -1, {WP(textFadeOutTime)}});
-  define({217, gPoint, N, -1, {WP(textFadeOutKind), WP(textFadeOutTime)}});
-  define({249, gPoint, N, -1, {WP(stopoverTextAlign)}});
+  define({undo::StopTextStyle, gPoint, N, -1, {WP(stopoverTextStyle)}});
+  define({undo::StopTextFadeInTime, gPoint, P, -1, {WP(textFadeInTime)}});
+  define({undo::StopTextFadeInKind, gPoint, N, -1, {WP(textFadeInKind), WP(textFadeInTime)}});
+  define({undo::StopTextStopTime, gPoint, P, -1, {WP(textStopTime)}});
+  define({undo::StopTextFadeOutTime, gPoint, P, -1, {WP(textFadeOutTime)}});
+  define({undo::StopTextFadeOutKind, gPoint, N, -1, {WP(textFadeOutKind), WP(textFadeOutTime)}});
+  define({undo::StopTextAlignment, gPoint, N, -1, {WP(stopoverTextAlign)}});
 
-  define({218, gFreeText, N, -1, {}});
-  define({219, gFreeText, N, -1, {Field{wFreeText, vNone, 0, 0, sizeof(FreeText)}}});
-  define({220, gFreeText, N, -1, {FT(linkedPointId)}});
-  define({221, gFreeText, N, -1, {FT(fontStyle)}});
-  define({223, gFreeText, T, 0, {FT(longitude)}});
-  define({224, gFreeText, T, 0, {FT(latitude)}});
-  define({225, gFreeText, T, 0, {FT(altitude)}});
-  define({226, gFreeText, N, -1, {FT(longitude), FT(latitude), FT(altitude)}});
-  define({227, gFreeText, T, 1, {FT(rotX)}});
-  define({228, gFreeText, T, 1, {FT(rotY)}});
-  define({229, gFreeText, T, 1, {FT(rotZ)}});
+  define({undo::FreeTextAdded, gFreeText, N, -1, {}});
+  define({undo::FreeTextDeleted, gFreeText, N, -1,
+          {Field{wFreeText, vNone, 0, 0, sizeof(FreeText)}}});
+  define({undo::FreeTextLink, gFreeText, N, -1, {FT(linkedPointId)}});
+  define({undo::FreeTextStyle, gFreeText, N, -1, {FT(fontStyle)}});
+  define({undo::FreeTextLongitude, gFreeText, T, 0, {FT(longitude)}});
+  define({undo::FreeTextLatitude, gFreeText, T, 0, {FT(latitude)}});
+  define({undo::FreeTextAltitude, gFreeText, T, 0, {FT(altitude)}});
+  define({undo::FreeTextDragged, gFreeText, N, -1, {FT(longitude), FT(latitude), FT(altitude)}});
+  define({undo::FreeTextRotationX, gFreeText, T, 1, {FT(rotX)}});
+  define({undo::FreeTextRotationY, gFreeText, T, 1, {FT(rotY)}});
+  define({undo::FreeTextRotationZ, gFreeText, T, 1, {FT(rotZ)}});
   const struct { int code, offset; UndoMerge merge; int section; } freeTextEffects[] = {
-      {230, 492, T, 3}, {231, 496, T, 3}, {232, 500, T, 3}, {233, 490, N, -1},
-      {234, 494, N, -1}, {235, 498, N, -1}, {236, 502, N, -1}, {237, 504, T, 3},
-      {238, 506, T, 3}, {239, 508, N, -1}, {241, 510, T, 3}, {242, 512, T, 3},
-      {240, 514, N, -1}, {243, 516, N, -1}, {244, 518, T, 3}, {245, 520, T, 3}};
+      {undo::FreeTextRotateXSpeed, 492, T, 3}, {undo::FreeTextRotateYSpeed, 496, T, 3},
+      {undo::FreeTextRotateZSpeed, 500, T, 3}, {undo::FreeTextRotateXOn, 490, N, -1},
+      {undo::FreeTextRotateYOn, 494, N, -1}, {undo::FreeTextRotateZOn, 498, N, -1},
+      {undo::FreeTextBounceOn, 502, N, -1}, {undo::FreeTextBounceSpeed, 504, T, 3},
+      {undo::FreeTextBounceHeight, 506, T, 3}, {undo::FreeTextScaleOn, 508, N, -1},
+      {undo::FreeTextScaleSpeed, 510, T, 3}, {undo::FreeTextScaleRange, 512, T, 3},
+      {undo::FreeTextScaleMode, 514, N, -1}, {undo::FreeTextOrbitOn, 516, N, -1},
+      {undo::FreeTextOrbitSpeed, 518, T, 3}, {undo::FreeTextOrbitDistance, 520, T, 3}};
   for (const auto& e : freeTextEffects)
     define({e.code, gFreeText, e.merge, e.section, {FTO(e.offset)}});
-  define({246, gFreeText, N, -1, {FT(autoRotate)}});
-  define({248, gFreeText, N, -1, {FT(lines)}});
-  define({250, gFreeText, N, -1, {FT(align)}});
-  define({252, gFreeText, N, 2,
+  define({undo::FreeTextOrientation, gFreeText, N, -1, {FT(autoRotate)}});
+  define({undo::FreeTextLine, gFreeText, N, -1, {FT(lines)}});
+  define({undo::FreeTextAlignment, gFreeText, N, -1, {FT(align)}});
+  define({undo::FreeTextFadeKinds, gFreeText, N, 2,
           {FT(fadeInKind), FT(fadeInTime), FT(fadeOutTime), FT(fadeOutKind)}});
-  define({253, gFreeText, T, 2, {FT(fadeInTime)}});
-  define({254, gFreeText, T, 2, {FT(fadeOutTime)}});
-  define({255, gFreeText, T, 2, {FT(stopTime)}});
+  define({undo::FreeTextFadeInTime, gFreeText, T, 2, {FT(fadeInTime)}});
+  define({undo::FreeTextFadeOutTime, gFreeText, T, 2, {FT(fadeOutTime)}});
+  define({undo::FreeTextStopTime, gFreeText, T, 2, {FT(stopTime)}});
 
-  define({195, gStyleOfPoint, N, -1, {ST(sizeStatic)}});
-  define({222, gStyleOfText, N, -1, {ST(sizeStatic)}});
-  define({257, gStyleOfPoint, A, -1, {ST(fontSize)}});
-  define({261, gStyleOfText, A, -1, {ST(fontSize)}});
-  define({258, gStyleOfPoint, N, -1, {ST(borderOn)}});
-  define({262, gStyleOfText, N, -1, {ST(borderOn)}});
-  define({259, gStyleOfPoint, N, -1, {ST(fontColor)}});
-  define({263, gStyleOfText, N, -1, {ST(fontColor)}});
-  define({260, gStyleOfPoint, N, -1, {ST(borderColor)}});
-  define({264, gStyleOfText, N, -1, {ST(borderColor)}});
-  define({256, gStyleWhole, N, -1, {Field{wStyle, vNone, 0, 0, sizeof(FontStyle)}}});
+  define({undo::StopTextStyleSizeStatic, gStyleOfPoint, N, -1, {ST(sizeStatic)}});
+  define({undo::FreeTextStyleSizeStatic, gStyleOfText, N, -1, {ST(sizeStatic)}});
+  define({undo::StopTextStyleFontSize, gStyleOfPoint, A, -1, {ST(fontSize)}});
+  define({undo::FreeTextStyleFontSize, gStyleOfText, A, -1, {ST(fontSize)}});
+  define({undo::StopTextStyleBorder, gStyleOfPoint, N, -1, {ST(borderOn)}});
+  define({undo::FreeTextStyleBorder, gStyleOfText, N, -1, {ST(borderOn)}});
+  define({undo::StopTextStyleFontColor, gStyleOfPoint, N, -1, {ST(fontColor)}});
+  define({undo::FreeTextStyleFontColor, gStyleOfText, N, -1, {ST(fontColor)}});
+  define({undo::StopTextStyleBorderColor, gStyleOfPoint, N, -1, {ST(borderColor)}});
+  define({undo::FreeTextStyleBorderColor, gStyleOfText, N, -1, {ST(borderColor)}});
+  define({undo::TextStyleReplaced, gStyleWhole, N, -1,
+          {Field{wStyle, vNone, 0, 0, sizeof(FontStyle)}}});
 }
 
+// The Optical FX codes (265..311): each saves one project setting, and the knobs' codes merge
+// the steps of one drag into one.
 void defineOpticalEffects() {
-  define({265, gNone, N, -1, {SET(lightColor, vInt)}});
-  define({266, gNone, N, -1, {SET(ambientLightColor, vInt)}});
-  define({267, gNone, N, -1, {SET(atmosphereOn, vByte)}});
-  define({268, gNone, N, -1, {SET(moonAndStarsOn, vByte)}});
-  define({269, gNone, A, -1, {SET(mountainHeight, vShort)}});
-  define({270, gNone, N, -1, {SET(depthOfFieldOn, vByte)}});
-  define({271, gNone, A, -1, {SET(depthOfFieldStrength, vShort)}});
-  define({272, gNone, A, -1, {SET(depthOfFieldFocalLength, vShort)}});
-  define({273, gNone, N, -1, {SET(waterWavesOn, vByte)}});
-  define({274, gNone, A, -1, {SET(waveHeight, vShort)}});
-  define({275, gNone, A, -1, {SET(waveDirection, vShort)}});
-  define({276, gNone, N, -1, {SET(waterMirroringOn, vShort)}});
-  define({277, gNone, N, -1, {SET(cloudKind, vShort)}});
-  define({278, gNone, A, -1, {SET(cloudShiftX, vShort)}});
-  define({279, gNone, A, -1, {SET(cloudShiftY, vShort)}});
-  define({280, gNone, A, -1, {SET(cloudWindDirection, vShort)}});
-  define({281, gNone, A, -1, {SET(cloudWindSpeed, vShort)}});
-  define({282, gNone, A, -1, {SET(cloudHeight, vShort)}});
-  define({283, gNone, N, -1, {SET(dynamicShadowOn, vInt)}});
-  define({284, gNone, N, -1, {SET(staticShadowOn, vInt)}});
-  define({285, gNone, A, -1, {SET(global3DObjectSize, vDouble)}});
-  define({286, gNone, A, -1, {SET(globalImageObjectSize, vDouble)}});
-  define({287, gNone, A, -1, {SET(globalTextObjectSize, vDouble)}});
-  define({288, gNone, N, -1, {SET(particlesOn, vShort)}});
-  define({289, gNone, N, -1, {SET(lensFlareOn, vShort)}});
-  define({290, gNone, N, -1, {SET(waterReflections, vShort)}});
-  define({293, gNone, N, -1, {SET(compassRoseMode, vShort)}});
-  define({294, gNone, A, -1, {SET(compassPositionX, vShort)}});
-  define({295, gNone, A, -1, {SET(compassPositionY, vShort)}});
-  define({296, gNone, A, -1, {SET(compassSize, vShort)}});
-  define({297, gNone, A, -1, {SET(compassOpacity, vShort)}});
-  define({298, gNone, N, -1, {SET(navigationGlobeMode, vShort)}});
-  define({299, gNone, N, -1, {SET(navigationGlobeMarker, vShort)}});
-  define({300, gNone, A, -1, {SET(guidePositionX, vShort)}});
-  define({301, gNone, A, -1, {SET(guidePositionY, vShort)}});
-  define({302, gNone, A, -1, {SET(guideSize, vShort)}});
-  define({304, gNone, N, -1, {SET(cloudsOn, vInt)}});
-  define({307, gNone, A, -1, {SET(dynamicShadowIntensity, vShort)}});
-  define({308, gNone, A, -1, {SET(staticShadowIntensity, vShort)}});
-  define({309, gNone, N, -1, {SET(lineStaticWidth, vInt)}});
+  define({undo::LightColor, gNone, N, -1, {SET(lightColor, vInt)}});
+  define({undo::AmbientLightColor, gNone, N, -1, {SET(ambientLightColor, vInt)}});
+  define({undo::Atmosphere, gNone, N, -1, {SET(atmosphereOn, vByte)}});
+  define({undo::MoonAndStars, gNone, N, -1, {SET(moonAndStarsOn, vByte)}});
+  define({undo::MountainHeight, gNone, A, -1, {SET(mountainHeight, vShort)}});
+  define({undo::DepthOfField, gNone, N, -1, {SET(depthOfFieldOn, vByte)}});
+  define({undo::DepthOfFieldStrength, gNone, A, -1, {SET(depthOfFieldStrength, vShort)}});
+  define({undo::FocalLength, gNone, A, -1, {SET(depthOfFieldFocalLength, vShort)}});
+  define({undo::WaterWaves, gNone, N, -1, {SET(waterWavesOn, vByte)}});
+  define({undo::WaveHeight, gNone, A, -1, {SET(waveHeight, vShort)}});
+  define({undo::WaveDirection, gNone, A, -1, {SET(waveDirection, vShort)}});
+  define({undo::WaterMirroring, gNone, N, -1, {SET(waterMirroringOn, vShort)}});
+  define({undo::CloudKind, gNone, N, -1, {SET(cloudKind, vShort)}});
+  define({undo::CloudShiftX, gNone, A, -1, {SET(cloudShiftX, vShort)}});
+  define({undo::CloudShiftY, gNone, A, -1, {SET(cloudShiftY, vShort)}});
+  define({undo::WindDirection, gNone, A, -1, {SET(cloudWindDirection, vShort)}});
+  define({undo::WindSpeed, gNone, A, -1, {SET(cloudWindSpeed, vShort)}});
+  define({undo::CloudHeight, gNone, A, -1, {SET(cloudHeight, vShort)}});
+  define({undo::DynamicObjectShadows, gNone, N, -1, {SET(dynamicShadowOn, vInt)}});
+  define({undo::StaticObjectShadows, gNone, N, -1, {SET(staticShadowOn, vInt)}});
+  define({undo::GlobalSize3dObjects, gNone, A, -1, {SET(global3DObjectSize, vDouble)}});
+  define({undo::GlobalSizeImageObjects, gNone, A, -1, {SET(globalImageObjectSize, vDouble)}});
+  define({undo::GlobalSizeTextObjects, gNone, A, -1, {SET(globalTextObjectSize, vDouble)}});
+  define({undo::Particles, gNone, N, -1, {SET(particlesOn, vShort)}});
+  define({undo::LensFlare, gNone, N, -1, {SET(lensFlareOn, vShort)}});
+  define({undo::WaterReflections, gNone, N, -1, {SET(waterReflections, vShort)}});
+  define({undo::CompassRoseMode, gNone, N, -1, {SET(compassRoseMode, vShort)}});
+  define({undo::CompassX, gNone, A, -1, {SET(compassPositionX, vShort)}});
+  define({undo::CompassY, gNone, A, -1, {SET(compassPositionY, vShort)}});
+  define({undo::CompassSize, gNone, A, -1, {SET(compassSize, vShort)}});
+  define({undo::CompassOpacity, gNone, A, -1, {SET(compassOpacity, vShort)}});
+  define({undo::NavigationGlobeTexture, gNone, N, -1, {SET(navigationGlobeMode, vShort)}});
+  define({undo::NavigationGlobeMarker, gNone, N, -1, {SET(navigationGlobeMarker, vShort)}});
+  define({undo::NavigationGlobeX, gNone, A, -1, {SET(guidePositionX, vShort)}});
+  define({undo::NavigationGlobeY, gNone, A, -1, {SET(guidePositionY, vShort)}});
+  define({undo::NavigationGlobeSize, gNone, A, -1, {SET(guideSize, vShort)}});
+  define({undo::Clouds, gNone, N, -1, {SET(cloudsOn, vInt)}});
+  define({undo::DynamicShadowIntensity, gNone, A, -1, {SET(dynamicShadowIntensity, vShort)}});
+  define({undo::StaticShadowIntensity, gNone, A, -1, {SET(staticShadowIntensity, vShort)}});
+  define({undo::RouteLineStaticWidth, gNone, N, -1, {SET(lineStaticWidth, vInt)}});
   // The distance is saved with the two bytes after it, as one 32-bit value.
-  define({310, gNone, A, -1,
+  define({undo::StaticShadowDistance, gNone, A, -1,
           {Field{wSetting, vInt, 0, offsetof(ProjectSettings, staticShadowDistance), 4}}});
-  define({311, gNone, A, -1, {SET(staticShadowAngle, vShort)}});
+  define({undo::StaticShadowAngle, gNone, A, -1, {SET(staticShadowAngle, vShort)}});
 }
 
 struct TableInit {
@@ -580,7 +622,7 @@ struct TableInit {
 #undef KEYK
 #undef KEYW
 
-bool isTextEditCode(UndoAction a) { return a == 203 || a == 248; }
+bool isTextEditCode(UndoAction a) { return a == undo::StopTextLine || a == undo::FreeTextLine; }
 
 // ---------------------------------------------------------------------------------------------
 // 3. Locating the live bytes of a saved field
@@ -611,6 +653,9 @@ int32_t firstPointOfStage() {
   return i < 0 ? 0 : i;
 }
 
+// Finds the element a step was recorded for in the live model by the step's identity (slot,
+// point, stage, free object, free text or style): undo writes only into what still exists, and
+// a step whose element has gone is consumed without writing.
 Target resolve(const CodeInfo& info, const UndoStep& step) {
   Target t;
   switch (info.group) {
@@ -821,6 +866,10 @@ UndoMerge undoCodeMerge(UndoAction action) {
   return undoCodeRecords(action) ? codes[action].merge : undoMergeNever;
 }
 
+bool undoCodeDefined(UndoAction action) {
+  return action >= 1 && action < kUndoClearHistory && codes[action].used;
+}
+
 // ---------------------------------------------------------------------------------------------
 // 4. Recording
 
@@ -871,6 +920,9 @@ bool mergesWithNewest(const CodeInfo& info, UndoAction action) {
   }
 }
 
+// Writes into the step which element the coming edit concerns (by the code's group): the
+// current point, stage, camera point, free object, free text or font style, so that undo later
+// finds the same element even when the user has chosen another one since.
 void recordIdentity(const CodeInfo& info, UndoStep& step) {
   const int32_t s = ps().currentSlot;
   switch (info.group) {
@@ -1045,14 +1097,14 @@ void pushTextEditUndo(int32_t freeText, int32_t line) {
   char16_t(*lines)[41] = nullptr;
   const char16_t(*source)[41] = nullptr;
   if (freeText == 0) {
-    step.action = 203;
+    step.action = undo::StopTextLine;
     step.pointIndex = currentPointOf(s);
     step.slot = s;
     step.stage = static_cast<int16_t>(currentRouteStage());
     lines = step.waypointImage.stopoverText;
     if (pointExists(s, step.pointIndex)) source = waypoints[s][step.pointIndex]->stopoverText;
   } else {
-    step.action = 248;
+    step.action = undo::FreeTextLine;
     step.freeTextIndex = ps().currentFreeText;
     step.slot = s;
     step.stage = static_cast<int16_t>(currentRouteStage());
@@ -1280,7 +1332,7 @@ void restoreTextOnOff(int32_t s, int32_t i, UndoAction code) {
     releaseEntry(stopoverTexts[s][i]);
   } else if (w->stopoverTextOn == 1 && !stopoverTexts[s][i]) {
     buildStopoverText(s, i);
-    if (code == 43) {
+    if (code == undo::EasyAssistStopoverText) {
       undoHooks.setStopoverTextEffect(w->stopoverTextEffectPreset);
       undoHooks.setStopoverTextTransition(w->stopoverTextTransitionPreset);
       w->stopoverTextOrientation = ps().easyAssistTextOrientation;
@@ -1306,6 +1358,8 @@ void restorePageSelector(const UndoStep& step) {
   else if (a >= 265 && a <= 311) ps().opticalFxPage = step.opticalFxPage;
 }
 
+// Makes the step's element current again (route and point, stage, camera point, free object or
+// free text) before its values are written back, so that the panels show what undo changed.
 void makeCurrent(const CodeInfo& info, const UndoStep& step) {
   switch (info.group) {
     case gPoint:
@@ -1390,31 +1444,37 @@ void writeBack(const CodeInfo& info, const Target& t, UndoStep& step) {
          f.offset == offsetof(Waypoint, sunMinute) || f.offset == offsetof(Waypoint, sunYear)))
       continue;
     // The Simple/Drones view values go to the live camera, not to the track.
-    if (step.action == 8 && f.where == wKeyValue) continue;
+    if (step.action == undo::CameraViewTakenOver && f.where == wKeyValue) continue;
     transfer(f, t, step, false);
   }
-  if (info.group == gCamera && t.point && (step.action == 9 || step.action == 10))
+  if (info.group == gCamera && t.point &&
+      (step.action == undo::CameraPointView || step.action == undo::CameraPointViewAndSettings))
     restoreCameraPointSun(step, t.point);
 }
 
+// The work a code needs beyond putting its saved bytes back: elements the step added are
+// removed and deleted ones put back, scene objects, control points and line styles are rebuilt
+// from the restored records, the knobs and lists that show a restored value are set, and the
+// simple mode's stages, the time bar and the overlays are brought up to date. One case per code
+// (or group of codes that share the work); codes whose bytes are all they need have none.
 void restoreSpecial(const UndoStep& step, const Target& t) {
   const int32_t s = ps().currentSlot;
   const int32_t i = t.index;
   switch (step.action) {
-    case 7:
+    case undo::StaticCameraViewTaken:
       if (t.point) {
         ps().sunStartMinute = ps().sunArrivalMinute = t.point->sunMinute;
         ps().sunStartDay = ps().sunArrivalDay = t.point->sunDay;
         ps().sunStartYear = ps().sunArrivalYear = t.point->sunYear;
       }
       break;
-    case 15:
+    case undo::WaypointDragged:
       if (t.point) {
         undoHooks.moveControlPoint(s, i, step.trackKeys[1].value, step.trackKeys[0].value);
         markerUpdate();
       }
       break;
-    case 16: {
+    case undo::RouteBegun: {
       if (s < 0 || s >= kRouteCount) break;
       if (t.point) freeLineStyleSlot(t.point->lineStyleSlot);
       undoHooks.removeControlPoint(s, step.pointIndex);
@@ -1425,7 +1485,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       pickedWaypoint = 0;
       break;
     }
-    case 17: {
+    case undo::StageAdded: {
       // Only the stage the step added is taken away, and only while it is still the last of
       // two or more: anything else would delete points of a stage the step never made.
       if (s < 0 || s >= kRouteCount) break;
@@ -1438,7 +1498,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       }
       break;
     }
-    case 19: {
+    case undo::WaypointAdded: {
       if (!t.point) break;
       const int32_t removedId = t.point->pointId;
       undoHooks.deleteWaypointData(step.pointIndex);
@@ -1451,48 +1511,49 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       markerUpdate();
       break;
     }
-    case 20:
+    case undo::WaypointDeleted:
       restoringStep = &step;
       restoreDeletedWaypoint(step.pointIndex);
       restoringStep = nullptr;
       markerUpdate();
       break;
-    case 21:
+    case undo::StopoverSwitched:
       if (t.point) markerUpdate();
       break;
-    case 29:
+    case undo::LineCalculation:
       undoHooks.resetRouteSamplesBuilt();
       break;
-    case 39:
+    case undo::EasyAssistFontSize:
       ps().currentFontStyle = 0;
       break;
-    case 40:
+    case undo::EasyAssistLineSize:
       undoHooks.setKnobValue(5600, ps().easyAssistLineSize);
       undoHooks.setEasyAssistLineSize(ps().easyAssistLineSize);
       break;
-    case 41:
+    case undo::EasyAssistTextHeight:
       undoHooks.setKnobValue(5609, ps().easyAssistTextHeight);
       undoHooks.setEasyAssistTextHeight(ps().easyAssistTextHeight);
       break;
-    case 42:
-    case 60:
+    case undo::EasyAssistTextOrientation:
+    case undo::EasyAssistBrakeAndAccelerate:
       undoHooks.applyEasyAssistStages();
       break;
-    case 43:
+    case undo::EasyAssistStopoverText:
       if (t.point) restoreTextOnOff(s, i, 43);
       break;
-    case 44:
-    case 45:
+    case undo::EasyAssistTextEffect:
+    case undo::EasyAssistTextTransition:
       if (t.point) {
         undoHooks.setEasyTextPanelChoices(t.point->stopoverTextEffectPreset,
                                           t.point->stopoverTextTransitionPreset,
                                           t.point->stopoverTextAlign);
-        if (step.action == 44) undoHooks.setStopoverTextEffect(t.point->stopoverTextEffectPreset);
+        if (step.action == undo::EasyAssistTextEffect)
+          undoHooks.setStopoverTextEffect(t.point->stopoverTextEffectPreset);
         else undoHooks.setStopoverTextTransition(t.point->stopoverTextTransitionPreset);
       }
       break;
-    case 46:
-    case 47:
+    case undo::EasyAssistStopObject:
+    case undo::EasyAssistStopObjectReplaced:
       if (t.point) {
         Waypoint* w = t.point;
         if (w->stopoverObjectKind == 0) {
@@ -1507,20 +1568,20 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
         undoHooks.applyEasyAssistStages();
       }
       break;
-    case 48:
+    case undo::EasyAssistObjectEffect:
       if (t.point) undoHooks.setStopoverObjectEffect(t.point->stopoverEffectPreset);
       break;
-    case 49:
+    case undo::EasyAssistObjectTransition:
       if (t.point) undoHooks.setStopoverObjectTransition(t.point->stopoverTransitionPreset);
       break;
-    case 50:
-    case 51: {
+    case undo::EasyAssistHeadObject:
+    case undo::EasyAssistHeadObjectReplaced: {
       const int32_t first = firstPointOfStage();
       if (!t.stageFirst || s < 0 || s >= kRouteCount) break;
       Waypoint* w = t.stageFirst;
-      const bool model =
-          step.action == 51 || ps().easyAssistStages.easyStageTransportOn[t.easyStage] == 1;
-      if (step.action == 50) w->headObjectKind = model ? 1 : 4;
+      const bool model = step.action == undo::EasyAssistHeadObjectReplaced ||
+                         ps().easyAssistStages.easyStageTransportOn[t.easyStage] == 1;
+      if (step.action == undo::EasyAssistHeadObject) w->headObjectKind = model ? 1 : 4;
       releaseEntry(headObjects[s][first]);
       if (model) {
         defaultHeadObject = w->headObject;
@@ -1533,21 +1594,21 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
           keyTracks[s].tracks[8].keys[first].value = 100.0;
         }
       }
-      if (step.action == 50) undoHooks.applyEasyAssistStages();
+      if (step.action == undo::EasyAssistHeadObject) undoHooks.applyEasyAssistStages();
       break;
     }
-    case 53:
+    case undo::EasyAssistStageTransition:
       undoHooks.applyEasyAssistStages();
       undoHooks.redrawTimeBar();
       break;
-    case 56:
-    case 57: {
+    case undo::EasyAssistRouteLine:
+    case undo::EasyAssistLineLook: {
       const int32_t stage = t.easyStage;
       if (stage < 0 || !t.stageFirst) break;
       Waypoint* w = t.stageFirst;
       EasyAssistStages& e = ps().easyAssistStages;
       int32_t slot = -1;
-      if (step.action == 56 && e.easyStageLineOn[stage] == 1) {
+      if (step.action == undo::EasyAssistRouteLine && e.easyStageLineOn[stage] == 1) {
         // With all 50 line-style slots in use the stage keeps no line of its own.
         slot = allocLineStyleSlot();
         if (slot >= 0 && slot < kLineStyleSlots) {
@@ -1556,7 +1617,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
         } else {
           slot = -1;
         }
-      } else if (step.action == 56) {
+      } else if (step.action == undo::EasyAssistRouteLine) {
         freeLineStyleSlot(w->lineStyleSlot);
         w->lineStyleSlot = 0;
       } else {
@@ -1571,70 +1632,71 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
         ps().lineStyleColor2[slot] = step.lineColor2;
         undoHooks.rebuildLineStyleSlot(slot);
       }
-      if (step.action == 56) undoHooks.clearCurrentRouteSamples();
+      if (step.action == undo::EasyAssistRouteLine) undoHooks.clearCurrentRouteSamples();
       undoHooks.applyEasyAssistStages();
       break;
     }
-    case 58:
-    case 59:
+    case undo::EasyAssistLineColor1:
+    case undo::EasyAssistLineColor2:
       if (t.lineStyleSlot >= 0) undoHooks.rebuildLineStyleSlot(t.lineStyleSlot);
       break;
-    case 61:
+    case undo::EasyAssistLineShape:
       if (t.easyStage >= 0)
         ps().newWaypointAngular = ps().easyAssistStages.easyStageAngular[t.easyStage];
       undoHooks.applyEasyAssistStages();
       undoHooks.clearCurrentRouteSamples();
       undoHooks.updateCurrentItinerary(20000.0);  // the whole route
       break;
-    case 62:
+    case undo::EasyAssistCompassRose:
       undoHooks.applyCompassRosePreset();
       break;
-    case 63:
+    case undo::EasyAssistNavigationGlobe:
       undoHooks.applyNavigationGlobePreset();
       break;
-    case 64:
+    case undo::EasyAssistStopTime:
       undoHooks.redrawTimeBar();
       break;
-    case 65:
+    case undo::EasyAssistWaterReflections:
       applyWaterLook();
       break;
-    case 66:
+    case undo::EasyAssistSectionTime:
       if (t.easyStage >= 0) {
         undoHooks.setKnobValue(5003, ps().easyAssistStages.easyStageDuration[t.easyStage]);
         undoHooks.redrawTimeBar();
       }
       break;
-    case 67:
+    case undo::EasyAssistStageTime:
       if (step.slot >= 0 && step.slot < kRouteCount && step.stage >= 0 &&
           step.stage < kMaxRouteStages) {
         undoHooks.setKnobValue(7004, ps().routeStages.stageDuration[step.slot][step.stage]);
         undoHooks.redrawTimeBar();
       }
       break;
-    case 68:
-    case 70:
+    case undo::StopObjectKind:
+    case undo::StopObjectReplaced:
       if (t.point)
-        rebuildPointObject(stopoverObjects[s][i], t.point->stopoverObject,
-                           step.action == 70 || t.point->stopoverObjectKind == 1,
-                           t.point->stopoverModelRadius);
+        rebuildPointObject(
+            stopoverObjects[s][i], t.point->stopoverObject,
+            step.action == undo::StopObjectReplaced || t.point->stopoverObjectKind == 1,
+            t.point->stopoverModelRadius);
       break;
-    case 117:
-    case 118:
+    case undo::HeadObjectKind:
+    case undo::HeadObjectReplaced:
       if (t.point) {
         rebuildPointObject(headObjects[s][i], t.point->headObject,
-                           step.action == 118 || t.point->headObjectKind == 1,
+                           step.action == undo::HeadObjectReplaced || t.point->headObjectKind == 1,
                            t.point->headBaseSize);
-        if (step.action == 118)
+        if (step.action == undo::HeadObjectReplaced)
           for (int k : {12, 13, 14, 8}) keyTracks[s].tracks[k].keys[i].value = step.trackKeys[k].value;
       }
       break;
-    case 121:
+    case undo::HeadObjectMotionMode:
       if (t.point) ps().previewsOutdated = 1;
       break;
-    case 139:
+    case undo::FreeObjectAdded:
       removeFreeObjectAt(step.freeObjectIndex);
       break;
-    case 140: {
+    case undo::FreeObjectReplaced: {
       if (!t.freeObject) break;
       const int32_t k = step.freeObjectIndex;
       undoHooks.selectInView(nullptr, true);
@@ -1650,30 +1712,30 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       }
       break;
     }
-    case 141:
+    case undo::FreeObjectDeleted:
       reinsertFreeObject(step);
       break;
-    case 203:
+    case undo::StopTextLine:
       if (t.point && stopoverTexts[s][i]) undoHooks.setTextLines(stopoverTexts[s][i], t.point->stopoverText);
       break;
-    case 204:
+    case undo::StopTextOn:
       if (t.point) restoreTextOnOff(s, i, 204);
       break;
-    case 205:
+    case undo::StopTextStyle:
       if (t.point && stopoverTexts[s][i])
         undoHooks.setTextFontStyle(stopoverTexts[s][i], t.point->stopoverTextStyle);
       break;
-    case 218:
+    case undo::FreeTextAdded:
       removeFreeTextAt(step.freeTextIndex);
       break;
-    case 219:
+    case undo::FreeTextDeleted:
       reinsertFreeText(step);
       break;
-    case 221:
+    case undo::FreeTextStyle:
       if (t.freeText && freeTextNodes[step.freeTextIndex])
         undoHooks.setTextFontStyle(freeTextNodes[step.freeTextIndex], t.freeText->fontStyle);
       break;
-    case 248:
+    case undo::FreeTextLine:
       if (step.slot >= 0 && step.slot < kRouteCount) {
         ps().currentSlot = step.slot;
         if (step.stage >= 0 && step.stage < kMaxRouteStages)
@@ -1682,26 +1744,26 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       if (t.freeText && freeTextNodes[step.freeTextIndex])
         undoHooks.setTextLines(freeTextNodes[step.freeTextIndex], t.freeText->lines);
       break;
-    case 256:
+    case undo::TextStyleReplaced:
       if (t.style) {
         ps().currentFontStyle = step.shortValue;
         undoHooks.refreshTextsOfFontStyle(step.shortValue);
       }
       break;
-    case 270:
+    case undo::DepthOfField:
       undoHooks.setDofEnabled(ps().depthOfFieldOn != 0);
       break;
-    case 271:
+    case undo::DepthOfFieldStrength:
       undoHooks.setDofStrength(ps().depthOfFieldStrength);
       break;
-    case 272:
+    case undo::FocalLength:
       undoHooks.setDofFocus(ps().depthOfFieldFocalLength);
       break;
-    case 277:
+    case undo::CloudKind:
       applyWeatherClouds();
       undoHooks.freeCameraPreviews();
       break;
-    case 290:
+    case undo::WaterReflections:
       undoHooks.freeCameraPreviews();
       applyWaterLook();
       break;
@@ -1740,16 +1802,21 @@ void undoLastStep() {
           ps().currentFreeText < ps().freeTextCount && step.shortValue >= 0 &&
           step.shortValue < 10)
         freeTexts[ps().currentFreeText].fontStyle = step.shortValue;
-      if ((a == 298 && ps().navigationGlobeMode != step.shortValue) ||
-          (a == 299 && ps().navigationGlobeMarker != step.shortValue))
+      if ((a == undo::NavigationGlobeTexture && ps().navigationGlobeMode != step.shortValue) ||
+          (a == undo::NavigationGlobeMarker && ps().navigationGlobeMarker != step.shortValue))
         undoHooks.releaseNavigationGlobe();
       const Target t = resolve(info, step);
       // Codes that put whole elements back, or take them away, write their own fields.
-      if (a != 20 && a != 141 && a != 219 && a != 11 && a != 12) writeBack(info, t, step);
+      if (a != undo::WaypointDeleted && a != undo::FreeObjectDeleted &&
+          a != undo::FreeTextDeleted && a != undo::CameraPointDeleted &&
+          a != undo::CameraPointAdded)
+        writeBack(info, t, step);
       setSection(a, info.section);
       restoreSpecial(step, t);
-      if (info.group == gCamera || info.group == gCamera0 || (a >= 1 && a <= 13)) {
-        if ((a >= 1 && a <= 8) || a == 13) ps().previewsOutdated = 1;
+      if (info.group == gCamera || info.group == gCamera0 ||
+          (a >= undo::CameraFollows && a <= undo::SunTimeZone)) {
+        if ((a >= undo::CameraFollows && a <= undo::CameraViewTakenOver) || a == undo::SunTimeZone)
+          ps().previewsOutdated = 1;
         undoHooks.restoreCameraStep(step);
       }
     }

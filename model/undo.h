@@ -181,3 +181,6 @@ enum UndoMerge : uint8_t {
 // Whether a code records a step, and how it merges (tests and the panels' knob handlers).
 bool undoCodeRecords(UndoAction action);
 UndoMerge undoCodeMerge(UndoAction action);
+// Whether the table of action codes defines the code (it records a step or only marks the
+// project modified); every such code has an undo:: name.
+bool undoCodeDefined(UndoAction action);

@@ -4,10 +4,11 @@
 // that created it and its events are handed only to that thread, as the toolkit's windows each
 // run their own event loop. All Xlib calls and the shared tables are guarded by one mutex.
 //
-// Index: the display connection and event translation (openDisplay, translate); the calling
-// thread's queue and timers (takeOwnEvent, takeDueTimer); shared-memory images; windows (create,
-// show, move, size, close, frame extents); cursor, pointer and timers; waiting for events
-// (waitNativeEvent: input first, a due timer held back no longer than a moment); the program icon.
+// Sections: window records and shared state; the display connection and event translation
+// (openDisplay, translate); the calling thread's queue and timers (takeOwnEvent, takeDueTimer);
+// shared-memory images; windows (create, show, move, size, close, frame extents); overlays and
+// presenting; cursor, pointer and timers; waiting for events and input markers (waitNativeEvent:
+// input first, a due timer held back no longer than a moment); the program icon.
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
@@ -34,6 +35,8 @@
 #include "platform/text.h"
 
 namespace platform {
+
+// ---- window records and shared state ------------------------------------------------------------
 
 struct WindowTimer {
   int id = 0;
@@ -82,6 +85,8 @@ long markerPosted = 0;
 std::mutex markerMutex;
 std::condition_variable markerWake;
 long markerHandled = 0;
+
+// ---- the display connection and event translation -----------------------------------------------
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -328,6 +333,8 @@ void drainXEvents() {
   }
 }
 
+// ---- the calling thread's queue and timers ------------------------------------------------------
+
 bool takeOwnEvent(NativeEvent& event) {
   std::thread::id self = std::this_thread::get_id();
   for (NativeWindow* nw : windows) {
@@ -375,6 +382,8 @@ bool takeDueTimer(NativeEvent& event, int64_t now) {
   return false;
 }
 
+// ---- shared-memory images -----------------------------------------------------------------------
+
 void releaseShmImage(NativeWindow* nw) {
   if (!nw->shmImage) return;
   XShmDetach(display, &nw->shm);
@@ -386,6 +395,10 @@ void releaseShmImage(NativeWindow* nw) {
   nw->shmWidth = nw->shmHeight = 0;
 }
 
+// Makes sure the window has a shared-memory image at least width x height, so the back buffer
+// reaches the server without a copy through the socket. Any failure (no extension, no segment,
+// a server that cannot attach it, as over a remote display) turns shared memory off for the
+// process, and the caller sends the pixels the plain way.
 bool ensureShmImage(NativeWindow* nw, int width, int height) {
   if (!shmUsable || !shmWanted) return false;
   if (nw->shmImage && nw->shmWidth >= width && nw->shmHeight >= height) return true;
@@ -428,6 +441,8 @@ bool ensureShmImage(NativeWindow* nw, int width, int height) {
 }
 
 }  // namespace
+
+// ---- windows ------------------------------------------------------------------------------------
 
 bool windowSystemAvailable() {
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
@@ -679,6 +694,8 @@ bool nativeWindowIsOwn(NativeWindow* nw) {
   return nw && nw->owner == std::this_thread::get_id();
 }
 
+// ---- overlays and presenting --------------------------------------------------------------------
+
 void showNativeOverlay(NativeWindow* nw, int x, int y, int width, int height) {
   if (!nw || width <= 0 || height <= 0) return;
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
@@ -784,6 +801,8 @@ void syncWindowSystem() {
   if (display) XSync(display, False);
 }
 
+// ---- cursor, pointer and timers -----------------------------------------------------------------
+
 void setNativeCursor(NativeWindow* nw, NativeCursor cursor) {
   if (!nw) return;
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
@@ -831,6 +850,8 @@ void stopWindowTimer(NativeWindow* nw, int id) {
                                   [id](const WindowTimer& t) { return t.id == id; }),
                    nw->timers.end());
 }
+
+// ---- waiting for events and input markers -------------------------------------------------------
 
 bool nativeEventPending() {
   std::lock_guard<std::recursive_mutex> lock(stateMutex);
@@ -915,6 +936,8 @@ bool waitInputMarker(long marker, int timeoutMs) {
   return markerWake.wait_for(hold, std::chrono::milliseconds(timeoutMs),
                              [marker] { return markerHandled >= marker; });
 }
+
+// ---- the program icon ---------------------------------------------------------------------------
 
 void setProgramIcon(const uint32_t* argb, int width, int height) {
   std::lock_guard<std::recursive_mutex> lock(stateMutex);

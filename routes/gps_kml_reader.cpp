@@ -172,6 +172,10 @@ class KmlWalk {
   bool broken_ = false;  // a batch of a track did not parse
 };
 
+// Finds the route in a KML document: a bare placemark's line, a tour of a nested folder, else the
+// placemarks of the document or its first folder that has any, whose gx:Track elements are read
+// first and the lines after them. 0 when a route was read, -1 when there is none or a track is
+// broken.
 int readKmlDocument(const XmlTrackDocument& document, const TiXmlElement* kml, GpsPass pass) {
   const TiXmlElement* container = kml->FirstChildElement("Document");
   if (!container) container = kml->FirstChildElement("Folder");

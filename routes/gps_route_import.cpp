@@ -14,6 +14,7 @@
 #include "animation/route_timing.h"
 #include "globe/earth.h"
 #include "globe/viewpoint.h"
+#include "gui/text_names.h"
 #include "maps/own_map_geometry.h"
 #include "model/free_objects.h"
 #include "model/line_styles.h"
@@ -319,7 +320,7 @@ int32_t runGpsImport() {
       p.latitude = lat;
       p.longitude = lon;
     }
-    if (moved) modelHooks.showMessageBox(449, 9);
+    if (moved) modelHooks.showMessageBox(txt::SomeOfGPSCoordinatesAreOutside, 9);
   }
 
   const bool easy = ps().easyAssistMode == 1;
@@ -372,7 +373,7 @@ int32_t runGpsImport() {
       const int32_t stageCount =
           easy ? ps().easyAssistStages.easyStageCount : ps().routeStages.stageCount[slot];
       if (stageCount >= (easy ? kEasyAssistMaxStages : kMaxRouteStages)) {
-        modelHooks.showMessageBox(453, 10);
+        modelHooks.showMessageBox(txt::MaximumNumberOfStagesHasBeen, 10);
         stopped = 1;
         break;
       }
@@ -384,7 +385,7 @@ int32_t runGpsImport() {
         else
           addRouteStage();
       } else {
-        modelHooks.showMessageBox(452, 10);
+        modelHooks.showMessageBox(txt::ExistingStageHasTooFewWaypoints, 10);
         stopped = 1;
         break;
       }
@@ -424,7 +425,7 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   if (ps().flatMapMode != 0 &&
       !(ps().flatMapMode == 1 && (ps().ownMapWest != 0 || ps().ownMapNorth != 0 ||
                                   ps().ownMapEast != 0 || ps().ownMapSouth != 0))) {
-    modelHooks.showMessageBox(446, 9);
+    modelHooks.showMessageBox(txt::ThisFunctionIsNotAvailableIn, 9);
     return -1;
   }
   const int32_t count =
@@ -432,7 +433,7 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   const int32_t current =
       easy ? ps().easyAssistStages.easyStageCurrent : ps().routeStages.stageCurrent[slot];
   if (current != count - 1) {
-    modelHooks.showMessageBox(451, messageFlags);
+    modelHooks.showMessageBox(txt::GPSTracksCanOnlyBeAdded, messageFlags);
     return -1;
   }
   const int32_t points = slotPointCount(slot);
@@ -446,17 +447,18 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   const int32_t pointBefore = ps().currentPoint[slot];
   if (!readyToImport) {
     // Yes (bit 1 of the answer) appends a stage for the track; anything else ends the command.
-    const int32_t answer = modelHooks.showMessageBox(450, easy ? 0x5a : 0x59);
+    const int32_t answer =
+        modelHooks.showMessageBox(txt::StageAlreadyContainsWaypointsDoYou, easy ? 0x5a : 0x59);
     if (answer == -1 || (answer & 1) == 0) return -1;
     if (count >= (easy ? kEasyAssistMaxStages : kMaxRouteStages)) {
-      modelHooks.showMessageBox(453, 10);
+      modelHooks.showMessageBox(txt::MaximumNumberOfStagesHasBeen, 10);
       return -1;
     }
     const bool tooShort = easy ? ((count == 1 && lastStagePoints < 2) ||
                                   (count > 1 && lastStagePoints < 1))
                                : lastStagePoints < 2;
     if (tooShort) {
-      modelHooks.showMessageBox(452, 10);
+      modelHooks.showMessageBox(txt::ExistingStageHasTooFewWaypoints, 10);
       return -1;
     }
     if (easy)

@@ -87,6 +87,11 @@ bool passRecommendedMinimumHead(GpsTextFile& file) {
   return true;
 }
 
+// The one tokenizer of the text track formats, its separators chosen by mode: it skips blanks,
+// returns 2 at a line's end (and for a comment, an NMEA sentence that is not a recommended
+// minimum, or a line that is not a track point), -1 at the file's end, and otherwise
+// tokenResult with the token in gpsToken, cut to its size. It notes whether the token ended
+// its line or was cut by the file's end, which the readers use to tell a short last line.
 int readToken(GpsTextFile& file, TokenMode mode, int tokenResult) {
   file.tokenLength = 0;
   file.tokenEndedLine = false;

@@ -12,6 +12,7 @@
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
 #include "globe/earth.h"
+#include "gui/text_names.h"
 #include "model/frame_counts.h"
 #include "model/free_objects.h"
 #include "model/model_hooks.h"
@@ -241,14 +242,14 @@ void deleteWaypoint() {
       const bool lastOfLastStage =
           current == n - 1 && e.easyStageCurrent == e.easyStageCount - 1;
       if (!lastOfLastStage) {
-        modelHooks.showMessageBox(447, 9);
+        modelHooks.showMessageBox(txt::NoStartOrEndPointsCan, 9);
         return;
       }
     }
   } else {
     for (int s = 0; s < stages().stageCount[slot] && s < kMaxRouteStages; ++s) {
       if (stages().stageFirstPoint[slot][s] == current) {
-        modelHooks.showMessageBox(447, 9);
+        modelHooks.showMessageBox(txt::NoStartOrEndPointsCan, 9);
         return;
       }
     }

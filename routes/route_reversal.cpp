@@ -12,6 +12,7 @@
 #include "animation/route_timing.h"
 #include "animation/scene_objects.h"
 #include "globe/earth.h"
+#include "gui/text_names.h"
 #include "model/free_objects.h"
 #include "model/model_hooks.h"
 #include "model/project_settings.h"
@@ -267,7 +268,7 @@ int32_t copyRoute(int32_t from, int32_t to, int32_t mode, int32_t keepHeadObject
 void invertRouteCommand(int32_t mode) {
   const int32_t r = ps().currentSlot;
   if (r < 0 || r >= 10 || !routeItineraries[r]) {
-    modelHooks.showMessageBox(439, 10);
+    modelHooks.showMessageBox(txt::NoRouteIsPresent, 10);
     return;
   }
   // The history is emptied only when the route is really turned round: an undo step recorded
@@ -276,28 +277,28 @@ void invertRouteCommand(int32_t mode) {
   if (!reverseRoute(mode)) return;
   rebuildWaypointMarkers();
   recomputeTiming();
-  modelHooks.showMessageBox(444, 9);
+  modelHooks.showMessageBox(txt::RouteWasSuccessfullyInverted, 9);
   redrawEditorView();
 }
 
 void copyRouteCommand(int32_t from, int32_t to, int32_t mode, int32_t keepHeadObjects,
                       int32_t keepStopoverObjects, int32_t keepStopoverTexts) {
   if (from < 0 || from >= 10 || !routeItineraries[from]) {
-    modelHooks.showMessageBox(440, 10);
+    modelHooks.showMessageBox(txt::NoRouteIsPresentWithSelected, 10);
     return;
   }
   if (from == to) {
-    modelHooks.showMessageBox(442, 10);
+    modelHooks.showMessageBox(txt::SourceAndGoalMayNotBe, 10);
     return;
   }
   if (to < 0 || to >= 10 || routeItineraries[to]) {
-    modelHooks.showMessageBox(441, 10);
+    modelHooks.showMessageBox(txt::RouteIsAlreadyPresentOnIndicated, 10);
     return;
   }
   pushUndo(kUndoClearHistory);
   if (!copyRoute(from, to, mode, keepHeadObjects, keepStopoverObjects, keepStopoverTexts)) return;
   recomputeTiming();
   highlightRoute(ps().currentSlot);
-  modelHooks.showMessageBox(443, 9);
+  modelHooks.showMessageBox(txt::CopyShiftingSuccessfullyAccomplished, 9);
   redrawEditorView();
 }

@@ -156,6 +156,9 @@ void sortPolygons(std::vector<ClwPolygon>& list, std::ptrdiff_t low, std::ptrdif
   }
 }
 
+// The face normal of each polygon, then each corner's normal as the mean of the faces around
+// that point that lie within about 46 degrees of it, so that curved surfaces shade smoothly and
+// creases stay sharp. A degenerate face gets a fixed normal rather than a division by zero.
 void computeNormals(ClwModel& model) {
   std::vector<ClwPolygon>& polys = model.polygons;
   for (ClwPolygon& poly : polys) {

@@ -41,6 +41,9 @@ void placeCamera(double latitude) {
   p.savedViewRoll = 0;
 }
 
+// A project at every limit, built once: ten routes of the most waypoints, with stopovers, stage
+// ends, head and stopover objects and texts on a regular pattern, and all free objects and free
+// texts, some linked to waypoints, under an automatic camera 2,000 km above the routes.
 void buildFullProject() {
   static bool built = false;
   if (built) return;

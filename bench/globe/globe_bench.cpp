@@ -198,6 +198,9 @@ void BM_ReferenceSphere_1024x720(benchmark::State& state) {
   state.counters["fps"] = figures.editorReferenceFps;
 }
 
+// Full HD export frames over the Alps: the cold start (first frame with an empty tile cache),
+// then frames whose camera turns a little each time and waits for its tiles, as an export does.
+// Level 2 fills the main figures, any other level the balanced ones.
 void BM_ExportFrames_1920x1080(benchmark::State& state) {
   geo::TileCache::instance().clear();
   auto cold = Clock::now();

@@ -95,6 +95,9 @@ double cpuStepMs(TLV::Ocean* o) {
   return 1000.0 * elapsed / steps;
 }
 
+// The frame times of the editor's view of the Riviera without the ocean, with CPU, GPU and still
+// waves, and with and without the mirror pass; the mirror figures are medians of short runs
+// taken in turn, so a change in the machine's load falls on both alike.
 FrameFigures measureFrames(int w, int h) {
   FrameFigures f;
   globe_test::RenderedScene s;

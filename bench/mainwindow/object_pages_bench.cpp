@@ -24,6 +24,9 @@ double referenceMs = 0;
 GuiWindow memoryWindow;
 std::vector<std::u16string> names;
 
+// Sets up, once, the main window in memory with the real skin and fonts and a project of 5000
+// free objects with names as users give them, shown on the free objects page, so every timed
+// step starts from the same full list.
 void prepare() {
   static bool done = [] {
     loadSkinSheetFrom(std::string(TLV_BINARY_DIR) + "/app/gfx/tlv2plusbuttons.tga");

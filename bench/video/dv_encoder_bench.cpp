@@ -88,6 +88,8 @@ void ourEncoder(benchmark::State& state) {
   video::destroyDvEncoder(encoder);
 }
 
+// The same frames through the dvvideo encoder of the FFmpeg libraries, one thread, as the
+// yardstick of the program's own DV encoder; only the encoding is timed, not filling the frame.
 void ffmpegEncoder(benchmark::State& state) {
   const int height = static_cast<int>(state.range(0));
   const FrameSet& set = frames(height);

@@ -106,6 +106,9 @@ class KeepingWriter : public video::FfmpegWriter {
   int kept_ = 0;
 };
 
+// A Full HD H.264 export of 250 fields over a generated map, split into the cost of rendering,
+// of reading the pixels back (the same view rendered with and without the copy), of converting
+// and of encoding per frame.
 void BM_ExportH264_1920x1080_250Fields(benchmark::State& state) {
   globe_test::RenderedScene scene;
   globe_test::makeScene(scene, width, height, 2);

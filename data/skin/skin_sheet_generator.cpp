@@ -539,6 +539,9 @@ void putSwapped(int x, int y, Col c) {
   sheet.put(x, y, Rgba{c.b, c.g, c.r, 1});
 }
 
+// Draws the whole sheet: the colour cells the toolkit reads its palette from, then each control
+// body, frame, thumb, step button, icon and picture at its place in the atlas. The places are
+// the toolkit's, so a piece drawn elsewhere shows as another control's artwork.
 void drawSheet() {
   // Colour settings.
   putSwapped(192, 10, theme);

@@ -145,6 +145,9 @@ void inscatterTexel(double r, double mu, double muS, double nu, float out[4]) {
   out[3] = static_cast<float>(mie * betaMSca);
 }
 
+// The single-scattering inscatter table of the sky: for each height layer, view angle, sun angle
+// and view-to-sun angle (packed into the 2D picture of a layer) the light the air scatters toward
+// the eye. Three threads share the layers; it runs once when the build makes the sky data.
 std::vector<float> computeInscatter() {
   const int W = RES_MU_S * RES_NU, H = RES_MU;
   std::vector<float> table(static_cast<size_t>(W) * H * RES_R * 4);
@@ -260,6 +263,9 @@ bool flarePicture(const std::string& path, int size, F profile) {
   return writeImage(im.get(), path);
 }
 
+// Writes the lens flare pictures (sun disc, aura, ring with rays, star streaks, pearl, extend
+// and ring), each a function of the distance and angle from the picture's centre; false when any
+// file cannot be written.
 bool writeFlares(const std::string& folder) {
   bool ok = true;
   ok &= flarePicture(folder + "/sun.png", 256, [](double d, double, double* c) {

@@ -75,6 +75,10 @@ std::string withAtmosphere(const std::string& source) {
          atmosphere::scatteringSource() + "#line 1\n" + source.substr(at);
 }
 
+// One cloud shell just above the ground: a coarse geocentric tile textured with the cloud
+// picture and drawn with the cloud shaders lit by the atmosphere's tables. inner is the
+// underside seen from below, sorted among the objects on the globe and fogged; the outer shell
+// is drawn over everything. Missing shaders give plain clouds and one report.
 osg::ref_ptr<osg::MatrixTransform> buildCloudLayer(TLV::Earth* earth, osg::Image* image, bool inner) {
   osg::ref_ptr<osg::MatrixTransform> transform = new osg::MatrixTransform(osg::Matrixd::scale(1.01, 1.01, 1.01));
   transform->getOrCreateStateSet()->setMode(GL_NORMALIZE, osg::StateAttribute::ON);

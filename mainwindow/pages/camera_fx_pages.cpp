@@ -251,6 +251,10 @@ void sunLabels(int32_t minute, int32_t day, int32_t year) {
   drawSunYearLabel(year);
 }
 
+// The sun box of the camera point page for camera mode `mode`. Where a camera point can carry its
+// own time of day (Manual, Extended) the knobs show the current point's time, greyed unless the
+// point has a time of its own; the static camera shows its one time; the other modes show the
+// project's start or arrival time, as the option chosen above the knobs says.
 void sunSection(int32_t mode) {
   const ProjectSettings& p = projectSettings;
   showPanelGroup(339, 1);
@@ -305,6 +309,9 @@ void cameraLists() {
   selectComboValue(mainControls, ctl::CameraFollowsCombo, projectSettings.cameraFollows);
 }
 
+// The camera point page, laid out by camera mode: the automatic mode shows only the perspective
+// lists and zoom correction; the other modes get their own group boxes and knobs, and Manual adds
+// the point's arrival time and pause and the sections of its values. The sun box follows.
 void buildCameraPointPage() {
   const ProjectSettings& p = projectSettings;
   const int32_t mode = p.cameraMode;
@@ -502,6 +509,9 @@ void buildObjectSizesPage() {
   percentLabel(1255, p.globalTextObjectSize);
 }
 
+// The light and shadow page: the atmosphere switch, the two light colours and the dynamic and
+// static shadows. A shadow kind that is off greys its knobs and shows its values as unavailable
+// rather than numbers that do nothing.
 void buildLightShadowPage() {
   const ProjectSettings& p = projectSettings;
   groupBox(61, 80);
@@ -549,6 +559,9 @@ void buildLightShadowPage() {
   }
 }
 
+// The orientation guide page: the compass rose (its choice, place, size and opacity) and the
+// navigation globe (texture, marker, place and size); the knobs of a guide that is off are greyed
+// and their values show as unavailable.
 void buildOrientationGuidePage() {
   const ProjectSettings& p = projectSettings;
   groupBox(61, 164);

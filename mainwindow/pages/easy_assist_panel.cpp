@@ -87,6 +87,10 @@ void drawCell(int32_t cellY, TLV::Object* object, bool isPicture, const PoolObje
   blitImage(mainWindow, sidePanelPicture, x + 14, y, 102, 77, BlitRgbaBlend, nullptr);
 }
 
+// Draws the whole Rovi Zidizo panel from the project: its group boxes, the stage list with one
+// row per stage, the stage's duration, and for the current stage's waypoint its line, transport,
+// text and object settings. A route without points shows every group empty and disabled, so
+// nothing on the panel acts on a waypoint that is not there.
 void buildEasyAssistPanel() {
   if (!mainControls) return;
   const int32_t slot = ps().currentSlot;

@@ -20,6 +20,7 @@
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "mainwindow/pages/object_page_parts.h"
 #include "mainwindow/pages/pages.h"
 #include "model/free_objects.h"
@@ -88,6 +89,8 @@ void placeSections(int32_t top) {
   placeEffectGroup(3000, top);
 }
 
+// The position section of the free-object page: the knobs, captions and labels of a
+// screen-fixed object or of an object on the globe, greyed out while there is no current object.
 void positionSection(FreeObject* o) {
   const ProjectSettings& p = projectSettings;
   showPanelGroup(907, 1);
@@ -258,6 +261,8 @@ void objectCell(int32_t y, FreeObject* o) {
 
 }  // namespace
 
+// Builds the free-object page of the Objects tab for the current free object, section by
+// section (the side panel's page table calls it).
 void buildFreeObjectsPage() {
   ProjectSettings& p = projectSettings;
   FreeObject* o = currentObject();
@@ -312,6 +317,9 @@ void buildFreeObjectsPage() {
   sectionOf(o);
 }
 
+// Builds the drag-and-drop page of the Objects tab: the list of the objects on the globe, the
+// catalogue browser below the 3D view, and the current object's cell and style choice (the side
+// panel's page table calls it).
 void buildDragAndDropPage() {
   ProjectSettings& p = projectSettings;
   FreeObject* o = currentObject();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "catalogues/object_page.h"
-#include "catalogues/object_page_panel.h"
 #include "gui/control_access.h"
 #include "gui/control_drawing.h"
 #include "gui/control_images.h"
@@ -21,6 +20,7 @@
 #include "gui/thumbnail_drawing.h"
 #include "gui/value_format.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "mainwindow/panel_frames.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"

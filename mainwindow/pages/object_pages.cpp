@@ -54,6 +54,9 @@ void stopoverEffects(const Waypoint& p, int16_t out[16]) {
   for (int k = 0; k < 10; ++k) out[6 + k] = p.effects[waypointEffectIndex(2254) + k];
 }
 
+// The head object page of the current stopover: the kind and the fixed part, greyed by what the
+// kind allows, the size and flight altitude, the thumbnail of the head object in force at this
+// waypoint (which may have been chosen at an earlier one), and the section chosen below.
 void buildHeadObjectPage() {
   int32_t slot = 0, index = 0;
   Waypoint* point = stopoverOrNotice(slot, index);
@@ -173,6 +176,9 @@ void buildHeadObjectPage() {
   }
 }
 
+// The stopover object page of the current stopover: kind, model thumbnail and size, then the
+// section chosen (place, turn, fades or effects). With no object every control but the kind is
+// greyed.
 void buildStopoverObjectPage() {
   int32_t slot = 0, index = 0;
   Waypoint* point = stopoverOrNotice(slot, index);

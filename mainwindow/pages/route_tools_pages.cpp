@@ -180,6 +180,10 @@ void waypointSwitches(int32_t top, const Waypoint* point) {
   }
 }
 
+// The waypoint page of the Route tab: the route's stage list with the current stage's name and
+// duration, then for the current waypoint its stop time, acceleration and braking. Without a
+// waypoint, or on a support point (which has no stop), the page shows a notice and the one
+// button that makes a waypoint of it.
 void buildWaypointPage() {
   const int32_t slot = routeSlot();
   if (slot < 0) return;
@@ -267,6 +271,10 @@ void buildSmartLineSection(const Waypoint& point, int32_t s) {
   fractionLabel(3509, point.lineSize, 10.0);
 }
 
+// The Expert line settings of the section's style slot s: whether the line is a body or made of
+// one or two objects, and that part's shape, texture, shininess, width and height. The values
+// can be changed only where the section starts a new line of its own style; elsewhere they are
+// greyed and the sizes read as not applicable.
 void buildExpertLineSection(const Waypoint& point, int32_t s) {
   groupBox(61, 80);
   boxTitle(61, 159);
@@ -376,6 +384,9 @@ void buildLineSectionPage() {
 
 // ---- LineGlobal page --------------------------------------------------------------------------
 
+// The global line page: the line calculation, the progression and course switches, the static
+// width and the fade-off. A course line has no fade-off, so showing the page with both on turns
+// the fade-off off, the one place the page changes the project.
 void buildLineGlobalPage() {
   ProjectSettings& p = ps();
   groupBox(61, 164);

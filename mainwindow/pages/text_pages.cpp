@@ -175,6 +175,9 @@ void stopoverFadeSection(const Waypoint& w, bool off) {
   }
 }
 
+// The stopover text page of the current waypoint: the text switch and style, the alignment, the
+// five lines or, on the font sub-page, the style's font settings, and the section chosen
+// (position, view, fades or effects). A support point or no waypoint gets a notice instead.
 void buildStopoverTextPage() {
   Waypoint* w = currentWaypoint();
   if (!w) {
@@ -277,6 +280,10 @@ void setKnobRange(ControlId knob, int32_t low, int32_t high) {
   setKnobMaximum(knob, high);
 }
 
+// The position section of the free texts page. A screen-fixed text is placed in percent of the
+// screen and has no altitude; on a flat map the knobs run over the map's extent (the text is
+// brought inside it); else they are longitude, latitude and altitude. Without a text the
+// section is greyed and shows zeros.
 void freeTextPositionSection(FreeText* t) {
   showPanelGroup(961, 1);
   for (ControlId id : {962, 963, 965, 966}) image(id);
@@ -385,6 +392,9 @@ void freeTextFadeSection(FreeText* t) {
   labelTimecode(1973, stop);
 }
 
+// The free texts page: the chooser of the project's free texts, the current text's alignment and
+// lines or its style's font settings, and the section chosen. Without a free text everything but
+// the buttons that add one is greyed.
 void buildFreeTextsPage() {
   groupBox(61, 80);
   groupBox(145, 220);

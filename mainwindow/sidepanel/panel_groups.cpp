@@ -16,6 +16,9 @@ struct GroupRanges {
   std::vector<std::pair<int32_t, int32_t>> ranges;
 };
 
+// The members of every panel group, keyed by the group's lowest id, as inclusive ranges of ids
+// (a page's controls with the captions and value labels that go with them). Written as ranges
+// because the groups are the pages' id blocks; the table below expands them once.
 std::vector<GroupRanges> groupRanges() {
   std::vector<GroupRanges> groups = {
       {250, {{250, 258}}},

@@ -1,10 +1,12 @@
 // Renders one view of the globe with the default map packages into a PNG file:
 //   render_view --data <data folder> --lat 20 --lon 10 --range 20000000 [--heading 0]
 //               [--pitch -90] [--size 512x512] [--relief 1] [--level 0] [--nowait]
-//               [--clouds 0|1|2] [--water 0|1|2] [--waves 0|1] [--sun LAT,LON] [--time FRAMES]
-//               --out f.png
+//               [--clouds 0|1|2] [--water 0|1|2] [--waves 0|1] [--mirror 0|1] [--ocean 0|1]
+//               [--sun LAT,LON] [--time FRAMES] --out f.png
 // --clouds shows the cloud picture of that weather, --water sets the water reflection level,
-// --waves turns the waves on or off at a new project's height and direction, and
+// --waves turns the waves on or off at a new project's height and direction (with the scene's
+// mirror image unless --mirror 0), --ocean 0 leaves the ocean's surface out (the map's own sea
+// shows), and
 // --sun places the sun overhead at that point (degrees); --time renders that many more frames
 // of the loaded view and prints their mean time.
 #include <chrono>
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
   double lat = 20, lon = 10, range = 20000000, heading = 0, pitch = -90;
   int width = 512, height = 512, relief = 1, level = 0;
   bool wait = true;
-  int clouds = -1, water = -1, waves = -1;
+  int clouds = -1, water = -1, waves = -1, ocean = 1, mirror = 1;
   double sunLat = 1000, sunLon = 0;
   int holdSeconds = 0, timedFrames = 0;
   std::string out = "view.png";
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     else if (a == "--clouds") clouds = std::atoi(next().c_str());
     else if (a == "--water") water = std::atoi(next().c_str());
     else if (a == "--waves") waves = std::atoi(next().c_str());
+    else if (a == "--ocean") ocean = std::atoi(next().c_str());
+    else if (a == "--mirror") mirror = std::atoi(next().c_str()) != 0;
     else if (a == "--sun") std::sscanf(next().c_str(), "%lf,%lf", &sunLat, &sunLon);
     else if (a == "--out") out = next();
     else {
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
   if (clouds >= 0 || water >= 0 || waves >= 0) rebuildMapLayers();
   if (waves >= 0) {
     projectSettings.waterWavesOn = static_cast<uint8_t>(waves != 0);
-    projectSettings.waterMirroringOn = 1;
+    projectSettings.waterMirroringOn = static_cast<uint8_t>(mirror);
     projectSettings.waveHeight = 1000;
     projectSettings.waveDirection = 90;
     applyWaterSettings();
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
     setCloudScale(cloudScaleOfHeight(100));
   }
   if (sunLat < 999) setSunPosition(sunLat * 3.14159265358979 / 180.0, sunLon * 3.14159265358979 / 180.0);
+  if (!ocean && s.earth->oceanEnabledUniform.valid()) s.earth->oceanEnabledUniform->set(false);
   globe_test::lookAt(s.earth, lat, lon, range, heading, pitch);
   std::vector<uint8_t> frame = globe_test::render(s, wait);
   FILE* f = std::fopen(out.c_str(), "wb");

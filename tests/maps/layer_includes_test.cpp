@@ -1,7 +1,7 @@
-// The layers as the includes show them: the map code and the globe include only headers of
-// their own layer and of the layers below, so the map library stays below the globe that links
-// it. A header of a higher layer compiles without linking its library, which the link graph
-// alone never catches.
+// The layers as the includes show them: the map code, the globe and every other folder below
+// the program include only headers of their own layer and of the layers below, so the map
+// library stays below the globe that links it. A header of a higher layer compiles without
+// linking its library, which the link graph alone never catches.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +46,17 @@ std::vector<std::string> includesAbove(const std::string& folder) {
 
 TEST(Layers, MapsAndGlobeIncludeNothingAbove) {
   for (const char* folder : {"maps", "globe"}) {
+    SCOPED_TRACE(folder);
+    const std::vector<std::string> above = includesAbove(folder);
+    EXPECT_TRUE(above.empty()) << ::testing::PrintToString(above);
+  }
+}
+
+// The content, editing and export layer and everything below it: the catalogues draw no
+// controls of the main window, the film evaluation calls no editing code, and so on down.
+TEST(Layers, NoFolderBelowTheProgramIncludesALayerAbove) {
+  for (const auto& [folder, layer] : kLayerOf) {
+    if (layer >= kLayerOf.at("app")) continue;
     SCOPED_TRACE(folder);
     const std::vector<std::string> above = includesAbove(folder);
     EXPECT_TRUE(above.empty()) << ::testing::PrintToString(above);

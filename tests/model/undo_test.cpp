@@ -1,10 +1,15 @@
 // The undo history: every action code put back byte for byte, merging, the full history, text
 // lines, and the restores of added and deleted waypoints, free objects and free texts.
+// Sections: 1. model bytes and the fixture  2. every code put back, and the codes' names
+// 3. pages, merging, the full history and text lines  4. restores of added and deleted elements
+// 5. stages added and points appended in the simple mode
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "model/model.h"
@@ -296,6 +301,42 @@ TEST_F(Undo, CodesThatAreNotUsedOrRecordNothingLeaveTheHistoryAlone) {
     pushUndo(code);
     EXPECT_EQ(undoCount, 0) << code;
     EXPECT_EQ(projectModified, 1) << code;
+  }
+}
+
+// The table of action codes and undo_actions.tsv name the same codes: a code defined without
+// a name (or a name left over for a code the table dropped) fails here.
+TEST(UndoCodeNames, EveryCodeTheTableDefinesHasANameAndEveryNameADefinition) {
+  std::ifstream in(TLV_SOURCE_DIR "/model/undo_actions.tsv");
+  ASSERT_TRUE(in) << "undo_actions.tsv not readable";
+  std::map<int, std::string> named;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::size_t end = line.find('\t', tab + 1);
+    named[std::stoi(line.substr(0, tab))] = line.substr(tab + 1, end - tab - 1);
+  }
+  ASSERT_GT(named.size(), 200u);
+  int defined = 0;
+  for (int code = 1; code < kUndoClearHistory; ++code) {
+    if (undoCodeDefined(code)) {
+      ++defined;
+      EXPECT_EQ(named.count(code), 1u) << "code " << code << " is defined but has no name";
+    } else {
+      EXPECT_EQ(named.count(code), 0u)
+          << "code " << code << " (" << named[code] << ") is named but not defined";
+    }
+  }
+  EXPECT_GT(defined, 200);
+  // Recording codes are a part of the defined ones; codes outside 1..312 are never defined.
+  for (int code : {undo::WaypointPause, undo::FreeTextLine, undo::StaticShadowAngle}) {
+    EXPECT_TRUE(undoCodeRecords(code) && undoCodeDefined(code)) << code;
+  }
+  EXPECT_TRUE(undoCodeDefined(undo::LineColor1) && !undoCodeRecords(undo::LineColor1));
+  for (int code : {0, -1, kUndoClearHistory, kUndoProjectReset, 9999}) {
+    EXPECT_FALSE(undoCodeDefined(code)) << code;
   }
 }
 

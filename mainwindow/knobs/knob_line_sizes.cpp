@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "animation/route_line.h"
-#include "dialogs/knob_handlers.h"
 #include "globe/editor_view.h"
 #include "globe/scene_settings.h"
+#include "gui/text_names.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
@@ -87,7 +88,7 @@ LineStyleProfile& editedBodyGroup(int32_t slot) {
 void setFontStyleSize(int32_t style, int32_t label, int32_t value) {
   if (style < 0 || style >= 10) return;
   ps().fontStyles[style].fontSize = static_cast<int16_t>(value);
-  formatLabelInt(463, ps().fontStyles[style].fontSize);
+  formatLabelInt(txt::FormatIntPercent, ps().fontStyles[style].fontSize);
   drawValueLabel(label, labelText);
   renderView();
 }
@@ -105,8 +106,8 @@ void setLineSize(Control*, int32_t, int32_t value) {
   Waypoint* w = currentWaypoint();
   if (w) w->lineSize = static_cast<int16_t>(value);
   setAllBodyDimensions(value);
-  formatLabelDouble(465, value / 10.0);
-  drawValueLabel(3509, labelText);
+  formatLabelDouble(txt::FormatFixed2Percent, value / 10.0);
+  drawValueLabel(ctl::LineSizeValueLabel, labelText);
   const int32_t slot = currentLineStyleSlot();
   if (slot >= 0) {
     ps().lineStyleSpacing[slot] =
@@ -122,8 +123,8 @@ void setBodyDimension(int32_t value, bool height) {
   if (slot < 0) return;
   LineStyleProfile& group = editedBodyGroup(slot);
   (height ? group.height : group.width) = static_cast<int16_t>(static_cast<uint16_t>(value));
-  formatLabelDouble(465, value / 100.0);
-  drawValueLabel(height ? 3610 : 3608, labelText);
+  formatLabelDouble(txt::FormatFixed2Percent, value / 100.0);
+  drawValueLabel(height ? ctl::LineBodyHeightValueLabel : ctl::LineBodyWidthValueLabel, labelText);
   rebuildLineStyleSlot(slot);
   renderView();
 }
@@ -137,8 +138,8 @@ void setLineObjectDistance(Control*, int32_t, int32_t value) {
   if (slot < 0) return;
   pushUndo(undo::LineObjectDistance);
   ps().lineStyleSpacing[slot] = static_cast<int16_t>(value);
-  formatLabelDouble(465, value / 10.0);
-  drawValueLabel(3506, labelText);
+  formatLabelDouble(txt::FormatFixed2Percent, value / 10.0);
+  drawValueLabel(ctl::LineObjectDistanceValueLabel, labelText);
   rebuildLineStyleSlot(slot);
   const int32_t route = ps().currentSlot;
   if (ps().lineStyleBodyKind[slot] != 0 && route >= 0 && route < kRouteCount)
@@ -150,14 +151,14 @@ void setFreeTextFontSize(Control*, int32_t, int32_t value) {
   const int32_t i = ps().currentFreeText;
   if (i < 0 || i >= ps().freeTextCount || i >= kMaxFreeTexts) return;
   pushUndo(undo::FreeTextStyleFontSize);
-  setFontStyleSize(freeTexts[i].fontStyle, 4174, value);
+  setFontStyleSize(freeTexts[i].fontStyle, ctl::FreeTextStyleFontSizeValueLabel, value);
 }
 
 void setStopoverTextFontSize(Control*, int32_t, int32_t value) {
   const Waypoint* w = currentWaypoint();
   if (!w) return;
   pushUndo(undo::StopTextStyleFontSize);
-  setFontStyleSize(w->stopoverTextStyle, 4374, value);
+  setFontStyleSize(w->stopoverTextStyle, ctl::StopTextStyleFontSizeValueLabel, value);
 }
 
 void setEasyAssistLineSize(int32_t value) {
@@ -165,8 +166,8 @@ void setEasyAssistLineSize(int32_t value) {
   for (int32_t stage = 0; stage < easyStageCount(); ++stage)
     if (Waypoint* w = easyStageStart(stage)) w->lineSize = ps().easyAssistLineSize;
   setAllBodyDimensions(value);
-  formatLabelDouble(465, value / 10.0);
-  drawValueLabel(6601, labelText);
+  formatLabelDouble(txt::FormatFixed2Percent, value / 10.0);
+  drawValueLabel(ctl::EasyLineSizeValueLabel, labelText);
   ::applyAllEasyAssistLineStyles();
   applyEasyAssistStages();
   renderView();
@@ -174,8 +175,8 @@ void setEasyAssistLineSize(int32_t value) {
 
 void setEasyAssistTextHeight(int32_t value) {
   ps().easyAssistTextHeight = static_cast<int16_t>(value);
-  formatLabelDouble(465, value / 100.0);
-  drawValueLabel(6607, labelText);
+  formatLabelDouble(txt::FormatFixed2Percent, value / 100.0);
+  drawValueLabel(ctl::EasyTextHeightValueLabel, labelText);
   applyEasyAssistStages();
   renderView();
 }

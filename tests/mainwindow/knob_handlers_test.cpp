@@ -1,10 +1,14 @@
 // The rotary knobs' handlers on a main window in memory: every plain knob's field, width, undo
 // code, label and view refresh, the camera and view knobs, and the line and size knobs.
+// Sections: 1. fixture and the expected rows of the plain knobs  2. plain knobs (fields, names,
+// ranges, steps, undo)  3. camera and view knobs  4. line, body and font size knobs
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,7 +17,6 @@
 #include "animation/camera_points.h"
 #include "animation/route_line.h"
 #include "animation/route_timing.h"
-#include "dialogs/knob_handlers.h"
 #include "globe/earth.h"
 #include "globe/editor_view.h"
 #include "gui/control_access.h"
@@ -21,6 +24,7 @@
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
 #include "mainwindow/control_ids.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "model/free_objects.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
@@ -389,6 +393,55 @@ TEST_F(Knobs, EveryPlainKnobStoresItsFieldRecordsItsUndoAndDrawsItsLabel) {
     EXPECT_TRUE(labelDrawn(row.label));
     EXPECT_EQ(renders, row.view ? 1 : 0);
     EXPECT_EQ(viewInvalidated(), row.view);
+  }
+}
+
+// The names of a name table (control ids or undo codes) by number.
+std::map<int32_t, std::string> nameTable(const char* relative) {
+  std::map<int32_t, std::string> names;
+  std::ifstream in(std::string(TLV_SOURCE_DIR) + "/" + relative);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const size_t end = line.find('\t', tab + 1);
+    names[std::stoi(line.substr(0, tab))] = line.substr(tab + 1, end - tab - 1);
+  }
+  return names;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every knob row refers to controls and an undo code by their names: its knob is a named knob,
+// its label a named value label and its undo code a named code that records a step. A row that
+// points at the wrong kind of control, or at an id or code without a name, fails here.
+TEST_F(Knobs, EveryKnobRowNamesAKnobAValueLabelAndARecordingUndoCode) {
+  const auto controls = nameTable("mainwindow/control_ids.tsv");
+  const auto codes = nameTable("model/undo_actions.tsv");
+  ASSERT_GT(controls.size(), 500u);
+  ASSERT_GT(codes.size(), 200u);
+  int32_t count = 0;
+  const PatternKnob* rows = patternKnobs(count);
+  for (int32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const auto knob = controls.find(rows[i].knob);
+    ASSERT_NE(knob, controls.end()) << "knob " << rows[i].knob << " has no name";
+    EXPECT_TRUE(endsWith(knob->second, "Knob")) << knob->second;
+    const auto label = controls.find(rows[i].label);
+    ASSERT_NE(label, controls.end()) << "label " << rows[i].label << " has no name";
+    EXPECT_TRUE(endsWith(label->second, "Label")) << label->second;
+    EXPECT_EQ(codes.count(rows[i].undo), 1u) << "undo code " << rows[i].undo << " has no name";
+    EXPECT_TRUE(undoCodeRecords(rows[i].undo)) << rows[i].undo;
+  }
+  // The knobs with handlers of their own are named knobs too.
+  for (int32_t id = 1; id < 10000; ++id) {
+    if (!panelKnobHandler(id) || patternKnobOf(id)) continue;
+    const auto knob = controls.find(id);
+    ASSERT_NE(knob, controls.end()) << "knob " << id << " has no name";
+    EXPECT_TRUE(endsWith(knob->second, "Knob")) << knob->second;
   }
 }
 

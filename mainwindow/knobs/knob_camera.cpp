@@ -6,13 +6,13 @@
 #include "animation/camera_points.h"
 #include "animation/camera_track.h"
 #include "animation/route_timing.h"
-#include "dialogs/knob_handlers.h"
 #include "globe/editor_view.h"
 #include "globe/viewpoint.h"
 #include "gui/control_list.h"
 #include "gui/text_format.h"
 #include "gui/text_tables.h"
 #include "gui/value_format.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
@@ -67,7 +67,7 @@ double flatMapCoordinate(int32_t value, double minimum, double maximum, int32_t 
 
 // "%.2f%%" of a flat-map coordinate as a share of the frame's maximum.
 void flatMapLabel(double c, double maximum) {
-  formatLabelDouble(465, maximum != 0.0 ? c * 100.0 / maximum : 0.0);
+  formatLabelDouble(txt::FormatFixed2Percent, maximum != 0.0 ? c * 100.0 / maximum : 0.0);
 }
 
 void positionLabel(double degrees, bool latitude) {
@@ -83,8 +83,10 @@ void setCameraPosition(int32_t value, bool latitude) {
   View v = readView();
   double c;
   if (flatMap()) {
-    c = latitude ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, 324)
-                 : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX, 321);
+    c = latitude
+            ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, ctl::CameraLatitudeKnob)
+            : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX,
+                                ctl::CameraLongitudeKnob);
     flatMapLabel(c, latitude ? ps().flatMapMaxY : ps().flatMapMaxX);
   } else {
     c = value / 60.0;
@@ -93,12 +95,16 @@ void setCameraPosition(int32_t value, bool latitude) {
   (latitude ? v.latitude : v.longitude) = c;
   applyView(v, true);
   (latitude ? cameraLatitude : cameraLongitude) = c;
-  drawValueLabel(latitude ? 1324 : 1322, labelText);
+  drawValueLabel(latitude ? ctl::CameraLatitudeValueLabel : ctl::CameraLongitudeValueLabel,
+                 labelText);
   renderView();
 }
 
 enum class CameraPart { horizon, pitch, azimuth, zoom };
 
+// The horizon, pitch, azimuth and zoom knobs: stores the camera value, shows it in the knob's
+// label and applies the changed view, in the simple mode as a new camera track played as film,
+// otherwise to the camera view only while it is shown.
 void setCameraPart(CameraPart part, int32_t value) {
   const bool easy = ps().easyAssistMode == 1;
   if (cameraPoints() == 0 && !easy) return;
@@ -106,27 +112,27 @@ void setCameraPart(CameraPart part, int32_t value) {
   switch (part) {
     case CameraPart::horizon:
       cameraRoll = value / 10.0;
-      formatLabelDouble(467, cameraRoll);
-      drawValueLabel(1332, labelText);
+      formatLabelDouble(txt::FormatFixed2Degree, cameraRoll);
+      drawValueLabel(ctl::CameraHorizonValueLabel, labelText);
       v.roll = cameraRoll;
       break;
     case CameraPart::pitch:
       cameraPitch = value / 10.0;
-      formatLabelDouble(467, cameraPitch);
-      drawValueLabel(1330, labelText);
+      formatLabelDouble(txt::FormatFixed2Degree, cameraPitch);
+      drawValueLabel(ctl::CameraPitchValueLabel, labelText);
       v.pitchArg = cameraPitch;
       break;
     case CameraPart::azimuth:
       cameraHeading = value / 10.0;
-      formatLabelDouble(467, cameraHeading);
-      drawValueLabel(1328, labelText);
+      formatLabelDouble(txt::FormatFixed2Degree, cameraHeading);
+      drawValueLabel(ctl::CameraAzimuthValueLabel, labelText);
       v.heading = cameraHeading;
       break;
     case CameraPart::zoom: {
       const double w = 4645.0 - value;
       cameraDistance = w * w / rangeCurveFactor + 500.0;
-      formatLabelDouble(465, zoomKnobPercent(value));
-      drawValueLabel(1326, labelText);
+      formatLabelDouble(txt::FormatFixed2Percent, zoomKnobPercent(value));
+      drawValueLabel(ctl::CameraZoomValueLabel, labelText);
       v.distance = std::max(500.0, cameraDistance);
       break;
     }
@@ -145,7 +151,7 @@ void setCameraPart(CameraPart part, int32_t value) {
 
 void percentOrOffLabel(int32_t label, int32_t value) {
   if (value == 0) formatText(labelText, 32, u"%s", textOf(txt::Off_237));
-  else formatLabelInt(463, value);
+  else formatLabelInt(txt::FormatIntPercent, value);
   drawValueLabel(label, labelText);
 }
 
@@ -156,17 +162,21 @@ void setFreeItemPosition(int32_t value, bool text, bool latitude) {
   const int32_t capacity = text ? kMaxFreeTexts : kMaxFreeObjects;
   // Without a current item there is nothing to record or move.
   if (index < 0 || index >= count || index >= capacity) return;
-  pushUndo(text ? (latitude ? undo::FreeTextLatitude : undo::FreeTextLongitude) : (latitude ? undo::FreeObjectLatitude : undo::FreeObjectLongitude));
+  pushUndo(text ? (latitude ? undo::FreeTextLatitude : undo::FreeTextLongitude)
+                : (latitude ? undo::FreeObjectLatitude : undo::FreeObjectLongitude));
   const int32_t section = text ? ps().freeTextSection : ps().freeObjectSection;
   if (section == 0) {
     double* longitude = text ? &freeTexts[index].longitude : &freeObjects[index].longitude;
     double* latitudeField = text ? &freeTexts[index].latitude : &freeObjects[index].latitude;
     double& field = latitude ? *latitudeField : *longitude;
-    const bool onScreen = (text ? freeTexts[index].screenFixed : freeObjects[index].screenFixed) != 0;
-    const int32_t knob = text ? (latitude ? 964 : 961) : (latitude ? 910 : 907);
+    const bool onScreen =
+        (text ? freeTexts[index].screenFixed : freeObjects[index].screenFixed) != 0;
+    const int32_t knob =
+        text ? (latitude ? ctl::FreeTextLatitudeKnob : ctl::FreeTextLongitudeKnob)
+             : (latitude ? ctl::FreeObjectLatitudeKnob : ctl::FreeObjectLongitudeKnob);
     if (onScreen) {
       field = value / 100.0;
-      formatLabelDouble(465, field);
+      formatLabelDouble(txt::FormatFixed2Percent, field);
     } else if (flatMap()) {
       field = latitude ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, knob)
                        : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX, knob);
@@ -175,7 +185,10 @@ void setFreeItemPosition(int32_t value, bool text, bool latitude) {
       field = value / 60.0;
       positionLabel(field, latitude);
     }
-    drawValueLabel(text ? (latitude ? 1964 : 1962) : (latitude ? 1909 : 1907), labelText);
+    drawValueLabel(
+        text ? (latitude ? ctl::FreeTextLatitudeValueLabel : ctl::FreeTextLongitudeValueLabel)
+             : (latitude ? ctl::FreeObjectLatitudeValueLabel : ctl::FreeObjectLongitudeValueLabel),
+        labelText);
   }
   renderView();
 }
@@ -190,51 +203,55 @@ double zoomKnobPercent(int32_t value) {
 void setCameraLongitude(Control*, int32_t, int32_t value) { setCameraPosition(value, false); }
 void setCameraLatitude(Control*, int32_t, int32_t value) { setCameraPosition(value, true); }
 void setCameraZoom(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::zoom, value); }
-void setCameraAzimuth(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::azimuth, value); }
+void setCameraAzimuth(Control*, int32_t, int32_t value) {
+  setCameraPart(CameraPart::azimuth, value);
+}
 void setCameraPitch(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::pitch, value); }
-void setCameraHorizon(Control*, int32_t, int32_t value) { setCameraPart(CameraPart::horizon, value); }
+void setCameraHorizon(Control*, int32_t, int32_t value) {
+  setCameraPart(CameraPart::horizon, value);
+}
 
 void setSunTime(Control*, int32_t, int32_t value) {
   sunTimeMinute = static_cast<int16_t>(value);
   formatText(labelText, 32, textOf(txt::OclockFormat), value / 60, value % 60);
-  drawValueLabel(1514, labelText);
+  drawValueLabel(ctl::SunMinuteValueLabel, labelText);
   renderView();
 }
 
 void setSunDate(Control*, int32_t, int32_t value) {
   sunTimeDay = static_cast<int16_t>(value);
   formatDayOfYear(value);
-  drawValueLabel(1516, dayOfYearText);
+  drawValueLabel(ctl::SunDayValueLabel, dayOfYearText);
   renderView();
 }
 
 void setSunYear(Control*, int32_t, int32_t value) {
   sunTimeYear = static_cast<int16_t>(value);
   formatText(labelText, 32, u"%d", value);
-  drawValueLabel(1518, labelText);
+  drawValueLabel(ctl::SunYearValueLabel, labelText);
   renderView();
 }
 
 void setCameraAccelerationDistance(Control*, int32_t, int32_t value) {
   cameraPointAcceleration = value;
-  percentOrOffLabel(1982, value);
+  percentOrOffLabel(ctl::CameraAccelerationDistanceValueLabel, value);
 }
 
 void setCameraBrakingDistance(Control*, int32_t, int32_t value) {
   cameraPointBraking = value;
-  percentOrOffLabel(1985, value);
+  percentOrOffLabel(ctl::CameraBrakingDistanceValueLabel, value);
 }
 
 void setCameraPause(Control*, int32_t, int32_t value) {
   cameraPointStop = static_cast<int16_t>(value);
   formatTimecode(value, labelText);
-  drawValueLabel(1989, labelText);
+  drawValueLabel(ctl::CameraPauseValueLabel, labelText);
 }
 
 void setCameraArrivalTime(Control*, int32_t, int32_t value) {
   playPosition = value;
   formatTimecode(value, labelText);
-  drawValueLabel(1987, labelText);
+  drawValueLabel(ctl::CameraArrivalTimeValueLabel, labelText);
   // The bar's fill at the new position, without re-timing; drawTimeBarPercent also redraws
   // the timecode.
   const int32_t length = animationLength();
@@ -246,8 +263,8 @@ void setCameraArrivalTime(Control*, int32_t, int32_t value) {
 void setZoomCorrection(Control*, int32_t, int32_t value) {
   pushUndo(undo::CameraZoomCorrection);
   ps().zoomCorrection = static_cast<int16_t>(value);
-  formatLabelDouble(469, value / 10.0);
-  drawValueLabel(1754, labelText);
+  formatLabelDouble(txt::FormatFixed1Percent, value / 10.0);
+  drawValueLabel(ctl::CameraZoomCorrectionValueLabel, labelText);
   generateCameraTrack();
   if ((ps().easyAssistMode == 1 && ps().cameraViewOn == 1) || inCameraView()) {
     invalidateView();
@@ -261,8 +278,8 @@ void setViewZoom(Control*, int32_t, int32_t value) {
   const double c = w * w / rangeCurveFactor + 500.0;
   if (inCameraView()) {
     setKnobValue(mainControls, ctl::CameraZoomKnob, value);
-    formatLabelDouble(465, p);
-    drawValueLabel(1326, labelText);
+    formatLabelDouble(txt::FormatFixed2Percent, p);
+    drawValueLabel(ctl::CameraZoomValueLabel, labelText);
     if (cameraPoints() > 0) {
       View v = readView();
       v.distance = std::max(500.0, c);
@@ -275,23 +292,31 @@ void setViewZoom(Control*, int32_t, int32_t value) {
     v.distance = std::max(500.0, c);
     applyView(v, false);
   }
-  formatLabelDouble(469, p);
-  drawValueLabel(1201, labelText);
+  formatLabelDouble(txt::FormatFixed1Percent, p);
+  drawValueLabel(ctl::ZoomLabel, labelText);
   renderView();
 }
 
 void setRouteMarkerSize(Control*, int32_t, int32_t value) {
   if (inCameraView()) ps().routeMarkerSizeCamera = static_cast<int16_t>(value);
   else ps().routeMarkerSizeEditor = static_cast<int16_t>(value);
-  formatLabelInt(463, value);
-  drawValueLabel(1200, labelText);
+  formatLabelInt(txt::FormatIntPercent, value);
+  drawValueLabel(ctl::MarkerSizeLabel, labelText);
   renderView();
 }
 
-void setFreeObjectLongitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, false, false); }
-void setFreeObjectLatitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, false, true); }
-void setFreeTextLongitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, true, false); }
-void setFreeTextLatitude(Control*, int32_t, int32_t value) { setFreeItemPosition(value, true, true); }
+void setFreeObjectLongitude(Control*, int32_t, int32_t value) {
+  setFreeItemPosition(value, false, false);
+}
+void setFreeObjectLatitude(Control*, int32_t, int32_t value) {
+  setFreeItemPosition(value, false, true);
+}
+void setFreeTextLongitude(Control*, int32_t, int32_t value) {
+  setFreeItemPosition(value, true, false);
+}
+void setFreeTextLatitude(Control*, int32_t, int32_t value) {
+  setFreeItemPosition(value, true, true);
+}
 
 void onTimelineScroll() {
   drawCameraStrip(1);

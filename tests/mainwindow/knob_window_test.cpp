@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/knob_handlers.h"
 #include "gui/toolkit.h"
 #include "gui/value_format.h"
+#include "mainwindow/knobs/knob_handlers.h"
 #include "mainwindow/mainwindow.h"
 #include "model/free_objects.h"
 #include "model/preferences.h"
@@ -32,7 +32,7 @@ namespace {
 
 std::string outputFolder() {
   const char* root = std::getenv("TLV_TEST_OUTPUT_DIR");
-  std::string folder = std::string(root ? root : TLV_TEST_OUTPUT_DIR) + "/dialogs";
+  std::string folder = std::string(root ? root : TLV_TEST_OUTPUT_DIR) + "/mainwindow";
   std::filesystem::create_directories(folder);
   return folder;
 }
