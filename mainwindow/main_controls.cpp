@@ -14,11 +14,11 @@
 
 #include "animation/route_timing.h"
 #include "catalogues/object_packs.h"
-#include "catalogues/object_page_panel.h"
 #include "catalogues/pack_objects.h"
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/overview_map.h"
+#include "mainwindow/pages/object_gallery_panel.h"
 #include "platform/hook_registry.h"
 
 MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr, nullptr};
