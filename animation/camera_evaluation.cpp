@@ -22,6 +22,7 @@
 #include "globe/viewpoint.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
+#include "platform/hook_registry.h"
 #include "scene/itinerary.h"
 
 int32_t& renderFromCameraTrack = cameraViewRender;
@@ -479,3 +480,6 @@ void showOpenedProject() {
                  ps().savedViewPitch, ps().savedViewRoll, true);
   }
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(cameraViewHooks)

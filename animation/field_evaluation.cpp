@@ -19,6 +19,7 @@
 #include "globe/visual_settings.h"
 #include "model/project_settings.h"
 #include "platform/clock.h"
+#include "platform/hook_registry.h"
 
 int32_t routePhase = phaseMoving;
 int32_t phaseWaypointIndex = 0;
@@ -385,3 +386,6 @@ void setAnimationFrame(int32_t field, int32_t exact) {
   projectSettings.currentSlot = savedCurrentSlot;
   fieldInProgress = 0;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(fieldHooks)

@@ -15,6 +15,7 @@
 #include "model/model_hooks.h"
 #include "model/project_settings.h"
 #include "model/route_slots.h"
+#include "platform/hook_registry.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
 
@@ -333,3 +334,6 @@ bool objectWithinHorizon(TLV::Object* object) {
   distanceToCamera(object->getLatitude(), object->getLongitude(), 0.0, e, unused);
   return e < 113000.0 * std::sqrt(std::max(H, 0.0) / 1000.0);
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(sceneObjectHooks)

@@ -46,14 +46,6 @@ extern double editorViewBeforeCameraView[6];
 // The whole program: start-up, main loop, shut-down. Returns (or exits with) the exit code.
 int trelvanaMain();
 
-// Called once, when the main window first shows the globe with every tile arrived (for
-// measurements; null by default).
-extern void (*firstCompleteFrameHook)();
-
-// Called at the end of each stage of the start-up with the stage's name (for measurements;
-// null by default).
-extern void (*startupStageHook)(const char* stage);
-
 // --- start-up and shut-down ---------------------------------------------------------------------
 
 // Ends the process with the exit code (through the C runtime's exit).

@@ -20,6 +20,7 @@
 #include "globe/map_layers.h"
 #include "globe/scene_settings.h"
 #include "globe/viewpoint.h"
+#include "gui/dialog_observer.h"
 #include "gui/text_names.h"
 #include "gui/toolkit.h"
 #include "mainwindow/control_ids.h"
@@ -28,7 +29,6 @@
 #include "platform/text.h"
 #include "platform/x11_window.h"
 
-void (*firstCompleteFrameHook)() = nullptr;
 
 namespace {
 
@@ -183,14 +183,14 @@ void clampFlatMapView() {
 // Tells the measurement hook once that the view showed a frame with every tile in it.
 void noteCompleteFrame() {
   static bool reported = false, firstFrameReported = false;
-  if (!firstFrameReported && viewUpToDate && mainLoopRunning && startupStageHook) {
+  if (!firstFrameReported && viewUpToDate && mainLoopRunning && dialogObserver()) {
     firstFrameReported = true;
-    startupStageHook("first view frame");
+    notifyStartupStageDone("first view frame");
   }
-  if (reported || !firstCompleteFrameHook || !viewUpToDate || !mainLoopRunning) return;
+  if (reported || !dialogObserver() || !viewUpToDate || !mainLoopRunning) return;
   if (!globeScene || globeScene->pendingTileRequests() != 0) return;
   reported = true;
-  firstCompleteFrameHook();
+  notifyFirstCompleteFrame();
 }
 
 // On the Camera tab the view is the camera: its values go to the tab's knobs, the longitude and

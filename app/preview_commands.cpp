@@ -41,7 +41,6 @@
 #include "routes/route_objects.h"
 
 std::atomic<int32_t> playerActive{0};
-void (*previewPlaybackStoppedHook)() = nullptr;
 
 namespace {
 
@@ -215,7 +214,7 @@ void startPlayback(int32_t marked) {
   }
   p.playback.stop();
   repaint();
-  if (previewPlaybackStoppedHook) previewPlaybackStoppedHook();
+  notifyPreviewPlaybackStopped();
 }
 
 void setInMark() {

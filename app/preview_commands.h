@@ -10,9 +10,6 @@ struct ControlList;
 // 1 while the "Realtime preview" panel is open.
 extern std::atomic<int32_t> playerActive;
 
-// Called once a playback has stopped and its thread shows no more frames; null by default.
-extern void (*previewPlaybackStoppedHook)();
-
 // The preview button: with camera points, sets the scene for the animation camera, opens the
 // panel, and puts the editor's view back when it closes; true when the control was the button.
 bool onPreviewCommand(int32_t kind, int32_t id);

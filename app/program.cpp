@@ -23,6 +23,7 @@
 #include "app/ui_services.h"
 #include "catalogues/catalogues.h"
 #include "dialogs/file_enumeration.h"
+#include "gui/dialog_observer.h"
 #include "gui/font_list.h"
 #include "globe/editor_view.h"
 #include "globe/earth.h"
@@ -57,12 +58,11 @@ CameraFlight cameraFlight;
 LoopState loopState;
 int32_t slotBeforeCameraTab = 0;
 double editorViewBeforeCameraView[6] = {};
-void (*startupStageHook)(const char* stage) = nullptr;
 
 namespace {
 
 void stageDone(const char* stage) {
-  if (startupStageHook) startupStageHook(stage);
+  notifyStartupStageDone(stage);
 }
 
 constexpr int32_t neverPlaced = 65536;

@@ -262,7 +262,6 @@ void wireEditorView() {
   editorViewLinks.windowMinimised = windowMinimised;
   editorViewLinks.playPosition = currentPlayPosition;
   editorViewLinks.setAnimationFrame = setAnimationFrame;
-  editorViewLinks.updateScene = updateScene;
   editorViewLinks.showRouteMarkers = showRouteMarkers;
   editorViewLinks.drawIntoMainWindow = drawViewIntoMainWindow;
   editorViewLinks.validateMainWindowRect = validateMainWindowRect;
@@ -525,8 +524,6 @@ void wireUndoView() {
   h.setDofStrength = [](int32_t value) { setDofStrength(static_cast<int16_t>(value)); };
   h.setDofFocus = [](int32_t value) { setDofFocus(static_cast<int16_t>(value)); };
   h.setWaterLook = setWaterLook;
-  h.allocLineStyleSlot = allocLineStyleSlot;
-  h.freeLineStyleSlot = freeLineStyleSlot;
   // The view's picked object is its selection: forgetting it is clearing the selection.
   h.selectInView = [](TLV::Object* object, bool) { selectOnlyInView(object); };
 }
@@ -545,10 +542,8 @@ void wireMainWindow() {
   undoHooks.setEasyAssistLineSize = setEasyAssistLineSize;
   undoHooks.setEasyAssistTextHeight = setEasyAssistTextHeight;
   registerAllSidePanelPages();
-  mainControlCallbacks.overviewMapClick = onOverviewMapClick;
   mainControlCallbacks.galleryPress = onObjectGalleryEvent;
   mainControlCallbacks.galleryIdle = onObjectGalleryIdle;
-  mainControlCallbacks.objectListScroll = onObjectStripScroll;
   editedPoolObjectRef = &catalogueSelection;
   overviewFlyTo = [](double longitude, double latitude) { startFlyTo(1, longitude, latitude); };
 }

@@ -1,49 +1,18 @@
-// The start-up check of the wiring: every hook table and hook pointer of the program, listed
-// once, is copied before wireServices runs; a pointer that wireServices left as it was is
-// reported unless the short list below says why it keeps its default.
+// The start-up check of the wiring: every hook table and hook pointer of the program, entered in
+// the hook registry by the file that defines it, is copied before wireServices runs; a pointer
+// that wireServices left as it was is reported unless the short list below says why it keeps
+// its default.
 #include "app/wiring_check.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "animation/camera_evaluation.h"
 #include "animation/field_evaluation.h"
-#include "animation/scene_objects.h"
-#include "catalogues/catalogue_hooks.h"
-#include "catalogues/pack_object_preview.h"
-#include "catalogues/place_search.h"
 #include "dialogs/dialog_frame.h"
-#include "dialogs/dialogs.h"
-#include "dialogs/gallery_drag.h"
-#include "dialogs/map_base_dialog.h"
-#include "dialogs/map_own_dialog.h"
-#include "dialogs/map_own_file_dialog.h"
-#include "dialogs/object_selection_dialog.h"
-#include "dialogs/object_selection_preview.h"
-#include "dialogs/start_screen.h"
-#include "globe/editor_view.h"
-#include "globe/globe_hooks.h"
-#include "globe/view_picks.h"
-#include "gui/drag_interactions.h"
-#include "gui/pickers.h"
-#include "gui/toolkit.h"
-#include "gui/value_format.h"
-#include "mainwindow/camera_strip.h"
-#include "mainwindow/knobs/knob_handlers.h"
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/overview_map.h"
-#include "maps/map_descriptions.h"
-#include "maps/map_folders.h"
-#include "maps/maps_hooks.h"
-#include "model/model.h"
-#include "routes/gps_import.h"
-#include "routes/gps_route_import.h"
-#include "routes/route_editing.h"
-#include "routes/view_picking.h"
-#include "video/export_commands.h"
+#include "gui/control_text_observer.h"
+#include "platform/hook_registry.h"
 #include "video/export_hooks.h"
-#include "video/video_writer.h"
 
 namespace {
 
@@ -63,6 +32,18 @@ const KeptHook keptHooks[] = {
      "points at the edition's own flag, which the edition's program selects before wiring"},
     {"catalogueNoticeHook", 0,
      "notes for the developer (a pack library or object list skipped) go to stderr"},
+    {"selectionDialogHook", 0, "the toolkit's own selection list dialog"},
+    {"openSlideLink", 0, "opens the start screen's link with the desktop's opener"},
+    {"renderObjectPreview", 0, "the selection dialog's render into the 3D view"},
+    {"renderObjectSnapshot", 0, "the selection dialog's offscreen render of the preview"},
+    // Set by the main window's control build, the one list that has the tab row and the panel
+    // whose captions keep inside its frames; before that build no control uses them.
+    {"tabRowYSource", 0, "the main window's control build points it at the tab row"},
+    {"labelTextLeftLimit", 0, "the main window's control build sets the panel's caption inset"},
+    // Observers of the drawn texts: null members observe nothing; only the window tests set them.
+    {"controlTextObserver", offsetof(ControlTextObserver, captionDrawn), "observed by tests only"},
+    {"controlTextObserver", offsetof(ControlTextObserver, labelDrawn), "observed by tests only"},
+    {"controlTextObserver", offsetof(ControlTextObserver, textDrawn), "observed by tests only"},
 };
 
 bool kept(const std::string& name, size_t offset) {
@@ -73,31 +54,11 @@ bool kept(const std::string& name, size_t offset) {
 
 }  // namespace
 
-#define WATCH(global) HookTable{#global, &(global), sizeof(global)}
-
 std::vector<HookTable> hookTables() {
-  return {
-      WATCH(modelHooks), WATCH(undoHooks), WATCH(fieldHooks),
-      WATCH(cameraViewHooks), WATCH(sceneObjectHooks), WATCH(routeEditingHooks),
-      WATCH(editorViewLinks), WATCH(viewPickHooks), WATCH(viewDragHooks),
-      WATCH(mainWindowLinks), WATCH(mainControlCallbacks), WATCH(cameraStripServices),
-      WATCH(dialogLinks), WATCH(selectionDialogLinks),
-      WATCH(windowHostLinks), WATCH(video::exportHooks),
-      WATCH(video::exportCommandHooks), WATCH(video::showExportMessage),
-      WATCH(video::showExportErrorBox), WATCH(globe_hooks::readCameraTrack),
-      WATCH(globe_hooks::clearCameraFocusFromTrack),
-      WATCH(globe_hooks::sceneObjectNodes), WATCH(globe_hooks::deleteSceneObject),
-      WATCH(globe_hooks::clearObjectCaches), WATCH(globe_hooks::applyRouteLineLook),
-      WATCH(globe_hooks::fieldsPlayed), WATCH(globe_hooks::reportProblem),
-      WATCH(gpsWarningHook), WATCH(gpsLimitWarningHook), WATCH(gpsImportDialogHook), WATCH(previewWarningHook),
-      WATCH(placeSearchProgressHook), WATCH(catalogueErrorBoxHook),
-      WATCH(catalogueNoticeHook), WATCH(mapsReportProblem), WATCH(mapsShowMessageText),
-      WATCH(mapsAskYesNo), WATCH(mapsOpenProgress), WATCH(mapsUpdateProgress),
-      WATCH(mapsCloseProgress), WATCH(mapsRenderView), WATCH(mapsAdaptMapDialog),
-      WATCH(mapsViewContextKind), WATCH(mapsBlitPreviewRow), WATCH(mapsDialogDetachLayers),
-      WATCH(frameRateSource), WATCH(coordinateFormatSource), WATCH(lastProjectPathSource),
-      WATCH(projectModifiedSource), WATCH(setMainWindowTitle), WATCH(overviewFlyTo),
-  };
+  std::vector<HookTable> tables;
+  for (const platform::RegisteredHook& hook : platform::registeredHooks())
+    tables.push_back(HookTable{hook.name, hook.address, hook.size});
+  return tables;
 }
 
 WiringSnapshot takeWiringSnapshot() {

@@ -15,7 +15,8 @@ struct HookTable {
   size_t size;
 };
 
-// Every hook table and hook pointer of the program (app/wiring_check.cpp lists them once).
+// Every hook table and hook pointer of the program, sorted by name: the hooks each defining file
+// entered with TLV_REGISTER_HOOK (platform/hook_registry.h).
 std::vector<HookTable> hookTables();
 
 // The contents of every hook table at one moment.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/hook_registry.h"
 #include "platform/text.h"
 
 namespace {
@@ -27,3 +28,7 @@ int catalogueSystemLanguageId = 0;
 bool catalogueUsesGerman() {
   return catalogueLanguage == 1 || (catalogueLanguage == 0 && catalogueSystemLanguageId == 7);
 }
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(catalogueErrorBoxHook)
+TLV_REGISTER_HOOK(catalogueNoticeHook)

@@ -16,6 +16,7 @@
 #include "catalogues/pack_objects.h"
 #include "globe/earth.h"
 #include "gui/text_tables.h"
+#include "platform/hook_registry.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "scene/object_factories.h"
@@ -153,3 +154,6 @@ void removePreviewObject(TLV::Earth* scene) {
   delete previewObject;
   previewObject = nullptr;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(previewWarningHook)

@@ -16,6 +16,7 @@
 #endif
 
 #include "catalogues/place_search_index.h"
+#include "platform/hook_registry.h"
 
 char16_t searchText[searchTextCapacity];
 int32_t searchCaseSensitive = 0;
@@ -832,3 +833,6 @@ void searchPlaces() {
   else walkTheTree(haveText);
   placeSearchProgressHook(progressBarWidth);
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(placeSearchProgressHook)

@@ -11,6 +11,7 @@
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/hook_registry.h"
 
 namespace {
 
@@ -105,3 +106,6 @@ void drawListBox(int32_t x, int32_t y, int32_t width, int32_t height) {
 void showButtonInitError() {
   showErrorBox(mainWindow, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(dialogLinks)

@@ -27,14 +27,8 @@
 #include "maps/map_selection.h"
 #include "maps/own_map_import_data.h"
 #include "model/project_settings.h"
+#include "platform/hook_registry.h"
 #include "platform/text.h"
-
-namespace {
-void importThroughFileDialog(int32_t areaWidth, int32_t areaHeight) {
-  selectOwnMapDialog(0, areaWidth, areaHeight);
-}
-}  // namespace
-void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight) = importThroughFileDialog;
 
 namespace {
 
@@ -183,7 +177,7 @@ int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
           break;
         case idImport:
           importAsFlatMap = 0;
-          if (baseMapImportHook) baseMapImportHook(areaWidth, areaHeight);
+          selectOwnMapDialog(0, areaWidth, areaHeight);
           work.result |= kMapsChanged;
           rebuild = true;
           break;
@@ -223,3 +217,6 @@ int32_t mapsDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
   showPreviewWindow();
   return result;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(mapsDialogDetachLayers)

@@ -11,9 +11,6 @@
 // or removed. The caller rebuilds the map layers afterwards in every case.
 int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight);
 
-// The own-map file dialog of an import (selectOwnMapDialog unless a test puts its own).
-extern void (*baseMapImportHook)(int32_t areaWidth, int32_t areaHeight);
-
 // The Maps command: opens the map dialog of the project's mode with the map layers detached
 // (`detachLayers`, set by the program) and the 3D preview window hidden; returns its result.
 // The caller rebuilds the map layers afterwards. Flat-map projects get the own-maps dialog.

@@ -30,13 +30,6 @@
 #include "platform/text.h"
 
 namespace {
-int32_t importThroughFileDialog(int32_t areaWidth, int32_t areaHeight) {
-  return selectOwnMapDialog(0, areaWidth, areaHeight);
-}
-}  // namespace
-int32_t (*ownMapsImportHook)(int32_t areaWidth, int32_t areaHeight) = importThroughFileDialog;
-
-namespace {
 
 constexpr int32_t kWidth = 433, kHeight = 308;
 constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idImport = 111, idMap = 112,
@@ -115,7 +108,7 @@ int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
       switch (c.id) {
         case idImport:
           importAsFlatMap = 1;
-          if (ownMapsImportHook && ownMapsImportHook(areaWidth, areaHeight) == 0)
+          if (selectOwnMapDialog(0, areaWidth, areaHeight) == 0)
             work.mapName = platform::u16FromArray(mapImportName);
           work.result |= kMapsChanged;
           rebuild = true;

@@ -10,6 +10,3 @@
 // 0, or 4 when a map was chosen, imported or removed. The caller rebuilds the map layers.
 int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight);
 
-// The own-map file dialog of an import: 0 when a map was imported (selectOwnMapDialog unless a
-// test puts its own).
-extern int32_t (*ownMapsImportHook)(int32_t areaWidth, int32_t areaHeight);

@@ -78,6 +78,8 @@ bool browseForImage() {
   return true;
 }
 
+// The cache folder's chooser: asks with the toolkit's file dialog and keeps the folder part of
+// the answer; on 1, `folder` holds the chosen folder.
 int32_t chooseFolderWithFileDialog(std::u16string& folder) {
   std::vector<char16_t> buffer(fileDialogPathSize, 0);
   std::memcpy(buffer.data(), folder.data(),
@@ -100,8 +102,6 @@ void drawVisibilityValue(int32_t labelId, int32_t value) {
 }
 
 }  // namespace
-
-int32_t (*chooseCacheFolderHook)(std::u16string& folder) = chooseFolderWithFileDialog;
 
 void mapNameFromPath(const std::u16string& path) {
   size_t start = 0;
@@ -201,7 +201,7 @@ int32_t selectOwnMapDialog(int32_t, int32_t areaWidth, int32_t areaHeight) {
         case 106: {
           std::u16string folder = folderOf(preferences.mapCacheFolder);
           if (folder.empty()) folder = preferences.mapCacheFolder;
-          if (chooseCacheFolderHook && chooseCacheFolderHook(folder) == 1) {
+          if (chooseFolderWithFileDialog(folder) == 1) {
             copyInto(preferences.mapCacheFolder, kPathCapacity, folder);
             redrawField(list, 105);
           }

@@ -27,7 +27,3 @@ void onVisibilityEndKnob(Control* controls, int32_t id, int32_t value);
 
 // The percentage text of a zoom-knob value ("24.99%"), or "--.--%" for a map always shown.
 std::u16string visibilityValueText(int32_t knobValue, bool alwaysVisible);
-
-// The folder chooser of the cache folder: on 1, `folder` holds the chosen folder. The default
-// asks with the toolkit's file dialog and keeps the folder part of the answer.
-extern int32_t (*chooseCacheFolderHook)(std::u16string& folder);

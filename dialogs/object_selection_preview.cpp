@@ -17,6 +17,7 @@
 #include "globe/frame_render.h"
 #include "globe/viewpoint.h"
 #include "imaging/resize.h"
+#include "platform/hook_registry.h"
 #include "scene/image_object.h"
 #include "scene/object3d.h"
 
@@ -173,3 +174,7 @@ void snapshotPreview(uint8_t* picture) {
   if (!renderObjectSnapshot(buffer.data())) return;
   keySnapshotToPicture(buffer.data(), picture);
 }
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(renderObjectPreview)
+TLV_REGISTER_HOOK(renderObjectSnapshot)

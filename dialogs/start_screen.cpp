@@ -26,6 +26,7 @@
 #include "gui/text_tables.h"
 #include "gui/view_lock.h"
 #include "platform/folders.h"
+#include "platform/hook_registry.h"
 #include "platform/paths.h"
 #include "platform/system_language.h"
 
@@ -291,3 +292,6 @@ int32_t launchStartScreen() {
   std::thread(runStartScreen).detach();
   return 0;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(openSlideLink)

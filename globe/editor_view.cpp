@@ -9,8 +9,11 @@
 #include "globe/frame_render.h"
 #include "globe/map_layers.h"
 #include "globe/viewpoint.h"
+#include "globe/visual_settings.h"
+#include "gui/dialog_observer.h"
 #include "model/project_settings.h"
 #include "platform/gl_window.h"
+#include "platform/hook_registry.h"
 
 uint64_t previewWindow = 0;
 int32_t viewUpToDate = 0;
@@ -23,7 +26,6 @@ int32_t exportRenderActive = 0;
 int32_t outputRenderActive = 0;
 int32_t editorViewRefreshActive = 0;
 int32_t droneViewDragging = 0;
-void (*viewFrameRenderedHook)() = nullptr;
 
 namespace {
 
@@ -36,7 +38,6 @@ void noWorkArea(int32_t& width, int32_t& height) { width = height = 0; }
 bool notMinimised() { return false; }
 int32_t frameZero() { return 0; }
 void noFrame(int32_t, int32_t) {}
-void noSceneUpdate() {}
 void noMarkers(bool) {}
 void noDraw(const uint8_t*, int32_t, int32_t, int32_t, int32_t) {}
 void noValidate(int32_t, int32_t, int32_t, int32_t) {}
@@ -55,7 +56,7 @@ bool viewRendersPaused() {
 }  // namespace
 
 EditorViewLinks editorViewLinks = {noViewArea,  noWorkArea, &noDialog,   notMinimised, frameZero, noFrame,
-                                   noSceneUpdate, noMarkers, noDraw,     noValidate,   noLock,
+                                   noMarkers, noDraw,     noValidate,   noLock,
                                    noHeadRotation};
 
 bool createPreviewWindow(uint64_t parentWindowId, int32_t x, int32_t y, int32_t width,
@@ -99,7 +100,8 @@ void refreshView(int32_t) {
   const int32_t savedOutput = outputRenderActive, savedRefresh = editorViewRefreshActive;
   outputRenderActive = 1;
   editorViewRefreshActive = 1;
-  if (projectSettings.mainTab != 3) editorViewLinks.updateScene();
+  // The project's look (sun, lights, fades) before the editor's render.
+  if (projectSettings.mainTab != 3) updateScene();
   editorViewLinks.setAnimationFrame(frame * 2, 0);
   renderViewFrame(nullptr, 0, 0, 0, 0, false);
   // The markers follow the new range: scale them after the render as well.
@@ -124,7 +126,8 @@ void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fie
   }
   renderFrameToBuffer(globeScene, buffer, width, height, fieldMode, parity, wait);
   if (sway) setViewpoint(v[0], v[1], v[2], v[3], v[4], v[5], true);
-  if (viewFrameRenderedHook) viewFrameRenderedHook();
+  // The window tests slow the view down here and count its frames.
+  notifyViewFrameRendered();
 }
 
 void renderPastPause() {
@@ -181,3 +184,6 @@ void blitView() {
   }
   editorViewLinks.holdViewLock(false);
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(editorViewLinks)

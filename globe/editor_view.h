@@ -50,8 +50,6 @@ struct EditorViewLinks {
   int32_t (*playPosition)();
   // Sets the whole animation to a field (two per frame).
   void (*setAnimationFrame)(int32_t field, int32_t flags);
-  // Applies the project's look (sun, lights, fades) before an editor render.
-  void (*updateScene)();
   // The route editing markers: shown (scaled to the view, current route highlighted) outside
   // the camera view, hidden in it.
   void (*showRouteMarkers)(bool shown);
@@ -96,10 +94,6 @@ void refreshView(int32_t flags);
 // export runs.
 void renderViewFrame(uint8_t* buffer, int32_t width, int32_t height, int32_t fieldMode,
                      int32_t parity, bool wait);
-
-// Called after each frame renderViewFrame rendered (none when null): the window tests slow the
-// view down through it and count its frames.
-extern void (*viewFrameRenderedHook)();
 
 // Renders one frame of the globe into the 3D window even while the view's renders pause: each
 // step of a drone drag shows itself this way.

@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "platform/hook_registry.h"
+
 namespace globe_hooks {
 
 namespace {
@@ -25,3 +27,13 @@ double (*fieldsPlayed)() = noFieldsPlayed;
 void (*reportProblem)(const std::string&) = toStderr;
 
 }  // namespace globe_hooks
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(globe_hooks::readCameraTrack)
+TLV_REGISTER_HOOK(globe_hooks::clearCameraFocusFromTrack)
+TLV_REGISTER_HOOK(globe_hooks::sceneObjectNodes)
+TLV_REGISTER_HOOK(globe_hooks::deleteSceneObject)
+TLV_REGISTER_HOOK(globe_hooks::clearObjectCaches)
+TLV_REGISTER_HOOK(globe_hooks::applyRouteLineLook)
+TLV_REGISTER_HOOK(globe_hooks::fieldsPlayed)
+TLV_REGISTER_HOOK(globe_hooks::reportProblem)

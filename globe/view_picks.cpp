@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/hook_registry.h"
+
 ViewPickHooks viewPickHooks;
 
 void selectOnlyInView(TLV::Object* object) {
@@ -169,3 +171,6 @@ Object* pickItinerary(ViewInteraction& view, int x, int y, int32_t& index) {
 }
 
 }  // namespace TLV
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(viewPickHooks)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gui/control_drawing.h"
+#include "platform/hook_registry.h"
 
 namespace {
 
@@ -222,12 +223,14 @@ void addMouseArea(ControlList* list, int32_t x, int32_t y, int32_t width, int32_
 }
 
 void addDragSource(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
-                   uint32_t flags, int32_t id, int32_t dragOpacity, DropCallback onChange) {
+                   uint32_t flags, int32_t id, int32_t dragOpacity, DropCallback onChange,
+                   DragImageCallback dragImage) {
   Control* c = appendSlot(list, DragSource, x, y, width, height, flags, id);
   if (!c) return;
   c->dragOpacity = dragOpacity;
   c->selected = -1;
   c->onChange = reinterpret_cast<void*>(onChange);
+  c->onRelease = reinterpret_cast<void*>(dragImage);
 }
 
 void addDragArea(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -515,3 +518,6 @@ int32_t selectedValueOf(const ControlList* list, int32_t id) {
     return c->valueTable[c->selected];
   return c->selected;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(tabRowYSource)

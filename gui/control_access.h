@@ -17,6 +17,10 @@ using AreaCallback = void (*)(Control* controls, int32_t index, int32_t code, in
 using DropCallback = int32_t (*)(Control* controls, int32_t source, int32_t target, int32_t code);
 using DragAreaCallback = int32_t (*)(Control* controls, int32_t index, int32_t code, int32_t x,
                                      int32_t y);
+struct DragImage;
+// Kept in a drag source's onRelease slot: fills the picture a drag from control `index` carries;
+// pixels stay null when there is nothing to drag. The caller frees them with std::free.
+using DragImageCallback = void (*)(DragImage& image, Control* controls, int32_t index);
 
 // The y of the main window's tab row (set by the main window layout; 0 until then). addTab
 // places every tab there.
@@ -54,9 +58,11 @@ void addArea(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t hei
 void addMouseArea(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
                   uint32_t flags, int32_t id, AreaCallback onChange, AreaCallback onPress,
                   AreaCallback onRelease);
-// A DragSource with its drop callback.
+// A DragSource with its drop callback and the source of its drag image (none: a press on it is
+// only ever a click).
 void addDragSource(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
-                   uint32_t flags, int32_t id, int32_t dragOpacity, DropCallback onChange);
+                   uint32_t flags, int32_t id, int32_t dragOpacity, DropCallback onChange,
+                   DragImageCallback dragImage = nullptr);
 // A DragArea of the given list (addMainDragArea: of mainControls).
 void addDragArea(ControlList* list, int32_t x, int32_t y, int32_t width, int32_t height,
                  uint32_t flags, int32_t id, int32_t dragOpacity, DropCallback onChange,

@@ -13,6 +13,7 @@
 #include "gui/pixel_rows.h"
 #include "gui/skin_atlas.h"
 #include "gui/skin_sheet.h"
+#include "platform/hook_registry.h"
 
 ControlTextObserver controlTextObserver;
 int32_t (*labelTextLeftLimit)(const ControlList* list, const Control& label) =
@@ -561,3 +562,7 @@ bool labelBoxVisible(int32_t x, int32_t y, int32_t areaX, int32_t areaY, int32_t
   if (y + boxHeight >= areaY + 115 && areaY + 115 - y <= 0) return false;
   return true;
 }
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(labelTextLeftLimit)
+TLV_REGISTER_HOOK(controlTextObserver)

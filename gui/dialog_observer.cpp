@@ -26,3 +26,19 @@ void notifyPreviewFrameShown(int32_t frame) {
 void notifyDialogClosed() {
   if (DialogObserver* o = observerInUse.load()) o->dialogClosed();
 }
+
+void notifyStartupStageDone(const char* stage) {
+  if (DialogObserver* o = observerInUse.load()) o->startupStageDone(stage);
+}
+
+void notifyFirstCompleteFrame() {
+  if (DialogObserver* o = observerInUse.load()) o->firstCompleteFrame();
+}
+
+void notifyViewFrameRendered() {
+  if (DialogObserver* o = observerInUse.load()) o->viewFrameRendered();
+}
+
+void notifyPreviewPlaybackStopped() {
+  if (DialogObserver* o = observerInUse.load()) o->previewPlaybackStopped();
+}

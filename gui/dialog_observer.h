@@ -1,6 +1,8 @@
-// One observer for every dialog and panel the program shows: the test runner reports and drives
-// them from here, and nothing in the program itself depends on it. With no observer set (the
-// default) showing a dialog costs one null check.
+// One observer for every dialog and panel the program shows, and for the moments the test runner
+// and the measurements wait for (start-up stages, the first complete frame, each rendered view
+// frame, the end of a preview playback): the test runner reports and drives them from here, and
+// nothing in the program itself depends on it. With no observer set (the default) each costs one
+// null check.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +49,14 @@ struct DialogObserver {
   virtual void previewFrameShown(int32_t) {}
   // A dialog over the main window has ended: its overlay level is about to close.
   virtual void dialogClosed() {}
+  // A stage of the start-up has ended, with the stage's name.
+  virtual void startupStageDone(const char*) {}
+  // The main window shows the globe with every tile arrived, for the first time.
+  virtual void firstCompleteFrame() {}
+  // The view has rendered one frame of the globe (the window tests slow the view down here).
+  virtual void viewFrameRendered() {}
+  // A playback of the realtime preview has stopped and its thread shows no more frames.
+  virtual void previewPlaybackStopped() {}
 };
 
 // The observer in use (null: none). Setting it is not synchronised with dialogs being shown on
@@ -59,3 +69,7 @@ void notifyDialogShown(DialogKind kind, ControlList* list);
 void notifyWindowShown(DialogKind kind, GuiWindow* window);
 void notifyPreviewFrameShown(int32_t frame);
 void notifyDialogClosed();
+void notifyStartupStageDone(const char* stage);
+void notifyFirstCompleteFrame();
+void notifyViewFrameRendered();
+void notifyPreviewPlaybackStopped();

@@ -12,8 +12,6 @@
 
 namespace {
 
-void noDragImage(DragImage& image, Control*, int32_t) { image = DragImage(); }
-
 void copyPointer(GuiWindow* w) {
   w->pointerX = w->pointerX16;
   w->pointerY = w->pointerY16;
@@ -112,8 +110,6 @@ void isDropFrameKind(Control& c) {
 }
 
 }  // namespace
-
-void (*dragImageSource)(DragImage& image, Control* controls, int32_t index) = noDragImage;
 
 void dragSlider(GuiWindow* w, Control* controls, int32_t index) {
   Control& c = controls[index];
@@ -344,7 +340,10 @@ int32_t dragAndDrop(GuiWindow* w, Control* controls, int32_t index) {
   Control& source = controls[index];
   const int32_t count = w->controlCount;
   DragImage image;
-  dragImageSource(image, controls, index);
+  // The source's own drag image; a source without one (the main window's gallery draws its
+  // own picture while it tracks the pointer) has nothing to drag.
+  if (auto fill = reinterpret_cast<DragImageCallback>(source.onRelease))
+    fill(image, controls, index);
   if (!image.pixels || image.width <= 0 || image.height <= 0) {
     std::free(image.pixels);
     w->pressedControl = -1;

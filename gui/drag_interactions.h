@@ -8,11 +8,6 @@
 #include "gui/control_list.h"
 #include "gui/gui_window.h"
 
-// Fills the drag image of a drag that starts at control `index` (the object catalogue sets
-// this at start-up); pixels stay null when there is nothing to drag. The caller frees them
-// with std::free.
-extern void (*dragImageSource)(DragImage& image, Control* controls, int32_t index);
-
 // The Slider's knob follows the pointer until the left release.
 void dragSlider(GuiWindow* window, Control* controls, int32_t index);
 // The scroll bar's thumb follows the pointer until the left release.
@@ -27,6 +22,7 @@ void turnKnobByWheel(GuiWindow* window, Control* controls, int32_t index);
 void trackRelativeDrag(GuiWindow* window, Control* controls, int32_t index);
 // Calls the area's callbacks while the pointer is dragged and at the release.
 void trackMouseArea(GuiWindow* window, Control* controls, int32_t index, int32_t pressKind);
-// Drags the control's drag image over drop targets and drops on the target under the release
+// Drags the control's drag image (its DragImageCallback, control_access.h; without one the press
+// is a click) over drop targets and drops on the target under the release
 // when that target accepts (nothing is dropped otherwise); 1 when the pointer never moved, else 0.
 int32_t dragAndDrop(GuiWindow* window, Control* controls, int32_t index);

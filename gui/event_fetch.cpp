@@ -8,6 +8,7 @@
 #include "gui/control_drawing.h"
 #include "gui/drag_interactions.h"
 #include "gui/pickers.h"
+#include "platform/hook_registry.h"
 
 namespace {
 
@@ -419,3 +420,6 @@ GuiEvent& nextEvent(GuiEvent& event, GuiWindow* window, ControlList* list, int32
     }
   }
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(rotaryControlModeSource)

@@ -24,6 +24,7 @@
 #include "gui/text_tables.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/hook_registry.h"
 #include "platform/keys.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -730,3 +731,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
   path[n] = 0;
   return 1;
 }
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(layoutOriginXSource)
+TLV_REGISTER_HOOK(layoutWidthSource)

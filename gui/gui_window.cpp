@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/hook_registry.h"
 #include "platform/x11_window.h"
 
 GuiWindow* guiWindows[maxGuiWindows] = {};
@@ -378,3 +379,6 @@ bool resizeGuiWindowBuffer(GuiWindow* window, int32_t width, int32_t height) {
   window->pendingPaint = emptyDirtyRect;
   return true;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(windowHostLinks)

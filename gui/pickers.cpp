@@ -15,6 +15,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/selection_list_dialog.h"
 #include "platform/clipboard.h"
+#include "platform/hook_registry.h"
 #include "platform/keys.h"
 #include "platform/x11_window.h"
 
@@ -498,3 +499,6 @@ void editTextField(GuiWindow* w, Control* controls, int32_t index) {
     flushWindow(w);
   }
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(selectionDialogHook)

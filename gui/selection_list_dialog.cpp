@@ -16,6 +16,7 @@
 #include "gui/pixel_drawing.h"
 #include "gui/skin_atlas.h"
 #include "gui/text_tables.h"
+#include "platform/hook_registry.h"
 
 namespace {
 
@@ -199,3 +200,6 @@ int32_t selectionDialog(const Control& combo, int32_t areaWidth, int32_t areaHei
   }
   return close(list, result);
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(selectionDialogLinks)

@@ -5,8 +5,8 @@
 // Start-up wiring of the layers above (each has a harmless stand-in until it is set):
 //   windowHostLinks (gui_window.h)       the preferences' window fields and the host state
 //   rotaryControlModeSource (event_fetch.h)   &preferences.rotaryControlMode
-//   tabRowYSource (control_access.h)     the main window layout's tab row
-//   dragImageSource (drag_interactions.h)     the object catalogue's drag image
+//   tabRowYSource (control_access.h)     the main window layout's tab row (set by its control
+//                                        build, as is labelTextLeftLimit, control_drawing.h)
 //   selectionDialogLinks (selection_list_dialog.h)  overlay, preview window, view frame, quit
 //   selectionDialogHook (pickers.h)      the selection list dialog (already its default)
 //   layoutOriginXSource, layoutWidthSource (file_dialog.h)  the laid-out area the file

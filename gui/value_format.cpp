@@ -8,6 +8,7 @@
 
 #include "gui/text_format.h"
 #include "gui/text_tables.h"
+#include "platform/hook_registry.h"
 
 namespace {
 
@@ -233,3 +234,10 @@ void updateWindowTitle()
     copyTruncated(windowTitleText, windowTitleCapacity, title);
     setMainWindowTitle(windowTitleText);
 }
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(frameRateSource)
+TLV_REGISTER_HOOK(coordinateFormatSource)
+TLV_REGISTER_HOOK(lastProjectPathSource)
+TLV_REGISTER_HOOK(projectModifiedSource)
+TLV_REGISTER_HOOK(setMainWindowTitle)

@@ -15,6 +15,7 @@
 #include "mainwindow/camera_strip.h"
 #include "mainwindow/mainwindow.h"
 #include "model/model.h"
+#include "platform/hook_registry.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"
 
@@ -192,3 +193,6 @@ void drawCameraStrip(int32_t flagsIn) {
   // Drawing the strip always leaves the view at the Camera tab's values.
   saved.restore();
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(cameraStripServices)

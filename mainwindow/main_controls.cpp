@@ -17,9 +17,11 @@
 #include "catalogues/pack_objects.h"
 #include "gui/text_names.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/overview_map.h"
+#include "mainwindow/pages/object_gallery_panel.h"
+#include "platform/hook_registry.h"
 
-MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr};
+MainControlCallbacks mainControlCallbacks = {nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -303,7 +305,7 @@ void createBars() {
                onTimeBarPress, onTimeBarRelease);
   addLabel(mainControls, r - 69, t - 4, 50, 16, TextLeft, ctl::PlayTimecodeLabel);
   addMouseArea(mainControls, r - 336, t + 49, 330, 165, 0, ctl::OverviewMap, nullptr, nullptr,
-               mainControlCallbacks.overviewMapClick);
+               onOverviewMapClick);
   captionButton(ctl::ConvertSupportPoint, 321);
   captionButton(ctl::CreateStartPoint, 321);
 
@@ -538,7 +540,7 @@ void createDragAndDropPage() {
     uint8_t* images[6] = {mainThumbStart, mainThumbMiddle, mainThumbEnd,
                           mainThumbStartAlpha, mainThumbMiddleAlpha, mainThumbEndAlpha};
     addScrollBar(mainControls, belowViewX + 8, belowViewY + 200, 200, 10, 0, ctl::DragDropObjectStripScrollBar, 0, 100, 200, 12,
-                 3, images, mainControlCallbacks.objectListScroll);
+                 3, images, onObjectStripScroll);
   }
   addMainDragArea(belowViewX + 8, belowViewY + 88, 200, 115, 0, ctl::DragDropGallery, 75,
                   mainControlCallbacks.galleryIdle, mainControlCallbacks.galleryPress);
@@ -959,3 +961,6 @@ void freeMainControls() {
   freeControlList(mainControls);
   mainControls = nullptr;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(mainControlCallbacks)

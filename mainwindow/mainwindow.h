@@ -98,8 +98,6 @@ int32_t createMainControls();
 struct MainControlCallbacks {
   KnobCallback (*knobHandler)(ControlId knob);   // the value-changed handler of each knob
   ChangeCallback timelineScroll;                 // scroll bar 218
-  ChangeCallback objectListScroll;               // scroll bar 3702
-  AreaCallback overviewMapClick;                 // release on the overview map 880
   DropCallback galleryIdle;                      // drag callback of the object gallery 3704
   DragAreaCallback galleryPress;                 // press callback of the object gallery 3704
 };

@@ -5,6 +5,8 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "platform/hook_registry.h"
+
 namespace {
 
 void exitWith(int32_t code) { std::exit(code); }
@@ -12,3 +14,6 @@ void exitWith(int32_t code) { std::exit(code); }
 }  // namespace
 
 MainWindowLinks mainWindowLinks = {exitWith};
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(mainWindowLinks)

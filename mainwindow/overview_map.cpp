@@ -10,6 +10,7 @@
 #include "model/free_objects.h"
 #include "model/route_slots.h"
 #include "platform/angles.h"
+#include "platform/hook_registry.h"
 
 void (*overviewFlyTo)(double longitude, double latitude) = [](double, double) {};
 
@@ -97,3 +98,6 @@ void drawOverviewMap() {
   blitClipped(overviewMarker, x - 8, y - 8, 17, 17, BlitRgbaBlend, map->x - 2, map->y + 1,
               kMapWidth, kMapHeight);
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(overviewFlyTo)

@@ -24,6 +24,7 @@
 #include "model/project_settings.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "platform/hook_registry.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -679,3 +680,6 @@ void drawMapPackPreview(int32_t dialogX, int32_t dialogY, bool boundariesOn,
   }
   FreeImage_Unload(rgb);
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(mapsBlitPreviewRow)

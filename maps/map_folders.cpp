@@ -7,6 +7,7 @@
 #include "model/preferences.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
+#include "platform/hook_registry.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -149,3 +150,6 @@ bool writeTmsXml(const std::string& folder, const std::string& extension, int32_
   // tms.xml is not replaced.
   return platform::writeFileInFolder(target, "tms.xml", xml.data(), xml.size());
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(mapsViewContextKind)

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/hook_registry.h"
+
 namespace {
 void reportToStderr(const std::string& text) { std::fprintf(stderr, "maps: %s\n", text.c_str()); }
 void showTextToStderr(int textNumber) { std::fprintf(stderr, "maps: message text %d\n", textNumber); }
@@ -23,3 +25,13 @@ void (*mapsUpdateProgress)(int percent) = noProgress;
 void (*mapsCloseProgress)() = nothing;
 void (*mapsRenderView)() = nothing;
 int (*mapsAdaptMapDialog)(MapImportBounds* bounds, int x, int y, int haveBounds) = cancelPlacement;
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(mapsReportProblem)
+TLV_REGISTER_HOOK(mapsShowMessageText)
+TLV_REGISTER_HOOK(mapsAskYesNo)
+TLV_REGISTER_HOOK(mapsOpenProgress)
+TLV_REGISTER_HOOK(mapsUpdateProgress)
+TLV_REGISTER_HOOK(mapsCloseProgress)
+TLV_REGISTER_HOOK(mapsRenderView)
+TLV_REGISTER_HOOK(mapsAdaptMapDialog)

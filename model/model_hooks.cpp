@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/hook_registry.h"
+
 namespace {
 
 int32_t messageBoxToStderr(int32_t textNumber, int32_t flags) {
@@ -83,3 +85,6 @@ constexpr ModelHooks standIns() {
 ModelHooks modelHooks = standIns();
 
 void resetModelHooks() { modelHooks = standIns(); }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(modelHooks)

@@ -17,9 +17,11 @@
 #include <cstring>
 
 #include "model/change_count.h"
+#include "model/line_styles.h"
 #include "model/model_hooks.h"
 #include "model/project_reset.h"
 #include "model/project_snapshot.h"
+#include "platform/hook_registry.h"
 
 // ---------------------------------------------------------------------------------------------
 // 1. State and hook stand-ins
@@ -41,7 +43,6 @@ void noInt3(int32_t, int32_t, int32_t) {}
 void noWater(double, double, double) {}
 void noStepW(UndoStep&) {}
 void noStep(const UndoStep&) {}
-int32_t noSlot() { return -1; }
 void noMove(int32_t, int32_t, double, double) {}
 void noInsert(int32_t, int32_t, double, double, int32_t) {}
 void noInt2(int32_t, int32_t) {}
@@ -132,8 +133,6 @@ void resetUndoHooks() {
   h.deleteLastEasyAssistStage = noArgs;
   h.deleteWaypointData = deleteWaypointDataInModel;
   h.deleteRoute = deleteRouteThroughModel;
-  h.allocLineStyleSlot = noSlot;
-  h.freeLineStyleSlot = noInt;
   h.rebuildLineStyleSlot = rebuildSlotThroughModel;
   h.applyEasyAssistLineStyle = noInt;
   h.currentEasyAssistStageStart = stageStartFromTable;
@@ -1477,7 +1476,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       break;
     case undo::RouteBegun: {
       if (s < 0 || s >= kRouteCount) break;
-      if (t.point) undoHooks.freeLineStyleSlot(t.point->lineStyleSlot);
+      if (t.point) freeLineStyleSlot(t.point->lineStyleSlot);
       undoHooks.removeControlPoint(s, step.pointIndex);
       if (ps().easyAssistMode == 1)
         undoHooks.deleteLastEasyAssistStage();
@@ -1611,7 +1610,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
       int32_t slot = -1;
       if (step.action == undo::EasyAssistRouteLine && e.easyStageLineOn[stage] == 1) {
         // With all 50 line-style slots in use the stage keeps no line of its own.
-        slot = undoHooks.allocLineStyleSlot();
+        slot = allocLineStyleSlot();
         if (slot >= 0 && slot < kLineStyleSlots) {
           w->lineStyleSlot = static_cast<uint16_t>(slot);
           undoHooks.applyEasyAssistLineStyle(stage);
@@ -1619,7 +1618,7 @@ void restoreSpecial(const UndoStep& step, const Target& t) {
           slot = -1;
         }
       } else if (step.action == undo::EasyAssistRouteLine) {
-        undoHooks.freeLineStyleSlot(w->lineStyleSlot);
+        freeLineStyleSlot(w->lineStyleSlot);
         w->lineStyleSlot = 0;
       } else {
         const int16_t firstIndex = e.easyStageFirstPoint[stage];
@@ -1824,3 +1823,6 @@ void undoLastStep() {
   }
   refreshUndoButton();
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(undoHooks)

@@ -122,8 +122,6 @@ struct UndoHooks {
   // Removes waypoint `index` of the current route with its keys and scene objects.
   void (*deleteWaypointData)(int32_t index);
   void (*deleteRoute)();
-  int32_t (*allocLineStyleSlot)();
-  void (*freeLineStyleSlot)(int32_t slot);
   void (*rebuildLineStyleSlot)(int32_t slot);
   void (*applyEasyAssistLineStyle)(int32_t stage);
   int32_t (*currentEasyAssistStageStart)();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/hook_registry.h"
 #include "routes/gps_kml_reader.h"
 #include "routes/gps_text_readers.h"
 #include "routes/gps_xml_document.h"
@@ -169,3 +170,7 @@ int importGpsFileOrWarn(std::u16string_view path) {
     gpsWarningHook(kGpsImportFailedText);
   return result;
 }
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(gpsWarningHook)
+TLV_REGISTER_HOOK(gpsLimitWarningHook)

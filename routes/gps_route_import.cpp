@@ -23,6 +23,7 @@
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "model/undo.h"
+#include "platform/hook_registry.h"
 #include "platform/text.h"
 #include "routes/gps_import.h"
 #include "routes/easy_assist_stages.h"
@@ -488,3 +489,6 @@ int32_t gpsImportCommand(int32_t areaWidth, int32_t areaHeight) {
   }
   return runGpsImport();
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(gpsImportDialogHook)

@@ -18,6 +18,7 @@
 #include "model/model_hooks.h"
 #include "model/preferences.h"
 #include "model/undo.h"
+#include "platform/hook_registry.h"
 #include "routes/easy_assist_stages.h"
 #include "routes/route_objects.h"
 #include "scene/itinerary.h"
@@ -521,3 +522,6 @@ void rebuildWaypointMarkers() {
                              keyTracks[slot].tracks[0].keys[i].value, kind, 1.0f);
   }
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(routeEditingHooks)

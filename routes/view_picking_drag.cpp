@@ -14,6 +14,7 @@
 #include "model/project_settings.h"
 #include "model/route_slots.h"
 #include "model/undo.h"
+#include "platform/hook_registry.h"
 #include "routes/route_objects.h"
 #include "routes/view_picking.h"
 #include "scene/itinerary.h"
@@ -261,3 +262,6 @@ int32_t classifyPick(TLV::Object* object, int32_t select) {
   viewDragHooks.refreshSidePanel();
   return kind;
 }
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(viewDragHooks)

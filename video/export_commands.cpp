@@ -9,6 +9,7 @@
 #include "gui/text_tables.h"
 #include "model/preferences.h"
 #include "model/route_slots.h"
+#include "platform/hook_registry.h"
 #include "platform/text.h"
 #include "video/export_loop.h"
 #include "video/exporters.h"
@@ -88,3 +89,6 @@ void saveImageCommand() {
 }
 
 }  // namespace video
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(video::exportCommandHooks)

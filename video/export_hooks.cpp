@@ -2,6 +2,7 @@
 
 #include "video/export_hooks.h"
 
+#include "platform/hook_registry.h"
 #include "video/export_view.h"
 
 namespace video {
@@ -24,3 +25,6 @@ const bool hooksReady = (resetExportHooks(), true);
 }  // namespace
 
 }  // namespace video
+
+// The start-up wiring check watches this hook.
+TLV_REGISTER_HOOK(video::exportHooks)

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/hook_registry.h"
+
 namespace video {
 namespace {
 void messageToStderr(int32_t textNumber, const char* englishText) {
@@ -20,3 +22,7 @@ void reportWriterFailure(const WriterFailure& failure) {
 }
 
 }  // namespace video
+
+// The start-up wiring check watches these hooks.
+TLV_REGISTER_HOOK(video::showExportMessage)
+TLV_REGISTER_HOOK(video::showExportErrorBox)

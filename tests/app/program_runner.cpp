@@ -1077,12 +1077,12 @@ int main(int argc, char** argv) {
     });
   }
   // The main window's controls where the first complete frame finds them (tests click them).
-  firstCompleteFrameHook = [] {
+  dialogHooks().onFirstCompleteFrame([] {
     report("firstframe");
     reportControls("maincontrols", mainControls);
     if (!walkFolder.empty()) runLanguageWalk();
-  };
-  startupStageHook = stageDone;
+  });
+  dialogHooks().onStartupStage(stageDone);
   if (!reportPath.empty()) framesPath = reportPath + ".frames";
   if (const char* path = std::getenv("TLV_TEST_EXPORT_HOLD_FILE")) {
     exportHoldPath = path;
@@ -1090,7 +1090,7 @@ int main(int argc, char** argv) {
     video::exportHooks.renderViewFrame = heldExportRender;
   }
   if (const char* path = std::getenv("TLV_TEST_RENDER_DELAY_FILE")) renderDelayPath = path;
-  viewFrameRenderedHook = slowRender;
+  dialogHooks().onViewFrameRendered(slowRender);
   dialogHooks().onDialog(DialogKind::MessageBox, [](ControlList* list) {
     // The box's text, one line per box, beside the report ("<report>.messages").
     if (!reportPath.empty())
@@ -1131,7 +1131,7 @@ int main(int argc, char** argv) {
   dialogHooks().onPreviewFrame(
       [](int32_t frame) { report("previewframe " + std::to_string(frame)); });
   // "previewstopped": a playback has ended; no frame of it follows.
-  previewPlaybackStoppedHook = [] { report("previewstopped"); };
+  dialogHooks().onPreviewPlaybackStopped([] { report("previewstopped"); });
   if (!reportPath.empty()) {
     readyThread = std::thread(reportReadyLines);
     // Ended before the statics it waits on, however the program ends.

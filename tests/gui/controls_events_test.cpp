@@ -111,7 +111,6 @@ class ControlEvents : public ::testing::Test {
     currentList = nullptr;
     freeControlList(list);
     test.reset();
-    dragImageSource = savedDragImage;
     rotaryControlModeSource = &standardMode;
   }
   Control& byId(int controlId) { return *controlById(list, controlId); }
@@ -144,7 +143,6 @@ class ControlEvents : public ::testing::Test {
   ControlList* list = nullptr;
   std::string id;
   Images images;
-  void (*savedDragImage)(DragImage&, Control*, int32_t) = dragImageSource;
 };
 const int32_t ControlEvents::standardMode = 0;
 
@@ -398,8 +396,7 @@ TEST_F(ControlEvents, MouseAreaCallsPressMovesAndRelease) {
 }
 
 TEST_F(ControlEvents, DragAndDropDropsOnlyOnAnAcceptingTargetUnderTheRelease) {
-  dragImageSource = dragPicture;
-  addDragSource(list, 20, 20, 60, 60, 0, 60, 50, onDrop);
+  addDragSource(list, 20, 20, 60, 60, 0, 60, 50, onDrop, dragPicture);
   addArea(list, 200, 20, 60, 60, DropTarget, 61);   // accepts
   addArea(list, 400, 20, 60, 60, DropTarget, 62);   // refuses
   show({60, 61, 62});
@@ -432,10 +429,21 @@ TEST_F(ControlEvents, DragAndDropDropsOnlyOnAnAcceptingTargetUnderTheRelease) {
 }
 
 TEST_F(ControlEvents, DragSourceClickedWithoutMovingIsAClick) {
-  dragImageSource = dragPicture;
-  addDragSource(list, 20, 20, 60, 60, 0, 60, 50, onDrop);
+  addDragSource(list, 20, 20, 60, 60, 0, 60, 50, onDrop, dragPicture);
   show({60});
   auto events = drive(test->window, list, {at(30, 30), "click 1"});
+  const GuiEvent* down = lastOf(events, EventLeftDown);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->dragResult, 1);
+  EXPECT_TRUE(seen.drops.empty());
+}
+
+TEST_F(ControlEvents, DragSourceWithoutADragImageStaysAClickWhenThePointerMoves) {
+  addDragSource(list, 20, 20, 60, 60, 0, 60, 50, onDrop);
+  addArea(list, 200, 20, 60, 60, DropTarget, 61);
+  show({60, 61});
+  auto events = drive(test->window, list, {at(30, 30), "mousedown 1", at(40, 40), at(220, 40),
+                                           "mouseup 1"});
   const GuiEvent* down = lastOf(events, EventLeftDown);
   ASSERT_NE(down, nullptr);
   EXPECT_EQ(down->dragResult, 1);

@@ -36,6 +36,14 @@ class DialogHooks : public DialogObserver {
     closed_ = std::move(f);
   }
 
+  // Sets the function of each moment the program tells its observer of; null removes it.
+  void onStartupStage(std::function<void(const char*)> f) { setMoment(stage_, std::move(f)); }
+  void onFirstCompleteFrame(std::function<void()> f) { setMoment(firstFrame_, std::move(f)); }
+  void onViewFrameRendered(std::function<void()> f) { setMoment(viewFrame_, std::move(f)); }
+  void onPreviewPlaybackStopped(std::function<void()> f) {
+    setMoment(playbackStopped_, std::move(f));
+  }
+
   // The function set for a kind (empty when none), to put back after a temporary one.
   ListFunction dialogFunction(DialogKind kind) { return get(lists_, kind); }
   WindowFunction windowFunction(DialogKind kind) { return get(windows_, kind); }
@@ -62,8 +70,30 @@ class DialogHooks : public DialogObserver {
     }
     if (f) f();
   }
+  void startupStageDone(const char* stage) override {
+    if (auto f = moment(stage_)) f(stage);
+  }
+  void firstCompleteFrame() override {
+    if (auto f = moment(firstFrame_)) f();
+  }
+  void viewFrameRendered() override {
+    if (auto f = moment(viewFrame_)) f();
+  }
+  void previewPlaybackStopped() override {
+    if (auto f = moment(playbackStopped_)) f();
+  }
 
  private:
+  template <typename F>
+  void setMoment(F& slot, F f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slot = std::move(f);
+  }
+  template <typename F>
+  F moment(const F& slot) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slot;
+  }
   // The start screen and the preview's playback call from threads of their own.
   template <typename F>
   void set(std::map<DialogKind, F>& table, DialogKind kind, F f) {
@@ -87,6 +117,8 @@ class DialogHooks : public DialogObserver {
   std::map<DialogKind, WindowFunction> windows_;
   FrameFunction frame_;
   std::function<void()> closed_;
+  std::function<void(const char*)> stage_;
+  std::function<void()> firstFrame_, viewFrame_, playbackStopped_;
 };
 
 // The hooks a test program shares between its files: made the dialog observer at the first use.

@@ -726,7 +726,8 @@ TEST_F(Undo, RouteLineOfAStageComesBackInANewSlotOrNoneWhenAllAreUsed) {
   ps().easyAssistStages.easyStageLineOn[0] = 1;
   pushUndo(undo::EasyAssistRouteLine);
   ps().easyAssistStages.easyStageLineOn[0] = 0;
-  undoHooks.allocLineStyleSlot = [] { return int32_t(7); };
+  // Slots 0 to 6 are taken: the next free one is 7.
+  for (int i = 0; i < 7; ++i) ps().lineStyleUsed[i] = 1;
   undoLastStep();
   EXPECT_EQ(stageFirst().lineStyleSlot, 7);
   EXPECT_EQ(ps().lineStyleColor1[7], 0xff112233u);
@@ -735,7 +736,7 @@ TEST_F(Undo, RouteLineOfAStageComesBackInANewSlotOrNoneWhenAllAreUsed) {
   stageFirst().lineStyleSlot = 0;
   pushUndo(undo::EasyAssistRouteLine);
   ps().easyAssistStages.easyStageLineOn[0] = 0;
-  undoHooks.allocLineStyleSlot = [] { return int32_t(-1); };
+  for (int i = 0; i < kLineStyleSlots; ++i) ps().lineStyleUsed[i] = 1;
   const Bytes before = modelBytes();
   undoLastStep();
   ps().easyAssistStages.easyStageLineOn[0] = 0;
