@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,17 @@ bool parseDialog(const std::string& line, ReportedDialog& dialog) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+namespace {
+
+// The programs of this test that exist now: a wait for a still window first lets each of them
+// handle the input sent before it.
+std::vector<Program*>& livePrograms() {
+  static std::vector<Program*> programs;
+  return programs;
+}
+
+}  // namespace
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -171,6 +183,10 @@ std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width
 bool waitForStill(unsigned long window, int x, int y, int width, int height, int timeoutMs,
                   int stableMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // A window the program has not yet redrawn after the last click is still too: first the
+  // program handles what was sent, then the window must stay the same.
+  for (Program* program : livePrograms())
+    if (!program->syncInput(window, timeoutMs)) return false;
   std::vector<uint32_t> last = windowPixels(window, x, y, width, height);
   auto since = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() < end) {
@@ -213,6 +229,7 @@ int testTimerPeriodsPerViewFrame() {
 }
 
 Program::Program(const std::string& name) {
+  livePrograms().push_back(this);
   folder_ = scratchRoot() + "/" + name;
   std::system(("rm -rf " + shellQuoted(folder_) + " && mkdir -p " + shellQuoted(folder_ + "/data"))
                   .c_str());
@@ -226,6 +243,8 @@ Program::Program(const std::string& name) {
 }
 
 Program::~Program() {
+  auto& programs = livePrograms();
+  programs.erase(std::remove(programs.begin(), programs.end(), this), programs.end());
   if (pid_ > 0 && running()) {
     ::kill(pid_, SIGKILL);
     if (waitForExit(exitTimeoutMs) == -1) ADD_FAILURE() << "the killed program did not end";
@@ -369,6 +388,32 @@ std::vector<std::string> Program::reportLines() const {
   for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
   return lines;
+}
+
+bool Program::syncInput(unsigned long window, int timeoutMs) {
+  if (pid_ <= 0 || !running()) return true;
+  const auto countSynced = [this] {
+    int n = 0;
+    for (const std::string& line : reportLines())
+      if (line.rfind("synced ", 0) == 0) ++n;
+    return n;
+  };
+  const int before = countSynced();
+  const std::string request = std::to_string(window) + "\n";
+  const std::string fifo = report_ + ".sync";
+  // The runner makes the FIFO before the program starts and keeps it open for reading; a
+  // runner without one (or one that has ended) leaves nothing to wait for.
+  bool sent = false;
+  const bool written = waitUntil([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || !running();
+    sent = ::write(fd, request.data(), request.size()) == ssize_t(request.size());
+    ::close(fd);
+    return true;
+  }, timeoutMs, 20);
+  if (!written) return false;
+  if (!sent) return true;
+  return waitUntil([&] { return countSynced() > before || !running(); }, timeoutMs, 20);
 }
 
 int Program::dialogCount(const std::string& kind) {

@@ -63,6 +63,10 @@ class Program {
   // Waits for the end of the process; its exit code, 128 + signal, or -1 on time-out.
   int waitForExit(int timeoutMs);
   bool running();
+  // Waits until the program's loop has handled every input that reached `window` before the
+  // call (the runner answers a request through the FIFO "<report>.sync"). True at once when the
+  // program does not run or has no such window; false after timeoutMs.
+  bool syncInput(unsigned long window, int timeoutMs);
   void kill(int signal);
   pid_t pid() const { return pid_; }
 

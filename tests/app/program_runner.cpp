@@ -9,6 +9,8 @@
 // "--language-walk FOLDER" shows every page and dialog in each language once the main window's
 // first frame is complete, reports what no user of that language should see, and ends.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <FreeImage.h>
@@ -138,6 +140,44 @@ void stopReadyLines() {
   }
   readyWake.notify_all();
   if (readyThread.joinable()) readyThread.join();
+}
+
+// Input sync on request: the driver writes a window's X id as a line into the FIFO
+// "<report>.sync" after the input it sent; the program's loop taking every event before a
+// marker posted then answers "synced N" (N counts the requests from 1). A test thus knows its
+// clicks and keys have been handled, however slow the program, before it looks at the window.
+std::atomic<bool> syncStop{false};
+std::thread syncThread;
+
+void answerSyncRequests(std::string fifoPath) {
+  // Opened for reading and writing, so that it never reads an end of file between writers.
+  const int fd = ::open(fifoPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string pending;
+  long answered = 0;
+  while (!syncStop) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) continue;
+    pending.append(buffer, static_cast<size_t>(n));
+    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      const unsigned long window = std::strtoul(pending.substr(0, end).c_str(), nullptr, 10);
+      pending.erase(0, end + 1);
+      const long marker = platform::postInputMarker(window);
+      while (!syncStop && !platform::waitInputMarker(marker, 100)) {
+      }
+      if (syncStop) break;
+      report("synced " + std::to_string(++answered));
+    }
+  }
+  ::close(fd);
+}
+
+void stopSyncRequests() {
+  syncStop = true;
+  if (syncThread.joinable()) syncThread.join();
 }
 
 // "<kind> #N id:x,y,w,h ..." for every control of the dialog (main window coordinates).
@@ -1136,8 +1176,15 @@ int main(int argc, char** argv) {
     readyThread = std::thread(reportReadyLines);
     // Ended before the statics it waits on, however the program ends.
     std::atexit(stopReadyLines);
+    const std::string fifo = reportPath + ".sync";
+    ::unlink(fifo.c_str());
+    if (::mkfifo(fifo.c_str(), 0600) == 0) {
+      syncThread = std::thread(answerSyncRequests, fifo);
+      std::atexit(stopSyncRequests);
+    }
   }
   const int code = trelvanaMain();
+  stopSyncRequests();
   stopReadyLines();
   return code;
 }
