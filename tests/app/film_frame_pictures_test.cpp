@@ -54,6 +54,23 @@ size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
   return count;
 }
 
+// Saves the new project as `project` through the Save button and its file dialog, waits until
+// the window's title shows it (by a word of its name), quits and reads back the file's bytes,
+// which the caller then edits for a film of its own.
+void saveAndQuit(Program& program, unsigned long window, const std::string& project,
+                 const char* titleWord, std::vector<unsigned char>& bytes) {
+  const int files = program.dialogCount("filedialog");
+  clickAt(window, 92 + 14, 682 + 14);  // save
+  ReportedDialog fileDialog;
+  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
+  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
+  ASSERT_GT(waitForFileChange(project, {}, 120000).size(), sizeof(ProjectSettings)) << program.output();
+  ASSERT_TRUE(waitForWindowName(window, titleWord, 20000)) << windowName(window);
+  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
+  bytes = fileBytes(project);
+  ASSERT_GT(bytes.size(), sizeof(ProjectSettings));
+}
+
 // Four points clicked on the globe of a new Expert project make its route, as a user makes one.
 void clickRoute(Program& program, unsigned long window) {
   const int cx = viewX + viewW / 2, cy = viewY + viewH / 2;
@@ -72,16 +89,8 @@ void writeClickedRouteProject(Program& program, const std::string& project) {
   ASSERT_NE(window, 0u) << program.output();
   ASSERT_TRUE(waitForStill(window, viewX, viewY, viewW, viewH, 120000, 1500));
   ASSERT_NO_FATAL_FAILURE(clickRoute(program, window));
-  const int files = program.dialogCount("filedialog");
-  clickAt(window, 92 + 14, 682 + 14);  // save
-  ReportedDialog fileDialog;
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
-  ASSERT_GT(waitForFileChange(project, {}, 120000).size(), sizeof(ProjectSettings)) << program.output();
-  ASSERT_TRUE(waitForWindowName(window, "Pictures", 20000)) << windowName(window);
-  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
-  std::vector<unsigned char> bytes = fileBytes(project);
-  ASSERT_GT(bytes.size(), sizeof(ProjectSettings));
+  std::vector<unsigned char> bytes;
+  ASSERT_NO_FATAL_FAILURE(saveAndQuit(program, window, project, "Pictures", bytes));
   auto put32 = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
   put32(offsetof(ProjectSettings, frameWidth), 640);
   put32(offsetof(ProjectSettings, frameHeight), 360);
@@ -300,16 +309,8 @@ void writeVehicleProject(Program& program, const std::string& project) {
   clickAt(window, panelX + 14 + 14, panelY + 240 + 12);
   ASSERT_TRUE(waitForStillPanel(window));
   ASSERT_TRUE(waitForStill(window, viewX, viewY, viewW, viewH, 120000, 1500));
-  const int files = program.dialogCount("filedialog");
-  clickAt(window, 92 + 14, 682 + 14);  // save
-  ReportedDialog fileDialog;
-  ASSERT_TRUE(program.waitForDialog("filedialog", files, fileDialog, 20000)) << program.output();
-  ASSERT_NO_FATAL_FAILURE(chooseFileInDialog(fileDialog.window, project));
-  ASSERT_GT(waitForFileChange(project, {}, 120000).size(), sizeof(ProjectSettings)) << program.output();
-  ASSERT_TRUE(waitForWindowName(window, "Vehicle", 20000)) << windowName(window);
-  ASSERT_NO_FATAL_FAILURE(quitSavedProject(program, window));
-  std::vector<unsigned char> bytes = fileBytes(project);
-  ASSERT_GT(bytes.size(), sizeof(ProjectSettings));
+  std::vector<unsigned char> bytes;
+  ASSERT_NO_FATAL_FAILURE(saveAndQuit(program, window, project, "Vehicle", bytes));
   auto put16 = [&](size_t offset, int16_t value) { std::memcpy(bytes.data() + offset, &value, 2); };
   auto put32 = [&](size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); };
   put32(offsetof(ProjectSettings, frameWidth), 640);
