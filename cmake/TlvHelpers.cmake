@@ -303,6 +303,10 @@ function(tlv_register_test)
   if(A_LABEL STREQUAL "ui")
     set_tests_properties(${A_NAME} PROPERTIES PROCESSORS ${TLV_WINDOW_TEST_PROCESSORS}
                          COST ${A_TIMEOUT})
+  elseif(A_LABEL STREQUAL "gl")
+    # The drawing tests too: the sanitized globe tests take minutes on a small machine, and
+    # started late they would end the run alone.
+    set_tests_properties(${A_NAME} PROPERTIES COST ${A_TIMEOUT})
   endif()
 endfunction()
 

@@ -6,9 +6,13 @@
 #   tools/load-check.sh [COMMIT] [FOLDER]     (COMMIT defaults to HEAD, FOLDER to a new temp folder)
 #   tools/load-check.sh --two-core [COMMIT] [FOLDER]   only the two-processor clone, alone
 #
+# TLV_TWO_CORES names the two processors (default 0,1), so that a second check can run beside a
+# first one on two others.
+#
 # Both clones get a copy of the checkout's ../shared beside them, as CI lays it. Exit code 0 only
 # when every clone passed.
 set -u
+two_cores=${TLV_TWO_CORES:-0,1}
 two_core_only=0
 if [ "${1:-}" = "--two-core" ]; then two_core_only=1; shift; fi
 top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel) || exit 2
@@ -55,7 +59,7 @@ report() {
 
 prepare two-core || exit 2
 if [ $two_core_only = 1 ]; then
-  run_clone two-core env CCACHE_DISABLE=1 taskset -c 0,1
+  run_clone two-core env CCACHE_DISABLE=1 taskset -c "$two_cores"
   report two-core
   [ "$(cat "$folder/two-core/rc")" = 0 ]
   exit $?
@@ -63,7 +67,7 @@ fi
 prepare full || exit 2
 run_clone full env &
 full_pid=$!
-run_clone two-core env CCACHE_DISABLE=1 taskset -c 0,1 &
+run_clone two-core env CCACHE_DISABLE=1 taskset -c "$two_cores" &
 two_pid=$!
 wait $full_pid $two_pid
 report full

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <FreeImage.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -169,10 +171,23 @@ std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width
       y + height <= attributes.height) {
     if (XImage* image = XGetImage(d, window, x, y, unsigned(width), unsigned(height), AllPlanes,
                                   ZPixmap)) {
-      pixels.reserve(size_t(width) * size_t(height));
-      for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-          pixels.push_back(uint32_t(XGetPixel(image, column, row)) & 0xFFFFFF);
+      // The stillness waits read a region ten times a second and this file is built
+      // unoptimised: the usual 24-bit visual in 32-bit pixels of the machine's byte order is
+      // copied a row at a time, anything else goes through XGetPixel.
+      pixels.resize(size_t(width) * size_t(height));
+      const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                          image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                          image->blue_mask == 0xFF;
+      uint32_t* out = pixels.data();
+      for (int row = 0; row < height; ++row, out += width) {
+        if (direct) {
+          std::memcpy(out, image->data + size_t(row) * size_t(image->bytes_per_line), size_t(width) * 4);
+          for (uint32_t* p = out, *e = out + width; p != e; ++p) *p &= 0xFFFFFF;
+        } else {
+          for (int column = 0; column < width; ++column)
+            out[column] = uint32_t(XGetPixel(image, column, row)) & 0xFFFFFF;
+        }
+      }
       XDestroyImage(image);
     }
   }
@@ -548,16 +563,70 @@ std::vector<unsigned long> childWindows(unsigned long window) {
 
 std::string screenshot(unsigned long window, const std::string& fileName) {
   const std::string folder = testOutputFolder() + "/app";
-  std::system(("mkdir -p " + shellQuoted(folder)).c_str());
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   const std::string path = folder + "/" + fileName;
-  run("import -window " + std::to_string(window) + " " + shellQuoted(path) + " 2>/dev/null");
+  // The whole window as the X server holds it (what windowPixels reads), saved as PNG.
+  int width = 0, height = 0;
+  if (Display* d = openDisplay("")) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable) {
+      width = attributes.width;
+      height = attributes.height;
+    }
+    XCloseDisplay(d);
+  }
+  const std::vector<uint32_t> pixels = width > 0 && height > 0 ? windowPixels(window, 0, 0, width, height)
+                                                               : std::vector<uint32_t>();
+  if (pixels.empty()) return path;
+  if (FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24)) {
+    for (int y = 0; y < height; ++y) {
+      // FreeImage rows run from the bottom.
+      BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
+      const uint32_t* row = pixels.data() + size_t(y) * size_t(width);
+      for (int x = 0; x < width; ++x, line += 3) {
+        line[FI_RGBA_RED] = BYTE(row[x] >> 16);
+        line[FI_RGBA_GREEN] = BYTE(row[x] >> 8);
+        line[FI_RGBA_BLUE] = BYTE(row[x]);
+      }
+    }
+    // Written beside and renamed into place: a reader never meets half a picture.
+    const std::string part = path + ".part";
+    if (FreeImage_Save(FIF_PNG, bitmap, part.c_str(), PNG_Z_BEST_SPEED)) std::rename(part.c_str(), path.c_str());
+    FreeImage_Unload(bitmap);
+  }
   return path;
 }
 
+std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> pixels;
+  width = height = 0;
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+  if (format == FIF_UNKNOWN) return pixels;
+  FIBITMAP* loaded = FreeImage_Load(format, path.c_str(), 0);
+  if (!loaded) return pixels;
+  // Any depth (palette, 16 bits a channel, with alpha) as 8-bit red, green and blue.
+  FIBITMAP* rgb = FreeImage_ConvertTo24Bits(loaded);
+  FreeImage_Unload(loaded);
+  if (!rgb) return pixels;
+  width = int(FreeImage_GetWidth(rgb));
+  height = int(FreeImage_GetHeight(rgb));
+  pixels.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    const BYTE* line = FreeImage_GetScanLine(rgb, height - 1 - y);
+    uint32_t* row = pixels.data() + size_t(y) * size_t(width);
+    for (int x = 0; x < width; ++x, line += 3)
+      row[x] = uint32_t(line[FI_RGBA_RED]) << 16 | uint32_t(line[FI_RGBA_GREEN]) << 8 | line[FI_RGBA_BLUE];
+  }
+  FreeImage_Unload(rgb);
+  return pixels;
+}
+
 bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
-  // The picture is read once (as a binary PPM) and kept for the following lookups.
+  // The picture is read once and kept for the following lookups.
   static std::string cachedPath;
-  static std::vector<unsigned char> pixels;
+  static std::vector<uint32_t> pixels;
   static int width = 0, height = 0;
   static struct timespec cachedTime {};
   struct stat info {};
@@ -567,35 +636,14 @@ bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
       info.st_mtim.tv_nsec != cachedTime.tv_nsec) {
     cachedPath = png;
     cachedTime = info.st_mtim;
-    pixels.clear();
-    width = height = 0;
-    const std::string ppm = run("convert " + shellQuoted(png) + " -depth 8 ppm:- 2>/dev/null");
-    int maxValue = 0, consumed = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) == 3 &&
-        ppm.size() >= size_t(consumed) + 1 + size_t(width) * height * 3) {
-      pixels.assign(ppm.begin() + consumed + 1, ppm.begin() + consumed + 1 + size_t(width) * height * 3);
-    }
+    pixels = picturePixels(png, width, height);
   }
   if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return false;
-  const unsigned char* p = &pixels[(size_t(y) * width + x) * 3];
-  for (int i = 0; i < 3; ++i) rgb[i] = p[i];
+  const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+  rgb[0] = int(p >> 16 & 255);
+  rgb[1] = int(p >> 8 & 255);
+  rgb[2] = int(p & 255);
   return true;
-}
-
-std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& height) {
-  std::vector<uint32_t> pixels;
-  width = height = 0;
-  const std::string ppm = run("convert " + shellQuoted(path) + " -depth 8 ppm:- 2>/dev/null");
-  int maxValue = 0, consumed = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3 ||
-      ppm.size() < size_t(consumed) + 1 + size_t(width) * height * 3) {
-    width = height = 0;
-    return pixels;
-  }
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + consumed + 1;
-  pixels.resize(size_t(width) * height);
-  for (size_t i = 0; i < pixels.size(); ++i, p += 3) pixels[i] = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
-  return pixels;
 }
 
 int markerPixels(const std::string& png, int x0, int y0, int width, int height) {
