@@ -135,7 +135,7 @@ std::vector<unsigned long> childWindows(unsigned long window);
 std::string screenshot(unsigned long window, const std::string& fileName);
 // The colour of one pixel of a PNG (red, green, blue).
 bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
-// The pixels (0xRRGGBB, row by row) of a picture file read through ImageMagick, and its size;
+// The pixels (0xRRGGBB, row by row) of a picture file read through FreeImage, and its size;
 // empty (size 0) when it cannot be read.
 std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& height);
 // Pixels of the route markers' colours (saturated red or green) in a rectangle of a PNG.
