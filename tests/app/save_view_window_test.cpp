@@ -106,5 +106,5 @@ TEST(SaveViewWindow, TheMainWindowKeepsItsPictureWhileTheSaveRenders) {
   ASSERT_GT(waitForFileChange(picture, {}, 240000).size(), 1000u) << program.output();
   EXPECT_TRUE(program.running());
   program.kill(SIGTERM);
-  program.waitForExit(10000);
+  EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
 }
