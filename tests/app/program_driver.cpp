@@ -28,6 +28,7 @@
 
 #include "gui/file_dialog.h"
 #include "platform/text.h"
+#include "tests/gui/image_output.h"
 
 extern char** environ;
 
@@ -579,22 +580,9 @@ std::string screenshot(unsigned long window, const std::string& fileName) {
   const std::vector<uint32_t> pixels = width > 0 && height > 0 ? windowPixels(window, 0, 0, width, height)
                                                                : std::vector<uint32_t>();
   if (pixels.empty()) return path;
-  if (FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24)) {
-    for (int y = 0; y < height; ++y) {
-      // FreeImage rows run from the bottom.
-      BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
-      const uint32_t* row = pixels.data() + size_t(y) * size_t(width);
-      for (int x = 0; x < width; ++x, line += 3) {
-        line[FI_RGBA_RED] = BYTE(row[x] >> 16);
-        line[FI_RGBA_GREEN] = BYTE(row[x] >> 8);
-        line[FI_RGBA_BLUE] = BYTE(row[x]);
-      }
-    }
-    // Written beside and renamed into place: a reader never meets half a picture.
-    const std::string part = path + ".part";
-    if (FreeImage_Save(FIF_PNG, bitmap, part.c_str(), PNG_Z_BEST_SPEED)) std::rename(part.c_str(), path.c_str());
-    FreeImage_Unload(bitmap);
-  }
+  // Written beside and renamed into place: a reader never meets half a picture.
+  const std::string part = path + ".part";
+  if (saveBgrxPng(part, pixels.data(), width, height, width)) std::rename(part.c_str(), path.c_str());
   return path;
 }
 
