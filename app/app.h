@@ -2,6 +2,7 @@
 // project commands, and the shut-down. trelvanaMain is the whole run of the program.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -79,7 +80,8 @@ void onTimerEvent(int32_t ticks = 1);
 // the view at the timer rate, as the program does. A test runner that only waits for the screen
 // to settle may render an unchanged view less often: every edit, pointer move and flight still
 // asks for its own frame, and while map tiles are loading the view renders at the timer rate.
-extern int32_t timerPeriodsPerViewFrame;
+// Read by the loop at every period; a test runner may change it from another thread.
+extern std::atomic<int32_t> timerPeriodsPerViewFrame;
 
 // Whether the timer's own frame of the view is due now (each call is one timer period): the main
 // loop's Timer work and the modal dialogs' timer renders ask it.

@@ -374,13 +374,13 @@ void onTimerEvent(int32_t ticks) {
   if (timerViewFrameDue(n)) invalidateView();
 }
 
-int32_t timerPeriodsPerViewFrame = 1;
+std::atomic<int32_t> timerPeriodsPerViewFrame{1};
 
 bool timerViewFrameDue(int32_t periods) {
   static int32_t periodsSinceFrame = 0;
   periodsSinceFrame += std::max(periods, 1);
   const bool loading = globeScene && globeScene->pendingTileRequests() != 0;
-  if (!loading && periodsSinceFrame < timerPeriodsPerViewFrame) return false;
+  if (!loading && periodsSinceFrame < timerPeriodsPerViewFrame.load()) return false;
   periodsSinceFrame = 0;
   return true;
 }

@@ -244,6 +244,14 @@ int testTimerPeriodsPerViewFrame() {
   return value && std::atoi(value) > 0 ? std::atoi(value) : 20;
 }
 
+int testStillTimerPeriodsPerViewFrame() {
+  const char* value = std::getenv("TLV_TEST_STILL_TIMER_FRAMES");
+  if (value && *value) return std::max(0, std::atoi(value));
+  // A test that sets its own pace (to count frames) keeps it throughout.
+  if (std::getenv("TLV_TEST_TIMER_FRAMES")) return 0;
+  return 10 * testTimerPeriodsPerViewFrame();
+}
+
 Program::Program(const std::string& name) {
   livePrograms().push_back(this);
   folder_ = scratchRoot() + "/" + name;
@@ -309,9 +317,13 @@ void Program::start(const std::vector<std::string>& arguments, const std::string
     // An unchanged view is rendered a few times a second rather than at the timer rate: the
     // tests wait for the screen's state, and every change still asks for its own frame. A test
     // that counts frames passes its own "--timer-frames".
+    // Once the view has stopped changing, ten times fewer still (the runner goes back to the
+    // quick pace when the picture changes or the test syncs its input).
     if (std::find(arguments.begin(), arguments.end(), "--timer-frames") == arguments.end()) {
       args.push_back("--timer-frames");
       args.push_back(std::to_string(testTimerPeriodsPerViewFrame()));
+      args.push_back("--still-timer-frames");
+      args.push_back(std::to_string(testStillTimerPeriodsPerViewFrame()));
     }
   }
   args.insert(args.end(), arguments.begin(), arguments.end());

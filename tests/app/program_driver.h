@@ -46,9 +46,14 @@ std::string programRunner();
 std::string testOutputFolder();
 
 // The timer periods between the view frames that only the timer asks for, passed to the runner
-// as "--timer-frames" unless a test gives its own: 20 (two frames a second while nothing
-// changes), or TLV_TEST_TIMER_FRAMES.
+// as "--timer-frames" unless a test gives its own: 20 (two frames a second while no edit asks
+// for one), or TLV_TEST_TIMER_FRAMES.
 int testTimerPeriodsPerViewFrame();
+
+// The pace of those frames once the view has stopped changing, passed as "--still-timer-frames"
+// beside the default "--timer-frames": ten times as many periods, or TLV_TEST_STILL_TIMER_FRAMES
+// (0: the same pace throughout). A test that sets TLV_TEST_TIMER_FRAMES alone keeps that pace.
+int testStillTimerPeriodsPerViewFrame();
 
 class Program {
  public:

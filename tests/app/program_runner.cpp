@@ -4,7 +4,8 @@
 // so that the tests can click the right places, and "ready N" once the dialog's loop waits for
 // input; "--edition NAME" makes it that edition's program;
 // "--gps-point-limit N" lowers the point limit of a GPS import; "--timer-frames N" paces the
-// view frames that only the timer asks for.
+// view frames that only the timer asks for, "--still-timer-frames M" their pace once the view
+// has stopped changing.
 // "--preview-steps 1" makes the real-time preview show every frame in turn.
 // "--language-walk FOLDER" shows every page and dialog in each language once the main window's
 // first frame is complete, reports what no user of that language should see, and ends.
@@ -14,6 +15,10 @@
 #include <unistd.h>
 
 #include <FreeImage.h>
+#include <osg/FrameBufferObject>
+#include <osg/GLExtensions>
+#include <osg/GraphicsContext>
+#include <osg/State>
 
 #include <algorithm>
 #include <atomic>
@@ -142,6 +147,43 @@ void stopReadyLines() {
   if (readyThread.joinable()) readyThread.join();
 }
 
+// "--still-timer-frames M": once the view has shown the same picture in three frames in a row,
+// the frames only the timer asks for come every M timer periods instead of every N of
+// "--timer-frames", until a frame shows another picture. A view that goes on changing after
+// its tiles have loaded (it can settle over several frames) thus keeps the quick pace, and the
+// tests' stillness waits see it as before; a view that has stopped changing is drawn less often.
+// After a test's input sync one frame comes at the quick pace, so that the test looks at a view
+// drawn after its input. Each frame is compared in full, as the window's back buffer holds it
+// just before the swap.
+int32_t quickTimerPeriods = 1, stillTimerPeriods = 0;
+constexpr int kUnchangedFramesBeforeStill = 2;  // two repeats: three equal frames in a row
+std::mutex paceLock;  // the frame thread and the sync thread both set the pace
+int unchangedViewFrames = 0;
+
+// Back to the quick pace (a test is about to look, or the picture changed).
+void quickenTimerFrames() {
+  std::lock_guard<std::mutex> hold(paceLock);
+  unchangedViewFrames = 0;
+  if (stillTimerPeriods > 0) timerPeriodsPerViewFrame = quickTimerPeriods;
+}
+
+// A test has synced its input and is about to look: one frame at the quick pace shows whatever
+// that input changed without asking for a frame itself. The still pace comes back after it
+// unless it shows another picture.
+void checkViewAfterInput() {
+  std::lock_guard<std::mutex> hold(paceLock);
+  if (stillTimerPeriods <= 0 || timerPeriodsPerViewFrame.load() != stillTimerPeriods) return;
+  unchangedViewFrames = kUnchangedFramesBeforeStill - 1;
+  timerPeriodsPerViewFrame = quickTimerPeriods;
+}
+
+// One more frame equal to the last one: the still pace after enough of them.
+void countUnchangedFrame() {
+  std::lock_guard<std::mutex> hold(paceLock);
+  if (++unchangedViewFrames >= kUnchangedFramesBeforeStill && stillTimerPeriods > 0)
+    timerPeriodsPerViewFrame = stillTimerPeriods;
+}
+
 // Input sync on request: the driver writes a window's X id as a line into the FIFO
 // "<report>.sync" after the input it sent; the program's loop taking every event before a
 // marker posted then answers "synced N" (N counts the requests from 1). A test thus knows its
@@ -169,6 +211,7 @@ void answerSyncRequests(std::string fifoPath) {
       while (!syncStop && !platform::waitInputMarker(marker, 100)) {
       }
       if (syncStop) break;
+      checkViewAfterInput();
       report("synced " + std::to_string(++answered));
     }
   }
@@ -1023,6 +1066,52 @@ void recordViewFrame() {
   if (whole) std::rename(temporary.c_str(), framesPath.c_str());
 }
 
+class FrameComparingSwap : public osg::GraphicsContext::SwapCallback {
+ public:
+  void swapBuffersImplementation(osg::GraphicsContext* gc) override {
+    compareWithLastFrame(gc);
+    gc->swapBuffersImplementation();
+  }
+
+ private:
+  // Reads the finished back buffer and counts it as a repeat when it equals the last frame.
+  void compareWithLastFrame(osg::GraphicsContext* gc) {
+    const osg::GraphicsContext::Traits* traits = gc->getTraits();
+    osg::State* state = gc->getState();
+    if (!traits || !state || traits->width <= 0 || traits->height <= 0) return;
+    const size_t bytes = size_t(traits->width) * size_t(traits->height) * 4;
+    current.resize(bytes);
+    osg::GLExtensions* gl = state->get<osg::GLExtensions>();
+    GLint readFramebuffer = 0, readBuffer = GL_BACK;
+    if (gl && gl->isFrameBufferObjectSupported) {
+      glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
+      gl->glBindFramebuffer(GL_READ_FRAMEBUFFER_EXT, 0);
+    }
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glReadBuffer(traits->doubleBuffer ? GL_BACK : GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, traits->width, traits->height, GL_RGBA, GL_UNSIGNED_BYTE, current.data());
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    if (gl && gl->isFrameBufferObjectSupported)
+      gl->glBindFramebuffer(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(readFramebuffer));
+    const bool same = previous.size() == bytes && std::memcmp(previous.data(), current.data(), bytes) == 0;
+    previous.swap(current);
+    if (same) countUnchangedFrame();
+    else quickenTimerFrames();
+  }
+
+  std::vector<uint8_t> previous, current;
+};
+
+// Puts the comparing swap on the 3D view's context (again after a new scene made another one).
+void compareViewFrames() {
+  if (stillTimerPeriods <= 0 || !globeScene || !globeScene->mainView.valid()) return;
+  osg::GraphicsContext* gc = globeScene->mainView->getCamera()->getGraphicsContext();
+  // A context with someone else's swap keeps it, and the pace stays quick.
+  if (!gc || gc->getSwapCallback()) return;
+  gc->setSwapCallback(new FrameComparingSwap);
+}
+
 // "TLV_TEST_RENDER_DELAY_FILE": a file that holds a number of milliseconds. While it holds more
 // than 0, each frame of the 3D view takes that much longer and is reported ("render N"), so that
 // the tests see how the program answers behind a slow view and count the frames it drew.
@@ -1030,6 +1119,7 @@ std::string renderDelayPath;
 int renderedFrames = 0;
 void slowRender() {
   recordViewFrame();
+  compareViewFrames();
   if (renderDelayPath.empty()) return;
   int delayMs = 0;
   if (FILE* f = std::fopen(renderDelayPath.c_str(), "r")) {
@@ -1076,8 +1166,14 @@ int main(int argc, char** argv) {
     // "--timer-frames N": the view frames only the timer asks for come every N timer periods
     // (the program: every period). Window tests that wait for the screen to settle use it so
     // that an unchanged view is not rendered forty times a second in software.
-    if (std::strcmp(argv[i], "--timer-frames") == 0)
-      timerPeriodsPerViewFrame = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--timer-frames") == 0) {
+      quickTimerPeriods = std::max(1, std::atoi(argv[i + 1]));
+      timerPeriodsPerViewFrame = quickTimerPeriods;
+    }
+    // "--still-timer-frames M": the pace of those frames once the view has stopped changing
+    // (see compareViewFrames); 0 or absent keeps the pace of "--timer-frames".
+    if (std::strcmp(argv[i], "--still-timer-frames") == 0)
+      stillTimerPeriods = std::max(0, std::atoi(argv[i + 1]));
     // "--preview-steps 1": the real-time preview shows every frame in turn rather than the
     // frames the wall clock reaches, so that a test sees the same frames at any speed.
     if (std::strcmp(argv[i], "--preview-steps") == 0)

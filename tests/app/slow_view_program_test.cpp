@@ -1,7 +1,8 @@
 // The program behind a slow 3D view: with every frame of the view slowed on purpose (the runner's
 // TLV_TEST_RENDER_DELAY_FILE), a click on the main window, on a dialog and on a message box is
 // answered within two frames, also after a drag that sent many pointer moves; and the crash
-// backup keeps its period in time (302 ticks of 25 ms), not in loop passes.
+// backup keeps its period in time (302 ticks of 25 ms), not in loop passes. And the runner draws
+// a view that has stopped changing less often.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/program_driver.h"
@@ -287,4 +289,28 @@ TEST_F(SlowView, TheCrashBackupKeepsItsPeriodBehindASlowView) {
   EXPECT_EQ(points, 1) << "the backup never took the new waypoint";
   EXPECT_LE(took.count(), 10000) << "the backup came " << took.count() << " ms after the edit";
   screenshot(window, "slow_view_backup.png");
+}
+
+// The window tests' runner draws an unchanged view less often: once three frames in a row showed
+// the same picture, the timer's own frames come every 200 periods (5 s) instead of every 20
+// (0.5 s). A test's input sync still brings a frame, drawn after its input.
+TEST(ViewPace, AViewThatStoppedChangingIsDrawnLessOften) {
+  Program program("view_pace");
+  const unsigned long window = startNewProject(program);
+  ASSERT_NE(window, 0u) << program.output();
+  ASSERT_TRUE(program.waitForCompleteFrame(0, 240000)) << program.output();
+  // Some 3-s stretch within a minute holds at most one frame; at the quick pace each holds six.
+  // (A machine too slow for two frames a second passes this without showing the still pace.)
+  int framesInStretch = -1;
+  const bool still = waitUntil([&] {
+    const int before = program.viewFrames().drawn;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    framesInStretch = program.viewFrames().drawn - before;
+    return framesInStretch <= 1;
+  }, 60000, 0);
+  EXPECT_TRUE(still) << "the last 3-s stretch drew " << framesInStretch << " frames";
+  const int beforeSync = program.viewFrames().drawn;
+  ASSERT_TRUE(program.syncInput(window, 120000));
+  EXPECT_TRUE(waitUntil([&] { return program.viewFrames().drawn > beforeSync; }, 120000))
+      << "no frame after the input sync";
 }
