@@ -14,8 +14,6 @@ namespace {
 CurvePoint pointTables[kSlotCount][kMaxPoints];
 int32_t pointCounts[kSlotCount];
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
 // The globe's ellipsoid; the same model the scene uses, so positions match the terrain.
 const osg::EllipsoidModel& ellipsoid() {
   static const osg::ref_ptr<osg::EllipsoidModel> model = new osg::EllipsoidModel();

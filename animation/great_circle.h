@@ -28,6 +28,9 @@ CurvePoint splineControlPoint(int32_t slot, int32_t side, int32_t index);
 // p + (q - p) * t on all coordinates.
 CurvePoint blendPoints(const CurvePoint& p, const CurvePoint& q, double t);
 
+// Radians per degree, for the conversions below and the route lines.
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
 // Ellipsoid conversions of the globe (WGS84), in degrees and metres.
 void geodeticToEarthCentred(double latitude, double longitude, double height, double& x, double& y,
                             double& z);

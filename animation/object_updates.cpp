@@ -7,6 +7,7 @@
 //   4. Free objects and texts
 #include "animation/object_updates.h"
 
+#include <osg/Math>
 #include <osgText/Text>
 
 #include <algorithm>
@@ -49,11 +50,7 @@ struct StartTime {
   }
 } startTime;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
 constexpr double kEarthRadius = 6378137.0;
-
-ProjectSettings& ps() { return projectSettings; }
 
 int32_t pointCount(int32_t slot) {
   return std::clamp<int32_t>(keyTracks[slot].tracks[0].count, 0, kMaxPoints);
@@ -188,7 +185,8 @@ bool outputFromCamera() { return outputRenderActive == 1 && renderFromCameraTrac
 
 // The window and fade rules apply while the film is shown as it will play.
 bool followsTimeline() {
-  return ps().objectsFollowTimeline != 0 || ps().mainTab == 3 || ps().cameraViewOn != 0;
+  return projectSettings.objectsFollowTimeline != 0 || projectSettings.mainTab == 3 ||
+         projectSettings.cameraViewOn != 0;
 }
 
 struct Fades {
@@ -205,7 +203,9 @@ Fades fadesFromKinds() {
   return f;
 }
 
-double pixelAspect() { return outputFromCamera() ? pixelAspectFactor(ps().pixelAspectKind) : 1.0; }
+double pixelAspect() {
+  return outputFromCamera() ? pixelAspectFactor(projectSettings.pixelAspectKind) : 1.0;
+}
 
 // The size of the picture being rendered: the editor's view or the export's frame.
 void viewSize(double& w, double& h) {
@@ -256,7 +256,7 @@ void textLook(TLV::Object* o, const FontStyle& style, int16_t align, double alph
 }
 
 const FontStyle& styleAt(int32_t index) {
-  return ps().fontStyles[(index >= 0 && index < 10) ? index : 0];
+  return projectSettings.fontStyles[(index >= 0 && index < 10) ? index : 0];
 }
 
 // Effect words of a record: rotate X/Y/Z (flag, speed), bounce (flag, speed, height), scale
@@ -289,7 +289,7 @@ void circle(const Effects& fx, double clock, double& lat, double& lon) {
                          lat, lon);
 }
 
-bool flatMap() { return ps().flatMapMode == 1; }
+bool flatMap() { return projectSettings.flatMapMode == 1; }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -312,7 +312,7 @@ void greatCircleDestination(double latitude, double longitude, double distance, 
 }
 
 double altitudeOnCurve(double a) {
-  if (ps().altitudeCurve == 0) return a;
+  if (projectSettings.altitudeCurve == 0) return a;
   return a > 0 ? std::pow(a / 10000.0, 2.2) * 10000.0 : 0.0;
 }
 
@@ -335,8 +335,8 @@ double placedAltitude(double altitude, double size, bool sizeStatic, double R, d
   const double a = altitudeOnCurve(altitude);
   base = flatMap() ? a : a * 100.0;
   double A = base;
-  const double G =
-      size * size * double(ps().global3DObjectSize) * ps().global3DObjectSize / 500.0;
+  const double G = size * size * double(projectSettings.global3DObjectSize) *
+                   projectSettings.global3DObjectSize / 500.0;
   if (!sizeStatic) A -= (G + base) * sink;
   else A -= (G * (R - base) / 6250000.0 + base) * sink;
   if (fx.bounce())
@@ -456,11 +456,11 @@ Placement directPlacement(int32_t s, int32_t i, double t, bool departing) {
   Placement p{};
   // The great-circle table of the route is built with its samples; a route not sampled since
   // its last edit gets its table now.
-  if (ps().lineCalculation == 1 && routeSamplesBuilt[s] == 0) buildRoutePointTable();
+  if (projectSettings.lineCalculation == 1 && routeSamplesBuilt[s] == 0) buildRoutePointTable();
   auto at = [s](double time, double& lon, double& lat) {
     const double kept = routeTimes[s];
     routeTimes[s] = time;
-    if (ps().lineCalculation == 1) {
+    if (projectSettings.lineCalculation == 1) {
       double h;
       routeGreatCirclePosition(lon, lat, h);
     } else {
@@ -489,7 +489,7 @@ Placement directPlacement(int32_t s, int32_t i, double t, bool departing) {
     latA = p.lat;
   }
   const double m = (latA + latB) * 0.5 * kDegToRad;
-  p.heading = -(180.0 / kPi) * std::atan2(std::cos(m) * (lonB - lonA) * 111111.11111111111,
+  p.heading = -(180.0 / osg::PI) * std::atan2(std::cos(m) * (lonB - lonA) * 111111.11111111111,
                                           (latB - latA) * 111111.11111111111);
   return p;
 }
@@ -625,7 +625,7 @@ void motionMode(int32_t s, int32_t i, double t, double u, double S, const Waypoi
     descent = L - climb;
     cruise = 0;
   }
-  double m = std::sqrt(std::max(S * ps().global3DObjectSize, 0.0)) * 1.5;
+  double m = std::sqrt(std::max(S * projectSettings.global3DObjectSize, 0.0)) * 1.5;
   m = altitudeOnCurve(m);
   const double peak = std::max(0.0, (m * 2500 + 2) * W.flightAltitude / 100.0 * climb /
                                         (flatMap() ? 225000.0 : 1000000.0));
@@ -645,7 +645,7 @@ void motionMode(int32_t s, int32_t i, double t, double u, double S, const Waypoi
   const double hA = arc(sumSteps(int32_t(ki), lo - 1), unused);
   const double hB = arc(sumSteps(int32_t(ki), top - 1), unused);
   const double dh = hB - hA;
-  double angle = std::sqrt(std::atan(dh * dh) * 360.0 / kPi);
+  double angle = std::sqrt(std::atan(dh * dh) * 360.0 / osg::PI);
   angle = dh >= 0 ? -angle : angle;
   pitch = std::clamp(angle * std::min(1.0, 3.0 * r), -30.0, 30.0);
   lift = flatMap() ? altitudeOnCurve(h0 * 100.0 / 3.0) : h0 * 100.0;
@@ -672,8 +672,8 @@ void updateHeadObject() {
   const Waypoint& W = *Wp;
   auto* model = W.headObjectKind == 1 ? dynamic_cast<TLV::Object3D*>(o) : nullptr;
   if (model) model->alignToSlope = W.adjustToGround != 0;
-  applyMaterial(o, ps().objectShininess);
-  if (!(ps().displayToggles[2] == 1 || outputFromCamera())) {
+  applyMaterial(o, projectSettings.objectShininess);
+  if (!(projectSettings.displayToggles[2] == 1 || outputFromCamera())) {
     hide(o);
     hideModelParticles(o);
     routeTimes[s] = t0;
@@ -682,7 +682,7 @@ void updateHeadObject() {
   const bool visible = objectWithinHorizon(o);
   o->setVisible(visible);
   o->setPickable(visible);
-  double fps = ps().frameRate;
+  double fps = projectSettings.frameRate;
   if (!(fps > 0) || !std::isfinite(fps)) fps = 25.0;
   // Within a field the slot's rate is already known; the editor's calls compute it.
   double perField = unitsPerField;
@@ -740,7 +740,8 @@ void updateHeadObject() {
   const double A = altitudeOnCurve(track(11));
   const double S = track(8);
   double A1 = flatMap() ? A : A * 100.0;
-  const double G = double(ps().global3DObjectSize) * ps().global3DObjectSize * S * S / 500.0;
+  const double G = double(projectSettings.global3DObjectSize) * projectSettings.global3DObjectSize *
+                   S * S / 500.0;
   if (W.headSizeStatic == 0) A1 -= (G + A1) * fades.sink;
   else A1 -= (G * (R - A1) / 6250000.0 + A1) * fades.sink;
   if (fx.bounce()) A1 += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
@@ -760,12 +761,12 @@ void updateHeadObject() {
   }
   if (s == 0 && (output || !keyValues)) {
     headObjectYaw = r14;
-    if (ps().rollMovementOn == 1) headObjectRoll = r13;
+    if (projectSettings.rollMovementOn == 1) headObjectRoll = r13;
   }
   rotations(fx, E, r12, r13, r14);
   setAttitude(o, W.headAutoRotate, r12, r13, r14);
   if (model) {
-    if (o->isVisible() && (W.headObject.flags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
+    if (o->isVisible() && (W.headObject.flags & kPoolObjectParticlesFlag) && projectSettings.particlesOn == 1) {
       model->showParticles(true);
     } else {
       model->showParticles(false);
@@ -776,7 +777,8 @@ void updateHeadObject() {
     model->setAnimationDuration(0.75f);
   }
   const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
-  const double g = W.headObjectKind == 1 ? ps().global3DObjectSize : ps().globalImageObjectSize;
+  const double g = W.headObjectKind == 1 ? projectSettings.global3DObjectSize
+                                         : projectSettings.globalImageObjectSize;
   double scale = g * g * p * fades.zoom * S * S / (divisor(W.headBaseSize) * 1000.0);
   if (W.headSizeStatic != 0) scale *= (R - (flatMap() ? A : A * 100.0)) / 6250000.0;
   o->setScale(finiteOr(scale, 0.0));
@@ -789,8 +791,8 @@ void updateHeadObject() {
       model->restartAnimation();
     }
   }
-  o->setCastsShadow(ps().dynamicShadowOn != 0);
-  o->setReceivesShadow(ps().dynamicShadowOn != 0);
+  o->setCastsShadow(projectSettings.dynamicShadowOn != 0);
+  o->setReceivesShadow(projectSettings.dynamicShadowOn != 0);
   routeTimes[s] = t0;
 }
 
@@ -842,7 +844,7 @@ void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R,
     bool shown = stopoverWindow(K, W.fadeInKind, W.fadeInTime, W.stopTime, W.fadeOutKind,
                                 W.fadeOutTime, false);
     if (!shown) hide(o);
-    if (shown && !(ps().displayToggles[1] == 1 || outputFromCamera())) {
+    if (shown && !(projectSettings.displayToggles[1] == 1 || outputFromCamera())) {
       hide(o);
       shown = false;
     }
@@ -855,7 +857,7 @@ void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R,
       double lon = keyLon, lat = keyLat;
       if (W.distance != 0) greatCircleDestination(lat, lon, W.distance * 100.0, W.orbit, lat, lon);
       if (model) {
-        if ((W.poolFlags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
+        if ((W.poolFlags & kPoolObjectParticlesFlag) && projectSettings.particlesOn == 1) {
           model->showParticles(true);
         } else {
           model->showParticles(false);
@@ -872,18 +874,19 @@ void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R,
       o->setAltitude(finiteOr(A, 0.0));
       o->setAlpha(finiteOr(fades.alpha, 1.0));
       const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
-      const double g = model ? ps().global3DObjectSize : ps().globalImageObjectSize;
+      const double g =
+          model ? projectSettings.global3DObjectSize : projectSettings.globalImageObjectSize;
       const double size = W.objectSize;
       double scale = p * fades.zoom * size * size * g * g / (divisor(W.modelRadius) * 1000.0);
       if (W.sizeStatic != 0) scale *= (R - A0) / 6250000.0;
       o->setScale(finiteOr(scale, 0.0));
-      o->setCastsShadow(ps().dynamicShadowOn != 0);
-      o->setReceivesShadow(ps().dynamicShadowOn != 0);
+      o->setCastsShadow(projectSettings.dynamicShadowOn != 0);
+      o->setReceivesShadow(projectSettings.dynamicShadowOn != 0);
       const bool visible = withinHorizon(o, stopoverObjectHorizon[s][k]);
       o->setVisible(visible);
       o->setPickable(visible);
     }
-    applyMaterial(o, ps().objectShininess);
+    applyMaterial(o, projectSettings.objectShininess);
     if (!o->isVisible()) hideModelParticles(model);
   }
   // The stopover text.
@@ -891,12 +894,12 @@ void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R,
   if (!text || W.textOn != 1) return;
   if (!stopoverWindow(K, W.textFadeInKind, W.textFadeInTime, W.textStopTime, W.textFadeOutKind,
                       W.textFadeOutTime, true) ||
-      !(ps().displayToggles[3] == 1 || outputFromCamera())) {
+      !(projectSettings.displayToggles[3] == 1 || outputFromCamera())) {
     hideText(text);
     return;
   }
   const Fades fades = fadesFromKinds();
-  applyMaterial(text, ps().textShininess);
+  applyMaterial(text, projectSettings.textShininess);
   const Effects fx{W.textEffects};
   double x = W.textRotX, y = W.textRotY, z = W.textRotZ;
   rotations(fx, E, x, y, z);
@@ -912,21 +915,22 @@ void updateStopoverPoint(int32_t s, int32_t k, const StopoverEntry& W, double R,
   const double a = altitudeOnCurve(W.textAltitude);
   const double A0 = flatMap() ? a : a * 100.0;
   double A = A0;
-  const double textSize = double(style.fontSize) * L * ps().globalTextObjectSize;
+  const double textSize = double(style.fontSize) * L * projectSettings.globalTextObjectSize;
   if (style.sizeStatic == 0) A -= (textSize * 15.0 + A0) * fades.sink;
   else A -= ((R - A0) * (textSize / 15.0) / 25000.0 + A0) * fades.sink;
   if (fx.bounce()) {
     // The simple mode lets the text bounce with the camera distance. The height is taken
     // here, not written into the waypoint: rendering a frame never changes the project.
-    const double height = ps().easyAssistMode == 1 ? std::trunc(std::sqrt(R)) : fx.bounceHeight();
+    const double height =
+        projectSettings.easyAssistMode == 1 ? std::trunc(std::sqrt(R)) : fx.bounceHeight();
     A += height * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
   }
   text->setAltitude(finiteOr(A, 0.0));
   const double p = scalePulse(fx.scale(), fx.scaleSpeed(), fx.scaleRange(), fx.scaleMode(), E);
-  double scale = style.fontSize * double(ps().globalTextObjectSize) * fades.zoom * 1000.0 * p / 2000.0;
+  double scale = style.fontSize * double(projectSettings.globalTextObjectSize) * fades.zoom * 1000.0 * p / 2000.0;
   if (style.sizeStatic != 0) scale = (R - A0) * scale / 6250000.0;
   text->setScale(finiteOr(scale, 0.0));
-  textShadows(text, ps().dynamicShadowOn != 0);
+  textShadows(text, projectSettings.dynamicShadowOn != 0);
   textLook(text, style, W.textAlign, finiteOr(fades.alpha, 1.0));
   const bool visible = withinHorizon(text, stopoverTextHorizon[s][k]);
   text->setVisible(visible);
@@ -1113,7 +1117,7 @@ void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double 
   if (!l.update) return;
   auto* model = F.kind == 0 ? dynamic_cast<TLV::Object3D*>(o) : nullptr;
   bool shown = freeWindow(l, F.fadeInKind, F.fadeInTime, F.stopTime, F.fadeOutKind, F.fadeOutTime);
-  if (!shown || !(ps().displayToggles[1] == 1 || outputFromCamera())) {
+  if (!shown || !(projectSettings.displayToggles[1] == 1 || outputFromCamera())) {
     hide(o);
   } else {
     const Fades fades = fadesFromKinds();
@@ -1125,14 +1129,14 @@ void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double 
       double y = screenFixedY(F.latitude, h, pixelAspect());
       if (fx.bounce())
         y += w / 720.0 * fx.bounceHeight() * bounceValue(fx.bounceSpeed(), E) / (flatMap() ? 3000.0 : 30.0);
-      y -= (F.size * double(ps().global3DObjectSize) / 15.0 + (100.0 - F.latitude) * h / 100.0) * fades.sink;
+      y -= (F.size * double(projectSettings.global3DObjectSize) / 15.0 + (100.0 - F.latitude) * h / 100.0) * fades.sink;
       o->setLatitude(finiteOr(y, 0.0));
       o->setLongitude(finiteOr(w * F.longitude / 100.0, 0.0));
       o->setAltitude(-2000.0);
       o->setScale(finiteOr(w / 720.0 * p * fades.zoom * double(F.size) * F.size /
                                (divisor(F.baseSize) * 200.0), 0.0));
-      o->setCastsShadow(ps().staticShadowOn != 0);
-      o->setReceivesShadow(ps().staticShadowOn != 0);
+      o->setCastsShadow(projectSettings.staticShadowOn != 0);
+      o->setReceivesShadow(projectSettings.staticShadowOn != 0);
     } else {
       double lon = F.longitude, lat = F.latitude;
       circle(fx, E, lat, lon);
@@ -1141,18 +1145,19 @@ void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double 
       double A0 = 0;
       const double A = placedAltitude(F.altitude, F.size, F.sizeStatic != 0, R, fades.sink, fx, E, A0);
       o->setAltitude(finiteOr(A, 0.0));
-      const double g = F.kind == 0 ? ps().global3DObjectSize : ps().globalImageObjectSize;
+      const double g =
+          F.kind == 0 ? projectSettings.global3DObjectSize : projectSettings.globalImageObjectSize;
       double scale = p * fades.zoom * double(F.size) * F.size * g * g / (divisor(F.baseSize) * 1000.0);
       if (F.sizeStatic != 0) scale *= (R - A0) / 6250000.0;
       o->setScale(finiteOr(scale, 0.0));
-      o->setCastsShadow(ps().dynamicShadowOn != 0);
-      o->setReceivesShadow(ps().dynamicShadowOn != 0);
+      o->setCastsShadow(projectSettings.dynamicShadowOn != 0);
+      o->setReceivesShadow(projectSettings.dynamicShadowOn != 0);
     }
     double x = F.rotX, y = F.rotY, z = F.rotZ;
     rotations(fx, E, x, y, z);
     setAttitude(o, F.autoRotate, x, y, z);
     if (model) {
-      if ((F.poolFlags & kPoolObjectParticlesFlag) && ps().particlesOn == 1) {
+      if ((F.poolFlags & kPoolObjectParticlesFlag) && projectSettings.particlesOn == 1) {
         model->showParticles(true);
       } else {
         model->showParticles(false);
@@ -1162,7 +1167,7 @@ void updateFreeObject(int32_t index, const FreeObjectEntry& F, double R, double 
       model->setAnimationDuration(F.animationOn ? 0.75f : 0.0f);
     }
     o->setAlpha(finiteOr(fades.alpha, 1.0));
-    applyMaterial(o, ps().objectShininess);
+    applyMaterial(o, projectSettings.objectShininess);
     const bool visible = F.screenFixed == 0 ? withinHorizon(o, freeObjectHorizon[index]) : true;
     o->setVisible(visible);
     o->setPickable(visible);
@@ -1178,7 +1183,7 @@ void updateFreeText(int32_t index, const FreeTextEntry& F, double R, double E) {
   const Link l = linkOf(F.linkedPointId, o != nullptr, &freeTextRoute[index], &freeTextIndex[index]);
   if (!l.update) return;
   if (!freeWindow(l, F.fadeInKind, F.fadeInTime, F.stopTime, F.fadeOutKind, F.fadeOutTime) ||
-      !(ps().displayToggles[3] == 1 || outputFromCamera())) {
+      !(projectSettings.displayToggles[3] == 1 || outputFromCamera())) {
     hideText(o);
     return;
   }
@@ -1193,13 +1198,13 @@ void updateFreeText(int32_t index, const FreeTextEntry& F, double R, double E) {
     double y = screenFixedY(F.latitude, h, pixelAspect());
     if (fx.bounce())
       y += w / 720.0 * fx.bounceHeight() * bounceValue(fx.bounceSpeed(), E) / (flatMap() ? 3000.0 : 30.0);
-    y -= (style.fontSize * L * ps().globalTextObjectSize / 10.0 + (100.0 - F.latitude) * h / 100.0) *
+    y -= (style.fontSize * L * projectSettings.globalTextObjectSize / 10.0 + (100.0 - F.latitude) * h / 100.0) *
          fades.sink;
     o->setLatitude(finiteOr(y, 0.0));
     o->setLongitude(finiteOr(w * F.longitude / 100.0, 0.0));
     o->setAltitude(-2000.0);
-    o->setScale(finiteOr(style.fontSize * double(ps().globalTextObjectSize) * w / 720.0 * fades.zoom * p / 8000.0, 0.0));
-    textShadows(o, ps().staticShadowOn != 0);
+    o->setScale(finiteOr(style.fontSize * double(projectSettings.globalTextObjectSize) * w / 720.0 * fades.zoom * p / 8000.0, 0.0));
+    textShadows(o, projectSettings.staticShadowOn != 0);
   } else {
     double lon = F.longitude, lat = F.latitude;
     circle(fx, E, lat, lon);
@@ -1208,22 +1213,22 @@ void updateFreeText(int32_t index, const FreeTextEntry& F, double R, double E) {
     const double a = altitudeOnCurve(F.altitude);
     const double A0 = flatMap() ? a : a * 100.0;
     double A = A0;
-    const double textSize = double(style.fontSize) * L * ps().globalTextObjectSize;
+    const double textSize = double(style.fontSize) * L * projectSettings.globalTextObjectSize;
     if (style.sizeStatic == 0) A -= (textSize * 15.0 + A0) * fades.sink;
     else A -= ((R - A0) * (textSize / 15.0) / 25000.0 + A0) * fades.sink;
     if (fx.bounce())
       A += fx.bounceHeight() * (flatMap() ? 1.0 : 100.0) * bounceValue(fx.bounceSpeed(), E);
     o->setAltitude(finiteOr(A, 0.0));
-    double scale = style.fontSize * double(ps().globalTextObjectSize) * fades.zoom * 1000.0 * p / 2000.0;
+    double scale = style.fontSize * double(projectSettings.globalTextObjectSize) * fades.zoom * 1000.0 * p / 2000.0;
     if (style.sizeStatic != 0) scale = (R - A0) * scale / 6250000.0;
     o->setScale(finiteOr(scale, 0.0));
-    textShadows(o, ps().dynamicShadowOn != 0);
+    textShadows(o, projectSettings.dynamicShadowOn != 0);
   }
   double x = F.rotX, y = F.rotY, z = F.rotZ;
   rotations(fx, E, x, y, z);
   setAttitude(o, F.autoRotate, x, y, z);
   textLook(o, style, F.align, finiteOr(fades.alpha, 1.0));
-  applyMaterial(o, ps().textShininess);
+  applyMaterial(o, projectSettings.textShininess);
   const bool visible = F.screenFixed == 0 ? withinHorizon(o, freeTextHorizon[index]) : true;
   o->setVisible(visible);
   o->setPickable(visible);
@@ -1257,8 +1262,8 @@ void updateFreeObjectsAndTexts() {
   takeHorizonCamera();
   const double R = currentCameraRange();
   const double E = effectClock();
-  const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
-  const int32_t texts = std::clamp<int32_t>(ps().freeTextCount, 0, kMaxFreeTexts);
+  const int32_t objects = std::clamp<int32_t>(projectSettings.freeObjectCount, 0, kMaxFreeObjects);
+  const int32_t texts = std::clamp<int32_t>(projectSettings.freeTextCount, 0, kMaxFreeTexts);
   // Within a field the fields come from the compact entries; outside one (the editor's own
   // calls) each record is read as it stands.
   const FreeTable* table = fieldFreeTable();

@@ -34,7 +34,6 @@ TLV::Object3D* compassRoseOverlay = nullptr;
 int32_t lastCompassRoseMode = 0;
 
 namespace {
-ProjectSettings& ps() { return projectSettings; }
 constexpr double kPi = 3.14159265358979323846;
 
 template <typename T>
@@ -97,7 +96,7 @@ void overlayScreenPosition(double px, double py, double& x, double& y) {
   x = w * px / 100.0;
   y = h * (100.0 - py) / 100.0;
   if (outputRenderActive == 1 && renderFromCameraTrack == 1)
-    y /= pixelAspectFactor(ps().pixelAspectKind);
+    y /= pixelAspectFactor(projectSettings.pixelAspectKind);
 }
 
 void fillLetterboxPixels(uint8_t* pixels, int32_t width, int32_t height, int32_t percent) {
@@ -129,7 +128,7 @@ void updateLetterboxOverlay() {
   // saved pictures never.
   const bool noOutput = outputRenderActive == 0 || editorViewRefreshActive == 1;
   const bool wanted = preferences.showVideoSafeArea == 1 &&
-                      ((ps().mainTab == 3 && noOutput) || previewRenderActive == 1);
+                      ((projectSettings.mainTab == 3 && noOutput) || previewRenderActive == 1);
   if (!wanted) {
     releaseLetterbox();
     return;
@@ -179,17 +178,17 @@ void releaseNavigationGlobe() {
 void releaseCompassRose() { removeAndDelete(compassRoseOverlay); }
 
 void navigationGlobeAngles(double lon, double lat, double& globePitch, double& markHeading) {
-  if (ps().flatMapMode == 1) {
-    const double west = ps().ownMapWest, east = ps().ownMapEast;
-    const double north = ps().ownMapNorth, south = ps().ownMapSouth;
-    const double maxY = ps().flatMapMaxY != 0.0 ? ps().flatMapMaxY : 1.0;
+  if (projectSettings.flatMapMode == 1) {
+    const double west = projectSettings.ownMapWest, east = projectSettings.ownMapEast;
+    const double north = projectSettings.ownMapNorth, south = projectSettings.ownMapSouth;
+    const double maxY = projectSettings.flatMapMaxY != 0.0 ? projectSettings.flatMapMaxY : 1.0;
     const double x = lon, y = lat;
     lon = west + x * (east - west);
-    if (ps().ownMapMercator == 0) {
+    if (projectSettings.ownMapMercator == 0) {
       lat = north + (y / maxY) * (south - north);
     } else {
       const double span = std::fabs(east - west) != 0.0 ? std::fabs(east - west) : 360.0;
-      const double s = ps().flatMapMaxX * 360.0 / span;
+      const double s = projectSettings.flatMapMaxX * 360.0 / span;
       auto row = [s](double latitude) {
         if (latitude > 90.0) latitude -= 180.0;
         if (latitude < -90.0) latitude += 180.0;
@@ -215,18 +214,19 @@ void compassRoseAttitude(double h, double pitchPlus90, double& heading, double& 
 }
 
 void updateNavigationGlobeOverlay() {
-  if (ps().navigationGlobeMode <= 0) {
+  if (projectSettings.navigationGlobeMode <= 0) {
     releaseNavigationGlobe();
     return;
   }
   if (!navigationGlobeOverlay) {
     const std::u16string system = u"3vozer/objects/system/";
     const std::u16string style = system + u"naviearthball/style" +
-                                 platform::utf8ToUtf16(std::to_string(ps().navigationGlobeMode)) + u"/";
+                                 platform::utf8ToUtf16(std::to_string(projectSettings.navigationGlobeMode)) + u"/";
     TLV::Object3D* globe = loadSystemModel(style, system + u"naviearthball/naviearthball.clw");
     TLV::Object3D* mark = loadSystemModel(
         style, system + u"naviearthball/naviearthball_pointer" +
-                   platform::utf8ToUtf16(std::to_string(ps().navigationGlobeMarker)) + u".clw");
+                   platform::utf8ToUtf16(std::to_string(projectSettings.navigationGlobeMarker)) +
+                   u".clw");
     if (!globe || !mark) {
       delete globe;
       delete mark;
@@ -237,19 +237,20 @@ void updateNavigationGlobeOverlay() {
     const double radius = globe->getModelRadius();
     for (TLV::Object3D* o : {globe, mark}) {
       prepareModel(o);
-      placeModel(o, ps().guidePositionX, ps().guidePositionY, ps().guideSize, radius);
+      placeModel(o, projectSettings.guidePositionX, projectSettings.guidePositionY,
+                 projectSettings.guideSize, radius);
       o->setPickable(false);
       o->setDepthTest(true);
     }
-    mark->setAlpha(ps().guideOpacity / 100.0);
+    mark->setAlpha(projectSettings.guideOpacity / 100.0);
     if (globeScene) {
       globeScene->addObject(globe);
       globeScene->addObject(mark);
     }
   }
   const double radius = navigationGlobeOverlay->getModelRadius();
-  placeModel(navigationGlobeOverlay, ps().guidePositionX, ps().guidePositionY, ps().guideSize,
-             radius);
+  placeModel(navigationGlobeOverlay, projectSettings.guidePositionX, projectSettings.guidePositionY,
+             projectSettings.guideSize, radius);
   double lat, lon, heading, pitch;
   viewpoint(lat, lon, heading, pitch);
   double globePitch, markHeading;
@@ -258,8 +259,8 @@ void updateNavigationGlobeOverlay() {
   navigationGlobeOverlay->setPitch(globePitch);
   navigationGlobeOverlay->setRoll(0.0);
   if (navigationGlobePointer) {
-    placeModel(navigationGlobePointer, ps().guidePositionX, ps().guidePositionY, ps().guideSize,
-               radius);
+    placeModel(navigationGlobePointer, projectSettings.guidePositionX,
+               projectSettings.guidePositionY, projectSettings.guideSize, radius);
     navigationGlobePointer->setHeading(markHeading);
     navigationGlobePointer->setPitch(0.0);
     navigationGlobePointer->setRoll(0.0);
@@ -267,32 +268,33 @@ void updateNavigationGlobeOverlay() {
 }
 
 void updateCompassRoseOverlay() {
-  if (ps().compassRoseMode == 0) {
+  if (projectSettings.compassRoseMode == 0) {
     releaseCompassRose();
     return;
   }
-  if (ps().compassRoseMode != lastCompassRoseMode) {
-    lastCompassRoseMode = ps().compassRoseMode;
+  if (projectSettings.compassRoseMode != lastCompassRoseMode) {
+    lastCompassRoseMode = projectSettings.compassRoseMode;
     releaseCompassRose();
   }
   if (!compassRoseOverlay) {
-    const std::u16string name = ps().compassRoseMode == 1 ? u"kompassrose" : u"kompassrose_eng";
+    const std::u16string name =
+        projectSettings.compassRoseMode == 1 ? u"kompassrose" : u"kompassrose_eng";
     const std::u16string system = u"3vozer/objects/system/";
     TLV::Object3D* rose =
         loadSystemModel(system + name + u"/style1/", system + name + u"/" + name + u".clw");
     if (!rose) return;
     compassRoseOverlay = rose;
     prepareModel(rose);
-    placeModel(rose, ps().compassPositionX, ps().compassPositionY, ps().compassSize,
-               rose->getModelRadius());
-    rose->setAlpha(ps().compassOpacity / 100.0);
+    placeModel(rose, projectSettings.compassPositionX, projectSettings.compassPositionY,
+               projectSettings.compassSize, rose->getModelRadius());
+    rose->setAlpha(projectSettings.compassOpacity / 100.0);
     rose->setPickable(false);
     rose->setDepthTest(true);
     if (globeScene) globeScene->addObject(rose);
   }
-  placeModel(compassRoseOverlay, ps().compassPositionX, ps().compassPositionY, ps().compassSize,
-             compassRoseOverlay->getModelRadius());
-  compassRoseOverlay->setAlpha(ps().compassOpacity / 100.0);
+  placeModel(compassRoseOverlay, projectSettings.compassPositionX, projectSettings.compassPositionY,
+             projectSettings.compassSize, compassRoseOverlay->getModelRadius());
+  compassRoseOverlay->setAlpha(projectSettings.compassOpacity / 100.0);
   double lat, lon, heading, pitch;
   viewpoint(lat, lon, heading, pitch);
   double h, p, r;
@@ -303,35 +305,35 @@ void updateCompassRoseOverlay() {
 }
 
 void applyCompassRosePreset() {
-  const int preset = ps().easyAssistCompassPreset;
+  const int preset = projectSettings.easyAssistCompassPreset;
   if (preset == 0) {
-    ps().compassRoseMode = 0;
+    projectSettings.compassRoseMode = 0;
     return;
   }
   if (preset < 1 || preset > 8) return;
   static const int16_t x[4] = {15, 15, 85, 85}, y[4] = {77, 23, 23, 77};
   const int k = (preset - 1) % 4;
-  ps().compassRoseMode = preset <= 4 ? 1 : 2;
-  ps().compassPositionX = x[k];
-  ps().compassPositionY = y[k];
-  ps().compassSize = 75;
-  ps().compassOpacity = 100;
+  projectSettings.compassRoseMode = preset <= 4 ? 1 : 2;
+  projectSettings.compassPositionX = x[k];
+  projectSettings.compassPositionY = y[k];
+  projectSettings.compassSize = 75;
+  projectSettings.compassOpacity = 100;
 }
 
 void applyNavigationGlobePreset() {
-  const int preset = ps().easyAssistGlobePreset;
+  const int preset = projectSettings.easyAssistGlobePreset;
   if (preset == 0) {
-    ps().navigationGlobeMode = 0;
+    projectSettings.navigationGlobeMode = 0;
     return;
   }
   if (preset < 1 || preset > 4) return;
   static const int16_t x[4] = {15, 15, 85, 85}, y[4] = {77, 23, 23, 77};
-  ps().navigationGlobeMode = 1;
-  ps().navigationGlobeMarker = 1;
-  ps().guidePositionX = x[preset - 1];
-  ps().guidePositionY = y[preset - 1];
-  ps().guideSize = 75;
-  ps().guideOpacity = 100;
+  projectSettings.navigationGlobeMode = 1;
+  projectSettings.navigationGlobeMarker = 1;
+  projectSettings.guidePositionX = x[preset - 1];
+  projectSettings.guidePositionY = y[preset - 1];
+  projectSettings.guideSize = 75;
+  projectSettings.guideOpacity = 100;
 }
 
 void showSceneOverlays(bool shown) {

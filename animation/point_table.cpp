@@ -18,7 +18,7 @@ struct KeptTable {
   bool built = false;
   uint32_t modelCount = 0, staleCount = 0, checkedGeneration = 0;
 };
-KeptTable kept[kSlotCount];
+KeptTable keptTables[kSlotCount];
 uint32_t staleCount = 0;
 
 int32_t pointCountOf(int32_t slot) {
@@ -151,7 +151,7 @@ bool stillValid(int32_t slot, const KeptTable& k) {
 
 const PointTable* fieldPointTable(int32_t slot) {
   if (fieldInProgress != 1 || slot < 0 || slot >= kSlotCount) return nullptr;
-  KeptTable& k = kept[slot];
+  KeptTable& k = keptTables[slot];
   if (k.checkedGeneration == fieldGeneration && k.modelCount == projectChangeCount &&
       k.staleCount == staleCount)
     return &k.table;

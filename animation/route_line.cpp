@@ -36,7 +36,6 @@ TLV::Itinerary::StyleImplementation* defaultLineBodies[10] = {};
 
 namespace {
 constexpr double kMetresPerDegree = 111111.11111111111;
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr int32_t kSampleCount = 20002;
 constexpr int32_t kBlockPoints = 16000;
 constexpr int32_t kBlocks = 10;
@@ -54,8 +53,6 @@ struct SlotLine {
 };
 SlotLine lines[10];
 
-ProjectSettings& ps() { return projectSettings; }
-
 int32_t slotIndex() {
   const int32_t s = currentSlotIndex();
   return s < 10 ? s : 0;
@@ -64,7 +61,7 @@ int32_t slotIndex() {
 // The slot's position at time t (great circles or the longitude and latitude tracks).
 void positionAt(int32_t s, double t, double& lon, double& lat) {
   routeTimes[s] = t;
-  if (ps().lineCalculation == 1) {
+  if (projectSettings.lineCalculation == 1) {
     double h;
     routeGreatCirclePosition(lon, lat, h);
   } else {
@@ -142,7 +139,7 @@ void sampleRouteUnits() {
     L.headings.assign(routeTimeUnits + 1, 0.0);
   }
   const double kept = routeTimes[s];
-  if (ps().lineCalculation == 1) buildRoutePointTable();
+  if (projectSettings.lineCalculation == 1) buildRoutePointTable();
   double lonPrev, latPrev, lonCur, latCur, lonNext, latNext;
   positionAt(s, 0, lonPrev, latPrev);
   positionAt(s, 1, lonCur, latCur);
@@ -194,7 +191,7 @@ void buildLinePoints() {
   L.points.clear();
   L.styleRunEnd.clear();
   L.fillPosition = 0;
-  if (ps().lineProgressionFlags == 0) return;
+  if (projectSettings.lineProgressionFlags == 0) return;
   const double kept = routeTimes[s];
   const int32_t n = std::clamp<int32_t>(keyTracks[s].tracks[0].count, 0, kMaxPoints);
   const TrackKey* keys = keyTracks[s].tracks[0].keys;
@@ -244,7 +241,7 @@ void buildLinePoints() {
 }
 
 void fillLineElevations(double budgetMs) {
-  if (ps().mountainsOn == 0) return;
+  if (projectSettings.mountainsOn == 0) return;
   SlotLine& L = lines[slotIndex()];
   const auto start = std::chrono::steady_clock::now();
   const int32_t count = static_cast<int32_t>(L.points.size());
@@ -337,7 +334,7 @@ struct Drawing {
   }
 
   double elevationOf(const LinePoint& p) const {
-    if (ps().mountainsOn == 0 || p.elevation == kNoElevation) return 0.0;
+    if (projectSettings.mountainsOn == 0 || p.elevation == kNoElevation) return 0.0;
     return p.elevation;
   }
 
@@ -365,7 +362,7 @@ struct Drawing {
 };
 
 int32_t styleKind(uint8_t style) {
-  return style < 50 ? ps().lineStyleBodyKind[style] : -1;
+  return style < 50 ? projectSettings.lineStyleBodyKind[style] : -1;
 }
 
 // How a walk decides which points are reached and how old they are.
@@ -383,9 +380,9 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
   const std::vector<LinePoint>& pts = d.points;
   const int32_t count = static_cast<int32_t>(pts.size());
   const bool ahead = set == setAhead;
-  const bool fading = ps().lineFadeoffOn != 0;
+  const bool fading = projectSettings.lineFadeoffOn != 0;
   const double spacingScale =
-      ps().lineStaticWidth == 1 ? d.thin.range / 6250000.0 : 1.0;
+      projectSettings.lineStaticWidth == 1 ? d.thin.range / 6250000.0 : 1.0;
   int32_t last = from;
   int32_t parity = 0;
   double step = 1.0;
@@ -430,10 +427,10 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       }
       if (parity == 0) newStep = d.thin.base;
       Colour c = {1, 1, 1, 1};
-      if (!ahead && style < 50 && ps().lineStyleBody[style].texture != 0)
-        c = colourOf(ps().lineStyleColor1[style]);
+      if (!ahead && style < 50 && projectSettings.lineStyleBody[style].texture != 0)
+        c = colourOf(projectSettings.lineStyleColor1[style]);
       double alpha = c.a;
-      if (fading) alpha = fadeOffAlpha(ps().lineFadeoffLength, reach.x - reach.timeOf(p), c.a * 255.0);
+      if (fading) alpha = fadeOffAlpha(projectSettings.lineFadeoffLength, reach.x - reach.timeOf(p), c.a * 255.0);
       const double lift = d.lift(i, count);
       // The step that would jump past the drawing time ends at the head's exact position.
       const int32_t next = i + std::max<int32_t>(1, static_cast<int32_t>(newStep));
@@ -449,7 +446,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
           head.latitude = lat;
           double headAlpha = c.a;
           if (fading)
-            headAlpha = fadeOffAlpha(ps().lineFadeoffLength, reach.x - reach.timeOf(pts[k]), c.a * 255.0);
+            headAlpha = fadeOffAlpha(projectSettings.lineFadeoffLength, reach.x - reach.timeOf(pts[k]), c.a * 255.0);
           if (headAlpha > 0)
             d.add(head, d.elevationOf(pts[k]) + d.lift(k, count),
                   pts[k].pathLength, {c.r, c.g, c.b, float(headAlpha)}, set, style);
@@ -479,7 +476,7 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       continue;
     }
     // A run of an object style: one object per spacing, at half of each phase.
-    const double spacing = double(static_cast<uint16_t>(ps().lineStyleSpacing[style])) * 500.0 * spacingScale;
+    const double spacing = double(static_cast<uint16_t>(projectSettings.lineStyleSpacing[style])) * 500.0 * spacingScale;
     const double runStart = p.pathLength;
     double phaseStart = 0.0;
     int32_t phase = 0;
@@ -497,10 +494,10 @@ int32_t walkLine(Drawing& d, int32_t from, const Reach& reach, Set set, bool hea
       if (!placed && (spacing <= 0 || into >= spacing * 0.5)) {
         const bool second = styleKind(style) == 2 && phase % 2 == 1;
         Set use = ahead ? (second ? setAheadSecond : setAhead) : (second ? setTravelledSecond : setTravelled);
-        Colour c = ahead ? colourOf(ps().lineProgressionColor)
-                         : colourOf(second ? ps().lineStyleColor2[style] : ps().lineStyleColor1[style]);
+        Colour c = ahead ? colourOf(projectSettings.lineProgressionColor)
+                         : colourOf(second ? projectSettings.lineStyleColor2[style] : projectSettings.lineStyleColor1[style]);
         double alpha = c.a;
-        if (fading) alpha = fadeOffAlpha(ps().lineFadeoffLength, reach.x - reach.timeOf(q), c.a * 255.0);
+        if (fading) alpha = fadeOffAlpha(projectSettings.lineFadeoffLength, reach.x - reach.timeOf(q), c.a * 255.0);
         if (alpha > 0)
           d.add(q, d.elevationOf(q) + d.lift(k, count), 0.0,
                 {c.r, c.g, c.b, float(alpha)}, use, style);
@@ -531,7 +528,7 @@ void drawRouteLine(TLV::Itinerary* route, double x, bool ahead) {
   // Nothing drawn yet: the rest of the route the editor shows starts at the first point, not
   // where an earlier drawing (another time, the camera's view) ended.
   lastDrawnLinePoint = 0;
-  const uint8_t flags = ps().lineProgressionFlags;
+  const uint8_t flags = projectSettings.lineProgressionFlags;
   if (flags == 0) return;
   if (x == 0.0 && !ahead) {
     if ((flags & 3) != 3) return;
@@ -553,7 +550,7 @@ void drawRouteLineContinuous(TLV::Itinerary* route, double x) {
   if (!route) return;
   const int32_t s = slotIndex();
   route->clearCurve();
-  if (ps().lineProgressionFlags == 0) return;
+  if (projectSettings.lineProgressionFlags == 0) return;
   firstTravelledBody(route, s);
   Drawing d(route, s);
   lastDrawnLinePoint = walkLine(d, 0, Reach{x, true, true}, setTravelled, false);
@@ -603,10 +600,11 @@ void updateItinerary(TLV::Itinerary* route, double x) {
   fillLineElevations(10.0);
   easeRouteTime();
   const double t = routeTimes[s];
-  const uint8_t F = ps().lineProgressionFlags;
-  uint8_t& G = ps().lineFadeoffOn;
+  const uint8_t F = projectSettings.lineProgressionFlags;
+  uint8_t& G = projectSettings.lineFadeoffOn;
   const bool editor = previewRenderActive == 0 && renderFromCameraTrack == 0 &&
-                      ps().displayToggles[0] != 0 && ps().mainTab != 3 && s == savedCurrentSlot;
+                      projectSettings.displayToggles[0] != 0 && projectSettings.mainTab != 3 &&
+                      s == savedCurrentSlot;
   if (F & 2) {
     if (F & 1) {
       if (G == 2 && outputRenderActive == 1) {
@@ -624,7 +622,7 @@ void updateItinerary(TLV::Itinerary* route, double x) {
   } else if (F & 1) {
     if (G == 2) drawRouteLineContinuous(route, x);
     else drawRouteLine(route, t, false);
-    if (editor && (G == 2 || ps().cameraViewOn == 0)) drawRouteAhead(route, t);
+    if (editor && (G == 2 || projectSettings.cameraViewOn == 0)) drawRouteAhead(route, t);
   } else {
     route->clearCurve();
     if (editor) {
@@ -637,8 +635,8 @@ void updateItinerary(TLV::Itinerary* route, double x) {
 
 void updateItineraryOfSlot(int32_t slot, double fieldTime) {
   if (slot < 0 || slot >= kRouteCount) return;
-  const int32_t kept = ps().currentSlot;
-  ps().currentSlot = slot;
+  const int32_t kept = projectSettings.currentSlot;
+  projectSettings.currentSlot = slot;
   updateItinerary(routeObjectOf(slot), fieldTime);
-  ps().currentSlot = kept;
+  projectSettings.currentSlot = kept;
 }

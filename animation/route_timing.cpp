@@ -13,14 +13,13 @@ int32_t playPosition;
 double waypointPathPositions[kSlotCount][kMaxPoints];
 
 namespace {
-constexpr double kEarthRadius = 6378137.0;
-constexpr double kPi = 3.14159265358979323846;
 // Two points on one spot still need a strictly increasing path.
 constexpr double kCoincidentStep = 1e-7;
 
 // Great-circle distance in metres by the haversine formula.
 double haversine(double lat1, double lon1, double lat2, double lon2) {
-  const double toRad = kPi / 180.0;
+  constexpr double kEarthRadius = 6378137.0;
+  const double toRad = 3.14159265358979323846 / 180.0;
   const double dLat = (lat2 - lat1) * toRad;
   const double dLon = (lon2 - lon1) * toRad;
   const double s1 = std::sin(dLat / 2), s2 = std::sin(dLon / 2);

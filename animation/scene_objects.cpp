@@ -23,9 +23,7 @@ namespace {
 TLV::Object3D* noPoolObject(const PoolObjectRef&, int32_t) { return nullptr; }
 std::string fontInFolder(const std::string& name) { return "/usr/share/fonts/truetype/" + name; }
 
-ProjectSettings& ps() { return projectSettings; }
-
-int32_t pointCount(int32_t slot) {
+int32_t waypointCount(int32_t slot) {
   return std::clamp<int32_t>(keyTracks[slot].tracks[0].count, 0, kMaxPoints);
 }
 
@@ -78,35 +76,35 @@ TLV::Object* makeFreeObject(FreeObject& o) {
 template <typename Visit, typename Skip>
 void walkRecords(Visit visit, Skip skip) {
   for (int32_t s = 0; s < kRouteCount; ++s)
-    for (int32_t i = 0; i < pointCount(s); ++i) {
+    for (int32_t i = 0; i < waypointCount(s); ++i) {
       Waypoint* w = waypoints[s][i];
       if (asksForHeadObject(w)) visit([w] { return makeHeadObject(w); }, headObjects[s][i]);
       else skip(headObjects[s][i]);
     }
-  if (ps().legacySceneObjectOn != 0)
-    visit([] { double r = 0; return loadModelObject(ps().legacySceneObject, 0, r); },
+  if (projectSettings.legacySceneObjectOn != 0)
+    visit([] { double r = 0; return loadModelObject(projectSettings.legacySceneObject, 0, r); },
           legacySceneObjectNode);
   for (int32_t s = 0; s < kRouteCount; ++s)
-    for (int32_t i = 0; i < pointCount(s); ++i) {
+    for (int32_t i = 0; i < waypointCount(s); ++i) {
       Waypoint* w = waypoints[s][i];
       if (asksForStopoverObject(w))
         visit([w] { return makeStopoverObject(w); }, stopoverObjects[s][i]);
       else skip(stopoverObjects[s][i]);
     }
   for (int32_t s = 0; s < kRouteCount; ++s)
-    for (int32_t i = 0; i < pointCount(s); ++i) {
+    for (int32_t i = 0; i < waypointCount(s); ++i) {
       Waypoint* w = waypoints[s][i];
       if (asksForStopoverText(w))
         visit([s, i] { return createStopoverTextObject(s, i); }, stopoverTexts[s][i]);
       else skip(stopoverTexts[s][i]);
     }
-  const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
+  const int32_t objects = std::clamp<int32_t>(projectSettings.freeObjectCount, 0, kMaxFreeObjects);
   for (int32_t j = 0; j < objects; ++j) {
     FreeObject& o = freeObjects[j];
     if (o.kind == 0 || o.kind == 1) visit([&o] { return makeFreeObject(o); }, freeObjectNodes[j]);
     else skip(freeObjectNodes[j]);
   }
-  const int32_t texts = std::clamp<int32_t>(ps().freeTextCount, 0, kMaxFreeTexts);
+  const int32_t texts = std::clamp<int32_t>(projectSettings.freeTextCount, 0, kMaxFreeTexts);
   for (int32_t j = 0; j < texts; ++j) {
     FreeText& t = freeTexts[j];
     visit([&t] { return createTextObject(t.lines, t.fontStyle, t.screenFixed); },
@@ -116,11 +114,11 @@ void walkRecords(Visit visit, Skip skip) {
 
 template <typename F>
 void eachObject3DOfKind(F f) {
-  const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
+  const int32_t objects = std::clamp<int32_t>(projectSettings.freeObjectCount, 0, kMaxFreeObjects);
   for (int32_t j = 0; j < objects; ++j)
     if (freeObjects[j].kind == 0) f(freeObjectNodes[j]);
   for (int32_t s = 0; s < kRouteCount; ++s)
-    for (int32_t i = 0; i < pointCount(s); ++i) {
+    for (int32_t i = 0; i < waypointCount(s); ++i) {
       const Waypoint* w = waypoints[s][i];
       if (!w) continue;
       if (w->stopoverObjectKind == 1) f(stopoverObjects[s][i]);
@@ -162,7 +160,7 @@ std::u16string joinedTextLines(const char16_t (*lines)[41]) {
 
 std::string fontFileOfStyle(int32_t fontStyle) {
   if (fontStyle < 0 || fontStyle >= 10) fontStyle = 0;
-  const FontStyle& style = ps().fontStyles[fontStyle];
+  const FontStyle& style = projectSettings.fontStyles[fontStyle];
   std::u16string name;
   for (int k = 0; k < 80 && style.fontFile[k]; ++k) name += style.fontFile[k];
   // The name comes from a project file: only a plain file name may be joined to the folder.
@@ -242,7 +240,7 @@ int32_t createAllSceneObjects(int32_t progressUnavailable, int32_t create, int32
 
 void createRouteSceneObjects(int32_t route) {
   if (route < 0 || route >= kRouteCount) return;
-  const int32_t n = pointCount(route);
+  const int32_t n = waypointCount(route);
   for (int32_t i = 0; i < n; ++i)
     if (asksForHeadObject(waypoints[route][i])) headObjects[route][i] = makeHeadObject(waypoints[route][i]);
   for (int32_t i = 0; i < n; ++i)
@@ -284,9 +282,9 @@ void invalidateGroundCache() {
   auto stale = [](TLV::Object* o) {
     if (o && o->root.valid()) o->placementValid = false;
   };
-  const int32_t objects = std::clamp<int32_t>(ps().freeObjectCount, 0, kMaxFreeObjects);
+  const int32_t objects = std::clamp<int32_t>(projectSettings.freeObjectCount, 0, kMaxFreeObjects);
   for (int32_t j = 0; j < objects; ++j) stale(freeObjectNodes[j]);
-  const int32_t texts = std::clamp<int32_t>(ps().freeTextCount, 0, kMaxFreeTexts);
+  const int32_t texts = std::clamp<int32_t>(projectSettings.freeTextCount, 0, kMaxFreeTexts);
   for (int32_t j = 0; j < texts; ++j) stale(freeTextNodes[j]);
   for (int32_t s = 0; s < kRouteCount; ++s)
     for (int32_t i = 0; i < kMaxPoints; ++i) {

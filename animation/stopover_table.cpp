@@ -17,9 +17,9 @@ struct KeptStopovers {
   uint64_t stamp = 0;
   uint32_t checkedGeneration = 0;
 };
-KeptStopovers kept[kRouteCount];
+KeptStopovers keptStopovers[kRouteCount];
 
-int32_t pointCountOf(int32_t slot) {
+int32_t slotWaypointCount(int32_t slot) {
   return std::clamp<int32_t>(keyTracks[slot].tracks[0].count, 0, kMaxPoints);
 }
 
@@ -32,7 +32,7 @@ int16_t lineCount(const char16_t (*lines)[41]) {
 
 void build(int32_t slot, KeptStopovers& k) {
   StopoverTable& t = k.table;
-  const int32_t n = pointCountOf(slot);
+  const int32_t n = slotWaypointCount(slot);
   k.pointCount = n;
   t.count = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -58,7 +58,7 @@ void build(int32_t slot, KeptStopovers& k) {
 // Whether the kept entries still describe the slot's records.
 bool stillValid(int32_t slot, const KeptStopovers& k) {
   if (!k.built || k.stamp != recordsChangeStamp()) return false;
-  const int32_t n = pointCountOf(slot);
+  const int32_t n = slotWaypointCount(slot);
   if (k.pointCount != n) return false;
   if (n == 0) return true;
   if (std::memcmp(k.pointers, waypoints[slot], sizeof(Waypoint*) * std::size_t(n)) != 0) return false;
@@ -120,7 +120,7 @@ void fillStopoverEntry(const Waypoint& w, StopoverEntry& e) {
 
 const StopoverTable* fieldStopoverTable(int32_t slot) {
   if (fieldInProgress != 1 || slot < 0 || slot >= kRouteCount) return nullptr;
-  KeptStopovers& k = kept[slot];
+  KeptStopovers& k = keptStopovers[slot];
   const uint64_t stamp = recordsChangeStamp();
   if (k.checkedGeneration == fieldGeneration && k.stamp == stamp) return &k.table;
   if (!stillValid(slot, k)) build(slot, k);

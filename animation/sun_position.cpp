@@ -8,8 +8,7 @@
 #include "model/project_settings.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
 const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Month (1..12) and day of the month (1..31) of a day index 0..364 of a 365-day year.

@@ -15,8 +15,6 @@
 #include "scene/text_object.h"
 
 namespace {
-ProjectSettings& ps() { return projectSettings; }
-
 void trackRebuild() {
   undoHooks.updateToolbarState();
   generateCameraTrack();
@@ -46,10 +44,10 @@ void liveSunTime(const Waypoint& w) {
 // own outdates only its own preview.
 void previewsAfterPointChange(uint8_t timeOfDaySet) {
   if (timeOfDaySet == 0) {
-    freeCameraPreview(ps().currentPoint[cameraTrackSlot]);
+    freeCameraPreview(projectSettings.currentPoint[cameraTrackSlot]);
     undoHooks.drawCameraStrip(12);
   } else {
-    ps().previewsOutdated = 1;
+    projectSettings.previewsOutdated = 1;
     undoHooks.drawCameraStrip(1);
   }
 }
@@ -79,7 +77,7 @@ void removeAddedCameraPoint(const UndoStep& step) {
   const int32_t n = cameraPointCount();
   if (step.pointIndex < 0 || step.pointIndex >= n) return;
   deleteCameraPoint(step.pointIndex);
-  selectCameraPoint(std::max(0, ps().currentPoint[cameraTrackSlot] - 1));
+  selectCameraPoint(std::max(0, projectSettings.currentPoint[cameraTrackSlot] - 1));
   recomputeTiming();
   undoHooks.drawCameraStrip(1);
   previewsAfterPointChange(step.waypointImage.timeOfDaySet);
@@ -87,7 +85,7 @@ void removeAddedCameraPoint(const UndoStep& step) {
 }
 
 void restoreCameraViewOfPoint(const UndoStep& step) {
-  const int32_t c = ps().currentPoint[cameraTrackSlot];
+  const int32_t c = projectSettings.currentPoint[cameraTrackSlot];
   if (c < 0 || c >= cameraPointCount() || !waypoints[cameraTrackSlot][c]) return;
   liveViewValues(step, step.action == 10);
   if (step.action == 10) {
@@ -113,7 +111,7 @@ void restoreCameraViewOfPoint(const UndoStep& step) {
 namespace undo_services {
 
 void restoreCameraStep(const UndoStep& step) {
-  const bool easy = ps().easyAssistMode == 1;
+  const bool easy = projectSettings.easyAssistMode == 1;
   switch (step.action) {
     case 1:
     case 5:

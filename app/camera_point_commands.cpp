@@ -44,7 +44,7 @@ constexpr uint32_t kAllFields = kExtendedFields | kMaskLongitude | kMaskLatitude
 
 int32_t pointCount() { return slotPointCount(cameraTrackSlot); }
 int32_t& currentPoint() { return projectSettings.currentPoint[cameraTrackSlot]; }
-Waypoint* pointAt(int32_t i) {
+Waypoint* cameraPointAt(int32_t i) {
   return i >= 0 && i < pointCount() && i < kMaxPoints ? waypoints[cameraTrackSlot][i] : nullptr;
 }
 TrackKey& cameraKey(int32_t track, int32_t i) { return keyTracks[cameraTrackSlot].tracks[track].keys[i]; }
@@ -55,7 +55,7 @@ void message(int textNumber, int32_t flags) {
 
 // Writes the current camera values selected by `fields` into camera point i.
 void writeCameraFields(int32_t i, uint32_t fields) {
-  Waypoint* w = pointAt(i);
+  Waypoint* w = cameraPointAt(i);
   if (!w) return;
   if (fields & kMaskLongitude) cameraKey(2, i).value = cameraLongitude;
   if (fields & kMaskLatitude) cameraKey(3, i).value = cameraLatitude;
@@ -145,7 +145,7 @@ void setSelectedPoints(uint32_t groupFields) {
   for (int32_t i = 0; i < n; ++i) {
     if (!cameraPointSelection[i]) continue;
     writeCameraFields(i, fields);
-    if (Waypoint* w = pointAt(i)) {
+    if (Waypoint* w = cameraPointAt(i)) {
       writeSunParts(w, mask);
       if (sunParts) w->timeOfDaySet = cameraPointHasTime;
     }
@@ -166,7 +166,7 @@ void setCurrentPoint(int32_t mode, uint32_t groupFields, UndoAction code) {
   if (cameraPointEndingAt(playPosition) == current) {
     pushUndo(code);
     writeCameraFields(current, groupFields);
-    Waypoint* w = pointAt(current);
+    Waypoint* w = cameraPointAt(current);
     if (!w) return;
     if (p.singleSunTime == 1) {
       const bool same = startTimeIsCurrentSun();
@@ -224,7 +224,7 @@ void onSetCameraSettings() {
     selectCameraPoint(0);
     pushUndo(undo::StaticCameraViewTaken);
     writeCameraFields(0, kExtendedFields | kMaskLongitude | kMaskLatitude);
-    if (Waypoint* w = pointAt(0)) {
+    if (Waypoint* w = cameraPointAt(0)) {
       w->sunDay = sunTimeDay;
       w->sunMinute = sunTimeMinute;
       w->sunYear = sunTimeYear;
@@ -291,8 +291,8 @@ void onNewCameraPoint() {
   const int32_t i = cameraPointAtCurrentFrame();
   int64_t start = 0;
   for (int32_t j = 0; j < i && j < n; ++j)
-    if (const Waypoint* w = pointAt(j)) start += int64_t(w->stageFrames) + w->stopFrames;
-  const Waypoint* wi = pointAt(i);
+    if (const Waypoint* w = cameraPointAt(j)) start += int64_t(w->stageFrames) + w->stopFrames;
+  const Waypoint* wi = cameraPointAt(i);
   const int64_t end = i >= n || !wi ? 1000000000 : start + wi->stageFrames;
   if (playPosition == end) {
     message(43, 9);

@@ -112,7 +112,7 @@ bool flatMapWithoutGeoreference() {
 
 // The knob's own value-changed handler (attached when the control set was made), once more
 // with `value`; false when the knob has none.
-bool callKnobHandler(ControlId knob, int32_t value) {
+bool callEasyKnobHandler(ControlId knob, int32_t value) {
   if (!mainControls) return false;
   const int32_t index = findControl(mainControls, knob);
   if (index < 0) return false;
@@ -122,7 +122,7 @@ bool callKnobHandler(ControlId knob, int32_t value) {
   return true;
 }
 
-void drawTimecodeLabel(ControlId label, int32_t frames) {
+void drawEasyTimecodeLabel(ControlId label, int32_t frames) {
   char16_t text[32] = {};
   formatTimecode(frames, text);
   if (mainWindow && mainControls) drawValueLabel(label, text);
@@ -132,14 +132,14 @@ void drawTimecodeLabel(ControlId label, int32_t frames) {
 // has attached one.
 void applySectionTime(int32_t value) {
   value = std::clamp(value, 12, 60000);
-  if (callKnobHandler(ctl::EasySectionTimeKnob, value)) return;
+  if (callEasyKnobHandler(ctl::EasySectionTimeKnob, value)) return;
   pushUndo(undo::EasyAssistSectionTime);
   table().easyStageDuration[currentStage()] = static_cast<uint16_t>(value);
-  drawTimecodeLabel(6002, value);
+  drawEasyTimecodeLabel(6002, value);
 }
 
 void applyFlightAltitude(int32_t value) {
-  if (callKnobHandler(ctl::EasyFlightAltitudeKnob, value)) return;
+  if (callEasyKnobHandler(ctl::EasyFlightAltitudeKnob, value)) return;
   if (Waypoint* start = pointAt(stageStartIndex())) start->flightAltitude = static_cast<uint16_t>(value);
   formatLabelInt(463, value);
   if (mainWindow && mainControls) drawValueLabel(6202, labelText);
@@ -742,7 +742,7 @@ void movePlaceWaypoint() {
   refreshSidePanel();
 }
 
-void importGpsTrack() {
+void importEasyGpsTrack() {
   const int32_t result = gpsImportCommand(areaWidth(), areaHeight());
   const int32_t slot = routeSlot();
   if (result == 0 && slot >= 0) {
@@ -858,7 +858,7 @@ void stepColumnKnob(ControlId button) {
       if (v < 1 || v > 1000) return;
       p.global3DObjectSize = v;
       setKnobValue(mainControls, ctl::EasyObjectSizeKnob, v);
-      callKnobHandler(ctl::EasyObjectSizeKnob, v);
+      callEasyKnobHandler(ctl::EasyObjectSizeKnob, v);
       return;
     }
     case 5614:
@@ -868,7 +868,7 @@ void stepColumnKnob(ControlId button) {
       if (v < 1 || v > 1000) return;
       p.fontStyles[0].fontSize = static_cast<int16_t>(v);
       setKnobValue(mainControls, ctl::EasyFontSizeKnob, v);
-      callKnobHandler(ctl::EasyFontSizeKnob, v);
+      callEasyKnobHandler(ctl::EasyFontSizeKnob, v);
       return;
     }
     case 5611:
@@ -952,7 +952,7 @@ bool onRelease(int32_t id) {
     case 5008: movePlaceWaypoint(); return true;
     case 5009: deleteEasyAssistWaypoint(); return true;
     case 5010: cornerToggle(); return true;
-    case 5011: importGpsTrack(); return true;
+    case 5011: importEasyGpsTrack(); return true;
     case 5100: lineToggle(); return true;
     case 5102: lineColour(1); return true;
     case 5103: lineColour(2); return true;

@@ -64,7 +64,7 @@ struct EffectKnob {
   int32_t knob, lower, raise, value, minimum, maximum, label;
   bool hundredths;
 };
-constexpr EffectKnob kKnobs[9] = {
+constexpr EffectKnob kEffectKnobs[9] = {
     {2, 3, 4, EffectRotateXSpeed, -200, 200, 1003, false},
     {8, 6, 7, EffectRotateYSpeed, -200, 200, 1006, false},
     {10, 11, 12, EffectRotateZSpeed, -200, 200, 1009, false},
@@ -91,7 +91,7 @@ int16_t& shownSetting(int32_t base) {
   }
 }
 
-Waypoint* currentWaypoint() {
+Waypoint* currentWaypointRecord() {
   const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= 10) return nullptr;
   const int32_t index = projectSettings.currentPoint[slot];
@@ -137,7 +137,7 @@ int16_t* effectValueOf(int32_t base, int32_t value) {
     case 3200:
     case 3300:
     case 3400: {
-      Waypoint* w = currentWaypoint();
+      Waypoint* w = currentWaypointRecord();
       if (!w) return nullptr;
       const WaypointEffectItem item = base == 3200   ? StopoverObjectEffects
                                       : base == 3300 ? StopoverTextEffects
@@ -157,7 +157,7 @@ int32_t effectUndoCode(int32_t base, int32_t value) {
 void setEffectKnobValue(int32_t knob, int32_t value) {
   int32_t base = 0, offset = 0;
   if (!splitId(knob, base, offset)) return;
-  for (const EffectKnob& k : kKnobs) {
+  for (const EffectKnob& k : kEffectKnobs) {
     if (k.knob != offset) continue;
     int16_t* field = effectValueOf(base, k.value);
     if (!field) return;
@@ -193,7 +193,7 @@ bool onEffectGroupCommand(int32_t kind, int32_t id) {
     return false;
   }
   if (kind != Button) return false;
-  for (const EffectKnob& k : kKnobs) {
+  for (const EffectKnob& k : kEffectKnobs) {
     if (offset != k.lower && offset != k.raise) continue;
     // The step starts from the stored value, not from the knob; at a bound nothing happens
     // and no undo step is left.

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int32_t cameraTab = 3;
-constexpr int32_t manualCamera = 1, automaticCamera = 0, dronesCamera = 4;
 constexpr int32_t maximumZoomStep = 4645;
 
 int32_t routePointCount() {
@@ -72,10 +70,10 @@ void leaveCameraTab(int32_t tab) {
 void openCameraTab() {
   ProjectSettings& p = projectSettings;
   generateCameraTrack();
-  if (p.cameraMode == manualCamera && slotPointCount(cameraTrackSlot) < 1) {
-    p.cameraMode = automaticCamera;
+  if (p.cameraMode == cameraManual && slotPointCount(cameraTrackSlot) < 1) {
+    p.cameraMode = cameraAutomatic;
     generateCameraTrack();
-    p.cameraMode = manualCamera;
+    p.cameraMode = cameraManual;
   }
   if (slotPointCount(cameraTrackSlot) < 1) {
     showMessageBox(textOf(txt::ThisFunctionIsNotAvailableFirst), 9, areaWidth(), areaHeight());
@@ -300,7 +298,7 @@ void switchCameraView(int32_t on) {
     // yaw and bank of route 1 in Drones mode.
     double from[6];
     getViewpointClamped(from[0], from[1], from[2], from[3], from[4], from[5]);
-    if (p.cameraMode == dronesCamera) {
+    if (p.cameraMode == cameraDrones) {
       from[3] += headObjectYaw + headObjectRoll / 5;
       from[5] += headObjectRoll;
     }
@@ -317,7 +315,7 @@ void switchCameraView(int32_t on) {
   setControlDisabled(mainControls, ctl::ObjectsTimelineSwitch, 0);
   startAttitudeFlight(editorViewBeforeCameraView);
   // Back from the drone camera, the flight starts with its yaw and bank taken off again.
-  if (p.cameraMode == dronesCamera) {
+  if (p.cameraMode == cameraDrones) {
     cameraFlight.from[3] -= headObjectYaw + headObjectRoll / 5;
     cameraFlight.from[5] -= headObjectRoll;
   }

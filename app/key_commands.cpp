@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int32_t cameraTab = 3;
-constexpr int32_t staticCamera = 2;
-
 // 1 once something was copied into the point clipboard in this run.
 bool clipboardFilled = false;
 
@@ -186,7 +183,7 @@ void onKeyDown(int32_t key) {
       if (shift) return;
       if (camera) {
         if (cameraPoints <= 1) return;
-        if (p.cameraMode == staticCamera) moveToCameraPoint(0, false);
+        if (p.cameraMode == cameraStatic) moveToCameraPoint(0, false);
         else if (currentCamera >= 1) moveToCameraPoint(currentCamera - 1, true);
       } else if (points >= 2 && current >= 1) {
         moveToWaypoint(current - 1, 1);
@@ -196,7 +193,7 @@ void onKeyDown(int32_t key) {
       if (shift) return;
       if (camera) {
         if (cameraPoints <= 1) return;
-        if (p.cameraMode == staticCamera) moveToCameraPoint(0, false);
+        if (p.cameraMode == cameraStatic) moveToCameraPoint(0, false);
         else if (currentCamera < cameraPoints - 1) moveToCameraPoint(currentCamera + 1, true);
       } else if (points >= 2 && current < points - 1) {
         moveToWaypoint(current + 1, 0);
@@ -212,7 +209,7 @@ void onKeyDown(int32_t key) {
     case VkEnd:
       if (camera) {
         if (cameraPoints >= 1)
-          moveToCameraPoint(p.cameraMode == staticCamera ? 0 : cameraPoints - 1, true);
+          moveToCameraPoint(p.cameraMode == cameraStatic ? 0 : cameraPoints - 1, true);
       } else if (points >= 2) {
         moveToWaypoint(points - 1, 0);
       }

@@ -51,7 +51,6 @@ constexpr int32_t idFirst = 120, idBack10 = 121, idBack1 = 122, idPlay = 123, id
 constexpr int32_t keyLeft = 37, keyRight = 39;
 constexpr int32_t charCtrlP = 16, charPlus = 43, charMinus = 45, charI = 105, charO = 111,
                   charP = 112;
-constexpr int32_t cameraTab = 3;
 
 struct Player {
   ControlList* list = nullptr;

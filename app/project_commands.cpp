@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr double flatMapRangeFactor = 60.7405775641;
-constexpr double flatMapStartDistance = 294243.9305902387;
-constexpr int32_t cameraTab = 3;
-
 // Asks a question that may be answered once and for all with "Do not show again"; true for Yes.
 bool confirmed(uint32_t questionBit, int32_t textNumber) {
   if (preferences.suppressedQuestions & questionBit) return true;
@@ -41,13 +37,15 @@ bool confirmed(uint32_t questionBit, int32_t textNumber) {
   return answer == 1 || answer == 9;
 }
 
-void setEditorView() {
+void showSavedEditorView() {
   const ProjectSettings& p = projectSettings;
   setViewpointClamped(p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance,
                       p.savedViewHeading, p.savedViewPitch, p.savedViewRoll, true);
 }
 
 void viewMapCentre() {
+  constexpr double flatMapRangeFactor = 60.7405775641;
+  constexpr double flatMapStartDistance = 294243.9305902387;
   const ProjectSettings& p = projectSettings;
   rangeCurveFactor = flatMapRangeFactor;
   setViewpointClamped((p.flatMapMaxY - p.flatMapMinY) / 2, (p.flatMapMaxX - p.flatMapMinX) / 2,
@@ -247,7 +245,7 @@ void newProjectCommand() {
     p.globalTextObjectSize = 100;
   } else {
     rangeCurveFactor = 1;
-    setEditorView();
+    showSavedEditorView();
   }
   placeSun(1, 0);
   setManipulatorMode(preferences.previewQuality);

@@ -24,8 +24,6 @@
 #include "routes/line_style_presets.h"
 #include "scene/itinerary.h"
 
-using namespace routeTools;
-
 double unwrapLongitude(double previous, double longitude) {
   const double turns = std::trunc(previous / 360.0);
   const double d = previous - 360.0 * turns - longitude;
@@ -36,11 +34,9 @@ double unwrapLongitude(double previous, double longitude) {
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
-
 // A flat map whose four bounds are all 0 has no georeferencing: places cannot be put on it.
 bool refusedWithoutGeoreference() {
-  const ProjectSettings& p = ps();
+  const ProjectSettings& p = projectSettings;
   if (p.flatMapMode == 1 && p.ownMapWest == 0 && p.ownMapNorth == 0 && p.ownMapEast == 0 &&
       p.ownMapSouth == 0) {
     routeToolsDialogs.messageBox(446, 0x9);
@@ -92,7 +88,7 @@ void buildPlaceText(int32_t slot, int32_t index, const PlaceSelection& place) {
 }
 
 void rebuildRouteTiming() {
-  if (ps().easyAssistMode == 1)
+  if (projectSettings.easyAssistMode == 1)
     applyEasyAssistStages();
   else
     rebuildWaypointMarkers();
@@ -101,7 +97,7 @@ void rebuildRouteTiming() {
 // After a new point: on the Camera tab the camera at its current point, elsewhere a flight to
 // the current waypoint; the project is modified and the window repainted.
 void newPointTail() {
-  if (ps().mainTab == 3) {
+  if (projectSettings.mainTab == 3) {
     evaluateCameraNow();
     playPosition = static_cast<uint32_t>(std::max(0, currentCameraPointFrame()));
     if (mainWindow) drawPlayBar();
@@ -117,7 +113,7 @@ void newPointTail() {
 
 // Starts the current route at a place: one point with its own line-style slot.
 void startRouteAt(const PlaceSelection& place, int32_t createText) {
-  const int32_t slot = currentRouteSlot();
+  const int32_t slot = routeTools::currentRouteSlot();
   importRoutePoints(nullptr, 0, place.longitude, place.latitude, 0, true);
   if (slotPointCount(slot) < 1 || !waypoints[slot][0]) return;
   pushUndo(undo::RouteBegun);
@@ -134,12 +130,12 @@ void startRouteAt(const PlaceSelection& place, int32_t createText) {
   }
   rebuildRouteTiming();
   generateCameraTrack();
-  if (createText == 1) buildPlaceText(slot, ps().currentPoint[slot], place);
+  if (createText == 1) buildPlaceText(slot, projectSettings.currentPoint[slot], place);
 }
 
 // Appends a place as a stopover point at the end of a route that has points.
 void appendPlace(TLV::Itinerary* route, const PlaceSelection& place, int32_t createText) {
-  const int32_t slot = currentRouteSlot();
+  const int32_t slot = routeTools::currentRouteSlot();
   const uint32_t before = TLV::controlPointCount(route);
   if (appendWaypoint(place.longitude, place.latitude, 1, 0, 0) != 1) return;
   const int32_t count = slotPointCount(slot);
@@ -153,14 +149,14 @@ void appendPlace(TLV::Itinerary* route, const PlaceSelection& place, int32_t cre
   recomputeTiming();
   updateItinerary(route, routeTimeUnits);
   const int32_t index = static_cast<int32_t>(TLV::controlPointCount(route)) - 1;
-  ps().currentPoint[slot] = std::clamp(index, 0, count - 1);
-  TLV::selectControlPoint(route, ps().currentPoint[slot]);
+  projectSettings.currentPoint[slot] = std::clamp(index, 0, count - 1);
+  TLV::selectControlPoint(route, projectSettings.currentPoint[slot]);
   pushUndo(undo::WaypointAdded);
-  if (createText == 1) buildPlaceText(slot, ps().currentPoint[slot], place);
+  if (createText == 1) buildPlaceText(slot, projectSettings.currentPoint[slot], place);
 }
 
 void addPlaceAsStopover(PlaceSelection* place, int32_t createText) {
-  const int32_t slot = currentRouteSlot();
+  const int32_t slot = routeTools::currentRouteSlot();
   if (slot < 0) return;
   TLV::Itinerary* route = routeItineraries[slot];
   if (slotPointCount(slot) > 0 && !route) {
@@ -194,7 +190,7 @@ void appendPlaceCommand() {
 
 void movePointToPlace() {
   if (refusedWithoutGeoreference()) return;
-  const int32_t slot = currentRouteSlot();
+  const int32_t slot = routeTools::currentRouteSlot();
   if (slot < 0) return;
   TLV::Itinerary* route = routeItineraries[slot];
   if (!route || slotPointCount(slot) < 1) {
@@ -206,7 +202,7 @@ void movePointToPlace() {
   int32_t createText = 0;
   PlaceSelection* place = searchPlace(0, &createText);
   if (!place) return;
-  const int32_t index = ps().currentPoint[slot];
+  const int32_t index = projectSettings.currentPoint[slot];
   if (index < 0 || index >= slotPointCount(slot)) return;
   // The move is recorded like a drag of the point in the view, so it can be taken back and a
   // save is asked for.
@@ -221,7 +217,7 @@ void movePointToPlace() {
   recomputeTiming();
   playPosition = static_cast<uint32_t>(std::max(0, currentWaypointFrame()));
   if (mainWindow) drawPlayBar();
-  if (ps().mainTab == 3)
+  if (projectSettings.mainTab == 3)
     evaluateCameraNow();
   else
     startFlyTo(0, 0, 0);
@@ -231,11 +227,11 @@ void movePointToPlace() {
 }
 
 void importGpsTrack() {
-  const int32_t slot = currentRouteSlot();
+  const int32_t slot = routeTools::currentRouteSlot();
   if (slot < 0) return;
   const int32_t result = routeToolsDialogs.gpsImport(areaWidth(), areaHeight());
   if (result == 0) {
-    selectRoutePoint(slot, ps().currentPoint[slot]);
+    selectRoutePoint(slot, projectSettings.currentPoint[slot]);
     routeSamplesBuilt[slot] = 0;
     startFlyTo(0, 0, 0);
     projectModified = 1;

@@ -11,12 +11,10 @@
 #include "model/model.h"
 #include "routes/route_reversal.h"
 
-using namespace routeTools;
-
 namespace {
 
 void invertRoute() {
-  const int32_t slot = currentRouteSlot();
+  const int32_t slot = routeTools::currentRouteSlot();
   if (slot < 0 || !routeItineraries[slot]) {
     // Nothing to turn round: the undo history stays as it was.
     routeToolsDialogs.messageBox(439, 0xA);
@@ -60,9 +58,9 @@ void copyOrShiftRoute() {
     return;
   recomputeTiming();
   highlightRoute(projectSettings.currentSlot);
-  redrawOtherRoutes(true);
+  routeTools::redrawOtherRoutes(true);
   refreshSidePanel();
-  if (mainWindow) returnToEditorView();
+  if (mainWindow) routeTools::returnToEditorView();
   routeToolsDialogs.messageBox(443, 0x9);
   invalidateView();
   refreshView(0);

@@ -286,7 +286,7 @@ void cameraInformation(int32_t textNumber) {
 void selectRouteTab() {
   if (mainWindow && mainControls) selectOption(mainWindow, mainControls, ctl::FirstMainTab);
 }
-void placeViewInLayout() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
+void placeViewInCurrentLayout() { placeView(viewX, viewY, viewWidth, viewHeight, 0); }
 
 // A text style names its font by file name; on Linux the file lies somewhere under the font
 // folders, and the Windows fonts that new projects name are replaced by installed look-alikes.
@@ -318,7 +318,7 @@ void wireAnimation() {
   cameraViewHooks.showInformation = cameraInformation;
   cameraViewHooks.selectRouteTab = selectRouteTab;
   cameraViewHooks.highlightRoute = highlightRoute;
-  cameraViewHooks.placeView = placeViewInLayout;
+  cameraViewHooks.placeView = placeViewInCurrentLayout;
   sceneObjectHooks.fontFile = installedFontFile;
   // Undoing a whole text style gives its texts the style's font again.
   undoHooks.refreshTextsOfFontStyle = refreshTextsOfFontStyle;

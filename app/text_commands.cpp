@@ -19,8 +19,6 @@
 namespace {
 
 // The stopover text's times, position and rotations; the press of a time's knob stores nothing.
-constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
-                        kHundredths = TextKnobLabel::Hundredths;
 const TextKnob<Waypoint> kStopoverKnobs[] = {
     {ctl::StopTextFadeInTimeKnob, nullptr, &Waypoint::textFadeInTime, 0, 300,
      undo::StopTextFadeInTime, ctl::StopTextFadeInTimeValueLabel, kTime, false, true},

@@ -131,11 +131,11 @@ void newTextAtPlace() {
   invalidateView();
 }
 
-PlaceSelection* programPlaceSearch(int32_t flags, int32_t* createText) {
+PlaceSelection* textCommandPlaceSearch(int32_t flags, int32_t* createText) {
   return placeSearchDialog(flags, areaWidth(), areaHeight(), createText);
 }
 
-int32_t programMessage(int32_t textNumber, int32_t flags) {
+int32_t textCommandMessage(int32_t textNumber, int32_t flags) {
   return showMessageBox(textOf(textNumber), flags, areaWidth(), areaHeight());
 }
 
@@ -256,8 +256,6 @@ void showLink() {
 // ---- position, altitude, rotations and times ---------------------------------------------------
 
 // The free text's altitude, times and rotations; only the rotations' knob presses store.
-constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
-                        kHundredths = TextKnobLabel::Hundredths;
 const TextKnob<FreeText> kKnobs[] = {
     {ctl::FreeTextAltitudeKnob, &FreeText::altitude, nullptr, 0, 10000, undo::FreeTextAltitude,
      ctl::FreeTextAltitudeValueLabel, kHundredths, false, true},
@@ -410,6 +408,8 @@ bool onFreeTextCommand(int32_t kind, int32_t id) {
   return false;
 }
 
-TextCommandDialogs textCommandDialogs = {programPlaceSearch, programMessage};
+TextCommandDialogs textCommandDialogs = {textCommandPlaceSearch, textCommandMessage};
 
-void resetTextCommandDialogs() { textCommandDialogs = {programPlaceSearch, programMessage}; }
+void resetTextCommandDialogs() {
+  textCommandDialogs = {textCommandPlaceSearch, textCommandMessage};
+}

@@ -12,6 +12,8 @@
 #include "model/undo.h"
 
 enum class TextKnobLabel { Timecode, Degrees, Hundredths };
+constexpr TextKnobLabel kTime = TextKnobLabel::Timecode, kDegrees = TextKnobLabel::Degrees,
+                        kHundredths = TextKnobLabel::Hundredths;
 
 template <typename Record>
 struct TextKnob {

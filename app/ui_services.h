@@ -25,6 +25,9 @@ class Object;
 class Itinerary;
 }
 
+// projectSettings.mainTab of the Camera tab.
+constexpr int32_t cameraTab = 3;
+
 
 
 // --- route editing and scene objects (the rest is in routes/) -----------------------------------

@@ -46,11 +46,9 @@ namespace {
 
 // ---- view geometry and the drone camera ---------------------------------------------------------
 
-constexpr int16_t objectsTab = 1, textsTab = 2, cameraTab = 3;
+constexpr int16_t objectsTab = 1, textsTab = 2;
 constexpr int16_t freeObjectsPage = 2, dragAndDropPage = 3, freeTextsPage = 1;
-constexpr int32_t automaticCamera = 0, manualCamera = 1, staticCamera = 2, dronesCamera = 4;
 constexpr int32_t freeObjectKind = 4, freeTextKind = 8;
-constexpr double flatMapMaximumDistance = 355716;
 // Pixels from the route line within which a press inserts a waypoint.
 constexpr int lineInsertRadius = 5;
 // Undo codes: route created, waypoint added or inserted, free object and free text grabbed.
@@ -72,6 +70,7 @@ void applyModifier() {
 }
 
 void clampToFlatMap() {
+  constexpr double flatMapMaximumDistance = 355716;
   const ProjectSettings& p = projectSettings;
   double v[6];
   getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
@@ -84,7 +83,7 @@ void clampToFlatMap() {
 // The Drones camera is on screen: in the camera view, on the Camera tab or in a camera render.
 bool droneCameraShown() {
   const ProjectSettings& p = projectSettings;
-  return p.cameraMode == dronesCamera &&
+  return p.cameraMode == cameraDrones &&
          (p.cameraViewOn != 0 || p.mainTab == cameraTab || cameraViewRender != 0);
 }
 
@@ -470,7 +469,7 @@ void onMove(int32_t x, int32_t y) {
   if (m.viewRightPressed) {
     if (viewDrag.draggedObject) {
       rotateObjectByDrag(dx);
-    } else if (!(p.mainTab == cameraTab && p.cameraMode == automaticCamera) && vi) {
+    } else if (!(p.mainTab == cameraTab && p.cameraMode == cameraAutomatic) && vi) {
       // The drone turns from the attitude the user sees, not from the untilted viewpoint.
       const bool drone = droneCameraShown();
       if (drone) tiltDroneView();
@@ -488,8 +487,8 @@ void onMove(int32_t x, int32_t y) {
   if (m.viewLeftPressed) {
     if (leftDragMovesView()) {
       // The generated cameras own their view: only Manual and Static ones follow a drag.
-      const bool generated = p.mainTab == cameraTab && p.cameraMode != manualCamera &&
-                             p.cameraMode != staticCamera;
+      const bool generated = p.mainTab == cameraTab && p.cameraMode != cameraManual &&
+                             p.cameraMode != cameraStatic;
       if (!generated && vi) {
         applyModifier();
         sendPendingLeftPress();
@@ -553,7 +552,7 @@ void onRightUp(int32_t x, int32_t y) {
 
 void onWheel(int32_t value) {
   ProjectSettings& p = projectSettings;
-  if (p.mainTab == cameraTab && p.cameraMode == automaticCamera) return;
+  if (p.mainTab == cameraTab && p.cameraMode == cameraAutomatic) return;
   double v[6];
   getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
   v[2] = wheelZoomDistance(v[2], value, rangeCurveFactor);

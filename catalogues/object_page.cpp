@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t galleryHeight = 115;
 
-bool keyed(const uint8_t* p) {
+bool isKeyPixel(const uint8_t* p) {
   return p[0] >= 57 && p[0] <= 59 && p[1] >= 57 && p[1] <= 59 && p[2] >= 57 && p[2] <= 59;
 }
 
@@ -85,7 +85,7 @@ uint8_t* packObjectThumbnail(const PoolObjectRef& ref) {
   uint8_t* pixels = packThumbnail(objectPacks[pack], packObjects[pack][ref.itemIndex].thumbnailIndex);
   if (!pixels) return nullptr;
   for (int32_t i = 0; i < thumbnailWidth * thumbnailHeight; ++i)
-    if (keyed(pixels + 4 * i)) pixels[4 * i + 3] = 0;
+    if (isKeyPixel(pixels + 4 * i)) pixels[4 * i + 3] = 0;
   return pixels;
 }
 

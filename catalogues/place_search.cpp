@@ -173,8 +173,6 @@ const FoldMaps& foldMaps() {
 
 // Working copies of names hold 514 units; longer names are compared by their first 513.
 constexpr std::size_t nameWorkUnits = 514;
-// An alternative name takes part only when it is shorter than this.
-constexpr std::size_t altNameLimit = 200;
 
 char16_t patternLower[searchTextCapacity + 1];
 char16_t patternLowerFolded[searchTextCapacity + 1];

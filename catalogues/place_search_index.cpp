@@ -17,7 +17,6 @@ namespace {
 
 // The same limits as the search applies when it folds names on the fly.
 constexpr std::size_t nameUnitsCompared = 513;
-constexpr std::size_t altNameLimit = 200;
 constexpr int maxAltPieces = INT16_MAX;
 
 // The number of bytes `length` units take once encoded.

@@ -11,6 +11,8 @@
 
 // Zero bytes after the last piece, so that block compares may read past the end of a range.
 constexpr std::size_t placeSearchIndexPadding = 128;
+// An alternative name takes part in a search only when it is shorter than this.
+constexpr std::size_t altNameLimit = 200;
 
 struct PlaceSearchIndex {
   // For each place in walk order: its name (its first 513 units, as many as a search compares),

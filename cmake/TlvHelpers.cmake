@@ -3,6 +3,8 @@
 # tlv_add_library(NAME name SOURCES ... [DEPS other subsystems] [LIBS outside libraries])
 #   makes the static library tlv_<name>, and an AddressSanitizer twin tlv_<name>_asan and a
 #   ThreadSanitizer twin tlv_<name>_tsan that are only built when a test of theirs links them.
+#   The twins are compiled as unity builds, a few sources per compiler run
+#   (TLV_UNITY_SANITIZER_BUILDS below); the plain library keeps one object per source.
 # tlv_add_test(NAME name LABEL unit|gl|ui SOURCES ... [DEPS ...] [LIBS ...] [ASAN | TSAN])
 #   makes a GoogleTest program registered with CTest; gl and ui tests run under their own Xvfb
 #   server; ASAN builds the test and every subsystem it uses with AddressSanitizer, TSAN with
@@ -133,6 +135,67 @@ function(_tlv_sanitizer_settings t variant visibility)
   endif()
 endfunction()
 
+# Unity builds of the sanitizer twins. Each _asan and _tsan library is compiled in batches of
+# TLV_UNITY_BATCH_SIZE sources, one compiler run per batch that includes its .cpp files in turn,
+# so the headers they share are parsed and instrumented once per batch instead of once per file.
+# The twins take about half of the whole build's compile time, and a batch compiles in about
+# half to two thirds of the time of its files one by one; on a CI machine of two processors that
+# is minutes of the build. The plain libraries stay one object per source: the program and most
+# tests link them, and an edit recompiles only its file. In a batch the anonymous namespaces and
+# statics of its files share one scope, so the file-local names of a library's sources are kept
+# distinct, and a file whose headers or using-directives would change what the later files of
+# its batch mean compiles on its own (TLV_UNITY_OWN_SOURCES). TLV_UNITY_SANITIZER_BUILDS=OFF
+# compiles the twins file by file, as the plain libraries.
+option(TLV_UNITY_SANITIZER_BUILDS "Compile the sanitizer twins of the libraries in batches" ON)
+set(TLV_UNITY_BATCH_SIZE 8 CACHE STRING "Source files compiled together in a sanitizer twin")
+# Sources that keep a compiler run of their own in those batches, because what they bring in
+# would reach the files after them in a batch. (CMake also leaves out by itself a source with
+# compile definitions of its own, such as the library loaders of platform/.)
+set(TLV_UNITY_OWN_SOURCES
+  # X11's headers define None, Bool, Status, Success, True, False and many more as macros.
+  platform/clipboard.cpp
+  platform/display.cpp
+  platform/gl_window.cpp
+  platform/x11_event_injection.cpp
+  platform/x11_window.cpp
+  # minizip's ioapi.h defines glibc's large-file macros, which would make the system headers
+  # that a later file includes first declare stat and fstat as stat64 and fstat64.
+  routes/gps_kml_reader.cpp
+  # They include globe/frame_render.h, whose platform/gl_window.h names an X window id
+  # platform::NativeWindow, while gui/gui_window.h, which the other files of their libraries
+  # include, declares the toolkit's window record under that name.
+  dialogs/object_selection_preview.cpp
+  video/export_view.cpp
+  # A using-directive at namespace scope, which would also hold in the files after them.
+  app/object_commands.cpp
+  app/object_free_commands.cpp
+  app/route_tools_commands.cpp
+  app/route_tools_line.cpp
+  mainwindow/pages/object_free_pages.cpp
+  mainwindow/pages/object_pages.cpp)
+foreach(f ${TLV_UNITY_OWN_SOURCES})
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${f})
+    message(FATAL_ERROR "TLV_UNITY_OWN_SOURCES names ${f}, which does not exist")
+  endif()
+endforeach()
+
+# _tlv_unity_settings(target sources...): batches for a sanitizer twin, with the sources of
+# TLV_UNITY_OWN_SOURCES left out of them.
+function(_tlv_unity_settings t)
+  if(NOT TLV_UNITY_SANITIZER_BUILDS)
+    return()
+  endif()
+  set_target_properties(${t} PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${TLV_UNITY_BATCH_SIZE})
+  foreach(s ${ARGN})
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+    if(rel IN_LIST TLV_UNITY_OWN_SOURCES)
+      set_source_files_properties(${s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(tlv_add_library)
   cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS;LIBS;INCLUDES" ${ARGN})
   foreach(variant "" "_asan" "_tsan")
@@ -159,6 +222,9 @@ function(tlv_add_library)
     elseif(variant STREQUAL "_tsan")
       target_link_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+    if(NOT variant STREQUAL "")
+      _tlv_unity_settings(${t} ${A_SOURCES})
     endif()
   endforeach()
 endfunction()

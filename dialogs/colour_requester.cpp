@@ -24,15 +24,16 @@ ColourRequesterState colourRequester = {0, 0, 0, 255, 0, 0, 0};
 
 namespace {
 
-constexpr int32_t idKnobs = 100, idMinus = 110, idPlus = 120, idOk = 130, idCancel = 131,
-                  idLetters = 140, idNumbers = 150, idWheel = 160, idTitle = 170;
+constexpr int32_t idKnobs = 100, idMinus = 110, idPlus = 120, idColourOk = 130,
+                  idColourCancel = 131, idLetters = 140, idNumbers = 150, idWheel = 160,
+                  idColourTitle = 170;
 
 struct OpenRequester {
   ControlList* list = nullptr;
   int32_t x = 0, y = 0, e = 0, flags = 0;
   bool squareTarget = false;
 };
-OpenRequester open;
+OpenRequester openRequester;
 
 // Static images of the closing buttons and the square; they live as long as the program.
 uint8_t buttonImages[2][3][93 * 24 * 3];
@@ -80,7 +81,7 @@ const uint8_t markerAlpha[11 * 11] = {
     84, 87,  75,  19,  0,   0,   0};
 const uint8_t markerBlack[11 * 11 * 3] = {};
 
-int32_t rows() { return (open.flags & 1) ? 7 : 6; }
+int32_t rows() { return (openRequester.flags & 1) ? 7 : 6; }
 
 // The seven working components by row.
 int32_t& component(int32_t row) {
@@ -111,9 +112,9 @@ void applyRow(int32_t row, int32_t value, bool fromStep) {
 
 void drawSwatch() {
   const ColourRequesterState& s = colourRequester;
-  const int32_t sx = open.x + 20, sy = open.y + 221 + open.e;
+  const int32_t sx = openRequester.x + 20, sy = openRequester.y + 221 + openRequester.e;
   uint8_t swatch[93 * 24 * 3];
-  const bool withAlpha = (open.flags & 1) != 0;
+  const bool withAlpha = (openRequester.flags & 1) != 0;
   const int32_t a = withAlpha ? s.alpha : 255;
   uint8_t board[93 * 24 * 3];
   for (int32_t row = 0; row < 24; ++row)
@@ -201,9 +202,9 @@ void rgbToHsv(int32_t r, int32_t g, int32_t b) {
 }
 
 void redrawColourRequester() {
-  if (!open.list || !mainWindow) return;
+  if (!openRequester.list || !mainWindow) return;
   ColourRequesterState& s = colourRequester;
-  const int32_t x = open.x, y = open.y;
+  const int32_t x = openRequester.x, y = openRequester.y;
   blitImage(mainWindow, wheelImage, x + 15, y + 41, 141, 141, BlitRgb, nullptr);
   drawSwatch();
   // The square at the current hue: rows lose value, columns lose saturation, 4 per pixel.
@@ -221,7 +222,8 @@ void redrawColourRequester() {
   drawMarker(x + 48 + (255 - s.saturation) / 4, y + 74 + (255 - s.value) / 4);
   const float a = float(s.hue - 90) * 6.2831855f / 360.0f;
   drawMarker(x + 10 + int32_t(std::cos(a) * 55.0f + 70.5f), y + 36 + int32_t(std::sin(a) * 55.0f + 70.5f));
-  for (int32_t row = 0; row < rows(); ++row) setKnobValue(open.list, idKnobs + row, component(row));
+  for (int32_t row = 0; row < rows(); ++row)
+    setKnobValue(openRequester.list, idKnobs + row, component(row));
   setFontColour(captionFont, uint32_t(captionColour()[0]) << 16 | uint32_t(captionColour()[1]) << 8 |
                                  captionColour()[2]);
   for (int32_t row = 0; row < rows(); ++row) drawNumberInControl(idNumbers + row, component(row));
@@ -230,7 +232,7 @@ void redrawColourRequester() {
 void pressColourWheel(Control* controls, int32_t index, int32_t code, intptr_t px, int32_t py,
                       int32_t cx, int32_t cy, int32_t kind) {
   const int32_t dx = int32_t(px) - cx, dy = py - cy;
-  open.squareTarget = dx >= 38 && dx <= 101 && dy >= 38 && dy <= 101;
+  openRequester.squareTarget = dx >= 38 && dx <= 101 && dy >= 38 && dy <= 101;
   trackColourWheel(controls, index, code, px, py, cx, cy, kind);
 }
 
@@ -238,7 +240,7 @@ void trackColourWheel(Control*, int32_t, int32_t, intptr_t px, int32_t py, int32
                       int32_t) {
   ColourRequesterState& s = colourRequester;
   const int32_t dx = int32_t(px) - cx, dy = py - cy;
-  if (open.squareTarget) {
+  if (openRequester.squareTarget) {
     if (dx < 38 || dx > 101 || dy < 38 || dy > 101) return;
     s.saturation = 407 - 4 * dx;
     s.value = 407 - 4 * dy;
@@ -266,14 +268,14 @@ void onValueKnob(Control*, int32_t, int32_t v) { applyRow(5, v, false); }
 void onAlphaKnob(Control*, int32_t, int32_t v) { applyRow(6, v, false); }
 
 void buildRequesterButtonImages(int32_t id, const char16_t* caption) {
-  if (id != idOk && id != idCancel) return;
+  if (id != idColourOk && id != idColourCancel) return;
   const ButtonBody* bodies[3] = {&buttonNormal, &buttonHover, &buttonPressed};
   const uint32_t colour = uint32_t(captionColour()[0]) << 16 | uint32_t(captionColour()[1]) << 8 |
                           captionColour()[2];
   const uint32_t savedColour = captionFont.colour;
   setFontColour(captionFont, colour);
   for (int32_t state = 0; state < 3; ++state) {
-    uint8_t* image = buttonImages[id - idOk][state];
+    uint8_t* image = buttonImages[id - idColourOk][state];
     const ButtonBody& body = *bodies[state];
     for (int32_t row = 0; row < 24; ++row)
       for (int32_t col = 0; col < 93; ++col) {
@@ -294,13 +296,13 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   pushOverlay();
   hidePreviewWindow();
   const int32_t savedModal = modalDialogOpen;
-  const OpenRequester outer = open;   // the font requester may have one open beneath
-  open = OpenRequester();
-  open.flags = flags;
-  open.e = (flags & 1) ? 28 : 0;
+  const OpenRequester outer = openRequester;   // the font requester may have one open beneath
+  openRequester = OpenRequester();
+  openRequester.flags = flags;
+  openRequester.e = (flags & 1) ? 28 : 0;
   const int32_t height = (flags & 1) ? 288 : 262;
-  open.x = dialogX(areaWidth, 360);
-  open.y = dialogY(areaHeight, height);
+  openRequester.x = dialogX(areaWidth, 360);
+  openRequester.y = dialogY(areaHeight, height);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(colour);
   s.blue = bytes ? bytes[0] : 0;
   s.green = bytes ? bytes[1] : 0;
@@ -312,7 +314,7 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   auto close = [&](int32_t result) {
     freeControlList(list);
     colorRequesterList = outerRequesterList;
-    open = outer;
+    openRequester = outer;
     showPreviewWindow();
     modalDialogOpen = savedModal;
     popDialogOverlay(0);
@@ -322,10 +324,10 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
     showButtonInitError();
     return close(-1);
   }
-  open.list = list;
+  openRequester.list = list;
   colorRequesterList = list;
-  const int32_t x = open.x, y = open.y, e = open.e;
-  addLabel(list, x + 20, y + 8, 320, 26, TextLeft, idTitle);
+  const int32_t x = openRequester.x, y = openRequester.y, e = openRequester.e;
+  addLabel(list, x + 20, y + 8, 320, 26, TextLeft, idColourTitle);
   const KnobCallback callbacks[7] = {onRedKnob,        onGreenKnob, onBlueKnob, onHueKnob,
                                      onSaturationKnob, onValueKnob, onAlphaKnob};
   for (int32_t row = 0; row < rows(); ++row) {
@@ -337,11 +339,11 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
     addButton(list, x + 285, ry, 18, 24, Fade, idPlus + row, stepRaise[0], stepRaise[2],
               stepRaise[1], nullptr);
   }
-  buildRequesterButtonImages(idOk, textOf(txt::Ok_50));
-  buildRequesterButtonImages(idCancel, textOf(txt::Cancel_51));
-  addButton(list, x + 154, y + 221 + e, 93, 24, Fade, idOk, buttonImages[0][0], buttonImages[0][1],
-            buttonImages[0][2], nullptr);
-  addButton(list, x + 248, y + 221 + e, 93, 24, Fade, idCancel, buttonImages[1][0],
+  buildRequesterButtonImages(idColourOk, textOf(txt::Ok_50));
+  buildRequesterButtonImages(idColourCancel, textOf(txt::Cancel_51));
+  addButton(list, x + 154, y + 221 + e, 93, 24, Fade, idColourOk, buttonImages[0][0],
+            buttonImages[0][1], buttonImages[0][2], nullptr);
+  addButton(list, x + 248, y + 221 + e, 93, 24, Fade, idColourCancel, buttonImages[1][0],
             buttonImages[1][1], buttonImages[1][2], nullptr);
   for (int32_t row = 0; row < rows(); ++row)
     addLabel(list, x + 163, y + 47 + 28 * row, 18, 23, TextRight, idLetters + row);
@@ -360,7 +362,7 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
   redrawColourRequester();
   setFontColour(captionFont, uint32_t(captionColour()[0]) << 16 | uint32_t(captionColour()[1]) << 8 |
                                  captionColour()[2]);
-  drawCaption(mainWindow, list, idTitle, textOf(txt::ColorRequester), titleFont);
+  drawCaption(mainWindow, list, idColourTitle, textOf(txt::ColorRequester), titleFont);
   for (int32_t row = 0; row < rows(); ++row)
     drawCaption(mainWindow, list, idLetters + row, textOf(row == 6 ? txt::Transparency_58 : 52 + row), captionFont);
   modalDialogOpen = 1;
@@ -381,14 +383,14 @@ int32_t chooseColor(uint32_t* colour, int32_t flags, int32_t areaWidth, int32_t 
       } else if (id >= idPlus && id < idPlus + rows()) {
         const int32_t row = id - idPlus;
         if (component(row) <= rowMaximum(row) - 1) applyRow(row, component(row) + 1, true);
-      } else if (id == idOk) {
+      } else if (id == idColourOk) {
         uint8_t* out = reinterpret_cast<uint8_t*>(colour);
         out[0] = uint8_t(s.blue);
         out[1] = uint8_t(s.green);
         out[2] = uint8_t(s.red);
         if (flags & 1) out[3] = uint8_t(s.alpha);
         result = 0;
-      } else if (id == idCancel) {
+      } else if (id == idColourCancel) {
         result = 1;
       }
     }

@@ -33,13 +33,13 @@ int32_t lastFontPreviewSize = 0;
 
 namespace {
 
-constexpr int32_t dialogWidth = 388, listWidth = 328, rowHeight = 20;
+constexpr int32_t fontDialogWidth = 388, fontListWidth = 328, fontRowHeight = 20;
 enum : int32_t {
-  idOk = 100, idCancel = 101, idTextColour = 102, idBorder = 103, idBorderColour = 104,
-  idScroll = 200, idUp = 201, idDown = 202, idRows = 203, idColourLabels = 300, idTitle = 1000
+  idFontOk = 100, idFontCancel = 101, idTextColour = 102, idBorder = 103, idBorderColour = 104,
+  idScroll = 200, idUp = 201, idDown = 202, idRows = 203, idColourLabels = 300, idFontTitle = 1000
 };
 // The list and preview text colours: light on this skin's dark list background.
-constexpr uint32_t rowText = 0xE0E0E0, selectedRowText = 0x202020;
+constexpr uint32_t fontRowText = 0xE0E0E0, selectedFontRowText = 0x202020;
 constexpr uint8_t previewInk[3] = {235, 235, 235};
 
 struct OpenFontRequester {
@@ -49,7 +49,7 @@ struct OpenFontRequester {
   uint32_t textColour = 0, borderColour = 0;
   int32_t borderOn = 0;
 };
-OpenFontRequester open;
+OpenFontRequester openFontRequester;
 
 FT_Library library() {
   static FT_Library lib = nullptr;
@@ -79,7 +79,8 @@ FontStyle& currentTextStyle() {
 // Blends a coverage bitmap in the preview ink into the main window, cut to the preview box.
 void blendGlyph(const FT_Bitmap& bitmap, int32_t left, int32_t top) {
   GuiWindow* w = mainWindow;
-  const int32_t boxX = open.x + 18, boxY = open.y + 283, boxW = 348, boxH = 72;
+  const int32_t boxX = openFontRequester.x + 18, boxY = openFontRequester.y + 283, boxW = 348,
+                boxH = 72;
   for (int32_t row = 0; row < int32_t(bitmap.rows); ++row)
     for (int32_t col = 0; col < int32_t(bitmap.width); ++col) {
       const int32_t px = left + col, py = top + row;
@@ -106,10 +107,10 @@ std::string fontFilePath(const std::u16string& fileName) {
 }
 
 void drawFontPreview(const char16_t* fileName) {
-  if (!open.list || !mainWindow) return;
-  fillRect(mainWindow, open.x + 18, open.y + 283, 348, 72, listFillColour[0], listFillColour[1],
-           listFillColour[2]);
-  invalidateWindowRect(mainWindow, open.x + 18, open.y + 283, 348, 72);
+  if (!openFontRequester.list || !mainWindow) return;
+  fillRect(mainWindow, openFontRequester.x + 18, openFontRequester.y + 283, 348, 72,
+           listFillColour[0], listFillColour[1], listFillColour[2]);
+  invalidateWindowRect(mainWindow, openFontRequester.x + 18, openFontRequester.y + 283, 348, 72);
   lastFontPreviewSize = 0;
   const std::string path = fileName ? fontFilePath(fileName) : std::string();
   FT_Face face = nullptr;
@@ -149,14 +150,14 @@ void drawFontPreview(const char16_t* fileName) {
     }
     if (glyphs.empty() || xMax < xMin) xMin = yMin = xMax = yMax = 0;
     const int32_t width = xMax - xMin, height = yMax - yMin;
-    const bool fits = (width < listWidth + 12 && height < 64) || size <= 1;
+    const bool fits = (width < fontListWidth + 12 && height < 64) || size <= 1;
     if (fits) {
       lastFontPreviewSize = size;
       for (Placed& p : glyphs) {
         if (FT_Glyph_To_Bitmap(&p.glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
           const FT_BitmapGlyph b = reinterpret_cast<FT_BitmapGlyph>(p.glyph);
-          blendGlyph(b->bitmap, open.x + 14 + (356 - width) / 2 + p.pen + b->left,
-                     open.y + 279 + (80 - height) / 2 + yMax - b->top);
+          blendGlyph(b->bitmap, openFontRequester.x + 14 + (356 - width) / 2 + p.pen + b->left,
+                     openFontRequester.y + 279 + (80 - height) / 2 + yMax - b->top);
         }
       }
     }
@@ -167,19 +168,19 @@ void drawFontPreview(const char16_t* fileName) {
 }
 
 void drawFontList() {
-  if (!open.list || !mainWindow || fontFaceCount <= 0) return;
-  const int32_t x = open.x, y = open.y;
+  if (!openFontRequester.list || !mainWindow || fontFaceCount <= 0) return;
+  const int32_t x = openFontRequester.x, y = openFontRequester.y;
   fillRect(mainWindow, x + 18, y + 49, 320, 220, listFillColour[0], listFillColour[1],
            listFillColour[2]);
   invalidateWindowRect(mainWindow, x + 18, y + 49, 320, 220);
-  const int32_t p = scrollPositionOf(open.list, idScroll);
+  const int32_t p = scrollPositionOf(openFontRequester.list, idScroll);
   int32_t index = std::max(0, p - 5);
   const FontFaceEntry* e = entryAt(index);
   const uint32_t savedColour = captionFont.colour;
   for (int32_t row = std::max(0, 5 - p); e && row <= 10; ++row, e = e->next) {
     if (row == 5) fillRect(mainWindow, x + 18, y + 149, 320, 20, 154, 151, 152);
-    setFontColour(captionFont, row == 5 ? selectedRowText : rowText);
-    drawText(mainWindow, e->displayName, captionFont, x + 28, y + 54 + rowHeight * row);
+    setFontColour(captionFont, row == 5 ? selectedFontRowText : fontRowText);
+    drawText(mainWindow, e->displayName, captionFont, x + 28, y + 54 + fontRowHeight * row);
   }
   setFontColour(captionFont, savedColour);
   const FontFaceEntry* selected = entryAt(p);
@@ -189,21 +190,23 @@ void drawFontList() {
 namespace {
 
 void drawFontDialog() {
-  const int32_t x = open.x, y = open.y, h = open.height;
+  const int32_t x = openFontRequester.x, y = openFontRequester.y, h = openFontRequester.height;
   drawInnerPanel(x + 10, y + 41, 366, 324);
   drawInnerPanel(x + 177, y + h - 45, 199, 32);
   drawListBox(x + 14, y + 45, 328, 228);
   drawListBox(x + 14, y + 279, 356, 80);
-  if (open.withColours) {
+  if (openFontRequester.withColours) {
     const uint8_t* panel = panelColour();
     drawGroupBox(x + 10, y + 369, 366, 108, panel[0], panel[1], panel[2]);
     for (int32_t i = 0; i < 3; ++i)
-      drawCaption(mainWindow, open.list, idColourLabels + i, textOf(273 + 2 * i), valueFont);
+      drawCaption(mainWindow, openFontRequester.list, idColourLabels + i, textOf(273 + 2 * i),
+                  valueFont);
     drawText(mainWindow, textOf(txt::ColorSettings), captionFont, x + 20, y + 376);
   }
-  drawCaption(mainWindow, open.list, idTitle, textOf(txt::ChooseFont), titleFont);
-  for (int32_t id : {idOk, idCancel, idUp, idDown}) drawControlImage(mainWindow, open.list, id);
-  drawControls(open.list);
+  drawCaption(mainWindow, openFontRequester.list, idFontTitle, textOf(txt::ChooseFont), titleFont);
+  for (int32_t id : {idFontOk, idFontCancel, idUp, idDown})
+    drawControlImage(mainWindow, openFontRequester.list, id);
+  drawControls(openFontRequester.list);
   drawFontList();
 }
 
@@ -215,24 +218,24 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   hidePreviewWindow();
   const int32_t savedModal = modalDialogOpen;
   const int32_t count = fontFaceCount;
-  open = OpenFontRequester();
-  open.withColours = withColours == 1;
-  open.height = open.withColours ? 526 : 414;
-  int32_t x = std::max(dialogX(areaWidth, dialogWidth), 0);
-  int32_t y = std::max(dialogY(areaHeight, open.height), 0);
-  if (x + dialogWidth >= areaWidth) x = areaWidth - dialogWidth;
-  if (y + open.height >= areaHeight) y = areaHeight - open.height;
-  open.x = x;
-  open.y = y;
-  const int32_t h = open.height;
+  openFontRequester = OpenFontRequester();
+  openFontRequester.withColours = withColours == 1;
+  openFontRequester.height = openFontRequester.withColours ? 526 : 414;
+  int32_t x = std::max(dialogX(areaWidth, fontDialogWidth), 0);
+  int32_t y = std::max(dialogY(areaHeight, openFontRequester.height), 0);
+  if (x + fontDialogWidth >= areaWidth) x = areaWidth - fontDialogWidth;
+  if (y + openFontRequester.height >= areaHeight) y = areaHeight - openFontRequester.height;
+  openFontRequester.x = x;
+  openFontRequester.y = y;
+  const int32_t h = openFontRequester.height;
 
   ControlList* list = mainWindow ? newControlList(20) : nullptr;
   int32_t result = -2;
   auto close = [&]() -> const FontFaceEntry* {
     if (list) {
-      freeButtonImages(list, idOk);
-      freeButtonImages(list, idCancel);
-      if (open.withColours) {
+      freeButtonImages(list, idFontOk);
+      freeButtonImages(list, idFontCancel);
+      if (openFontRequester.withColours) {
         freeToggleImages(list, idBorder);
         freeButtonImages(list, idTextColour);
         freeButtonImages(list, idBorderColour);
@@ -240,7 +243,7 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
     }
     const int32_t selected = list && result == 0 ? scrollPositionOf(list, idScroll) : -1;
     freeControlList(list);
-    open = OpenFontRequester();
+    openFontRequester = OpenFontRequester();
     showPreviewWindow();
     modalDialogOpen = savedModal;
     popDialogOverlay(0);
@@ -250,10 +253,11 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
     showButtonInitError();
     return close();
   }
-  open.list = list;
-  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
-  addButton(list, x + 183, y + h - 41, 93, 24, Fade, idOk, nullptr, nullptr, nullptr, nullptr);
-  addButton(list, x + 277, y + h - 41, 93, 24, Fade, idCancel, nullptr, nullptr, nullptr, nullptr);
+  openFontRequester.list = list;
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idFontTitle);
+  addButton(list, x + 183, y + h - 41, 93, 24, Fade, idFontOk, nullptr, nullptr, nullptr, nullptr);
+  addButton(list, x + 277, y + h - 41, 93, 24, Fade, idFontCancel, nullptr, nullptr, nullptr,
+            nullptr);
   int32_t selected = 0;
   if (currentFontFile) {
     const FontFaceEntry* e = fontFaces;
@@ -270,17 +274,17 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
   addButton(list, x + 342, y + 45, 28, 18, Fade, idUp, arrowUp[0], arrowUp[1], arrowUp[2], nullptr);
   addButton(list, x + 342, y + 255, 28, 18, Fade, idDown, arrowDown[0], arrowDown[1], arrowDown[2],
             nullptr);
-  addArea(list, x + 18, y + 49, listWidth, 220, 0, idRows);
-  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
-  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
-  if (open.withColours) {
+  addArea(list, x + 18, y + 49, fontListWidth, 220, 0, idRows);
+  buildCaptionButtonImages(list, idFontOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idFontCancel, textOf(txt::Cancel_65));
+  if (openFontRequester.withColours) {
     const FontStyle& style = currentTextStyle();
-    open.textColour = style.fontColor;
-    open.borderColour = style.borderColor;
-    open.borderOn = style.borderOn;
+    openFontRequester.textColour = style.fontColor;
+    openFontRequester.borderColour = style.borderColor;
+    openFontRequester.borderOn = style.borderOn;
     addButton(list, x + 155, y + 393, 215, 24, Fade, idTextColour, nullptr, nullptr, nullptr, nullptr);
     uint8_t* none[6] = {};
-    addToggle(list, x + 155, y + 421, 215, 24, Fade, idBorder, open.borderOn == 1 ? 1 : 0, none, nullptr);
+    addToggle(list, x + 155, y + 421, 215, 24, Fade, idBorder, openFontRequester.borderOn == 1 ? 1 : 0, none, nullptr);
     addButton(list, x + 155, y + 449, 215, 24, Fade, idBorderColour, nullptr, nullptr, nullptr,
               nullptr);
     for (int32_t i = 0; i < 3; ++i)
@@ -288,13 +292,14 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
     buildTwoCaptionToggleImages(list, idBorder, textOf(txt::Off_83), textOf(txt::On_82), nullptr);
     buildSideIconButtonImages(list, idTextColour, textOf(txt::ChooseColor));
     buildSideIconButtonImages(list, idBorderColour, textOf(txt::ChooseColor));
-    setColourSwatch(list, idTextColour, open.textColour, 0);
-    setColourSwatch(list, idBorderColour, open.borderColour, 1);
-    if (open.borderOn != 1) setControlDisabled(list, idBorderColour, 1);
+    setColourSwatch(list, idTextColour, openFontRequester.textColour, 0);
+    setColourSwatch(list, idBorderColour, openFontRequester.borderColour, 1);
+    if (openFontRequester.borderOn != 1) setControlDisabled(list, idBorderColour, 1);
     for (int32_t id : {idTextColour, idBorder, idBorderColour}) showControl(list, id, 1);
   }
-  for (int32_t id : {idOk, idCancel, idScroll, idUp, idDown, idRows}) showControl(list, id, 1);
-  drawDialogPanel(x, y, dialogWidth, h);
+  for (int32_t id : {idFontOk, idFontCancel, idScroll, idUp, idDown, idRows})
+    showControl(list, id, 1);
+  drawDialogPanel(x, y, fontDialogWidth, h);
   modalDialogOpen = 1;
   drawFontDialog();
   flushWindow(mainWindow);
@@ -308,23 +313,23 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
     const int32_t total = scrollTotalOf(list, idScroll);
     if (c.kind == Button) {
       switch (c.id) {
-        case idOk:
-          if (open.withColours) {
+        case idFontOk:
+          if (openFontRequester.withColours) {
             FontStyle& style = currentTextStyle();
-            style.borderOn = uint8_t(open.borderOn);
-            style.borderColor = open.borderColour;
-            style.fontColor = open.textColour;
+            style.borderOn = uint8_t(openFontRequester.borderOn);
+            style.borderColor = openFontRequester.borderColour;
+            style.fontColor = openFontRequester.textColour;
           }
           result = 0;
           break;
-        case idCancel: result = 1; break;
+        case idFontCancel: result = 1; break;
         case idTextColour:
         case idBorderColour: {
           const bool text = c.id == idTextColour;
-          uint32_t& colour = text ? open.textColour : open.borderColour;
-          const OpenFontRequester mine = open;
+          uint32_t& colour = text ? openFontRequester.textColour : openFontRequester.borderColour;
+          const OpenFontRequester mine = openFontRequester;
           chooseColor(&colour, text ? 0 : 1, mainWindow->clientWidth, mainWindow->clientHeight);
-          open.list = mine.list;
+          openFontRequester.list = mine.list;
           setColourSwatch(list, c.id, colour, text ? 0 : 1);
           drawFontDialog();
           break;
@@ -340,12 +345,12 @@ const FontFaceEntry* chooseFont(const char16_t* currentFontFile, int32_t withCol
         default: break;
       }
     } else if (c.kind == Toggle && c.id == idBorder) {
-      open.borderOn = controlValueOf(list, idBorder);
-      setControlDisabled(list, idBorderColour, open.borderOn == 1 ? 0 : 1);
+      openFontRequester.borderOn = controlValueOf(list, idBorder);
+      setControlDisabled(list, idBorderColour, openFontRequester.borderOn == 1 ? 0 : 1);
     } else if (c.id == idRows) {
       const int32_t dx = event.x - x, dy = event.y - y;
       if (dx >= 18 && dx <= 345 && dy >= 49 && dy <= 268) {
-        int32_t next = position + (dy - 49) / rowHeight - 5;
+        int32_t next = position + (dy - 49) / fontRowHeight - 5;
         if (next < 0) next = 0;
         if (next + 10 >= total) next = total - 11;
         setScrollPosition(list, idScroll, next);

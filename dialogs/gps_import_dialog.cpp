@@ -34,14 +34,14 @@ constexpr int32_t kMaxStopFrames = 15000;
 constexpr int32_t kMaxImportPoints = 2500;
 
 enum : int32_t {
-  idOk = 100, idCancel = 101, idOptimise = 102, idLineRound = 103, idSeveralStages = 104,
+  idGpsOk = 100, idGpsCancel = 101, idOptimise = 102, idLineRound = 103, idSeveralStages = 104,
   idStagePointsRound = 105, idStartKnob = 106, idStartPlus = 107, idStartMinus = 108,
   idStageKnob = 109, idStagePlus = 110, idStageMinus = 111, idEndKnob = 112, idEndPlus = 113,
-  idEndMinus = 114, idStopTimesOn = 115, idAdoptTexts = 116, idTitle = 1100, idPointCaption = 1101,
-  idOptimiseLabel = 1103, idLineLabel = 1104, idImportAsLabel = 1105, idStagePointsLabel = 1106,
-  idStartLabel = 1107, idStartTime = 1108, idStageLabel = 1109, idStageTime = 1110,
-  idEndLabel = 1111, idEndTime = 1112, idStageCaption = 1113, idStopTimesCaption = 1114,
-  idStageNamesLabel = 1115
+  idEndMinus = 114, idStopTimesOn = 115, idAdoptTexts = 116, idGpsTitle = 1100,
+  idPointCaption = 1101, idOptimiseLabel = 1103, idLineLabel = 1104, idImportAsLabel = 1105,
+  idStagePointsLabel = 1106, idStartLabel = 1107, idStartTime = 1108, idStageLabel = 1109,
+  idStageTime = 1110, idEndLabel = 1111, idEndTime = 1112, idStageCaption = 1113,
+  idStopTimesCaption = 1114, idStageNamesLabel = 1115
 };
 
 // The preferences' GPS options in their stored order.
@@ -57,19 +57,19 @@ const DialogKnobRow kStopKnobRows[3] = {{idStartKnob, idStartMinus, idStartPlus,
 
 int32_t& option(int32_t index) { return preferences.gpsImportOptions[index]; }
 
-ControlList* openList = nullptr;
+ControlList* openGpsList = nullptr;
 char16_t optimiseText[6];
 
 // One second in frames: the frame rate rounded, .5 up.
-int32_t oneSecondOfFrames() {
+int32_t roundedFrameRate() {
   return static_cast<int32_t>(projectSettings.frameRate + 0.5);
 }
 
 void drawStopTime(int32_t labelId, int32_t frames) {
-  if (!openList) return;
+  if (!openGpsList) return;
   char16_t code[16] = {};
   formatTimecode(frames, code);
-  drawValueLabel(openList, labelId, code);
+  drawValueLabel(openGpsList, labelId, code);
 }
 
 void showStopTimes() {
@@ -79,16 +79,16 @@ void showStopTimes() {
     drawStopTime(idEndTime, option(optEndStop));
   } else {
     for (int32_t id : {idStartTime, idStageTime, idEndTime})
-      drawValueLabel(openList, id, textOf(txt::Dashes));
+      drawValueLabel(openGpsList, id, textOf(txt::Dashes));
   }
 }
 
 void enableStopTimes(bool on) {
   for (int32_t id = idStartKnob; id <= idEndMinus; ++id)
-    setControlDisabled(openList, id, on ? 0 : 1);
+    setControlDisabled(openGpsList, id, on ? 0 : 1);
 }
 
-void setNumberText(char16_t* text, int32_t value) {
+void setGpsNumberText(char16_t* text, int32_t value) {
   const std::u16string digits = platform::utf8ToUtf16(std::to_string(value));
   size_t i = 0;
   for (; i < digits.size() && i < 5; ++i) text[i] = digits[i];
@@ -109,11 +109,11 @@ int64_t leadingInteger(const char16_t* text) {
   return negative ? -v : v;
 }
 
-void redrawField(int32_t id) {
-  const int32_t index = findControl(openList, id);
+void redrawGpsField(int32_t id) {
+  const int32_t index = findControl(openGpsList, id);
   if (index < 0) return;
-  eraseControl(mainWindow, openList->items, index);
-  drawControl(mainWindow, openList->items, index);
+  eraseControl(mainWindow, openGpsList->items, index);
+  drawControl(mainWindow, openGpsList->items, index);
 }
 
 
@@ -124,11 +124,11 @@ int32_t gpsOptimiseDefault(int32_t pointCount) { return pointCount >= 100 ? 100 
 bool limitGpsOptimiseText(char16_t* text, int32_t pointCount) {
   bool changed = false;
   if (leadingInteger(text) > kMaxImportPoints) {
-    setNumberText(text, kMaxImportPoints);
+    setGpsNumberText(text, kMaxImportPoints);
     changed = true;
   }
   if (leadingInteger(text) > pointCount) {
-    setNumberText(text, pointCount);
+    setGpsNumberText(text, pointCount);
     changed = true;
   }
   return changed;
@@ -152,7 +152,7 @@ void showEndStopTime(Control*, int32_t, int32_t value) {
 int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   // Stop times never set before start at one second.
   for (int32_t k : {optStartStop, optStageStop, optEndStop})
-    if (option(k) == -1) option(k) = oneSecondOfFrames();
+    if (option(k) == -1) option(k) = roundedFrameRate();
   char16_t pointCaption[128] = {}, stageCaption[128] = {};
   {
     const std::u16string points = platform::utf8ToUtf16(std::to_string(gpsPointCount));
@@ -174,7 +174,7 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     fill(pointCaption, textOf(txt::RouteContainsWaypointsFormat), points);
     fill(stageCaption, gpsStageCount > 1 ? textOf(txt::RouteContainsStagesFormat) : textOf(txt::RouteContains1Stage), stages);
   }
-  setNumberText(optimiseText, gpsOptimiseDefault(gpsPointCount));
+  setGpsNumberText(optimiseText, gpsOptimiseDefault(gpsPointCount));
 
   const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, kWidth), y = dialogY(areaHeight, kHeight);
@@ -183,12 +183,12 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     // The field's last text is what the import thins to.
     gpsOptimiseText = optimiseText;
     closeDialog(list, savedModal);
-    openList = nullptr;
+    openGpsList = nullptr;
     return result;
   };
   if (!list) return close(-1);
-  openList = list;
-  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
+  openGpsList = list;
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idGpsTitle);
   addLabel(list, x + 20, y + 45, 240, 20, TextLeft, idPointCaption);
   addLabel(list, x, y + 67, 160, 23, TextRight, idOptimiseLabel);
   const uint8_t* pieces[8];
@@ -235,8 +235,8 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     addDialogKnobRow(list, kStopKnobRows[k], x + 165, y + r.y, 0, kMaxStopFrames, value,
                      r.callback, {x + 285, y + r.y + 1, 93, 23});
   }
-  addCaptionButton(list, x + 193, y + 353, idOk, textOf(txt::Ok_64));
-  addCaptionButton(list, x + 287, y + 353, idCancel, textOf(txt::Cancel_65));
+  addCaptionButton(list, x + 193, y + 353, idGpsOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 287, y + 353, idGpsCancel, textOf(txt::Cancel_65));
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
 
   drawDialogPanel(x, y, kWidth, kHeight);
@@ -245,7 +245,7 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   drawGroupBox(x + 10, y + 153, 378, 80, panel[0], panel[1], panel[2]);
   drawGroupBox(x + 10, y + 237, 378, 108, panel[0], panel[1], panel[2]);
   drawInnerPanel(x + 186, y + 349, 202, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(txt::WaypointsOptimise), titleFont);
+  drawCaption(mainWindow, list, idGpsTitle, textOf(txt::WaypointsOptimise), titleFont);
   drawGroupCaption(list, idPointCaption, pointCaption);
   drawRowLabel(list, idOptimiseLabel, textOf(txt::OptimizeTo));
   drawRowLabel(list, idLineLabel, textOf(txt::Line_843));
@@ -263,7 +263,7 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
   DialogEvents events;
   events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == TextField && c.id == idOptimise) {
-      if (limitGpsOptimiseText(optimiseText, gpsPointCount)) redrawField(idOptimise);
+      if (limitGpsOptimiseText(optimiseText, gpsPointCount)) redrawGpsField(idOptimise);
       flushWindow(mainWindow);
       return;
     }
@@ -278,7 +278,7 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
           option(optStopTimesOn) = value;
           if (value == 1) {
             // Switching the stop times on starts all three at one second.
-            const int32_t second = oneSecondOfFrames();
+            const int32_t second = roundedFrameRate();
             for (int32_t k : {optStartStop, optStageStop, optEndStop}) option(k) = second;
             for (int32_t id : {idStartKnob, idStageKnob, idEndKnob}) setKnobValue(list, id, second);
           }
@@ -295,8 +295,8 @@ int32_t gpsImportDialog(int32_t areaWidth, int32_t areaHeight) {
     if (c.kind != Button) return;
     // A stop time steps by one frame within 0 .. 15,000.
     if (!stepDialogKnobRow(list, kStopKnobRows, c.id)) {
-      if (c.id == idOk) result = 0;
-      if (c.id == idCancel) result = 1;
+      if (c.id == idGpsOk) result = 0;
+      if (c.id == idGpsCancel) result = 1;
     }
     flushWindow(mainWindow);
   };

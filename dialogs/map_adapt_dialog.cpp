@@ -52,12 +52,12 @@ constexpr int32_t kMaxLevel = 8;
 constexpr int32_t kFieldCapacity = 30;
 
 enum : int32_t {
-  idOk = 100, idCancel = 101, idTitle = 102, idWest = 103, idEast = 104, idNorth = 105,
-  idSouth = 106, idPreview = 107, idZoomIn = 108, idZoomOut = 109, idTransparency = 110,
-  idTransparencyMinus = 111, idTransparencyPlus = 112, idBoundaries = 113, idAlphaEdge = 114,
-  idAlphaArea = 115, idAlphaAreaMinus = 116, idAlphaAreaPlus = 117, idCityNames = 118,
-  idTransparencyLabel = 200, idLevel = 201, idBoundariesLabel = 202, idAlphaEdgeLabel = 203,
-  idAlphaAreaValue = 204, idCityNamesLabel = 205, idTransparencyValue = 206,
+  idAdaptOk = 100, idAdaptCancel = 101, idAdaptTitle = 102, idWest = 103, idEast = 104,
+  idNorth = 105, idSouth = 106, idPreview = 107, idZoomIn = 108, idZoomOut = 109,
+  idTransparency = 110, idTransparencyMinus = 111, idTransparencyPlus = 112, idBoundaries = 113,
+  idAlphaEdge = 114, idAlphaArea = 115, idAlphaAreaMinus = 116, idAlphaAreaPlus = 117,
+  idCityNames = 118, idTransparencyLabel = 200, idLevel = 201, idBoundariesLabel = 202,
+  idAlphaEdgeLabel = 203, idAlphaAreaValue = 204, idCityNamesLabel = 205, idTransparencyValue = 206,
   idAlphaAreaLabel = 207, idZoomLabel = 208
 };
 
@@ -297,7 +297,7 @@ void drawNumberLabel(int32_t id, int32_t textNumber, int32_t value) {
   if (current && current->list) drawValueNumber(current->list, id, textNumber, value);
 }
 
-void redrawField(int32_t id) {
+void redrawAdaptField(int32_t id) {
   const int32_t index = findControl(current->list, id);
   if (index < 0) return;
   eraseControl(mainWindow, current->list->items, index);
@@ -321,7 +321,7 @@ void writeCoordinateTexts() {
 }
 
 void redrawCoordinateFields() {
-  for (int32_t id : {idWest, idEast, idNorth, idSouth}) redrawField(id);
+  for (int32_t id : {idWest, idEast, idNorth, idSouth}) redrawAdaptField(id);
 }
 
 void drawLevelLabel() { drawNumberLabel(idLevel, 466, current->z); }
@@ -455,7 +455,7 @@ void edgeTyped(int32_t id) {
   }
   a.rect = adaptRectangleOf(a.bounds, a.z);
   writeCoordinateTexts();
-  redrawField(id);
+  redrawAdaptField(id);
   blitPreview();
   drawAdaptOverlay();
 }
@@ -621,7 +621,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   }
   a.list = list;
   const int32_t x = a.x0, y = a.y0;
-  addLabel(list, x + 20, y + 5, 262, 24, TextLeft, idTitle);
+  addLabel(list, x + 20, y + 5, 262, 24, TextLeft, idAdaptTitle);
   addMouseArea(list, x + 16, y + 47, a.w, a.h, 0, idPreview, onPreviewDrag, onPreviewPress,
                onPreviewRelease);
   addLabel(list, x + 20, y + h + 63, 110, 24, TextLeft, idTransparencyLabel);
@@ -665,15 +665,15 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
   addStepKnob(list, x + wd - 200, y + h + 119, idAlphaArea, idAlphaAreaMinus, idAlphaAreaPlus, 0,
               100, alphaArea, onAlphaAreaKnob);
   addLabel(list, x + wd - 80, y + h + 119, 50, 24, TextRight, idAlphaAreaValue);
-  addCaptionButton(list, x + wd - 208, y + hd - 48, idOk, textOf(txt::Ok_64));
-  addCaptionButton(list, x + wd - 114, y + hd - 48, idCancel, textOf(txt::Cancel_65));
+  addCaptionButton(list, x + wd - 208, y + hd - 48, idAdaptOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + wd - 114, y + hd - 48, idAdaptCancel, textOf(txt::Cancel_65));
   for (int32_t i = 0; i < list->count; ++i) showControl(list, list->items[i].id, 1);
 
   drawDialogPanel(x, y, wd, hd);
   drawListBox(x + 8, y + 39, a.w + 16, a.h + 16);
   for (int32_t px : {8, wd / 2 - 162, wd - 332}) drawInnerPanel(x + px, y + h + 59, 320, 92);
   drawInnerPanel(x + wd - 216, y + hd - 54, 204, 36);
-  drawCaption(mainWindow, list, idTitle, textOf(txt::AdaptMap), titleFont);
+  drawCaption(mainWindow, list, idAdaptTitle, textOf(txt::AdaptMap), titleFont);
   drawRowLabel(list, idTransparencyLabel, textOf(txt::Transparency_590));
   drawRowLabel(list, idCityNamesLabel, textOf(txt::CityNames_587));
   drawRowLabel(list, idBoundariesLabel, textOf(txt::Boundaries_586));
@@ -725,7 +725,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
       case idAlphaAreaPlus: stepKnob(list, idAlphaArea, 1); break;
       case idZoomIn: zoom(1); break;
       case idZoomOut: zoom(-1); break;
-      case idOk:
+      case idAdaptOk:
         adaptBoundsOf(a.rect, a.z, a.bounds);
         finishImportBounds(a.bounds, importImageWidth, importImageHeight);
         // The alpha the import cuts into tiles is the one the dialog shows.
@@ -733,7 +733,7 @@ int32_t adaptMapDialog(MapImportBounds* bounds, int32_t areaWidth, int32_t areaH
         *bounds = a.bounds;
         result = 0;
         break;
-      case idCancel: result = 1; break;
+      case idAdaptCancel: result = 1; break;
       default: break;
     }
     flushWindow(mainWindow);

@@ -30,16 +30,12 @@
 #include "platform/hook_registry.h"
 #include "platform/text.h"
 
-namespace {
-
-constexpr int32_t kWidth = 433, kHeight = 708;
-constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idBase = 103, idImport = 111,
-                  idExtra1 = 112, idDelete = 115, idBoundaries = 116, idBoundariesColour = 117,
-                  idDeleteList = 118, idCityNames = 119, idCityNamesColour = 120,
-                  idVisibility1 = 121, idCityLights = 124, idMountains = 126;
-}  // namespace
-
 int32_t baseMapDialog(int32_t areaWidth, int32_t areaHeight) {
+  constexpr int32_t kWidth = 433, kHeight = 708;
+  constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idBase = 103, idImport = 111,
+                    idExtra1 = 112, idDelete = 115, idBoundaries = 116, idBoundariesColour = 117,
+                    idDeleteList = 118, idCityNames = 119, idCityNamesColour = 120,
+                    idVisibility1 = 121, idCityLights = 124, idMountains = 126;
   const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, kHeight);
   BaseMapSelection work = baseMapSelectionFromProject();
   const int32_t savedModal = modalDialogOpen;

@@ -29,15 +29,10 @@
 #include "maps/own_map_import_data.h"
 #include "platform/text.h"
 
-namespace {
-
-constexpr int32_t kWidth = 433, kHeight = 308;
-constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idImport = 111, idMap = 112,
-                  idDelete = 115, idDeleteList = 118, idBackground = 125;
-
-}  // namespace
-
 int32_t ownMapsDialog(int32_t areaWidth, int32_t areaHeight) {
+  constexpr int32_t kWidth = 433, kHeight = 308;
+  constexpr int32_t idOk = 100, idCancel = 101, idTitle = 102, idImport = 111, idMap = 112,
+                    idDelete = 115, idDeleteList = 118, idBackground = 125;
   const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, kHeight);
   OwnMapSelection work = ownMapSelectionFromProject();
   const int32_t savedModal = modalDialogOpen;

@@ -24,7 +24,6 @@ std::u16string lastMessageBoxText;
 namespace {
 
 constexpr int32_t boxWidth = 460, boxHeight = 223;
-constexpr int32_t idFirst = 100, idSecond = 101, idThird = 102, idTitle = 103, idCheck = 104;
 
 int32_t extraHeight(const char16_t* text) {
   const int32_t t = wrappedTextHeight(text);
@@ -43,6 +42,7 @@ void messageBoxRect(const char16_t* text, int32_t areaWidth, int32_t areaHeight,
 }
 
 int32_t showMessageBox(const char16_t* text, int32_t flags, int32_t areaWidth, int32_t areaHeight) {
+  constexpr int32_t idFirst = 100, idSecond = 101, idThird = 102, idTitle = 103, idCheck = 104;
   if (!text) text = u"";
   lastMessageBoxText = text;
   pushOverlay();

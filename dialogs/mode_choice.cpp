@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t idOk = 100, idCancel = 101, idTitle = 103, idGuided = 104, idExpert = 105,
-                  idGlobe = 106, idFlat = 107;
 constexpr int32_t pictureBytes = 116 * 116 * 3;
 
 // The preferences' defaults of the next new project.
@@ -52,6 +50,8 @@ struct OptionImages {
 }  // namespace
 
 int32_t selectProjectMode(int32_t areaWidth, int32_t areaHeight) {
+  constexpr int32_t idOk = 100, idCancel = 101, idTitle = 103, idGuided = 104, idExpert = 105,
+                    idGlobe = 106, idFlat = 107;
   const bool withExpert = dialogLinks.expertModeAvailable && *dialogLinks.expertModeAvailable;
   const int32_t height = withExpert ? 680 : 380;
   const int32_t x0 = dialogX(areaWidth, 527), y0 = dialogY(areaHeight, height);

@@ -46,11 +46,11 @@
 namespace {
 
 enum : int32_t {
-  idOk = 100, idCancel = 101, idPacks = 200, idCategories = 201, idStripScroll = 202,
-  idStyles = 205, idStrip = 206, idParticles = 208, idImportAll = 209, idRealSize = 210,
-  idAddFavourite = 211, idRemoveFavourite = 212, idGps = 213, idColour = 300, idTitle = 1000,
-  idMainLabel = 1200, idSubLabel = 1201, idParticleLabel = 1208, idAppearanceLabel = 1209,
-  idImportAllLabel = 1210, idRealSizeLabel = 1211, idGpsLabel = 1212
+  idSelectionOk = 100, idSelectionCancel = 101, idPacks = 200, idCategories = 201,
+  idStripScroll = 202, idStyles = 205, idStrip = 206, idParticles = 208, idImportAll = 209,
+  idRealSize = 210, idAddFavourite = 211, idRemoveFavourite = 212, idGps = 213, idColour = 300,
+  idSelectionTitle = 1000, idMainLabel = 1200, idSubLabel = 1201, idParticleLabel = 1208,
+  idAppearanceLabel = 1209, idImportAllLabel = 1210, idRealSizeLabel = 1211, idGpsLabel = 1212
 };
 
 // ---- state of the open dialog ---------------------------------------------------------------
@@ -100,7 +100,7 @@ void setStripRange(int32_t count, int32_t position) {
 
 // ---- the option controls ---------------------------------------------------------------------
 
-void drawLabel(int32_t id, int32_t text) { drawCaption(mainWindow, open.list, id, textOf(text), captionFont); }
+void drawCaptionLabel(int32_t id, int32_t text) { drawCaption(mainWindow, open.list, id, textOf(text), captionFont); }
 
 void showDisabledOff(int32_t id) {
   showControl(open.list, id, 1);
@@ -349,11 +349,11 @@ void refreshSelectionOptions() {
   for (int32_t id : {idColour, idStyles, idParticles, idImportAll, idRealSize, idGps,
                      idAddFavourite, idRemoveFavourite})
     redraw(id);
-  drawLabel(idAppearanceLabel, 492);
-  drawLabel(idGpsLabel, 501);
-  drawLabel(idImportAllLabel, 494);
-  drawLabel(idRealSizeLabel, 495);
-  drawLabel(idParticleLabel, 489);
+  drawCaptionLabel(idAppearanceLabel, 492);
+  drawCaptionLabel(idGpsLabel, 501);
+  drawCaptionLabel(idImportAllLabel, 494);
+  drawCaptionLabel(idRealSizeLabel, 495);
+  drawCaptionLabel(idParticleLabel, 489);
 }
 
 void drawListStrip() {
@@ -416,14 +416,15 @@ void drawSelectionDialog() {
     drawText(mainWindow, textOf(496 + b), captionFont, x + 541, y + boxes[b][0] + 7);
   }
   drawInnerPanel(x + 670, y + 543, 199, 32);
-  drawCaption(mainWindow, open.list, idTitle, textOf(txt::ObjectSelection), titleFont);
+  drawCaption(mainWindow, open.list, idSelectionTitle, textOf(txt::ObjectSelection), titleFont);
   drawCaption(mainWindow, open.list, idMainLabel, textOf(txt::MainCategory), captionFont);
   drawCaption(mainWindow, open.list, idSubLabel, textOf(txt::Subcategory), captionFont);
   refreshSelectionOptions();
   drawControls(open.list);
   // The two favourite buttons share one rectangle: only the shown one is drawn, or the hidden
   // one, drawn last, would cover it.
-  for (int32_t id : {idOk, idCancel, idAddFavourite, idRemoveFavourite, idColour}) {
+  for (int32_t id :
+       {idSelectionOk, idSelectionCancel, idAddFavourite, idRemoveFavourite, idColour}) {
     const Control* c = controlById(open.list, id);
     if (c && c->shown) drawControlImage(mainWindow, open.list, id);
   }
@@ -498,9 +499,11 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
   } else {
     open.list = list;
     uint8_t* none[6] = {};
-    addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
-    addButton(list, x + 675, y + 547, 93, 24, Fade, idOk, nullptr, nullptr, nullptr, nullptr);
-    addButton(list, x + 769, y + 547, 93, 24, Fade, idCancel, nullptr, nullptr, nullptr, nullptr);
+    addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idSelectionTitle);
+    addButton(list, x + 675, y + 547, 93, 24, Fade, idSelectionOk, nullptr, nullptr, nullptr,
+              nullptr);
+    addButton(list, x + 769, y + 547, 93, 24, Fade, idSelectionCancel, nullptr, nullptr, nullptr,
+              nullptr);
     setUpPackList(true);
     setUpCategoryList(true);
     addButton(list, x + 648, y + 150, 215, 24, Fade, idColour, nullptr, nullptr, nullptr, nullptr);
@@ -531,14 +534,15 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
                  stripWidth, stripWidth, 12, 3, thumb, drawPackStrip);
     addArea(list, x + 14, y + 408, stripWidth, 115, 0, idStrip);
     setStripRange(countCategoryObjects(r), atPack() ? categoryPositionOf(r) : 0);
-    buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
-    buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
+    buildCaptionButtonImages(list, idSelectionOk, textOf(txt::Ok_64));
+    buildCaptionButtonImages(list, idSelectionCancel, textOf(txt::Cancel_65));
     buildCaptionButtonImages(list, idAddFavourite, textOf(txt::PlaceObjectInFavoritesList));
     buildCaptionButtonImages(list, idRemoveFavourite, textOf(txt::RemoveObjectFromFavoriteList));
     buildSideIconButtonImages(list, idColour, textOf(txt::ChooseColor));
     buildTwoCaptionToggleImages(list, idParticles, textOf(txt::Off_490), textOf(txt::On_491), nullptr);
     buildTwoCaptionToggleImages(list, idGps, textOf(txt::DoNotUseData), textOf(txt::UseData), nullptr);
-    for (int32_t id : {idOk, idCancel, idPacks, idCategories, idStripScroll, idStrip})
+    for (int32_t id :
+         {idSelectionOk, idSelectionCancel, idPacks, idCategories, idStripScroll, idStrip})
       showControl(list, id, 1);
     highlightAllRoutes(0);
 
@@ -637,7 +641,7 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
           drawPackStrip();
           break;
         case idGps: setFlag(refUseGpsData, controlValueOf(list, idGps) != 0); break;
-        case idCancel:
+        case idSelectionCancel:
           result = 0;
           r = savedRef;
           endCode = 1;
@@ -675,7 +679,7 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
           drawSelectionDialog();
           break;
         }
-        case idOk: {
+        case idSelectionOk: {
           const bool valid = atPack() || (atFavourites() && favoriteCount > 0) ||
                              (!atPack() && !atFavourites() && lastUsedCount > 0);
           if (!valid) {
@@ -705,7 +709,8 @@ int32_t objectSelectionDialog(PoolObjectRef* reference, int32_t placementFlag, i
       flushWindow(mainWindow);
     };
     runDialogLoop(list, endCode, loop, events);
-    for (int32_t id : {idOk, idCancel, idColour, idAddFavourite, idRemoveFavourite})
+    for (int32_t id :
+         {idSelectionOk, idSelectionCancel, idColour, idAddFavourite, idRemoveFavourite})
       freeButtonImages(list, id);
     for (int32_t id : {idPacks, idCategories, idStyles}) freeControlImages(list, id);
     for (int32_t id : {idParticles, idGps}) freeToggleImages(list, id);

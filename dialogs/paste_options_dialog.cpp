@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int32_t kWidth = 220;
-constexpr int32_t idOk = 100, idCancel = 101, idTitle = 1100, idFirstBox = 121;
-constexpr int32_t idFirstCaption = 1101, idFirstGroupCaption = 1113;
 
 // The caption of each bit; the position captions read "Horizontal" and "Vertical" on a flat map.
 int captionOfBit(int32_t bit) {
@@ -52,6 +49,9 @@ uint8_t* const* sharedCheckImages() {
 int32_t cameraPasteDialogHeight() { return sunGroupShown() ? 533 : 421; }
 
 int32_t editCameraPasteOptions(int32_t areaWidth, int32_t areaHeight) {
+  constexpr int32_t kWidth = 220;
+  constexpr int32_t idOk = 100, idCancel = 101, idTitle = 1100, idFirstBox = 121;
+  constexpr int32_t idFirstCaption = 1101, idFirstGroupCaption = 1113;
   const int32_t height = cameraPasteDialogHeight();
   const int32_t groups = sunGroupShown() ? 4 : 3;
   const int32_t x0 = dialogX(areaWidth, kWidth), y0 = dialogY(areaHeight, height);

@@ -38,14 +38,14 @@ int32_t regionChoiceCount = 0;
 namespace {
 
 enum : int32_t {
-  idOk = 100, idCancel = 101, idResultScroll = 200, idResultUp = 201, idResultDown = 202,
-  idResultRows = 203, idSearchField = 204, idCountry = 205, idRegion = 206, idPopulation = 207,
-  idStopoverText = 208, idLongitude = 209, idLatitude = 210, idFirstLine = 211,
-  idCaseSensitive = 300, idWholeName = 301, idAltNames = 302, idKindFilter = 303,
-  idFirstCopy = 304, idAltScroll = 310, idAltUp = 311, idAltDown = 312, idAltRows = 309,
-  idSearch = 313, idTitle = 1000, idCountryLabel = 1003, idRegionLabel = 1004,
-  idPopulationLabel = 1005, idLongitudeLabel = 1007, idLatitudeLabel = 1008,
-  idColumnLabels = 1010, idAltLabel = 1013, idLinesLabel = 1014, idCoordinatesLabel = 1015
+  idSearchOk = 100, idSearchCancel = 101, idResultScroll = 200, idResultUp = 201,
+  idResultDown = 202, idResultRows = 203, idSearchField = 204, idCountry = 205, idRegion = 206,
+  idPopulation = 207, idStopoverText = 208, idLongitude = 209, idLatitude = 210, idFirstLine = 211,
+  idCaseSensitive = 300, idWholeName = 301, idAltNames = 302, idKindFilter = 303, idFirstCopy = 304,
+  idAltScroll = 310, idAltUp = 311, idAltDown = 312, idAltRows = 309, idSearch = 313,
+  idSearchTitle = 1000, idCountryLabel = 1003, idRegionLabel = 1004, idPopulationLabel = 1005,
+  idLongitudeLabel = 1007, idLatitudeLabel = 1008, idColumnLabels = 1010, idAltLabel = 1013,
+  idLinesLabel = 1014, idSearchCoordinatesLabel = 1015
 };
 
 constexpr int32_t rowHeight = 19, listWidth = 670;
@@ -59,7 +59,7 @@ struct OpenPlaceSearch {
   int32_t x = 0, y = 0;
   int32_t flags = 0;
 };
-OpenPlaceSearch open;
+OpenPlaceSearch openPlaceSearch;
 PlaceSelection placeSelection;
 
 uint32_t fieldColourValue() {
@@ -106,8 +106,8 @@ void drawListText(const char16_t* text, int32_t x, int32_t y, int32_t width, boo
 }
 
 void redrawField(int32_t id) {
-  const int32_t index = findControl(open.list, id);
-  if (index >= 0) drawControl(mainWindow, open.list->items, index);
+  const int32_t index = findControl(openPlaceSearch.list, id);
+  if (index >= 0) drawControl(mainWindow, openPlaceSearch.list->items, index);
 }
 
 void redrawTextFields() {
@@ -140,25 +140,26 @@ void fillAltNameRows(const PlaceNode* place) {
 // origin of the result list lies 6 pixels above its drawn rows.
 void selectRowAt(int32_t scrollId, int32_t left, int32_t width, int32_t rowTop, int32_t x,
                  int32_t y) {
-  const int32_t dx = x - open.x, dy = y - open.y;
+  const int32_t dx = x - openPlaceSearch.x, dy = y - openPlaceSearch.y;
   if (dx < left || dx >= left + width || dy < rowTop || dy >= rowTop + 11 * rowHeight) return;
   const int32_t row = (dy - rowTop) / rowHeight;
-  const int32_t total = scrollTotalOf(open.list, scrollId);
-  int32_t next = scrollPositionOf(open.list, scrollId) + row - 5;
+  const int32_t total = scrollTotalOf(openPlaceSearch.list, scrollId);
+  int32_t next = scrollPositionOf(openPlaceSearch.list, scrollId) + row - 5;
   if (next < 0) next = 0;
   else if (next + 10 >= total) next = total - 11;
-  setScrollPosition(open.list, scrollId, std::max(next, 0));
+  setScrollPosition(openPlaceSearch.list, scrollId, std::max(next, 0));
 }
 
 void stepList(int32_t scrollId, int32_t delta) {
-  const int32_t position = scrollPositionOf(open.list, scrollId);
-  const int32_t total = scrollTotalOf(open.list, scrollId);
-  if (delta < 0 && position > 0) setScrollPosition(open.list, scrollId, position - 1);
-  if (delta > 0 && position + 1 + 10 < total) setScrollPosition(open.list, scrollId, position + 1);
+  const int32_t position = scrollPositionOf(openPlaceSearch.list, scrollId);
+  const int32_t total = scrollTotalOf(openPlaceSearch.list, scrollId);
+  if (delta < 0 && position > 0) setScrollPosition(openPlaceSearch.list, scrollId, position - 1);
+  if (delta > 0 && position + 1 + 10 < total)
+    setScrollPosition(openPlaceSearch.list, scrollId, position + 1);
 }
 
 void drawPlaceSearchFrame() {
-  const int32_t x = open.x, y = open.y;
+  const int32_t x = openPlaceSearch.x, y = openPlaceSearch.y;
   const uint8_t* panel = panelColour();
   drawDialogPanel(x, y, placeSearchDialogWidth, placeSearchDialogHeight);
   drawInnerPanel(x + 10, y + 41, 708, 62);
@@ -169,23 +170,24 @@ void drawPlaceSearchFrame() {
   drawGroupBox(x + 385, y + 520, 334, 80, panel[0], panel[1], panel[2]);
   drawListBox(x + 14, y + 132, 670, 212);
   drawListBox(x + 14, y + 377, 332, 217);
-  ControlList* list = open.list;
-  drawCaption(mainWindow, list, idTitle, textOf(txt::SearchPlace), titleFont);
+  ControlList* list = openPlaceSearch.list;
+  drawCaption(mainWindow, list, idSearchTitle, textOf(txt::SearchPlace), titleFont);
   drawCaption(mainWindow, list, idPopulationLabel, textOf(txt::Population), captionFont);
   drawCaption(mainWindow, list, idCountryLabel, textOf(txt::Country_860), captionFont);
   drawCaption(mainWindow, list, idRegionLabel, textOf(txt::Region_861), captionFont);
   for (int32_t i = 0; i < 3; ++i)
     drawCaption(mainWindow, list, idColumnLabels + i, textOf(864 + i), captionFont);
   drawCaption(mainWindow, list, idAltLabel, textOf(txt::AlternativePlaceNames), captionFont);
-  drawCaption(mainWindow, list, idCoordinatesLabel, textOf(txt::GPSCoordinates_874), captionFont);
+  drawCaption(mainWindow, list, idSearchCoordinatesLabel, textOf(txt::GPSCoordinates_874),
+              captionFont);
   drawCaption(mainWindow, list, idLongitudeLabel, textOf(txt::Longitude_867), captionFont);
   drawCaption(mainWindow, list, idLatitudeLabel, textOf(txt::Latitude_868), captionFont);
   drawCaption(mainWindow, list, idLinesLabel,
-              textOf((open.flags & StopoverPoint) ? txt::CreateTextAtStopoverPoint : txt::PlaceName), captionFont);
-  for (int32_t id : {idOk, idCancel, idSearch, idCaseSensitive, idWholeName, idAltNames,
+              textOf((openPlaceSearch.flags & StopoverPoint) ? txt::CreateTextAtStopoverPoint : txt::PlaceName), captionFont);
+  for (int32_t id : {idSearchOk, idSearchCancel, idSearch, idCaseSensitive, idWholeName, idAltNames,
                      idKindFilter, idResultUp, idResultDown, idAltUp, idAltDown})
     drawControlImage(mainWindow, list, id);
-  if (open.flags & StopoverPoint) {
+  if (openPlaceSearch.flags & StopoverPoint) {
     for (int32_t i = 0; i < 5; ++i) drawControlImage(mainWindow, list, idFirstCopy + i);
     drawControlImage(mainWindow, list, idStopoverText);
   }
@@ -198,20 +200,22 @@ void setUpRegionCombo(bool reset) {
   comboFrame.clockwise(pieces);
   const int32_t value = reset ? 0 : regionFilter;
   if (reset) {
-    freeControlImages(open.list, idRegion);
-    resetCombo(open.list, open.x + 490, open.y + 74, 222, 24, Fade, idRegion, 0,
-               regionChoiceCount, 1, nullptr, nullptr, nullptr, nullptr, pieces, 9, nullptr);
+    freeControlImages(openPlaceSearch.list, idRegion);
+    resetCombo(openPlaceSearch.list, openPlaceSearch.x + 490, openPlaceSearch.y + 74, 222, 24, Fade,
+               idRegion, 0, regionChoiceCount, 1, nullptr, nullptr, nullptr, nullptr, pieces, 9,
+               nullptr);
   } else {
-    addCombo(open.list, open.x + 490, open.y + 74, 222, 24, Fade, idRegion, value,
-             regionChoiceCount, 1, nullptr, nullptr, nullptr, nullptr, pieces, 9, nullptr);
+    addCombo(openPlaceSearch.list, openPlaceSearch.x + 490, openPlaceSearch.y + 74, 222, 24, Fade,
+             idRegion, value, regionChoiceCount, 1, nullptr, nullptr, nullptr, nullptr, pieces, 9,
+             nullptr);
   }
-  buildComboImages(open.list, idRegion, choiceListBuffer, regionChoiceCount);
-  showControl(open.list, idRegion, 1);
+  buildComboImages(openPlaceSearch.list, idRegion, choiceListBuffer, regionChoiceCount);
+  showControl(openPlaceSearch.list, idRegion, 1);
 }
 
 void drawWholeDialog() {
   drawPlaceSearchFrame();
-  drawControls(open.list);
+  drawControls(openPlaceSearch.list);
   drawResultList();
 }
 
@@ -219,15 +223,15 @@ void drawWholeDialog() {
 
 void runPlaceSearch() {
   searchPlaces();
-  if (!open.list) return;
-  setScrollRange(open.list, idResultScroll, 11, 0, placeSearchResultCount + 10);
+  if (!openPlaceSearch.list) return;
+  setScrollRange(openPlaceSearch.list, idResultScroll, 11, 0, placeSearchResultCount + 10);
   drawResultList();
 }
 
 void drawPlaceSearchProgress(int filledWidth) {
-  if (!open.list || !mainWindow) return;
+  if (!openPlaceSearch.list || !mainWindow) return;
   constexpr int32_t barWidth = 248, barHeight = 3;
-  const int32_t x = open.x + 135, y = open.y + 70;
+  const int32_t x = openPlaceSearch.x + 135, y = openPlaceSearch.y + 70;
   const int32_t filled = std::clamp(filledWidth, 0, barWidth);
   // A filled column is the top three pixels of the skin's thumb piece; the rest is the field.
   for (int32_t row = 0; row < barHeight; ++row) {
@@ -297,8 +301,8 @@ void buildRegionChoiceList() {
 void drawResultList() {
   longitudeText[0] = latitudeText[0] = 0;
   for (auto& line : placeTextLines) line[0] = 0;
-  if (!open.list || !mainWindow) return;
-  const int32_t x = open.x, y = open.y;
+  if (!openPlaceSearch.list || !mainWindow) return;
+  const int32_t x = openPlaceSearch.x, y = openPlaceSearch.y;
   const uint32_t savedColour = captionFont.colour;
   if (placesLoaded > 0) {
     const uint8_t* f = listFillColour;
@@ -310,12 +314,12 @@ void drawResultList() {
              darker(f[1]), darker(f[2]));
     fillRect(mainWindow, x + 18 + 2 * columnWidth + 8, y + 135, third, h, f[0], f[1], f[2]);
     invalidateWindowRect(mainWindow, x + 18, y + 135, listWidth, h);
-    const int32_t position = scrollPositionOf(open.list, idResultScroll);
+    const int32_t position = scrollPositionOf(openPlaceSearch.list, idResultScroll);
     // Without a chosen place the alternative names of the place chosen before go with the
     // results: the list below is emptied and drawn empty.
     if (placeSearchResultCount == 0 || position >= placeSearchResultCount) {
       altNameRowCount = 0;
-      setScrollRange(open.list, idAltScroll, 11, 0, 10);
+      setScrollRange(openPlaceSearch.list, idAltScroll, 11, 0, 10);
       drawAltNameList();
     }
     for (int32_t j = 0; j <= 10; ++j) {
@@ -339,7 +343,7 @@ void drawResultList() {
         setLatitudeText(place->latitude);
         copyText(placeTextLines[0], placeTextLineCapacity, text.c_str());
         fillAltNameRows(place);
-        setScrollRange(open.list, idAltScroll, 11, 0, altNameRowCount + 10);
+        setScrollRange(openPlaceSearch.list, idAltScroll, 11, 0, altNameRowCount + 10);
       }
       if (place->kind == 1002 || place->kind == 1004)
         blitImage(mainWindow, placeSearchPictures[place->kind == 1002 ? 0 : 1], x + 18, rowY, 8,
@@ -359,13 +363,13 @@ void drawResultList() {
 }
 
 void drawAltNameList() {
-  if (placesLoaded == 0 || !open.list || !mainWindow) return;
-  const int32_t x = open.x, y = open.y;
+  if (placesLoaded == 0 || !openPlaceSearch.list || !mainWindow) return;
+  const int32_t x = openPlaceSearch.x, y = openPlaceSearch.y;
   fillRect(mainWindow, x + 18, y + 381, 320, 209, listFillColour[0], listFillColour[1],
            listFillColour[2]);
   invalidateWindowRect(mainWindow, x + 18, y + 381, 320, 209);
   const uint32_t savedColour = captionFont.colour;
-  const int32_t position = scrollPositionOf(open.list, idAltScroll);
+  const int32_t position = scrollPositionOf(openPlaceSearch.list, idAltScroll);
   for (int32_t k = 0; k <= 10; ++k) {
     const int32_t i = position - 5 + k;
     if (i < 0) continue;
@@ -377,9 +381,10 @@ void drawAltNameList() {
 }
 
 void copyAltNameToLine(int32_t line) {
-  if (line < 0 || line > 4 || altNameRowCount <= 0 || placeSearchResultCount <= 0 || !open.list)
+  if (line < 0 || line > 4 || altNameRowCount <= 0 || placeSearchResultCount <= 0 ||
+      !openPlaceSearch.list)
     return;
-  const int32_t row = scrollPositionOf(open.list, idAltScroll);
+  const int32_t row = scrollPositionOf(openPlaceSearch.list, idAltScroll);
   if (row < 0 || row >= altNameRowCount) return;
   copyText(placeTextLines[line], placeTextLineCapacity, altNameRows[row]);
   redrawField(idFirstLine + line);
@@ -388,10 +393,10 @@ void copyAltNameToLine(int32_t line) {
 PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t areaHeight,
                                   int32_t* createText) {
   pushOverlay();
-  open = OpenPlaceSearch();
-  open.flags = flags;
-  placeSearchDialogOrigin(areaWidth, areaHeight, open.x, open.y);
-  const int32_t x = open.x, y = open.y;
+  openPlaceSearch = OpenPlaceSearch();
+  openPlaceSearch.flags = flags;
+  placeSearchDialogOrigin(areaWidth, areaHeight, openPlaceSearch.x, openPlaceSearch.y);
+  const int32_t x = openPlaceSearch.x, y = openPlaceSearch.y;
   buildCountryChoiceList();
   // The result array holds every place, so that no search allocates while the user types.
   placeSearchResults.allocate(size_t(std::max(placeNodeCount, 0)));
@@ -407,7 +412,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
     placeSearchResults.release();
     return nullptr;
   }
-  open.list = list;
+  openPlaceSearch.list = list;
   placeSearchControls = list;
 
   const uint8_t* fieldPieces[8];
@@ -419,9 +424,10 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   uint8_t* thumb[6] = {scrollThumbTop,      scrollThumbMiddle,      scrollThumbBottom,
                        scrollThumbTopAlpha, scrollThumbMiddleAlpha, scrollThumbBottomAlpha};
 
-  addLabel(list, x + 20, y + 5, 262, 26, TextLeft, idTitle);
-  addButton(list, x + 525, y + 608, 93, 24, Fade, idOk, nullptr, nullptr, nullptr, nullptr);
-  addButton(list, x + 619, y + 608, 93, 24, Fade, idCancel, nullptr, nullptr, nullptr, nullptr);
+  addLabel(list, x + 20, y + 5, 262, 26, TextLeft, idSearchTitle);
+  addButton(list, x + 525, y + 608, 93, 24, Fade, idSearchOk, nullptr, nullptr, nullptr, nullptr);
+  addButton(list, x + 619, y + 608, 93, 24, Fade, idSearchCancel, nullptr, nullptr, nullptr,
+            nullptr);
   addTextField(list, x + 143, y + 51, 212, 16, TextLeft, idSearchField, searchText,
                searchTextCapacity, &captionFont, fieldText, fieldColour, fieldPieces, 8);
   for (int32_t i = 0; i < 5; ++i)
@@ -451,7 +457,7 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   // The heading of the alternative names runs to the right over its empty row: its rectangle
   // reaches the list's arrow column, so the whole text is drawn and erased in every language.
   addLabel(list, x + 18, y + 352, 320, 26, TextLeft, idAltLabel);
-  addLabel(list, x + 393, y + 520, 80, 26, TextLeft, idCoordinatesLabel);
+  addLabel(list, x + 393, y + 520, 80, 26, TextLeft, idSearchCoordinatesLabel);
   addCombo(list, x + 490, y + 46, 222, 24, Fade, idPopulation, std::clamp(populationChoice, 0, 5),
            6, 1, nullptr, nullptr, nullptr, nullptr, comboPieces, 9, nullptr);
   addScrollBar(list, x + 694, y + 154, 10, 168, 0, idResultScroll, 0, 10, 11, 12, 1, thumb,
@@ -486,8 +492,8 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   buildComboImages(list, idPopulation, textOf(txt::AllFrom50000List), 6);
   setUpRegionCombo(false);
 
-  buildCaptionButtonImages(list, idOk, textOf(txt::Ok_64));
-  buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
+  buildCaptionButtonImages(list, idSearchOk, textOf(txt::Ok_64));
+  buildCaptionButtonImages(list, idSearchCancel, textOf(txt::Cancel_65));
   const uint8_t* searchPictures[4][3];
   const int32_t iconOf[4] = {12, 11, 13, 6};   // case, whole name, alternative names, kind
   for (int32_t t = 0; t < 4; ++t) {
@@ -551,8 +557,10 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   };
   events.released = [&](const Control& c, const GuiEvent& event) {
     switch (c.id) {
-      case idOk: chosen = placesLoaded > 0 ? scrollPositionOf(list, idResultScroll) : -1; break;
-      case idCancel: chosen = -1; break;
+      case idSearchOk:
+        chosen = placesLoaded > 0 ? scrollPositionOf(list, idResultScroll) : -1;
+        break;
+      case idSearchCancel: chosen = -1; break;
       case idResultUp: stepList(idResultScroll, -1); drawResultList(); break;
       case idResultDown: stepList(idResultScroll, 1); drawResultList(); break;
       case idAltUp: stepList(idAltScroll, -1); drawAltNameList(); break;
@@ -588,13 +596,13 @@ PlaceSelection* placeSearchDialog(int32_t flags, int32_t areaWidth, int32_t area
   };
   runDialogLoop(list, chosen, loop, events);
 
-  for (int32_t id : {idOk, idCancel, idSearch}) freeButtonImages(list, id);
+  for (int32_t id : {idSearchOk, idSearchCancel, idSearch}) freeButtonImages(list, id);
   for (int32_t id = idCaseSensitive; id <= idKindFilter; ++id) freeToggleImages(list, id);
   for (int32_t id : {idCountry, idRegion, idPopulation}) freeControlImages(list, id);
   for (int32_t i = 0; i < 5; ++i) freeButtonImages(list, idFirstCopy + i);
   freeControlList(list);
   placeSearchControls = nullptr;
-  open.list = nullptr;
+  openPlaceSearch.list = nullptr;
   showPreviewWindow();
   modalDialogOpen = savedModal;
   mainWindow->fullRepaint = 1;

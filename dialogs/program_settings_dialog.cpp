@@ -19,96 +19,97 @@
 
 namespace {
 
-constexpr int32_t dialogWidth = 458, dialogHeight = 532;
 enum : int32_t {
-  idOk = 100, idCancel = 101, idTitle = 102, idQuickHelp = 108, idLanguageCaption = 109,
-  idLanguage = 115, idSafeAreaShown = 118, idSafeAreaKnob = 119, idSafeAreaMinus = 120,
-  idSafeAreaPlus = 121, idCoordinates = 122, idPreviewQuality = 123, idOutputQuality = 124,
-  idPreviewCalculation = 125, idPreviewMode = 126, idRotaryMode = 127, idQuickHelpLabel = 1108,
-  idLanguageLabel = 1114, idSafeAreaCaption = 1119, idShowLabel = 1120, idSizeLabel = 1121,
-  idSizeValue = 1122, idCoordinatesLabel = 1123, idCoordinatesCaption = 1124,
+  idProgramOk = 100, idProgramCancel = 101, idProgramTitle = 102, idQuickHelp = 108,
+  idLanguageCaption = 109, idLanguage = 115, idSafeAreaShown = 118, idSafeAreaKnob = 119,
+  idSafeAreaMinus = 120, idSafeAreaPlus = 121, idCoordinates = 122, idPreviewQuality = 123,
+  idOutputQuality = 124, idPreviewCalculation = 125, idPreviewMode = 126, idRotaryMode = 127,
+  idQuickHelpLabel = 1108, idLanguageLabel = 1114, idSafeAreaCaption = 1119, idShowLabel = 1120,
+  idSizeLabel = 1121, idSizeValue = 1122, idCoordinatesLabel = 1123, idCoordinatesCaption = 1124,
   idGraphicsCaption = 1125, idPreviewLabel = 1126, idOutputLabel = 1127, idCameraCaption = 1128,
   idCalculationLabel = 1129, idModeLabel = 1130, idRotaryCaption = 1131, idRotaryLabel = 1132
 };
 
 const DialogKnobRow kSafeAreaRow = {idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, idSizeValue};
 
-struct Working {
+struct WorkingPreferences {
   int16_t safeAreaShown, safeAreaPercent, coordinateFormat, previewCalculation, previewMode;
   int32_t previewQuality, outputQuality, language, quickHelp, rotaryMode;
 };
-Working work;
-ControlList* openList = nullptr;
+WorkingPreferences workPrefs;
+ControlList* openProgramList = nullptr;
 
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
 
 void onSafeAreaKnob(Control*, int32_t, int32_t value) {
-  work.safeAreaPercent = int16_t(value);
-  if (openList) drawValueNumber(openList, idSizeValue, 463, value);
+  workPrefs.safeAreaPercent = int16_t(value);
+  if (openProgramList) drawValueNumber(openProgramList, idSizeValue, 463, value);
 }
 
 int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaHeight) {
+  constexpr int32_t dialogWidth = 458, dialogHeight = 532;
   const int32_t savedModal = openDialog();
   const int32_t x = dialogX(areaWidth, dialogWidth), y = dialogY(areaHeight, dialogHeight);
-  work.safeAreaShown = prefs.showVideoSafeArea ? 1 : 0;
-  work.safeAreaPercent = int16_t(clampTo(prefs.videoSafeAreaPercent, 5, 25));
-  work.coordinateFormat = int16_t(clampTo(prefs.coordinateFormat, 0, 2));
-  work.previewQuality = clampTo(prefs.previewQuality, 0, 2);
-  work.outputQuality = clampTo(prefs.outputQuality, 0, 2);
-  work.previewCalculation = int16_t(clampTo(prefs.cameraPreviewCalculation, 0, 2));
-  work.previewMode = int16_t(clampTo(prefs.cameraPreviewMode, 0, 1));
+  workPrefs.safeAreaShown = prefs.showVideoSafeArea ? 1 : 0;
+  workPrefs.safeAreaPercent = int16_t(clampTo(prefs.videoSafeAreaPercent, 5, 25));
+  workPrefs.coordinateFormat = int16_t(clampTo(prefs.coordinateFormat, 0, 2));
+  workPrefs.previewQuality = clampTo(prefs.previewQuality, 0, 2);
+  workPrefs.outputQuality = clampTo(prefs.outputQuality, 0, 2);
+  workPrefs.previewCalculation = int16_t(clampTo(prefs.cameraPreviewCalculation, 0, 2));
+  workPrefs.previewMode = int16_t(clampTo(prefs.cameraPreviewMode, 0, 1));
   // A language number the program does not know is shown in English, as the window is.
-  work.language = prefs.uiLanguage >= 0 && prefs.uiLanguage <= 4
+  workPrefs.language = prefs.uiLanguage >= 0 && prefs.uiLanguage <= 4
                       ? prefs.uiLanguage
                       : int32_t(languageOf(prefs.uiLanguage));
-  work.quickHelp = prefs.quickHelpOn ? 1 : 0;
-  work.rotaryMode = clampTo(prefs.rotaryControlMode, 0, 1);
+  workPrefs.quickHelp = prefs.quickHelpOn ? 1 : 0;
+  workPrefs.rotaryMode = clampTo(prefs.rotaryControlMode, 0, 1);
 
   ControlList* list = newDialogList(80);
   auto close = [&](int32_t result) {
     closeDialog(list, savedModal);
-    openList = nullptr;
+    openProgramList = nullptr;
     return result;
   };
   if (!list) return close(-1);
-  openList = list;
-  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idTitle);
+  openProgramList = list;
+  addLabel(list, x + 20, y + 8, 262, 26, TextLeft, idProgramTitle);
   addGroupCaption(list, x + 20, y + 45, idSafeAreaCaption);
   addRowLabel(list, x + 20, y + 67, idShowLabel);
-  addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, work.safeAreaShown, textOf(txt::Off_83),
+  addCaptionToggle(list, x + 200, y + 65, 239, idSafeAreaShown, workPrefs.safeAreaShown, textOf(txt::Off_83),
                    textOf(txt::On_82));
   addRowLabel(list, x + 20, y + 95, idSizeLabel);
-  addDialogKnobRow(list, kSafeAreaRow, x + 200, y + 95, 5, 25, work.safeAreaPercent,
+  addDialogKnobRow(list, kSafeAreaRow, x + 200, y + 95, 5, 25, workPrefs.safeAreaPercent,
                    onSafeAreaKnob, {x + 315, y + 95, 123, 23});
   addGroupCaption(list, x + 20, y + 129, idCoordinatesCaption);
   addRowLabel(list, x + 20, y + 151, idCoordinatesLabel);
-  addItemCombo(list, x + 200, y + 149, 239, idCoordinates, work.coordinateFormat, textOf(txt::DegreeMinutesSecondsDegreeDecimalMinutesList), 3);
+  addItemCombo(list, x + 200, y + 149, 239, idCoordinates, workPrefs.coordinateFormat, textOf(txt::DegreeMinutesSecondsDegreeDecimalMinutesList), 3);
   addGroupCaption(list, x + 20, y + 185, idGraphicsCaption);
   addRowLabel(list, x + 20, y + 207, idPreviewLabel);
-  addItemCombo(list, x + 200, y + 205, 239, idPreviewQuality, work.previewQuality, textOf(txt::PerformanceBalancedList), 3);
+  addItemCombo(list, x + 200, y + 205, 239, idPreviewQuality, workPrefs.previewQuality, textOf(txt::PerformanceBalancedList), 3);
   addRowLabel(list, x + 20, y + 235, idOutputLabel);
-  addItemCombo(list, x + 200, y + 233, 239, idOutputQuality, work.outputQuality, textOf(txt::PerformanceBalancedList), 3);
+  addItemCombo(list, x + 200, y + 233, 239, idOutputQuality, workPrefs.outputQuality, textOf(txt::PerformanceBalancedList), 3);
   addGroupCaption(list, x + 20, y + 269, idCameraCaption);
   addRowLabel(list, x + 20, y + 291, idCalculationLabel);
-  addItemCombo(list, x + 200, y + 289, 239, idPreviewCalculation, work.previewCalculation,
+  addItemCombo(list, x + 200, y + 289, 239, idPreviewCalculation, workPrefs.previewCalculation,
                textOf(txt::NoPreviewCalculationFastCalculationList), 3);
   addRowLabel(list, x + 20, y + 319, idModeLabel);
-  addItemCombo(list, x + 200, y + 317, 239, idPreviewMode, work.previewMode, textOf(txt::AutomaticManuelList), 2);
+  addItemCombo(list, x + 200, y + 317, 239, idPreviewMode, workPrefs.previewMode, textOf(txt::AutomaticManuelList), 2);
   addGroupCaption(list, x + 20, y + 353, idLanguageCaption);
   addRowLabel(list, x + 20, y + 375, idLanguageLabel);
-  addItemCombo(list, x + 200, y + 373, 239, idLanguage, work.language, textOf(txt::AutomaticDeutschList), 5);
+  addItemCombo(list, x + 200, y + 373, 239, idLanguage, workPrefs.language, textOf(txt::AutomaticDeutschList), 5);
   addRowLabel(list, x + 20, y + 403, idQuickHelpLabel);
-  addCaptionToggle(list, x + 200, y + 401, 239, idQuickHelp, work.quickHelp, textOf(txt::Off_83), textOf(txt::On_82));
+  addCaptionToggle(list, x + 200, y + 401, 239, idQuickHelp, workPrefs.quickHelp, textOf(txt::Off_83), textOf(txt::On_82));
   addGroupCaption(list, x + 20, y + 437, idRotaryCaption);
   addRowLabel(list, x + 20, y + 459, idRotaryLabel);
-  addItemCombo(list, x + 200, y + 457, 239, idRotaryMode, work.rotaryMode, textOf(txt::StandardClickMouseWheelList), 2);
-  addCaptionButton(list, x + 252, y + 493, idOk, textOf(txt::Ok_64));
-  addCaptionButton(list, x + 346, y + 493, idCancel, textOf(txt::Cancel_65));
-  for (int32_t id : {idSafeAreaShown, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus,
-                     idCoordinates, idPreviewQuality, idOutputQuality, idPreviewCalculation,
-                     idPreviewMode, idLanguage, idQuickHelp, idRotaryMode, idOk, idCancel})
+  addItemCombo(list, x + 200, y + 457, 239, idRotaryMode, workPrefs.rotaryMode, textOf(txt::StandardClickMouseWheelList), 2);
+  addCaptionButton(list, x + 252, y + 493, idProgramOk, textOf(txt::Ok_64));
+  addCaptionButton(list, x + 346, y + 493, idProgramCancel, textOf(txt::Cancel_65));
+  for (int32_t id :
+       {idSafeAreaShown, idSafeAreaKnob, idSafeAreaMinus, idSafeAreaPlus, idCoordinates,
+        idPreviewQuality, idOutputQuality, idPreviewCalculation, idPreviewMode, idLanguage,
+        idQuickHelp, idRotaryMode, idProgramOk, idProgramCancel})
     showControl(list, id, 1);
 
   // This dialog's outer panel is a neutral dark grey, not the theme colour.
@@ -119,7 +120,7 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   const int32_t groups[6][2] = {{41, 80}, {125, 52}, {181, 80}, {265, 80}, {349, 80}, {433, 52}};
   for (const auto& g : groups) drawGroupBox(x + 10, y + g[0], 436, g[1], panel[0], panel[1], panel[2]);
   drawInnerPanel(x + 247, y + 489, 199, 32);
-  drawCaption(mainWindow, list, idTitle, textOf(txt::ProgramSettings), titleFont);
+  drawCaption(mainWindow, list, idProgramTitle, textOf(txt::ProgramSettings), titleFont);
   const struct {
     int32_t id, text;
     bool caption;
@@ -135,7 +136,7 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
     if (t.caption) drawGroupCaption(list, t.id, textOf(t.text));
     else drawRowLabel(list, t.id, textOf(t.text));
   }
-  drawValueNumber(list, idSizeValue, 463, work.safeAreaPercent);
+  drawValueNumber(list, idSizeValue, 463, workPrefs.safeAreaPercent);
   showDialog(list, DialogKind::ProgramSettings);
 
   int32_t result = -2;
@@ -143,20 +144,20 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
   events.comboChosen = [&](const Control& c) {
     const int32_t value = selectedValueOf(list, c.id);
     switch (c.id) {
-      case idLanguage: work.language = value; break;
-      case idCoordinates: work.coordinateFormat = int16_t(value); break;
-      case idPreviewQuality: work.previewQuality = value; break;
-      case idOutputQuality: work.outputQuality = value; break;
-      case idPreviewCalculation: work.previewCalculation = int16_t(value); break;
-      case idPreviewMode: work.previewMode = int16_t(value); break;
-      case idRotaryMode: work.rotaryMode = value; break;
+      case idLanguage: workPrefs.language = value; break;
+      case idCoordinates: workPrefs.coordinateFormat = int16_t(value); break;
+      case idPreviewQuality: workPrefs.previewQuality = value; break;
+      case idOutputQuality: workPrefs.outputQuality = value; break;
+      case idPreviewCalculation: workPrefs.previewCalculation = int16_t(value); break;
+      case idPreviewMode: workPrefs.previewMode = int16_t(value); break;
+      case idRotaryMode: workPrefs.rotaryMode = value; break;
       default: break;
     }
   };
   events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == Toggle) {
-      if (c.id == idSafeAreaShown) work.safeAreaShown = int16_t(controlValueOf(list, c.id));
-      if (c.id == idQuickHelp) work.quickHelp = controlValueOf(list, c.id);
+      if (c.id == idSafeAreaShown) workPrefs.safeAreaShown = int16_t(controlValueOf(list, c.id));
+      if (c.id == idQuickHelp) workPrefs.quickHelp = controlValueOf(list, c.id);
       return;
     }
     if (c.kind != Button) return;
@@ -165,24 +166,24 @@ int32_t editProgramSettings(Preferences& prefs, int32_t areaWidth, int32_t areaH
       return;
     }
     switch (c.id) {
-      case idOk:
-        prefs.quickHelpOn = work.quickHelp;
-        prefs.rotaryControlMode = work.rotaryMode;
-        prefs.showVideoSafeArea = work.safeAreaShown;
-        prefs.videoSafeAreaPercent = work.safeAreaPercent;
-        prefs.coordinateFormat = work.coordinateFormat;
-        prefs.previewQuality = work.previewQuality;
-        prefs.outputQuality = work.outputQuality;
-        prefs.cameraPreviewCalculation = work.previewCalculation;
-        prefs.cameraPreviewMode = work.previewMode;
+      case idProgramOk:
+        prefs.quickHelpOn = workPrefs.quickHelp;
+        prefs.rotaryControlMode = workPrefs.rotaryMode;
+        prefs.showVideoSafeArea = workPrefs.safeAreaShown;
+        prefs.videoSafeAreaPercent = workPrefs.safeAreaPercent;
+        prefs.coordinateFormat = workPrefs.coordinateFormat;
+        prefs.previewQuality = workPrefs.previewQuality;
+        prefs.outputQuality = workPrefs.outputQuality;
+        prefs.cameraPreviewCalculation = workPrefs.previewCalculation;
+        prefs.cameraPreviewMode = workPrefs.previewMode;
         result = 0;
-        if (work.language != prefs.uiLanguage) {
+        if (workPrefs.language != prefs.uiLanguage) {
           resizePending = 1;
           result = 2;
         }
-        prefs.uiLanguage = work.language;
+        prefs.uiLanguage = workPrefs.language;
         break;
-      case idCancel: result = 1; break;
+      case idProgramCancel: result = 1; break;
       default: break;
     }
     flushWindow(mainWindow);

@@ -24,7 +24,7 @@ int32_t progressRedrawIntervalMs = 100;
 namespace {
 
 constexpr int32_t progressPanelWidth = 480, barWidth = 362, barHeight = 10;
-constexpr int32_t idCancel = 100, idTitle = 101, idPercent = 102;
+constexpr int32_t idProgressCancel = 100, idProgressTitle = 101, idPercent = 102;
 
 struct ProgressState {
   ControlList* list = nullptr;
@@ -63,21 +63,22 @@ int32_t openProgress(const char16_t* title, int32_t flags, int32_t areaWidth, in
   }
   state.list = list;
   const int32_t x = state.x, y = state.y;
-  addLabel(list, x + 20, y + 9, 262, 26, TextLeft, idTitle);
+  addLabel(list, x + 20, y + 9, 262, 26, TextLeft, idProgressTitle);
   addLabel(list, x + 396, state.withCancel ? y + 71 : y + 67, 50, 18, TextRight, idPercent);
   showControl(list, idPercent, 1);
   if (state.withCancel) {
-    addButton(list, x + 369, y + 117, 93, 24, Fade, idCancel, nullptr, nullptr, nullptr, nullptr);
-    showControl(list, idCancel, 1);
-    buildCaptionButtonImages(list, idCancel, textOf(txt::Cancel_65));
+    addButton(list, x + 369, y + 117, 93, 24, Fade, idProgressCancel, nullptr, nullptr, nullptr,
+              nullptr);
+    showControl(list, idProgressCancel, 1);
+    buildCaptionButtonImages(list, idProgressCancel, textOf(txt::Cancel_65));
   }
   drawDialogPanel(x, y, progressPanelWidth, state.height);
   drawInnerPanel(x + 10, y + 41, 458, 68);
   drawListBox(x + 16, y + 65, 370, 19);
-  drawCaption(mainWindow, list, idTitle, title ? title : u"", titleFont);
+  drawCaption(mainWindow, list, idProgressTitle, title ? title : u"", titleFont);
   if (state.withCancel) {
     drawInnerPanel(x + 362, y + 113, 106, 32);
-    drawControlImage(mainWindow, list, idCancel);
+    drawControlImage(mainWindow, list, idProgressCancel);
   }
   modalDialogOpen = 1;
   drawControls(list);
@@ -118,7 +119,7 @@ int32_t updateProgress(float percent) {
     if (event.kind == EventNone) return 0;
     if (event.kind == EventLeftUp && event.index >= 0 && state.withCancel) {
       const Control& c = state.list->items[event.index];
-      if (c.kind == Button && c.id == idCancel) return 1;
+      if (c.kind == Button && c.id == idProgressCancel) return 1;
     }
   }
   return 0;
@@ -126,7 +127,7 @@ int32_t updateProgress(float percent) {
 
 void closeProgress(int32_t keep) {
   if (!state.list) return;
-  if (state.withCancel) freeButtonImages(state.list, idCancel);
+  if (state.withCancel) freeButtonImages(state.list, idProgressCancel);
   freeControlList(state.list);
   showPreviewWindow();
   modalDialogOpen = state.savedModal;

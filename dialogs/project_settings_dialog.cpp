@@ -39,16 +39,9 @@ const VideoPreset videoPresets[videoPresetCount] = {
 
 namespace {
 
-constexpr int32_t dialogWidth = 458, dialogHeight = 280;
-enum : int32_t {
-  idOk = 100, idCancel = 101, idTitle = 102, idTemplate = 103, idCaption = 104, idWidth = 105,
-  idHeight = 106, idRate = 107, idFieldOrder = 108, idAspect = 109, idTemplateLabel = 1103,
-  idWidthLabel = 1105, idHeightLabel = 1106, idRateLabel = 1107, idFieldLabel = 1108,
-  idAspectLabel = 1109
-};
 
 // The leading digits of the text as a number (0 when there are none), as _wtoi reads it.
-int32_t leadingNumber(const char16_t* text) {
+int32_t leadingDigits(const char16_t* text) {
   int64_t v = 0;
   for (const char16_t* p = text; *p >= u'0' && *p <= u'9'; ++p) {
     v = v * 10 + (*p - u'0');
@@ -66,14 +59,14 @@ void setNumberText(char16_t* text, int32_t value) {
 
 // Keeps a field's number inside its range; true when the text changed.
 bool clampField(char16_t* text, int32_t minimum, int32_t maximum) {
-  const int32_t v = leadingNumber(text);
+  const int32_t v = leadingDigits(text);
   if (v < minimum) setNumberText(text, minimum);
   else if (v > maximum) setNumberText(text, maximum);
   else return false;
   return true;
 }
 
-void redrawField(ControlList* list, int32_t id) {
+void redrawSettingsField(ControlList* list, int32_t id) {
   const int32_t index = findControl(list, id);
   if (index < 0) return;
   eraseControl(mainWindow, list->items, index);
@@ -116,6 +109,13 @@ int32_t findVideoPreset() {
 
 int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32_t areaWidth,
                             int32_t areaHeight) {
+  constexpr int32_t dialogWidth = 458, dialogHeight = 280;
+  enum : int32_t {
+    idOk = 100, idCancel = 101, idTitle = 102, idTemplate = 103, idCaption = 104, idWidth = 105,
+    idHeight = 106, idRate = 107, idFieldOrder = 108, idAspect = 109, idTemplateLabel = 1103,
+    idWidthLabel = 1105, idHeightLabel = 1106, idRateLabel = 1107, idFieldLabel = 1108,
+    idAspectLabel = 1109
+  };
   pushOverlay();
   hidePreviewWindow();
   const int32_t savedModal = modalDialogOpen;
@@ -220,8 +220,9 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
   };
   events.released = [&](const Control& c, const GuiEvent&) {
     if (c.kind == TextField) {
-      if (c.id == idWidth && clampField(widthText, 320, 4096)) redrawField(list, idWidth);
-      if (c.id == idHeight && clampField(heightText, 240, 3072)) redrawField(list, idHeight);
+      if (c.id == idWidth && clampField(widthText, 320, 4096)) redrawSettingsField(list, idWidth);
+      if (c.id == idHeight && clampField(heightText, 240, 3072))
+        redrawSettingsField(list, idHeight);
       flushWindow(mainWindow);
       return;
     }
@@ -230,8 +231,8 @@ int32_t editProjectSettings(ProjectSettings& settings, int32_t keepTiming, int32
       // A field still being edited when Ok is pressed is held to its range all the same.
       clampField(widthText, 320, 4096);
       clampField(heightText, 240, 3072);
-      settings.frameWidth = leadingNumber(widthText);
-      settings.frameHeight = leadingNumber(heightText);
+      settings.frameWidth = leadingDigits(widthText);
+      settings.frameHeight = leadingDigits(heightText);
       settings.fieldOrder = selectedValueOf(list, idFieldOrder);
       settings.pixelAspectKind = selectedValueOf(list, idAspect);
       const int32_t rate = selectedValueOf(list, idRate);

@@ -50,8 +50,6 @@ std::string noLink() { return std::string(); }
 std::atomic<int32_t> noPictureWaiting{0};
 
 constexpr int32_t screenWidth = 680, screenHeight = 578;
-constexpr int32_t idNew = 100, idOpen = 101, idLast = 102, idTitle = 103, idPicture = 104,
-                  idClose = 105;
 constexpr int32_t pictureX = 18, pictureY = 45;
 
 // The status strip under the picture, where the buttons appear later.
@@ -67,6 +65,8 @@ void drawPromoPicture(GuiWindow* w) {
 
 // The body of the thread once its window exists; returns the answer.
 int32_t runWindow(GuiWindow* w) {
+  constexpr int32_t idNew = 100, idOpen = 101, idLast = 102, idTitle = 103, idPicture = 104,
+                    idClose = 105;
   ControlList* list = newControlList(10);
   if (!list) {
     showErrorBox(w, textOf(txt::ErrorCannotInitButtons), textOf(txt::FreeSomeMemoryAndTryAgain_4), textOf(txt::EmptyLine), textOf(txt::EmptyLine));

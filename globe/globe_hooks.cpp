@@ -14,7 +14,7 @@ SceneObjectNodes noNodes(TLV::Object*) { return {}; }
 void noDelete(TLV::Object*) {}
 void noRouteLines(double, double, bool) {}
 double noFieldsPlayed() { return 0.0; }
-void toStderr(const std::string& text) { std::cerr << text << std::endl; }
+void reportToStderr(const std::string& text) { std::cerr << text << std::endl; }
 }  // namespace
 
 bool (*readCameraTrack)(std::vector<CameraTrackPoint>&, double&) = noCameraTrack;
@@ -24,7 +24,7 @@ void (*deleteSceneObject)(TLV::Object*) = noDelete;
 void (*clearObjectCaches)() = nothing;
 void (*applyRouteLineLook)(double, double, bool) = noRouteLines;
 double (*fieldsPlayed)() = noFieldsPlayed;
-void (*reportProblem)(const std::string&) = toStderr;
+void (*reportProblem)(const std::string&) = reportToStderr;
 
 }  // namespace globe_hooks
 

@@ -32,8 +32,6 @@ namespace {
 
 // ---- textures and render passes -----------------------------------------------------------------
 
-constexpr float kTwoPi = 6.2831853f;
-
 osg::ref_ptr<osg::Texture2D> floatTexture(int w, int h, GLint internalFormat, bool mipmapped) {
   osg::ref_ptr<osg::Texture2D> t = new osg::Texture2D;
   t->setTextureSize(w, h);

@@ -20,7 +20,6 @@ namespace TLV {
 namespace {
 
 constexpr int kLayers = 5;
-constexpr float kTwoPi = 6.2831853f;
 
 // FFTW's planner is not re-entrant and measuring a plan takes a moment: one plan per size for
 // the whole run, executed on each transform's own (equally aligned) storage.

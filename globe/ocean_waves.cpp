@@ -12,8 +12,6 @@ uint32_t oceanRandomSeed = 1234;
 namespace {
 
 constexpr float kG = 9.81f;
-constexpr float kTwoPi = 6.2831853f;
-constexpr float kPi = 3.14159265f;
 
 float sqr(float x) { return x * x; }
 
@@ -96,6 +94,7 @@ void fillSpectra(const OceanWaveParameters& p, std::vector<float>& spectrum12,
   spectrum12.assign(static_cast<size_t>(n) * n * 4, 0.0f);
   spectrum34.assign(static_cast<size_t>(n) * n * 4, 0.0f);
   const float* L = p.gridSizes;
+  constexpr float kPi = 3.14159265f;
   // Each grid leaves out the wavenumbers that the next coarser grid already holds.
   const float kMin[4] = {kPi / L[0], kPi * static_cast<float>(n) / L[0],
                          kPi * static_cast<float>(n) / L[1], kPi * static_cast<float>(n) / L[2]};

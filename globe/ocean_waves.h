@@ -8,6 +8,9 @@
 
 namespace TLV {
 
+// One turn in radians, for the wave vectors and phases of the ocean files.
+constexpr float kTwoPi = 6.2831853f;
+
 // State of the generator shared by every spectrum sample: 1234 at program start, never reset,
 // so a second ocean built in one run draws different phases than the first.
 extern uint32_t oceanRandomSeed;

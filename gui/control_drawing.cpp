@@ -40,13 +40,13 @@ bool drawnKind(int32_t kind) {
 }
 
 // The two images and the fade level of the control's state.
-struct Fade {
+struct FadeImages {
   const uint8_t* from;
   const uint8_t* to;
   int32_t level;
 };
 
-Fade fadeOf(const Control& c) {
+FadeImages fadeOf(const Control& c) {
   int32_t level = std::clamp(c.highlight, 0, 200);
   if (c.value == 0) {
     if (level <= 100) return {c.normalOff, c.hoverOff, level};
@@ -70,7 +70,7 @@ void imagePlace(const Control& c, int32_t& x, int32_t& y) {
 // long combo list the cells made on demand; the alpha plane blends over the window's background
 // for tabs, else over what is drawn.
 void crossFade(GuiWindow* w, const Control& c) {
-  Fade f = fadeOf(c);
+  FadeImages f = fadeOf(c);
   bool disabled = (c.flags & Disabled) != 0;
   if (!f.from || (!disabled && !f.to)) return;
   int32_t ox, oy;

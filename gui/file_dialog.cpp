@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+char16_t lowerAsciiChar(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 bool matchFrom(const char16_t* name, const char16_t* pattern) {
   // Iterative wildcard match with one backtrack point for the last '*'.
@@ -49,7 +49,7 @@ bool matchFrom(const char16_t* name, const char16_t* pattern) {
     if (*pattern == u'*') {
       star = pattern++;
       resume = name;
-    } else if (*pattern == u'?' || lowerAscii(*pattern) == lowerAscii(*name)) {
+    } else if (*pattern == u'?' || lowerAsciiChar(*pattern) == lowerAsciiChar(*name)) {
       ++pattern;
       ++name;
     } else if (star) {
@@ -189,11 +189,11 @@ const char16_t* dialogTitle(int32_t mode) {
 constexpr int32_t titleBand = fileDialogTitleHeight;
 constexpr int32_t dialogWidth = 720, dialogHeight = 480 + titleBand;
 constexpr int32_t listX = 12, listY = 46 + titleBand, listWidth = 672, rowHeight = 20,
-                  visibleRows = 16;
-constexpr int32_t listHeight = visibleRows * rowHeight;
+                  listRows = 16;
+constexpr int32_t listHeight = listRows * rowHeight;
 constexpr int32_t messageY = 424 + titleBand, messageHeight = 40;   // two lines
-constexpr int32_t idPath = 1, idUp = 2, idList = 3, idScroll = 4, idName = 5, idFilter = 6,
-                  idOk = 7, idCancel = 8;
+constexpr int32_t idFilePath = 1, idFileUp = 2, idFileList = 3, idFileScroll = 4, idFileName = 5,
+                  idFileFilter = 6, idFileOk = 7, idFileCancel = 8;
 constexpr int32_t fieldCapacity = 1024;
 constexpr uint32_t doubleClickMs = 450;
 // Text on the skin's dark fields and face.
@@ -281,7 +281,7 @@ void drawList(Dialog& d) {
            listFillColour[2]);
   GuiFont& font = dialogFont();
   const int32_t textDy = (rowHeight - font.height) / 2;
-  for (int32_t r = 0; r < visibleRows; ++r) {
+  for (int32_t r = 0; r < listRows; ++r) {
     int32_t i = d.top + r;
     if (i < 0 || i >= int32_t(d.entries.size())) break;
     const FolderEntry& e = d.entries[size_t(i)];
@@ -311,7 +311,7 @@ void drawList(Dialog& d) {
 
 void drawFilterAndMessage(Dialog& d) {
   GuiWindow* w = d.window;
-  const Control* f = controlById(d.list, idFilter);
+  const Control* f = controlById(d.list, idFileFilter);
   if (f) {
     const uint8_t* pieces[8];
     box8.clockwise(pieces);
@@ -349,17 +349,17 @@ void drawFilterAndMessage(Dialog& d) {
 // behind as a stray grey strip once the dialog has gone.
 void updateScrollBar(Dialog& d) {
   const int32_t total = std::max(int32_t(d.entries.size()), 1);
-  d.top = std::clamp(d.top, 0, std::max(total - visibleRows, 0));
-  Control* c = controlById(d.list, idScroll);
+  d.top = std::clamp(d.top, 0, std::max(total - listRows, 0));
+  Control* c = controlById(d.list, idFileScroll);
   if (!c) return;
-  eraseControl(d.window, d.list->items, findControl(d.list, idScroll));
-  c->page = visibleRows;
+  eraseControl(d.window, d.list->items, findControl(d.list, idFileScroll));
+  c->page = listRows;
   c->total = total;
   c->position = d.top;
-  c->thumb = total > visibleRows
-                 ? int32_t(int64_t(c->height - scrollThumbLength(*c)) * d.top / (total - visibleRows))
+  c->thumb = total > listRows
+                 ? int32_t(int64_t(c->height - scrollThumbLength(*c)) * d.top / (total - listRows))
                  : 0;
-  drawControl(d.window, d.list->items, findControl(d.list, idScroll));
+  drawControl(d.window, d.list->items, findControl(d.list, idFileScroll));
 }
 
 void redrawAll(Dialog& d) {
@@ -373,7 +373,7 @@ void redrawAll(Dialog& d) {
 void onScrolled() {
   Dialog* d = activeDialog;
   if (!d) return;
-  const Control* c = controlById(d->list, idScroll);
+  const Control* c = controlById(d->list, idFileScroll);
   if (c) d->top = c->position;
   drawList(*d);
 }
@@ -413,7 +413,7 @@ void selectRow(Dialog& d, int32_t row) {
   if (d.entries.empty()) return;
   d.selected = std::clamp(row, 0, int32_t(d.entries.size()) - 1);
   if (d.selected < d.top) d.top = d.selected;
-  if (d.selected >= d.top + visibleRows) d.top = d.selected - visibleRows + 1;
+  if (d.selected >= d.top + listRows) d.top = d.selected - listRows + 1;
   const FolderEntry& e = d.entries[size_t(d.selected)];
   if (!e.folder) setField(d.nameText, e.name);
 }
@@ -478,7 +478,7 @@ void addSkinButton(ControlList* list, int32_t id, int32_t x, int32_t y, int32_t 
 }
 
 void releaseButtons(ControlList* list) {
-  for (int32_t id : {idUp, idOk, idCancel}) freeButtonImages(list, id);
+  for (int32_t id : {idFileUp, idFileOk, idFileCancel}) freeButtonImages(list, id);
 }
 
 void buildControls(Dialog& d) {
@@ -487,10 +487,10 @@ void buildControls(Dialog& d) {
   const uint8_t* pieces[8];
   box8.clockwise(pieces);
   const uint32_t fieldColour = rgbOf(listFillColour);
-  addTextField(list, 70, 14 + titleBand, 540, 22, TextLeft, idPath, d.pathText, fieldCapacity,
+  addTextField(list, 70, 14 + titleBand, 540, 22, TextLeft, idFilePath, d.pathText, fieldCapacity,
                font, fieldTextColour, fieldColour, pieces, 8);
-  addSkinButton(list, idUp, 620, 12 + titleBand, 88, 26, programText(ProgramText::FileUp));
-  addArea(list, listX, listY, listWidth, listHeight, 0, idList);
+  addSkinButton(list, idFileUp, 620, 12 + titleBand, 88, 26, programText(ProgramText::FileUp));
+  addArea(list, listX, listY, listWidth, listHeight, 0, idFileList);
   // A plain grey thumb: 3-pixel caps, a middle row, all opaque.
   d.thumbImages.assign(12 * 3 * 3 * 2 + 12 * 3 + 12 * 3 * 2 + 12, 0);
   uint8_t* p = d.thumbImages.data();
@@ -507,16 +507,17 @@ void buildControls(Dialog& d) {
   std::fill(middleAlpha, middleAlpha + 12, 255);
   std::fill(endAlpha, endAlpha + 12 * 3, 255);
   uint8_t* thumb[6] = {start, middle, end, startAlpha, middleAlpha, endAlpha};
-  addScrollBar(list, listX + listWidth + 2, listY, 12, listHeight, 0, idScroll, 0, 1, visibleRows,
+  addScrollBar(list, listX + listWidth + 2, listY, 12, listHeight, 0, idFileScroll, 0, 1, listRows,
                3, 4, thumb, onScrolled);
-  addTextField(list, 70, 388 + titleBand, 400, 22, TextLeft, idName, d.nameText, fieldCapacity,
+  addTextField(list, 70, 388 + titleBand, 400, 22, TextLeft, idFileName, d.nameText, fieldCapacity,
                font, fieldTextColour, fieldColour, pieces, 8);
-  addArea(list, 484, 386 + titleBand, 224, 26, 0, idFilter);
-  addSkinButton(list, idOk, 520, 440 + titleBand, 88, 28,
+  addArea(list, 484, 386 + titleBand, 224, 26, 0, idFileFilter);
+  addSkinButton(list, idFileOk, 520, 440 + titleBand, 88, 28,
                 d.mode == FileDialogSave ? textOf(txt::Save_151)
                                             : programText(ProgramText::FileOpen));
-  addSkinButton(list, idCancel, 620, 440 + titleBand, 88, 28, textOf(txt::Cancel_65));
-  for (int32_t id : {idPath, idList, idScroll, idName, idFilter}) showControl(list, id, 1);
+  addSkinButton(list, idFileCancel, 620, 440 + titleBand, 88, 28, textOf(txt::Cancel_65));
+  for (int32_t id : {idFilePath, idFileList, idFileScroll, idFileName, idFileFilter})
+    showControl(list, id, 1);
 }
 
 // The dialog's face in the skin's colours, as the program's own dialogs: the theme colour with
@@ -615,7 +616,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
     while (!enterFolder(d, up) && up != "/") up = parentOf(up);
     d.message = message;
   }
-  if (d.mode == FileDialogSave) d.window->pendingFocus = findControl(d.list, idName) + 0x100000;
+  if (d.mode == FileDialogSave) d.window->pendingFocus = findControl(d.list, idFileName) + 0x100000;
   redrawAll(d);
   showGuiWindow(d.window, true);
   paintWindow(d.window);
@@ -644,18 +645,18 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
         cancelled = true;
         break;
       case EventLeftUp:
-        if (id == idCancel) {
+        if (id == idFileCancel) {
           cancelled = true;
-        } else if (id == idOk) {
+        } else if (id == idFileOk) {
           outcome = accept(d, chosen);
-        } else if (id == idUp) {
+        } else if (id == idFileUp) {
           enterFolder(d, parentOf(d.folder));
-        } else if (id == idFilter) {
+        } else if (id == idFileFilter) {
           if (!d.filters.empty()) {
             d.filterIndex = (d.filterIndex + 1) % int32_t(d.filters.size());
             enterFolder(d, d.folder);
           }
-        } else if (id == idList) {
+        } else if (id == idFileList) {
           int32_t row = d.top + (event.y - listY) / rowHeight;
           uint32_t now = platform::millisecondClock();
           bool twice = row == d.lastClickRow && now - d.lastClickTime < doubleClickMs;
@@ -668,7 +669,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
               activateRow(d, chosen, outcome);
             }
           }
-        } else if (id == idPath) {
+        } else if (id == idFilePath) {
           // The path field was edited: go where it points.
           std::string typed = platform::utf16ToUtf8(fieldText(d.pathText));
           if (platform::folderExists(typed)) {
@@ -680,7 +681,7 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
             d.message = programText(ProgramText::FileFolderUnreadable) + fieldText(d.pathText);
             setField(d.pathText, platform::utf8ToUtf16(d.folder));
           }
-        } else if (id == idName) {
+        } else if (id == idFileName) {
           if (d.window->lastKind == EventKeyDown && d.window->lastValue == platform::VkReturn)
             outcome = accept(d, chosen);
         }
@@ -698,12 +699,12 @@ int32_t fileDialog(GuiWindow*, char16_t* path, const char16_t* filter, int32_t m
           case platform::VkBack: enterFolder(d, parentOf(d.folder)); break;
           case platform::VkUp: selectRow(d, d.selected - 1); break;
           case platform::VkDown: selectRow(d, d.selected + 1); break;
-          case platform::VkPrior: selectRow(d, d.selected - visibleRows); break;
-          case platform::VkNext: selectRow(d, d.selected + visibleRows); break;
+          case platform::VkPrior: selectRow(d, d.selected - listRows); break;
+          case platform::VkNext: selectRow(d, d.selected + listRows); break;
           case platform::VkHome: selectRow(d, 0); break;
           case platform::VkEnd: selectRow(d, int32_t(d.entries.size()) - 1); break;
           case platform::VkTab:
-            d.window->pendingFocus = findControl(d.list, idName) + 0x100000;
+            d.window->pendingFocus = findControl(d.list, idFileName) + 0x100000;
             break;
           default: redraw = false; break;
         }

@@ -119,7 +119,7 @@ int32_t cellUnder(GuiWindow* w, int32_t left, int32_t top, int32_t width, int32_
 
 bool pointerUnset(GuiWindow* w) { return w->pointerX == -1 && w->pointerY == -1; }
 
-void copyPointer(GuiWindow* w) {
+void copyPointerPosition(GuiWindow* w) {
   w->pointerX = w->pointerX16;
   w->pointerY = w->pointerY16;
 }
@@ -166,7 +166,7 @@ int32_t pickCell(GuiWindow* w, const GridPlace& g, int32_t& hovered, DrawCells d
   int32_t lastX = w->pointerX, lastY = w->pointerY;
   bool openingReleaseSeen = !skipOpeningRelease;
   while (takeWindowMessage(w)) {
-    copyPointer(w);
+    copyPointerPosition(w);
     if (w->lastKind == EventMouseMove && (w->pointerX != lastX || w->pointerY != lastY)) {
       lastX = w->pointerX;
       lastY = w->pointerY;
@@ -387,7 +387,7 @@ void editTextField(GuiWindow* w, Control* controls, int32_t index) {
   redraw();
   bool endedByClick = false;
   while (takeWindowMessage(w)) {
-    copyPointer(w);
+    copyPointerPosition(w);
     const int32_t kind = w->lastKind;
     const int32_t length = fieldLength(c);
     if (kind == EventLeftDown) {

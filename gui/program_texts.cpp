@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Entry {
+struct Translations {
   const char16_t* german;
   const char16_t* english;
   const char16_t* french;
@@ -14,7 +14,7 @@ struct Entry {
 };
 
 // In the order of ProgramText.
-const Entry entries[] = {
+const Translations entries[] = {
     {u"Speichern unter", u"Save as", u"Enregistrer sous", u"Salva con nome"},
     {u"Öffnen", u"Open", u"Ouvrir", u"Apri"},
     {u"Ordner:", u"Folder:", u"Dossier\u00A0:", u"Cartella:"},
@@ -48,7 +48,7 @@ static_assert(sizeof entries / sizeof entries[0] == static_cast<int>(ProgramText
 const char16_t* programTextOfLanguage(ProgramText text, int language) {
   const int index = static_cast<int>(text);
   if (index < 0 || index >= static_cast<int>(ProgramText::Count)) return u"";
-  const Entry& e = entries[index];
+  const Translations& e = entries[index];
   switch (languageOf(language)) {
     case UiLanguage::German: return e.german;
     case UiLanguage::French: return e.french;

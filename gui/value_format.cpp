@@ -112,7 +112,7 @@ double parseCoordinate(const char16_t* text, char16_t negativeLetter, double lim
 }
 
 // Copies at most capacity-1 code units and terminates.
-void copyTruncated(char16_t* out, size_t capacity, const std::u16string& text)
+void copyTitle(char16_t* out, size_t capacity, const std::u16string& text)
 {
     const size_t n = text.size() < capacity ? text.size() : capacity - 1;
     text.copy(out, n);
@@ -224,14 +224,14 @@ void updateWindowTitle()
         const size_t dot = name.rfind(u'.');
         if (dot != std::u16string::npos)
             name.resize(dot);
-        copyTruncated(projectTitleName, projectTitleNameCapacity, name);
+        copyTitle(projectTitleName, projectTitleNameCapacity, name);
     }
     std::u16string title = textOf(windowTitleHead);
     title += name;
     if (projectModifiedSource())
         title += textOf(unsavedMark);
     // A title longer than the buffer is cut off; the window shows only its start anyway.
-    copyTruncated(windowTitleText, windowTitleCapacity, title);
+    copyTitle(windowTitleText, windowTitleCapacity, title);
     setMainWindowTitle(windowTitleText);
 }
 

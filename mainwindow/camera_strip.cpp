@@ -7,14 +7,6 @@
 #include "mainwindow/mainwindow.h"
 #include "model/route_slots.h"
 
-namespace {
-
-constexpr int32_t kCellPitch = 166;
-constexpr int32_t kStaticCamera = 2;
-constexpr ControlId kTimelineScrollBar = 218;
-
-}  // namespace
-
 int32_t cameraStripScrollFor(int32_t position, int32_t current, int32_t count, int32_t stripWidth,
                              bool staticCamera) {
   if (staticCamera) return 0;

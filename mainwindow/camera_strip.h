@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+// A camera point's cell is 166 pixels wide with its gap; camera mode 2 is Static; the strip
+// scrolls with control 218.
+constexpr int32_t kCellPitch = 166;
+constexpr int32_t kStaticCamera = 2;
+constexpr int32_t kTimelineScrollBar = 218;
+
 // The scroll position that shows cell `current` (camera points 0 ... count - 1; any other value
 // means count) on a strip `stripWidth` pixels wide scrolled to `position`: unchanged when the
 // cell is visible, else the cell's left end at the strip's left edge or its right end at the

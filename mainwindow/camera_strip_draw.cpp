@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr int32_t kCellPitch = 166;
-constexpr int32_t kPreviewWidth = 160, kPreviewHeight = 90;
-constexpr size_t kPreviewBytes = size_t(kPreviewWidth) * kPreviewHeight * 4;
-constexpr int32_t kStaticCamera = 2;
-constexpr ControlId kTimelineScrollBar = 218;
 // Preference "camera preview calculation": 0 none, 1 fast, 2 accurate; render mode 4 is fast.
 constexpr int16_t kCalculationNone = 0, kCalculationFast = 1;
 constexpr int32_t kFastRender = 4, kAccurateRender = 0;

@@ -27,7 +27,7 @@ uint32_t* mainBackground = nullptr;
 
 namespace {
 
-bool windowMinimised() { return (preferences.windowState & 0x8) != 0; }
+bool mainWindowMinimised() { return (preferences.windowState & 0x8) != 0; }
 
 // The row copy of the laid-out area between a saved level and a window buffer whose rows are
 // `stride` pixels long; the copy is cut to the buffer's rows and columns.
@@ -85,7 +85,7 @@ void resizePath(int32_t level) {
   drawOtherRoutesInFull();
   invalidateView();
   refreshView(0);
-  if (!windowMinimised() && windowDirty == 1) paintWindow(w);
+  if (!mainWindowMinimised() && windowDirty == 1) paintWindow(w);
 }
 
 }  // namespace

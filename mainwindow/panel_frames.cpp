@@ -4,6 +4,7 @@
 
 #include "gui/pixel_rows.h"
 #include "gui/toolkit.h"
+#include "mainwindow/mainwindow.h"
 
 namespace {
 
@@ -137,3 +138,21 @@ void drawOpaqueGroupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
   drawOpaquePanel(x, y, width, height);
   drawSeparator(mainWindow, x + 1, y + 21, width - 2);
 }
+
+namespace panel {
+
+void caption(int32_t id, int textNumber) {
+  drawCaption(mainWindow, mainControls, id, textOf(textNumber), valueFont);
+}
+
+void groupBox(int32_t y, int32_t height) {
+  drawOpaqueGroupBox(panelX + 8, panelY + y, panelWidth - 16, height);
+}
+
+void valueLabel(int32_t id, const char16_t* text) { drawValueLabel(id, text); }
+
+void disableRange(int32_t first, int32_t last, bool disabled) {
+  for (int32_t id = first; id <= last; ++id) setControlDisabled(mainControls, id, disabled ? 1 : 0);
+}
+
+}  // namespace panel

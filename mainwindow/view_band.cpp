@@ -43,11 +43,9 @@ void panelFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
   drawOpaquePanel(x, y, width, height);
 }
 
-void valueLabel(ControlId id, const char16_t* text) { drawValueLabel(id, text); }
+using panel::valueLabel;
 
-void caption(ControlId id, int textNumber) {
-  drawCaption(mainWindow, mainControls, id, textOf(textNumber), valueFont);
-}
+using panel::caption;
 
 void show(std::initializer_list<int32_t> ids, int32_t shown) {
   for (int32_t id : ids) showControl(mainControls, id, shown);

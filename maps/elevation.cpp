@@ -59,7 +59,7 @@ ElevationTile*& gridEntry(int column, int row) {
   return elevationTileGrid[static_cast<std::size_t>(column) * gridRows() + row];
 }
 
-void unlink(ElevationTile* tile) {
+void unlinkTile(ElevationTile* tile) {
   if (tile->previous) tile->previous->next = tile->next;
   if (tile->next) tile->next->previous = tile->previous;
   if (elevationTileLru == tile) elevationTileLru = tile->next;
@@ -180,7 +180,7 @@ ElevationTile* loadElevationTile(double lambda, double colatitude) {
     // Full: the least recently used tile (the end of the list) gives up its node.
     tile = elevationTileLru;
     while (tile->next) tile = tile->next;
-    unlink(tile);
+    unlinkTile(tile);
     gridEntry(tile->column, tile->row) = nullptr;
   } else {
     tile = new (std::nothrow) ElevationTile;
@@ -234,7 +234,7 @@ double elevationAt(double longitude, double latitude) {
   double bottom = h10 + (h11 - h10) * wx;
   double height = top + (bottom - top) * wy;
   if (tile != elevationTileLru) {
-    unlink(tile);
+    unlinkTile(tile);
     pushFront(tile);
   }
   return height;

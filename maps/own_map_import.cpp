@@ -44,7 +44,7 @@ namespace {
 
 constexpr double kMercatorHalf = 20037508.3428;
 constexpr double kMercatorWorld = 40075016.6856;
-constexpr double pi = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 // UI texts of the import.
 constexpr int kTextNotEnoughMemory = 16;
@@ -66,7 +66,7 @@ int32_t levelFor(double worldPixels) {
 }
 
 double mercatorLatitude(double metres) {
-  return std::atan(std::exp(metres / 111319.490778 * pi / 180)) * 360 / pi - 90;
+  return std::atan(std::exp(metres / 111319.490778 * kPi / 180)) * 360 / kPi - 90;
 }
 
 // Closes the GDAL dataset and frees the image when the import leaves early.
@@ -550,7 +550,8 @@ int32_t importOwnMap(const std::u16string& imageFile, const std::u16string& cach
       p.ownMapMercator = 0;
       auto mx = [](double lon) { return lon * kMercatorHalf / 180; };
       auto my = [](double lat) {
-        return std::log(std::tan((lat + 90) * pi / 360)) / 0.017453292519943295 * 20037508.34 / 180;
+        return std::log(std::tan((lat + 90) * kPi / 360)) / 0.017453292519943295 * 20037508.34 /
+               180;
       };
       const double spanX = std::fabs(mx(b.east) - mx(b.west));
       const double aspect = std::fabs(my(b.north) - my(b.south)) / spanX;

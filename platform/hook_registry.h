@@ -28,9 +28,10 @@ struct HookRegistrar {
 #define TLV_HOOK_JOIN2(a, b) a##b
 #define TLV_HOOK_JOIN(a, b) TLV_HOOK_JOIN2(a, b)
 // Registers the hook `global` (written as the program names it, e.g. video::exportHooks) at
-// namespace scope after its definition.
-#define TLV_REGISTER_HOOK(global)                                                     \
-  namespace {                                                                         \
-  const ::platform::HookRegistrar TLV_HOOK_JOIN(hookRegistrar_, __LINE__){#global, &(global), \
-                                                                          sizeof(global)};    \
+// namespace scope after its definition. The registrar is numbered by __COUNTER__, unique also
+// when several files are compiled as one.
+#define TLV_REGISTER_HOOK(global)                                             \
+  namespace {                                                                 \
+  const ::platform::HookRegistrar TLV_HOOK_JOIN(hookRegistrar_, __COUNTER__){ \
+      #global, &(global), sizeof(global)};                                    \
   }

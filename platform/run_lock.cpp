@@ -15,7 +15,7 @@
 namespace platform {
 
 namespace {
-std::mutex heldMutex;
+std::mutex heldLocksMutex;
 std::map<std::string, int>& heldLocks() {
   static auto* held = new std::map<std::string, int>;
   return *held;
@@ -23,7 +23,7 @@ std::map<std::string, int>& heldLocks() {
 }  // namespace
 
 RunLock holdRunLock(const std::string& path) {
-  std::lock_guard<std::mutex> hold(heldMutex);
+  std::lock_guard<std::mutex> hold(heldLocksMutex);
   if (heldLocks().count(path)) return RunLock::held;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return RunLock::unavailable;
@@ -46,7 +46,7 @@ RunLock holdRunLock(const std::string& path) {
 }
 
 void releaseRunLock(const std::string& path) {
-  std::lock_guard<std::mutex> hold(heldMutex);
+  std::lock_guard<std::mutex> hold(heldLocksMutex);
   auto it = heldLocks().find(path);
   if (it == heldLocks().end()) return;
   ::close(it->second);

@@ -25,7 +25,6 @@
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
 
 int32_t stageCount() { return std::clamp<int32_t>(table().easyStageCount, 1, kEasyAssistMaxStages); }
@@ -38,7 +37,7 @@ void transitionOf(int32_t transition, int16_t& kind, int32_t& frames) {
     return;
   }
   kind = static_cast<int16_t>((transition + 1) / 2);
-  frames = secondInFrames(ps().frameRate) * (transition % 2 == 1 ? 1 : 2);
+  frames = secondInFrames(projectSettings.frameRate) * (transition % 2 == 1 ? 1 : 2);
 }
 
 void setCorner(int32_t slot, int32_t i, Waypoint& w, bool angular) {
@@ -55,7 +54,7 @@ int32_t secondInFrames(double frameRate) {
 }
 
 void applyEasyAssistStages() {
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= 10) return;
   EasyAssistStages& e = table();
   noteProjectChange();  // every point of the route is rewritten
@@ -81,15 +80,16 @@ void applyEasyAssistStages() {
     w->lineStyleSmart = 1;
     w->stopoverAnimationOn = 1;
     w->headAnimationStops = 1;
-    w->stopoverTextAltitude = ps().easyAssistTextHeight;
-    w->stopoverTextOrientation = ps().easyAssistTextOrientation;
+    w->stopoverTextAltitude = projectSettings.easyAssistTextHeight;
+    w->stopoverTextOrientation = projectSettings.easyAssistTextOrientation;
     if (j < kEasyAssistMaxStages && i >= e.easyStageFirstPoint[j + 1]) {
       ++j;
       if (i == 0) first = true;
     }
     int32_t marker;
     if (i == e.easyStageFirstPoint[j]) {
-      w->stopFrames = static_cast<uint16_t>(framesOf(ps().easyAssistStopSeconds * ps().frameRate));
+      w->stopFrames = static_cast<uint16_t>(
+          framesOf(projectSettings.easyAssistStopSeconds * projectSettings.frameRate));
       if (e.easyStageLineOn[std::min(j, kEasyAssistMaxStages - 1)] == 1) {
         if (!(i == n - 1 && i != 0)) w->lineMode = 1;
       } else {
@@ -134,7 +134,7 @@ int32_t isWaypointInCurrentEasyAssistStage() {
 }
 
 int32_t currentEasyAssistStageStart() {
-  if (ps().easyAssistMode != 1) return 0;
+  if (projectSettings.easyAssistMode != 1) return 0;
   const int32_t c = std::clamp<int32_t>(table().easyStageCurrent, 0, kEasyAssistMaxStages - 1);
   return table().easyStageFirstPoint[c];
 }
@@ -145,7 +145,7 @@ int32_t lastEasyAssistStagePointCount() {
 }
 
 void addEasyAssistStage() {
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   EasyAssistStages& e = table();
   const int32_t p = e.easyStageCount - 1;
   const int32_t c = p + 1;
@@ -155,7 +155,7 @@ void addEasyAssistStage() {
   e.easyStageCurrent = static_cast<int16_t>(c);
   const int32_t prev = e.easyStageFirstPoint[p];
   const int32_t start = e.easyStageFirstPoint[c];
-  ps().currentPoint[slot] = start;
+  projectSettings.currentPoint[slot] = start;
   pickedWaypoint = start;
   if (routeItineraries[slot]) TLV::selectControlPoint(routeItineraries[slot], start);
   e.easyStageDuration[c] = e.easyStageDuration[p];
@@ -210,7 +210,7 @@ void addEasyAssistStage() {
 }
 
 void deleteLastEasyAssistStage() {
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   EasyAssistStages& e = table();
   if (slot < 0 || slot >= 10) return;
   // Always the last stage, whichever one the list shows (with one stage the whole project is
@@ -223,7 +223,7 @@ void deleteLastEasyAssistStage() {
     freeLineStyleSlot(waypoints[slot][start]->lineStyleSlot);
     waypoints[slot][start]->lineStyleSlot = 0;
   }
-  e.easyStageDuration[c] = framesOf(ps().frameRate * 10.0);
+  e.easyStageDuration[c] = framesOf(projectSettings.frameRate * 10.0);
   e.easyStageTransportOn[c] = 0;
   e.easyStageTransition[c] = 0;
   e.reserved[c] = 0;
@@ -247,21 +247,21 @@ void deleteLastEasyAssistStage() {
     const int32_t keep = start > 0 ? start + 1 : start;
     TLV::Itinerary* route = routeItineraries[slot];
     for (int32_t i = slotPointCount(slot) - 1; i >= keep && i >= 1; --i) {
-      ps().currentPoint[slot] = i;
+      projectSettings.currentPoint[slot] = i;
       if (route) route->removeControlPoint(static_cast<uint32_t>(i));
       deleteWaypointData(i);
     }
     e.easyStageCount = static_cast<int16_t>(e.easyStageCount - 1);
     e.easyStageCurrent = static_cast<int16_t>(e.easyStageCount - 1);
     routeEditingHooks.refillStageList(e.easyStageCount, e.easyStageCurrent);
-    ps().currentPoint[slot] = std::max(0, slotPointCount(slot) - 1);
-    pickedWaypoint = ps().currentPoint[slot];
+    projectSettings.currentPoint[slot] = std::max(0, slotPointCount(slot) - 1);
+    pickedWaypoint = projectSettings.currentPoint[slot];
     if (route) TLV::selectControlPoint(route, pickedWaypoint);
     playPosition = currentWaypointFrame();
     routeEditingHooks.redrawTimeBar();
   }
   applyEasyAssistStages();
-  if (ps().cameraMode == 0) generateCameraTrack();
+  if (projectSettings.cameraMode == 0) generateCameraTrack();
   clampPlayPosition();
   recomputeTiming();
   generateCameraTrack();
@@ -273,7 +273,7 @@ namespace {
 
 // The first waypoint of a stage of the current route, or null.
 Waypoint* stageStartPoint(int32_t stage) {
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= 10 || stage < 0 || stage >= kEasyAssistMaxStages) return nullptr;
   const int32_t i = table().easyStageFirstPoint[stage];
   if (i < 0 || i >= kMaxPoints || i >= slotPointCount(slot)) return nullptr;
@@ -287,13 +287,13 @@ void applyEasyAssistLineStyle(int32_t stage) {
   if (!w) return;
   w->lineStyleSmart = 1;
   w->lineStylePreset = table().easyStageLinePreset[stage];
-  w->lineSize = ps().easyAssistLineSize;
+  w->lineSize = projectSettings.easyAssistLineSize;
   applyLineStylePreset(w->lineStyleSlot, w->lineStylePreset, w->lineSize);
   if (w->lineStyleSlot < kLineStyleSlots) undoHooks.rebuildLineStyleSlot(w->lineStyleSlot);
 }
 
 void applyAllEasyAssistLineStyles() {
-  const int32_t size = ps().easyAssistLineSize;
+  const int32_t size = projectSettings.easyAssistLineSize;
   for (int32_t stage = 0; stage < stageCount(); ++stage) {
     Waypoint* w = stageStartPoint(stage);
     if (!w || w->lineStyleSlot >= kLineStyleSlots) continue;
@@ -315,7 +315,7 @@ void deleteEasyAssistWaypoint() {
 }
 
 void rebuildMarkersForMode() {
-  if (ps().easyAssistMode == 1)
+  if (projectSettings.easyAssistMode == 1)
     applyEasyAssistStages();
   else
     rebuildWaypointMarkers();

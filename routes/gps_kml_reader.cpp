@@ -30,7 +30,7 @@ const TiXmlElement* nextPlacemark(const TiXmlElement* placemark) {
   return placemark->NextSiblingElement("Placemark");
 }
 
-bool canBeginNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+bool canStartNumber(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
 // One walk through a KML document for one pass.
 class KmlWalk {
@@ -261,7 +261,7 @@ bool readCoordinateText(const char* text, GpsPass pass, bool& markNext, const ch
   const char* p = text;
   while (*p) {
     bool comma = false;
-    while (*p && !canBeginNumber(*p)) comma |= *p++ == ',';
+    while (*p && !canStartNumber(*p)) comma |= *p++ == ',';
     if (!*p) break;
     // In a list of tuples a gap of blanks alone ends the tuple.
     if (tuples && !comma && count > 0 && !flush()) return false;

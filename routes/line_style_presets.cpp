@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Body : int16_t { tube = 0, oneKind = 1, twoKinds = 2 };
+enum BodyKind : int16_t { tube = 0, oneKind = 1, twoKinds = 2 };
 constexpr int32_t kDashed = -1;   // distance dashDistance(s)
 constexpr int32_t kObjects = -2;  // distance s x 80 / 1000
 

@@ -32,7 +32,6 @@ void noRefill(int32_t, int32_t) {}
 void noSelect(int32_t) {}
 void nothing() {}
 
-ProjectSettings& ps() { return projectSettings; }
 RouteStages& stages() { return projectSettings.routeStages; }
 EasyAssistStages& easyStages() { return projectSettings.easyAssistStages; }
 
@@ -42,7 +41,7 @@ constexpr int kGpsLineRound = 0, kGpsStagePointsRound = 2, kGpsStartStop = 3,
               kGpsStageStop = 4, kGpsEndStop = 5, kGpsStopTimesOn = 6;
 
 int32_t routeSlot() {
-  const int32_t s = ps().currentSlot;
+  const int32_t s = projectSettings.currentSlot;
   return (s >= 0 && s < 10) ? s : -1;
 }
 
@@ -63,15 +62,15 @@ void fillNewPoint(Waypoint& w, int32_t timed) {
   // The Rovi Zidizo panel has no size switches: a vehicle or stop object there keeps its size
   // on the screen, so that a short section's close camera does not end up inside an object
   // of the size it has at the whole globe's distance.
-  w.headSizeStatic = w.stopoverSizeStatic = ps().easyAssistMode == 1 ? 1 : 0;
-  w.pointId = ps().nextPointId++;
+  w.headSizeStatic = w.stopoverSizeStatic = projectSettings.easyAssistMode == 1 ? 1 : 0;
+  w.pointId = projectSettings.nextPointId++;
   w.headAutoDirection = 1;
   w.stopoverTextAlign = 1;
   w.stageFrames = 25;
   w.stageEnd = 0;
-  w.sunMinute = ps().sunStartMinute;
-  w.sunDay = ps().sunStartDay;
-  w.sunYear = ps().sunStartYear;
+  w.sunMinute = projectSettings.sunStartMinute;
+  w.sunDay = projectSettings.sunStartDay;
+  w.sunYear = projectSettings.sunStartYear;
 }
 
 // Key `i` of every track of `slot` for a new point at (longitude, latitude).
@@ -98,7 +97,7 @@ void growTracks(int32_t slot, int32_t by) {
   for (KeyTrack& t : keyTracks[slot].tracks) t.count += by;
 }
 
-bool easyMode() { return ps().easyAssistMode == 1; }
+bool easyMode() { return projectSettings.easyAssistMode == 1; }
 
 }  // namespace
 
@@ -127,7 +126,7 @@ int32_t appendWaypoint(double longitude, double latitude, int32_t timed, int16_t
   Waypoint* w = allocateWaypoint();
   if (!w) return 0;
   waypoints[slot][n] = w;
-  ps().currentPoint[slot] = n;
+  projectSettings.currentPoint[slot] = n;
   routeSamplesBuilt[slot] = 0;
   growTracks(slot, 1);
 
@@ -136,7 +135,7 @@ int32_t appendWaypoint(double longitude, double latitude, int32_t timed, int16_t
     angular = stageStart == 1 ? gpsOption(kGpsStagePointsRound) == 0
                               : gpsOption(kGpsLineRound) == 0;
   } else {
-    angular = ps().newWaypointAngular == 1;
+    angular = projectSettings.newWaypointAngular == 1;
   }
   // The longitude is unwrapped against the previous point, so that the line never takes the
   // long way round the date line; track 2 keeps the plain value.
@@ -181,11 +180,11 @@ int32_t insertWaypoint(int32_t index, double longitude, double latitude, int32_t
                sizeof(TLV::Object*) * moved);
   std::memmove(&stopoverTexts[slot][index + 1], &stopoverTexts[slot][index],
                sizeof(TLV::Object*) * moved);
-  ps().currentPoint[slot] = index;
+  projectSettings.currentPoint[slot] = index;
   growTracks(slot, 1);
   // The corner is recorded in the record as well as in the keys, so that a save and reload
   // (which derives one from the other) keeps the point as it was inserted.
-  const bool angular = ps().newWaypointAngular == 1;
+  const bool angular = projectSettings.newWaypointAngular == 1;
   writeNewKeys(slot, index, longitude, latitude, 0.0, angular ? keyLinear : keySmooth);
   waypoints[slot][index] = w;
   headObjects[slot][index] = nullptr;
@@ -223,7 +222,7 @@ void deleteWaypointData(int32_t index) {
   stopoverObjects[slot][n - 1] = nullptr;
   stopoverTexts[slot][n - 1] = nullptr;
   growTracks(slot, -1);
-  ps().currentPoint[slot] = std::max(0, index - 1);
+  projectSettings.currentPoint[slot] = std::max(0, index - 1);
   shiftStagesAfterDelete();
   recomputeTiming();
 }
@@ -234,7 +233,7 @@ void deleteWaypoint() {
   const int32_t n = slotPointCount(slot);
   TLV::Itinerary* route = routeItineraries[slot];
   if (n <= 1 || !route) return;
-  const int32_t current = ps().currentPoint[slot];
+  const int32_t current = projectSettings.currentPoint[slot];
   if (easyMode()) {
     const EasyAssistStages& e = easyStages();
     for (int s = 0; s < e.easyStageCount && s < kEasyAssistMaxStages; ++s) {
@@ -257,7 +256,7 @@ void deleteWaypoint() {
   pushUndo(undo::WaypointDeleted);
   route->removeControlPoint(static_cast<uint32_t>(current));
   deleteWaypointData(current);
-  pickedWaypoint = ps().currentPoint[slot];
+  pickedWaypoint = projectSettings.currentPoint[slot];
   TLV::selectControlPoint(route, pickedWaypoint);
   if (pickedWaypoint == slotPointCount(slot) - 1)
     route->setControlPointKind(static_cast<uint32_t>(pickedWaypoint), markerStageEnd);
@@ -274,7 +273,7 @@ void deleteWaypoint() {
 }
 
 void clearRouteKeyTracks() {
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= kSlotCount) return;
   for (KeyTrack& t : keyTracks[slot].tracks) t.count = 0;
 }
@@ -388,8 +387,8 @@ void addRouteStage() {
   stages().stageCount[slot] = static_cast<int16_t>(n + 1);
   stages().stageCurrent[slot] = static_cast<int16_t>(n);
   routeEditingHooks.refillStageList(n + 1, n);
-  ps().currentPoint[slot] = stages().stageFirstPoint[slot][n];
-  pickedWaypoint = ps().currentPoint[slot];
+  projectSettings.currentPoint[slot] = stages().stageFirstPoint[slot][n];
+  pickedWaypoint = projectSettings.currentPoint[slot];
   if (routeItineraries[slot]) TLV::selectControlPoint(routeItineraries[slot], pickedWaypoint);
   stages().stageDuration[slot][n] = stages().stageDuration[slot][n - 1];
   rebuildWaypointMarkers();
@@ -406,26 +405,26 @@ void deleteLastRouteStage() {
   const int32_t c = stages().stageCount[slot] - 1;
   if (c < 1 || c >= kMaxRouteStages) return;
   stages().stageCurrent[slot] = static_cast<int16_t>(c);
-  stages().stageDuration[slot][c] = framesOf(ps().frameRate * 10.0);
+  stages().stageDuration[slot][c] = framesOf(projectSettings.frameRate * 10.0);
   setStageName(slot, c, c + 1);
   const int32_t start = stages().stageFirstPoint[slot][c];
   const int32_t keep = start > 0 ? start + 1 : start;
   TLV::Itinerary* route = routeItineraries[slot];
   for (int32_t i = slotPointCount(slot) - 1; i >= keep && i >= 1; --i) {
-    ps().currentPoint[slot] = i;
+    projectSettings.currentPoint[slot] = i;
     if (route) route->removeControlPoint(static_cast<uint32_t>(i));
     deleteWaypointData(i);
   }
   stages().stageCount[slot] = static_cast<int16_t>(stages().stageCount[slot] - 1);
   stages().stageCurrent[slot] = static_cast<int16_t>(stages().stageCount[slot] - 1);
   routeEditingHooks.refillStageList(stages().stageCount[slot], stages().stageCurrent[slot]);
-  ps().currentPoint[slot] = std::max(0, slotPointCount(slot) - 1);
-  pickedWaypoint = ps().currentPoint[slot];
+  projectSettings.currentPoint[slot] = std::max(0, slotPointCount(slot) - 1);
+  pickedWaypoint = projectSettings.currentPoint[slot];
   if (route) TLV::selectControlPoint(route, pickedWaypoint);
   playPosition = currentWaypointFrame();
   routeEditingHooks.redrawTimeBar();
   rebuildWaypointMarkers();
-  if (ps().cameraMode == 0) generateCameraTrack();
+  if (projectSettings.cameraMode == 0) generateCameraTrack();
   clampPlayPosition();
   recomputeTiming();
   generateCameraTrack();
@@ -460,7 +459,7 @@ int32_t lastRouteStagePointCount() {
 int32_t selectStageOfCurrentWaypoint(int32_t startInclusive) {
   const int32_t slot = routeSlot();
   if (slot < 0) return -1;
-  const int32_t p = ps().currentPoint[slot];
+  const int32_t p = projectSettings.currentPoint[slot];
   if (easyMode()) {
     const int32_t s = startInclusive ? easyAssistStageOfPoint(p) : easyAssistStageEndingAt(p);
     if (s < 0) return -1;

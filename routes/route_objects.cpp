@@ -27,9 +27,7 @@ std::string routeGraphicsFolder = "gfx/";
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
-
-void releaseObject(TLV::Object*& object) {
+void releaseRouteObject(TLV::Object*& object) {
   if (!object) return;
   if (globeScene) globeScene->removeObject(object);
   delete object;
@@ -59,7 +57,7 @@ int32_t initialMarkerKind(int32_t slot, int32_t i, int32_t n) {
 
 // Builds the route object of a used slot from its points; null when it cannot be built.
 TLV::Itinerary* buildFromPoints(int32_t slot) {
-  if (ps().routeExists[slot] != 1) return nullptr;
+  if (projectSettings.routeExists[slot] != 1) return nullptr;
   TLV::Itinerary* route = TLV::createItinerary();
   if (!route) return nullptr;
   routeItineraries[slot] = route;
@@ -68,16 +66,16 @@ TLV::Itinerary* buildFromPoints(int32_t slot) {
   for (int32_t i = 0; i < n; ++i)
     route->addControlPoint(keyTracks[slot].tracks[1].keys[i].value,
                            keyTracks[slot].tracks[0].keys[i].value, initialMarkerKind(slot, i, n));
-  TLV::selectControlPoint(route, ps().currentPoint[slot]);
+  TLV::selectControlPoint(route, projectSettings.currentPoint[slot]);
   if (globeScene) globeScene->addObject(route);
-  setHighlighted(route, slot == ps().currentSlot);
+  setHighlighted(route, slot == projectSettings.currentSlot);
   return route;
 }
 
 }  // namespace
 
 TLV::Itinerary* currentItinerary() {
-  const int32_t s = ps().currentSlot;
+  const int32_t s = projectSettings.currentSlot;
   return (s >= 0 && s < 10) ? routeItineraries[s] : nullptr;
 }
 
@@ -99,12 +97,12 @@ void highlightRouteByObject(TLV::Itinerary* route) {
 }
 
 void deleteRoute() {
-  const int32_t r = ps().currentSlot;
+  const int32_t r = projectSettings.currentSlot;
   if (r < 0 || r >= 10 || !routeItineraries[r]) return;
   modelHooks.clearViewInteraction();
-  RouteStages& st = ps().routeStages;
+  RouteStages& st = projectSettings.routeStages;
   for (int s = 0; s < kMaxRouteStages; ++s) {
-    st.stageDuration[r][s] = framesOf(ps().frameRate * 10.0);
+    st.stageDuration[r][s] = framesOf(projectSettings.frameRate * 10.0);
     std::fill_n(st.stageName[r][s], 16, u'\0');
   }
   const std::u16string first = stageNameText(1);
@@ -115,9 +113,9 @@ void deleteRoute() {
   for (int i = 1; i <= kMaxRouteStages; ++i) st.stageFirstPoint[r][i] = -1;
   for (int k = 0; k < kMaxPoints; ++k) {
     if (!waypoints[r][k]) continue;
-    releaseObject(headObjects[r][k]);
-    releaseObject(stopoverObjects[r][k]);
-    releaseObject(stopoverTexts[r][k]);
+    releaseRouteObject(headObjects[r][k]);
+    releaseRouteObject(stopoverObjects[r][k]);
+    releaseRouteObject(stopoverTexts[r][k]);
   }
   for (Waypoint*& w : waypoints[r]) {
     releaseWaypoint(w);
@@ -129,27 +127,27 @@ void deleteRoute() {
   if (globeScene) globeScene->removeObject(route);
   delete route;
   routeItineraries[r] = nullptr;
-  ps().currentPoint[r] = 0;
-  ps().routeExists[r] = 0;
-  ps().currentSlot = 0;
+  projectSettings.currentPoint[r] = 0;
+  projectSettings.routeExists[r] = 0;
+  projectSettings.currentSlot = 0;
   highlightRouteByObject(routeItineraries[0]);
 }
 
 void deleteAllRoutes() {
-  const int32_t kept = ps().currentSlot;
+  const int32_t kept = projectSettings.currentSlot;
   for (int s = 0; s < 10; ++s) {
-    ps().currentSlot = s;
+    projectSettings.currentSlot = s;
     deleteRoute();
   }
-  ps().currentSlot = kept;
+  projectSettings.currentSlot = kept;
 }
 
 TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stageStart) {
-  const int32_t r = ps().currentSlot;
+  const int32_t r = projectSettings.currentSlot;
   if (r < 0 || r >= 10) return nullptr;
   if (routeItineraries[r]) {
     deleteRoute();
-    ps().currentSlot = r;  // the slot starts over; deleteRoute moved to slot 0
+    projectSettings.currentSlot = r;  // the slot starts over; deleteRoute moved to slot 0
   }
   TLV::Itinerary* route = TLV::createItinerary();
   if (!route) return nullptr;
@@ -159,9 +157,9 @@ TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stag
     delete route;
     return nullptr;
   }
-  ps().routeExists[r] = 1;
+  projectSettings.routeExists[r] = 1;
   routeItineraries[r] = route;
-  ps().currentPoint[r] = 0;
+  projectSettings.currentPoint[r] = 0;
   prepareRouteObject(route);
   setHighlighted(route, true);
   route->addControlPoint(latitude, longitude, markerStageStart);
@@ -201,7 +199,7 @@ TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stag
   w->headAutoDirection = 1;
   w->stopoverObjectSize = 100;
   // As every new point (fillNewPoint): sizes kept on the screen in the Rovi Zidizo.
-  w->headSizeStatic = w->stopoverSizeStatic = ps().easyAssistMode == 1 ? 1 : 0;
+  w->headSizeStatic = w->stopoverSizeStatic = projectSettings.easyAssistMode == 1 ? 1 : 0;
   w->textFadeInTime = 25;
   w->textStopTime = 50;
   w->textFadeOutTime = 25;
@@ -212,13 +210,13 @@ TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stag
   w->lineMode = 1;
   w->lineStylePreset = 0;
   w->lineSize = 1000;
-  w->pointId = ps().nextPointId++;
-  w->sunMinute = ps().sunStartMinute;
-  w->sunDay = ps().sunStartDay;
-  w->sunYear = ps().sunStartYear;
+  w->pointId = projectSettings.nextPointId++;
+  w->sunMinute = projectSettings.sunStartMinute;
+  w->sunDay = projectSettings.sunStartDay;
+  w->sunYear = projectSettings.sunStartYear;
   w->flightAltitude = 100;
 
-  ps().currentPoint[r] = 0;
+  projectSettings.currentPoint[r] = 0;
   routeSamplesBuilt[r] = 0;
   highlightRouteByObject(route);
   if (globeScene) globeScene->addObject(route);
@@ -228,10 +226,10 @@ TLV::Itinerary* buildRouteObject(double longitude, double latitude, int16_t stag
 
 void rebuildRouteObject(int32_t slot) {
   if (slot < 0 || slot >= 10) return;
-  const int32_t kept = ps().currentSlot;
-  ps().currentSlot = slot;
+  const int32_t kept = projectSettings.currentSlot;
+  projectSettings.currentSlot = slot;
   deleteRoute();
-  ps().currentSlot = kept;
+  projectSettings.currentSlot = kept;
   buildFromPoints(slot);
 }
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
-
 // The fields that belong to a stop at the point (its timing and identity).
 void copyStopGroup(Waypoint& to, const Waypoint& from) {
   to.stopover = from.stopover;
@@ -111,7 +109,7 @@ void copyLineGroup(Waypoint& to, const Waypoint& from) {
 void clearViewSelection() { modelHooks.clearViewInteraction(); }
 
 void mirrorStageTable(int32_t r, bool swapDurations) {
-  RouteStages& st = ps().routeStages;
+  RouteStages& st = projectSettings.routeStages;
   const int32_t count = std::clamp<int32_t>(st.stageCount[r], 1, kMaxRouteStages);
   if (swapDurations)
     for (int32_t k = 0; k < count / 2; ++k)
@@ -127,7 +125,7 @@ void mirrorStageTable(int32_t r, bool swapDurations) {
 }  // namespace
 
 int32_t reverseRoute(int32_t mode) {
-  const int32_t r = ps().currentSlot;
+  const int32_t r = projectSettings.currentSlot;
   if (r < 0 || r >= 10 || !routeItineraries[r]) return 0;
   const int32_t n = slotPointCount(r);
   clearViewSelection();
@@ -242,8 +240,8 @@ int32_t copyRoute(int32_t from, int32_t to, int32_t mode, int32_t keepHeadObject
     keyTracks[to].tracks[t].count = n;
     std::copy_n(keyTracks[from].tracks[t].keys, n, keyTracks[to].tracks[t].keys);
   }
-  ps().routeExists[to] = 1;
-  RouteStages& st = ps().routeStages;
+  projectSettings.routeExists[to] = 1;
+  RouteStages& st = projectSettings.routeStages;
   std::copy(std::begin(st.stageDuration[from]), std::end(st.stageDuration[from]),
             st.stageDuration[to]);
   std::copy(std::begin(st.stageFirstPoint[from]), std::end(st.stageFirstPoint[from]),
@@ -254,19 +252,19 @@ int32_t copyRoute(int32_t from, int32_t to, int32_t mode, int32_t keepHeadObject
   st.stageCurrent[to] = st.stageCurrent[from];
   rebuildRouteObject(to);
   createRouteSceneObjects(to);
-  ps().currentPoint[to] = 0;
+  projectSettings.currentPoint[to] = 0;
   if (mode == copyRouteShift) {
-    const int32_t kept = ps().currentSlot;
-    ps().currentPoint[from] = 0;
-    ps().currentSlot = from;
+    const int32_t kept = projectSettings.currentSlot;
+    projectSettings.currentPoint[from] = 0;
+    projectSettings.currentSlot = from;
     deleteRoute();
-    ps().currentSlot = kept;
+    projectSettings.currentSlot = kept;
   }
   return 1;
 }
 
 void invertRouteCommand(int32_t mode) {
-  const int32_t r = ps().currentSlot;
+  const int32_t r = projectSettings.currentSlot;
   if (r < 0 || r >= 10 || !routeItineraries[r]) {
     modelHooks.showMessageBox(txt::NoRouteIsPresent, 10);
     return;
@@ -298,7 +296,7 @@ void copyRouteCommand(int32_t from, int32_t to, int32_t mode, int32_t keepHeadOb
   pushUndo(kUndoClearHistory);
   if (!copyRoute(from, to, mode, keepHeadObjects, keepStopoverObjects, keepStopoverTexts)) return;
   recomputeTiming();
-  highlightRoute(ps().currentSlot);
+  highlightRoute(projectSettings.currentSlot);
   modelHooks.showMessageBox(txt::CopyShiftingSuccessfullyAccomplished, 9);
   redrawEditorView();
 }

@@ -33,7 +33,7 @@ constexpr UndoAction waypointMovedUndo = static_cast<UndoAction>(15);
 void noViewSize(int32_t& width, int32_t& height) { width = height = 0; }
 // The modifier keys held now, as the main window's last input event left them.
 uint32_t modifierBits() { return mainWindow ? mainWindow->inputBits : 0; }
-void nothing() {}
+void noDragAction() {}
 void nothingFor(int32_t) {}
 
 TLV::ViewInteraction* interaction() {
@@ -133,11 +133,11 @@ void panAtEdge(int x, int y, double pointerLatitude, double pointerLongitude) {
 
 void resetViewDragHooks() {
   viewDragHooks.viewSize = noViewSize;
-  viewDragHooks.showFreeObjectSize = nothing;
+  viewDragHooks.showFreeObjectSize = noDragAction;
   viewDragHooks.showItemPosition = nothingFor;
   viewDragHooks.showItemAngles = nothingFor;
-  viewDragHooks.drawPlayBar = nothing;
-  viewDragHooks.refreshSidePanel = nothing;
+  viewDragHooks.drawPlayBar = noDragAction;
+  viewDragHooks.refreshSidePanel = noDragAction;
 }
 
 namespace {

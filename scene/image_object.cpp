@@ -42,7 +42,7 @@ void reportPictureOnce(const std::string& file, const char* why) {
   std::fprintf(stderr, "Picture \"%s\" %s; a placeholder is shown.\n", file.c_str(), why);
 }
 
-uint32_t be32(const unsigned char* p) {
+uint32_t bigEndian32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
@@ -82,8 +82,8 @@ bool probeImageSize(std::istream& in, const std::string& file, int64_t& width, i
   in.read(reinterpret_cast<char*>(h), sizeof h);
   std::streamsize n = in.gcount();
   if (n >= 24 && h[0] == 0x89 && h[1] == 'P' && h[2] == 'N' && h[3] == 'G') {
-    width = be32(h + 16);
-    height = be32(h + 20);
+    width = bigEndian32(h + 16);
+    height = bigEndian32(h + 20);
     return true;
   }
   if (n >= 10 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F') {

@@ -106,7 +106,7 @@ osg::ref_ptr<osg::StateSet> buildMarkerState(const MarkerLook& look) {
 
 // The look as a Material stores it (its setters keep the colours within their range), so that
 // a look and the look read back from its state set are the same key.
-MarkerLook normalised(MarkerLook look) {
+MarkerLook normalisedLook(MarkerLook look) {
   if (!look.hasMaterial) return look;
   osg::ref_ptr<osg::Material> m = new osg::Material;
   setLookColours(m.get(), look);
@@ -120,7 +120,7 @@ MarkerLook normalised(MarkerLook look) {
 const char* const kSharedMarkerStateName = "Route marker look";
 
 osg::ref_ptr<osg::StateSet> sharedMarkerState(const MarkerLook& wanted) {
-  const MarkerLook look = normalised(wanted);
+  const MarkerLook look = normalisedLook(wanted);
   auto& states = markerStates();
   osg::ref_ptr<osg::StateSet> ss;
   auto it = states.find(look);
@@ -166,7 +166,7 @@ void restyleMarker(osg::Node* marker, Change change) {
   MarkerLook look = lookOf(current);
   MarkerLook wanted = look;
   change(wanted);
-  if (normalised(wanted) == look) return;
+  if (normalisedLook(wanted) == look) return;
   marker->setStateSet(sharedMarkerState(wanted).get());
 }
 

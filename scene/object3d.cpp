@@ -60,7 +60,7 @@ std::string currentDirectory() {
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-osg::Quat attitude(double h, double p, double r) {
+osg::Quat headingPitchRoll(double h, double p, double r) {
   return osg::Quat(h, osg::Vec3d(1, 0, 0), p, osg::Vec3d(0, 1, 0), r, osg::Vec3d(0, 0, 1));
 }
 
@@ -336,8 +336,8 @@ void Object3D::update() {
   double s = scale;
   osg::EllipsoidModel* em = globe ? globe->ellipsoid.get() : nullptr;
   if (em && globe->terrain.valid()) {
-    osg::Quat qObj = attitude(heading, pitch, roll);
-    osg::Quat qMirror = attitude(-heading, -pitch, roll);
+    osg::Quat qObj = headingPitchRoll(heading, pitch, roll);
+    osg::Quat qMirror = headingPitchRoll(-heading, -pitch, roll);
     osg::Vec3d g;
     em->convertLatLongHeightToXYZ(latitude, longitude, 0, g.x(), g.y(), g.z());
     if (!modelBox.valid()) modelBox = computeBounds();
@@ -385,7 +385,7 @@ void Object3D::update() {
     em->convertXYZToLatLongHeight(g.x(), g.y(), g.z(), lat, lon, h);
     double frameHeight = 0;
     if (h > altitude) {
-      qObj = attitude(heading, pitch, roll);
+      qObj = headingPitchRoll(heading, pitch, roll);
       frameHeight = h - altitude;
     }
     osg::Matrixd m;

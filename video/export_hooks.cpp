@@ -11,13 +11,13 @@ namespace {
 int32_t noProgressWindow(int32_t, const char*, int32_t) { return -1; }
 int32_t neverCancelled(float) { return 0; }
 void noClose(int32_t) {}
-void nothing() {}
+void noHook() {}
 
 }  // namespace
 
 ExportHooks exportHooks;
 
-void resetExportHooks() { exportHooks = ExportHooks{renderGlobeFrame, noProgressWindow, neverCancelled, noClose, nothing, nothing}; }
+void resetExportHooks() { exportHooks = ExportHooks{renderGlobeFrame, noProgressWindow, neverCancelled, noClose, noHook, noHook}; }
 
 namespace {
 // The hooks hold their defaults from the start.

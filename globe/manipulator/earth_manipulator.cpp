@@ -5,6 +5,7 @@
 #include "globe/manipulator/earth_manipulator.h"
 
 #include <osg/ComputeBoundsVisitor>
+#include <osg/Math>
 #include <osg/Notify>
 #include <osgUtil/IntersectionVisitor>
 #include <osgUtil/LineSegmentIntersector>
@@ -19,9 +20,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-double rad(double d) { return d * kPi / 180.0; }
-double deg(double r) { return r * 180.0 / kPi; }
+double rad(double d) { return d * osg::PI / 180.0; }
+double deg(double r) { return r * 180.0 / osg::PI; }
 
 osg::Matrixd rotationMatrix(const osg::Quat& q) { return osg::Matrixd::rotate(q); }
 
@@ -87,7 +87,7 @@ void TLVEarthManipulator::resetState() {
   timeFactor = 1.0;
   pitch = heading = roll = 0;
   eyePosition.set(16000000.0, 0, 0);
-  eyeRotation.makeRotate(kPi / 2, osg::Vec3d(0, 0, 1));
+  eyeRotation.makeRotate(osg::PI / 2, osg::Vec3d(0, 0, 1));
 }
 
 void TLVEarthManipulator::setNode(osg::Node* n) {
@@ -242,14 +242,14 @@ void TLVEarthManipulator::decomposeRotation(const osg::Quat& q, double& p, doubl
   u.normalize();
   p = -std::asin(std::clamp(static_cast<double>(f.z()), -1.0, 1.0));
   if (f.z() > 0.9982f) {
-    p = -kPi / 2;
-    h = kPi / 2 - std::atan2(u.y(), u.x());
+    p = -osg::PI / 2;
+    h = osg::PI / 2 - std::atan2(u.y(), u.x());
     r = 0;
   } else {
-    h = -kPi / 2 - std::atan2(f.y(), f.x());
+    h = -osg::PI / 2 - std::atan2(f.y(), f.x());
     osg::Vec3f s(-f.y(), f.x(), 0);
     s.normalize();
-    r = kPi / 2 - std::acos(std::clamp(static_cast<double>(u * s), -1.0, 1.0));
+    r = osg::PI / 2 - std::acos(std::clamp(static_cast<double>(u * s), -1.0, 1.0));
   }
 }
 

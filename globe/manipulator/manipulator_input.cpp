@@ -1,6 +1,7 @@
 // The manipulator's input side: the binding table, the event handler the viewer calls for the
 // main view, the timed tasks of keys and the wheel, the repeat of continuous drags, and the four
 // navigation operations pan, rotate, recenter and zoom.
+#include <osg/Math>
 #include <osg/Timer>
 #include <osg/View>
 #include <osgGA/GUIEventAdapter>
@@ -12,10 +13,6 @@
 #include "globe/manipulator/earth_manipulator.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-double rad(double d) { return d * kPi / 180.0; }
-double deg(double r) { return r * 180.0 / kPi; }
 
 using GEA = osgGA::GUIEventAdapter;
 
@@ -446,16 +443,16 @@ void TLVEarthManipulator::rotate(double dx, double dy) {
     computeEyeAttitude();
     return;
   }
-  const double upper = rad(settingsRecord->maxPitch);
-  const double lower = rad(std::max(-89.9, settingsRecord->minPitch));
+  const double upper = osg::DegreesToRadians(settingsRecord->maxPitch);
+  const double lower = osg::DegreesToRadians(std::max(-89.9, settingsRecord->minPitch));
   // A step past a limit is dropped, not clamped.
   if (pitch + dy > upper || pitch + dy < lower) dy = 0;
   heading += dx;
   pitch += dy;
   CameraViewpoint vp = getViewpoint();
-  vp.heading = deg(heading);
-  vp.pitch = deg(pitch);
-  setViewpoint(vp, deg(roll), 0.0, true);
+  vp.heading = osg::RadiansToDegrees(heading);
+  vp.pitch = osg::RadiansToDegrees(pitch);
+  setViewpoint(vp, osg::RadiansToDegrees(roll), 0.0, true);
 }
 
 void TLVEarthManipulator::zoom(double, double dy) {
@@ -476,8 +473,10 @@ void TLVEarthManipulator::zoom(double, double dy) {
     distance = (focalPoint - eyePosition).length();
     double lat, lon, alt;
     geoOf(eyePosition, lat, lon, alt);
-    const osg::Vec3d geodeticUp(std::cos(rad(lat)) * std::cos(rad(lon)),
-                                std::cos(rad(lat)) * std::sin(rad(lon)), std::sin(rad(lat)));
+    const osg::Vec3d geodeticUp(
+        std::cos(osg::DegreesToRadians(lat)) * std::cos(osg::DegreesToRadians(lon)),
+        std::cos(osg::DegreesToRadians(lat)) * std::sin(osg::DegreesToRadians(lon)),
+        std::sin(osg::DegreesToRadians(lat)));
     eyeRotation = osg::Matrixd::lookAt(eyePosition, focalPoint, geodeticUp).getRotate().inverse();
     localRotation = (osg::Matrixd::rotate(eyeRotation) *
                      osg::Matrixd::inverse(osg::Matrixd::rotate(frameRotation)))
@@ -536,8 +535,8 @@ void TLVEarthManipulator::pan(double dx, double dy) {
     toCentre.normalize();
     const double alpha = std::acos(std::clamp(d * toCentre, -1.0, 1.0));
     double beta = std::asin(std::clamp(p0.length() / r * std::sin(alpha), -1.0, 1.0));
-    if ((beta < kPi / 2) == (alpha < kPi / 2)) beta = kPi - beta;
-    const double along = std::sin(kPi - alpha - beta) * r / std::sin(alpha);
+    if ((beta < osg::PI / 2) == (alpha < osg::PI / 2)) beta = osg::PI - beta;
+    const double along = std::sin(osg::PI - alpha - beta) * r / std::sin(alpha);
     if (!(along > 0)) return;
     const osg::Vec3d p = p0 + d * along;
     const osg::Quat q = rotationBetween(p, grabPoint);

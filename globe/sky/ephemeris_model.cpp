@@ -17,7 +17,7 @@
 namespace osgEphemeris {
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 float clamp01(float v, float hi) { return std::max(0.f, std::min(hi, v)); }
 }  // namespace
 
@@ -116,8 +116,9 @@ void EphemerisModel::updateFromRecord() {
   if (planets.valid()) planets->update(data);
   if (starField.valid() && starTransform.valid()) {
     const double lst = data->localSiderealTime, lat = data->latitude;
-    starTransform->setMatrix(osg::Matrixd::rotate(-osg::PI * (lst / 12.0 - 1.0), osg::Vec3d(0, 0, 1)) *
-                             osg::Matrixd::rotate(-(90.0 - lat) * kDegToRad, osg::Vec3d(1, 0, 0)));
+    starTransform->setMatrix(
+        osg::Matrixd::rotate(-osg::PI * (lst / 12.0 - 1.0), osg::Vec3d(0, 0, 1)) *
+        osg::Matrixd::rotate(-(90.0 - lat) * kRadiansPerDegree, osg::Vec3d(1, 0, 0)));
   }
 }
 
@@ -129,14 +130,15 @@ void sunLightColours(double alt, osg::Vec4& ambient, osg::Vec4& diffuse) {
 }
 
 void EphemerisModel::updateSun() {
-  const double az = data->data[SunEntry].azimuth / kDegToRad;
-  const double alt = data->data[SunEntry].altitude / kDegToRad;
+  const double az = data->data[SunEntry].azimuth / kRadiansPerDegree;
+  const double alt = data->data[SunEntry].altitude / kRadiansPerDegree;
   if (skyDome.valid()) {
     skyDome->setSunAzimuthAltitude(az, alt);
     skyDome->setAtmosphereTurbidity(data->turbidity);
   }
   if (starField.valid()) starField->setSunAltitude(alt);
-  const float azr = static_cast<float>(az * kDegToRad), altr = static_cast<float>(alt * kDegToRad);
+  const float azr = static_cast<float>(az * kRadiansPerDegree),
+              altr = static_cast<float>(alt * kRadiansPerDegree);
   osg::Vec3f d(std::sin(azr) * std::cos(altr), std::cos(azr) * std::cos(altr), std::sin(altr));
   const osg::Vec3f raw = d;
   d.normalize();
@@ -166,7 +168,7 @@ void EphemerisModel::updateMoon() {
     s.normalize();
     osg::Vec3d m = M.getTrans();
     m.normalize();
-    const double sunAlt = data->data[SunEntry].altitude / kDegToRad;
+    const double sunAlt = data->data[SunEntry].altitude / kRadiansPerDegree;
     const double f = std::clamp(-2.0 * sunAlt, 0.0, 1.0);
     const double p = (0.5 - 0.5 * (s * m)) * f;
     const double e = std::clamp(m.z() / 0.05, 0.0, 1.0);

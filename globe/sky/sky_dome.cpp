@@ -3,6 +3,7 @@
 
 #include <osg/BlendFunc>
 #include <osg/Geometry>
+#include <osg/Math>
 #include <osg/TexEnv>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace osgEphemeris {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 double reduce360(double a) {
   a = std::fmod(a, 360.0);
   return a < 0 ? a + 360.0 : a;
@@ -25,7 +25,7 @@ osg::Image* builtInSunDiscImage() {
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {
         float d = std::hypot(x + 0.5f - 64.f, y + 0.5f - 64.f);
-        float a = d <= 42.f ? 1.f : (d >= 62.f ? 0.f : 0.5f + 0.5f * std::cos((d - 42.f) / 20.f * kPi));
+        float a = d <= 42.f ? 1.f : (d >= 62.f ? 0.f : 0.5f + 0.5f * std::cos((d - 42.f) / 20.f * osg::PIf));
         unsigned char* p = im->data(x, y);
         p[0] = p[1] = p[2] = 255;
         p[3] = static_cast<unsigned char>(a * 255.f + 0.5f);
@@ -105,14 +105,14 @@ void SkyDome::traverse(osg::NodeVisitor& nv) {
 
 float SkyDome::sunIntensity(float a) {
   if (a < -0.29f) return 0.f;
-  float x = std::max((a + 0.29f) / 2.8515926619344434f * (kPi / 2.f) - kPi, -kPi);
+  float x = std::max((a + 0.29f) / 2.8515926619344434f * (osg::PIf / 2.f) - osg::PIf, -osg::PIf);
   return std::pow(0.5f * std::cos(x) + 0.5f, 0.2f);
 }
 
 void SkyDome::setSunAzimuthAltitude(double azimuth, double altitude) {
   sunAzimuth = azimuth;
   sunAltitude = altitude;
-  intensity = sunIntensity(static_cast<float>(altitude * kPi / 180.0));
+  intensity = sunIntensity(static_cast<float>(altitude * osg::PIf / 180.0));
   updateSkyRows();
 }
 
@@ -144,7 +144,7 @@ void SkyDome::computeSkyCoefficients() {
 }
 
 void SkyDome::updateSkyRows() {
-  const float deg = kPi / 180.f;
+  const float deg = osg::PIf / 180.f;
   const float thetaS = (90.f - static_cast<float>(sunAltitude)) * deg;
   horizonFactor = std::pow(std::sin(thetaS), 20.f);
   const float az = static_cast<float>(sunAzimuth) * deg, alt = static_cast<float>(sunAltitude) * deg;
@@ -153,14 +153,14 @@ void SkyDome::updateSkyRows() {
   if (!image || !image->data()) return;
   for (int step = 0; step < 4; ++step) {
     const int r = nextRow;
-    const float e = kPi / 2.f - (r + 0.5f) * (kPi / 2.f) / 128.f;
-    const float Z = (kPi / 2.f - e) / (kPi / 2.f);
+    const float e = osg::PIf / 2.f - (r + 0.5f) * (osg::PIf / 2.f) / 128.f;
+    const float Z = (osg::PIf / 2.f - e) / (osg::PIf / 2.f);
     const float P = 1.f - 0.9f * Z;
     for (int k = 0; k < 128; ++k) {
-      const float alpha = -kPi / 2.f - (k + 0.5f) * 2.f * kPi / 128.f;
+      const float alpha = -osg::PIf / 2.f - (k + 0.5f) * 2.f * osg::PIf / 128.f;
       const osg::Vec3f p(std::sin(alpha) * std::cos(e), std::cos(alpha) * std::cos(e), std::sin(e));
       const float gamma = std::acos(std::max(-1.f, std::min(1.f, p * s)));
-      const float G = std::pow(1.f - gamma / kPi, P);
+      const float G = std::pow(1.f - gamma / osg::PIf, P);
       float channel[3];
       for (int c = 0; c < 3; ++c)
         channel[c] = intensity * (sunWeight[c] * std::pow(G, sunExponent[c]) * (1.f - horizonFactor * sunAttenuation[c]) +

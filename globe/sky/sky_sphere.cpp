@@ -2,6 +2,7 @@
 #include "globe/sky/sky_sphere.h"
 
 #include <osg/Geometry>
+#include <osg/Math>
 #include <osg/Program>
 #include <osg/Texture2D>
 
@@ -14,7 +15,6 @@ namespace osgEphemeris {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // One quadrant's ring vertices: the pole, then rings of 2, 3, ... vertices (unit sphere).
 std::vector<osg::Vec3> quadrantVertices(double step, int quadrant, int& rings) {
@@ -22,9 +22,9 @@ std::vector<osg::Vec3> quadrantVertices(double step, int quadrant, int& rings) {
   v.emplace_back(0.f, 0.f, 1.f);
   rings = 0;
   for (int n = 1; n * step <= 91.0; ++n) {
-    const double theta = n * step * kPi / 180.0;
+    const double theta = n * step * osg::PI / 180.0;
     for (int k = 0; k <= n; ++k) {
-      const double phi = (k * 90.0 / n + quadrant * 90.0) * kPi / 180.0;
+      const double phi = (k * 90.0 / n + quadrant * 90.0) * osg::PI / 180.0;
       v.emplace_back(static_cast<float>(std::cos(phi) * std::sin(theta)),
                      static_cast<float>(std::sin(phi) * std::sin(theta)),
                      static_cast<float>(std::cos(theta)));
@@ -43,11 +43,12 @@ double Sphere::ringStep(int tessellation) {
 }
 
 osg::Vec2 Sphere::texCoordFor(const osg::Vec3& n, int quadrant) const {
-  double s = std::atan2(n.y(), n.x()) / (2.0 * kPi);
+  double s = std::atan2(n.y(), n.x()) / (2.0 * osg::PI);
   if (s < 0) s += 1.0;
   if (quadrant == 2 && s > 0.999) s = 0.0;
   const double z = std::max(-1.0, std::min(1.0, static_cast<double>(n.z())));
-  const double t = hemisphereMapping ? std::asin(z) / (kPi / 2.0) + 1.0 : std::asin(z) / kPi + 0.5;
+  const double t =
+      hemisphereMapping ? std::asin(z) / (osg::PI / 2.0) + 1.0 : std::asin(z) / osg::PI + 0.5;
   return osg::Vec2(static_cast<float>(s), static_cast<float>(t));
 }
 
@@ -158,7 +159,7 @@ MoonPictures makeMoonPictures() {
   for (int c = 0; c < 1400; ++c) {
     float r = 2.f + 40.f * std::pow(hashNoise(c, 7, 8), 6.f);
     int cx = static_cast<int>(hashNoise(c, 1, 9) * W), cy = static_cast<int>(40 + hashNoise(c, 2, 10) * (H - 80));
-    float stretch = 1.f / std::max(0.2f, static_cast<float>(std::cos((cy + 0.5) / H * kPi - kPi / 2)));
+    float stretch = 1.f / std::max(0.2f, static_cast<float>(std::cos((cy + 0.5) / H * osg::PI - osg::PI / 2)));
     int rx = static_cast<int>(r * stretch * 1.4f) + 1, ry = static_cast<int>(r * 1.4f) + 1;
     for (int dy = -ry; dy <= ry; ++dy)
       for (int dx = -rx; dx <= rx; ++dx) {

@@ -21,10 +21,8 @@
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
-
-bool flatMap() { return ps().flatMapMode == 1; }
-bool inCameraView() { return ps().mainTab == 3; }
+bool inFlatMap() { return projectSettings.flatMapMode == 1; }
+bool inCameraView() { return projectSettings.mainTab == 3; }
 int32_t cameraPoints() { return slotPointCount(cameraTrackSlot); }
 
 void renderView() {
@@ -82,12 +80,12 @@ void positionLabel(double degrees, bool latitude) {
 void setCameraPosition(int32_t value, bool latitude) {
   View v = readView();
   double c;
-  if (flatMap()) {
-    c = latitude
-            ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, ctl::CameraLatitudeKnob)
-            : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX,
-                                ctl::CameraLongitudeKnob);
-    flatMapLabel(c, latitude ? ps().flatMapMaxY : ps().flatMapMaxX);
+  if (inFlatMap()) {
+    c = latitude ? flatMapCoordinate(value, projectSettings.flatMapMinY,
+                                     projectSettings.flatMapMaxY, ctl::CameraLatitudeKnob)
+                 : flatMapCoordinate(value, projectSettings.flatMapMinX,
+                                     projectSettings.flatMapMaxX, ctl::CameraLongitudeKnob);
+    flatMapLabel(c, latitude ? projectSettings.flatMapMaxY : projectSettings.flatMapMaxX);
   } else {
     c = value / 60.0;
     positionLabel(c, latitude);
@@ -106,7 +104,7 @@ enum class CameraPart { horizon, pitch, azimuth, zoom };
 // label and applies the changed view, in the simple mode as a new camera track played as film,
 // otherwise to the camera view only while it is shown.
 void setCameraPart(CameraPart part, int32_t value) {
-  const bool easy = ps().easyAssistMode == 1;
+  const bool easy = projectSettings.easyAssistMode == 1;
   if (cameraPoints() == 0 && !easy) return;
   View v = readView();
   switch (part) {
@@ -138,12 +136,12 @@ void setCameraPart(CameraPart part, int32_t value) {
     }
   }
   if (easy) {
-    if (ps().cameraViewOn != 1) return;
+    if (projectSettings.cameraViewOn != 1) return;
     applyView(v, true);
     invalidateView();
     generateCameraTrack();
     renderAsFilm();
-  } else if (ps().easyAssistMode == 0 && inCameraView()) {
+  } else if (projectSettings.easyAssistMode == 0 && inCameraView()) {
     applyView(v, true);
     renderView();
   }
@@ -157,14 +155,15 @@ void percentOrOffLabel(int32_t label, int32_t value) {
 
 // The position knobs of the current free object or free text.
 void setFreeItemPosition(int32_t value, bool text, bool latitude) {
-  const int32_t index = text ? ps().currentFreeText : ps().currentFreeObject;
-  const int32_t count = text ? ps().freeTextCount : ps().freeObjectCount;
+  const int32_t index = text ? projectSettings.currentFreeText : projectSettings.currentFreeObject;
+  const int32_t count = text ? projectSettings.freeTextCount : projectSettings.freeObjectCount;
   const int32_t capacity = text ? kMaxFreeTexts : kMaxFreeObjects;
   // Without a current item there is nothing to record or move.
   if (index < 0 || index >= count || index >= capacity) return;
   pushUndo(text ? (latitude ? undo::FreeTextLatitude : undo::FreeTextLongitude)
                 : (latitude ? undo::FreeObjectLatitude : undo::FreeObjectLongitude));
-  const int32_t section = text ? ps().freeTextSection : ps().freeObjectSection;
+  const int32_t section =
+      text ? projectSettings.freeTextSection : projectSettings.freeObjectSection;
   if (section == 0) {
     double* longitude = text ? &freeTexts[index].longitude : &freeObjects[index].longitude;
     double* latitudeField = text ? &freeTexts[index].latitude : &freeObjects[index].latitude;
@@ -177,10 +176,12 @@ void setFreeItemPosition(int32_t value, bool text, bool latitude) {
     if (onScreen) {
       field = value / 100.0;
       formatLabelDouble(txt::FormatFixed2Percent, field);
-    } else if (flatMap()) {
-      field = latitude ? flatMapCoordinate(value, ps().flatMapMinY, ps().flatMapMaxY, knob)
-                       : flatMapCoordinate(value, ps().flatMapMinX, ps().flatMapMaxX, knob);
-      flatMapLabel(field, latitude ? ps().flatMapMaxY : ps().flatMapMaxX);
+    } else if (inFlatMap()) {
+      field = latitude ? flatMapCoordinate(value, projectSettings.flatMapMinY,
+                                           projectSettings.flatMapMaxY, knob)
+                       : flatMapCoordinate(value, projectSettings.flatMapMinX,
+                                           projectSettings.flatMapMaxX, knob);
+      flatMapLabel(field, latitude ? projectSettings.flatMapMaxY : projectSettings.flatMapMaxX);
     } else {
       field = value / 60.0;
       positionLabel(field, latitude);
@@ -262,11 +263,12 @@ void setCameraArrivalTime(Control*, int32_t, int32_t value) {
 
 void setZoomCorrection(Control*, int32_t, int32_t value) {
   pushUndo(undo::CameraZoomCorrection);
-  ps().zoomCorrection = static_cast<int16_t>(value);
+  projectSettings.zoomCorrection = static_cast<int16_t>(value);
   formatLabelDouble(txt::FormatFixed1Percent, value / 10.0);
   drawValueLabel(ctl::CameraZoomCorrectionValueLabel, labelText);
   generateCameraTrack();
-  if ((ps().easyAssistMode == 1 && ps().cameraViewOn == 1) || inCameraView()) {
+  if ((projectSettings.easyAssistMode == 1 && projectSettings.cameraViewOn == 1) ||
+      inCameraView()) {
     invalidateView();
     renderAsFilm();
   }
@@ -288,7 +290,7 @@ void setViewZoom(Control*, int32_t, int32_t value) {
     }
   } else {
     View v = readView();
-    ps().savedViewDistance = c;
+    projectSettings.savedViewDistance = c;
     v.distance = std::max(500.0, c);
     applyView(v, false);
   }
@@ -298,8 +300,8 @@ void setViewZoom(Control*, int32_t, int32_t value) {
 }
 
 void setRouteMarkerSize(Control*, int32_t, int32_t value) {
-  if (inCameraView()) ps().routeMarkerSizeCamera = static_cast<int16_t>(value);
-  else ps().routeMarkerSizeEditor = static_cast<int16_t>(value);
+  if (inCameraView()) projectSettings.routeMarkerSizeCamera = static_cast<int16_t>(value);
+  else projectSettings.routeMarkerSizeEditor = static_cast<int16_t>(value);
   formatLabelInt(txt::FormatIntPercent, value);
   drawValueLabel(ctl::MarkerSizeLabel, labelText);
   renderView();

@@ -345,27 +345,25 @@ const std::vector<PatternKnob>& allKnobs() {
   return rows;
 }
 
-ProjectSettings& ps() { return projectSettings; }
-
 Waypoint* currentWaypointOf(int32_t slot) {
   if (slot < 0 || slot >= kSlotCount) return nullptr;
-  const int32_t index = ps().currentPoint[slot];
+  const int32_t index = projectSettings.currentPoint[slot];
   if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
   return waypoints[slot][index];
 }
 
 // The address a row's value goes to, or null when its item does not exist.
 void* targetOf(const PatternKnob& row) {
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   switch (row.holder) {
     case H::freeObject: {
-      const int32_t i = ps().currentFreeObject;
-      if (i < 0 || i >= ps().freeObjectCount || i >= kMaxFreeObjects) return nullptr;
+      const int32_t i = projectSettings.currentFreeObject;
+      if (i < 0 || i >= projectSettings.freeObjectCount || i >= kMaxFreeObjects) return nullptr;
       return reinterpret_cast<uint8_t*>(&freeObjects[i]) + row.offset;
     }
     case H::freeText: {
-      const int32_t i = ps().currentFreeText;
-      if (i < 0 || i >= ps().freeTextCount || i >= kMaxFreeTexts) return nullptr;
+      const int32_t i = projectSettings.currentFreeText;
+      if (i < 0 || i >= projectSettings.freeTextCount || i >= kMaxFreeTexts) return nullptr;
       return reinterpret_cast<uint8_t*>(&freeTexts[i]) + row.offset;
     }
     case H::waypoint: {
@@ -374,28 +372,28 @@ void* targetOf(const PatternKnob& row) {
     }
     case H::headTrack: {
       if (!currentWaypointOf(slot)) return nullptr;
-      return &keyTracks[slot].tracks[row.offset].keys[ps().currentPoint[slot]].value;
+      return &keyTracks[slot].tracks[row.offset].keys[projectSettings.currentPoint[slot]].value;
     }
     case H::settings:
       return reinterpret_cast<uint8_t*>(&projectSettings) + row.offset;
     case H::routeStage: {
       if (slot < 0 || slot >= kRouteCount) return nullptr;
-      const int32_t stage = ps().routeStages.stageCurrent[slot];
+      const int32_t stage = projectSettings.routeStages.stageCurrent[slot];
       if (stage < 0 || stage >= kMaxRouteStages) return nullptr;
-      return &ps().routeStages.stageDuration[slot][stage];
+      return &projectSettings.routeStages.stageDuration[slot][stage];
     }
     case H::easyStage: {
-      const int32_t stage = ps().easyAssistStages.easyStageCurrent;
+      const int32_t stage = projectSettings.easyAssistStages.easyStageCurrent;
       if (stage < 0 || stage >= kEasyAssistMaxStages) return nullptr;
-      return &ps().easyAssistStages.easyStageDuration[stage];
+      return &projectSettings.easyAssistStages.easyStageDuration[stage];
     }
     case H::easyStageStart: {
       if (slot < 0 || slot >= kRouteCount) return nullptr;
       int32_t index = 0;
-      if (ps().easyAssistMode == 1) {
-        const int32_t stage = ps().easyAssistStages.easyStageCurrent;
+      if (projectSettings.easyAssistMode == 1) {
+        const int32_t stage = projectSettings.easyAssistStages.easyStageCurrent;
         if (stage < 0 || stage >= kEasyAssistMaxStages) return nullptr;
-        index = ps().easyAssistStages.easyStageFirstPoint[stage];
+        index = projectSettings.easyAssistStages.easyStageFirstPoint[stage];
       }
       if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
       Waypoint* w = waypoints[slot][index];

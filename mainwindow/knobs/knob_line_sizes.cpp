@@ -19,39 +19,37 @@
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
-
-void renderView() {
+void redrawView() {
   invalidateView();
   refreshView(0);
 }
 
-Waypoint* currentWaypoint() {
-  const int32_t slot = ps().currentSlot;
+Waypoint* currentLineWaypoint() {
+  const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= kRouteCount) return nullptr;
-  const int32_t index = ps().currentPoint[slot];
+  const int32_t index = projectSettings.currentPoint[slot];
   if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
   return waypoints[slot][index];
 }
 
 // The line-style slot of the current waypoint, or -1 without one.
 int32_t currentLineStyleSlot() {
-  const Waypoint* w = currentWaypoint();
+  const Waypoint* w = currentLineWaypoint();
   if (!w || w->lineStyleSlot >= kLineStyleSlots) return -1;
   return w->lineStyleSlot;
 }
 
 // The first waypoint of a Rovi Zidizo stage in the current route, or null.
-Waypoint* easyStageStart(int32_t stage) {
-  const int32_t slot = ps().currentSlot;
+Waypoint* easyStageFirstPoint(int32_t stage) {
+  const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= kRouteCount) return nullptr;
-  const int32_t index = ps().easyAssistStages.easyStageFirstPoint[stage];
+  const int32_t index = projectSettings.easyAssistStages.easyStageFirstPoint[stage];
   if (index < 0 || index >= slotPointCount(slot) || index >= kMaxPoints) return nullptr;
   return waypoints[slot][index];
 }
 
 int32_t easyStageCount() {
-  const int32_t n = ps().easyAssistStages.easyStageCount;
+  const int32_t n = projectSettings.easyAssistStages.easyStageCount;
   return n < 0 ? 0 : (n > kEasyAssistMaxStages ? kEasyAssistMaxStages : n);
 }
 
@@ -59,8 +57,9 @@ int32_t easyStageCount() {
 void setAllBodyDimensions(int32_t value) {
   const int16_t v = static_cast<int16_t>(value);
   for (int s = 0; s < kLineStyleSlots; ++s) {
-    for (LineStyleProfile* group : {&ps().lineStyleBody[s], &ps().lineStyleObject1[s],
-                                    &ps().lineStyleObject2[s]}) {
+    for (LineStyleProfile* group :
+         {&projectSettings.lineStyleBody[s], &projectSettings.lineStyleObject1[s],
+          &projectSettings.lineStyleObject2[s]}) {
       group->height = v;
       group->width = v;
     }
@@ -69,28 +68,29 @@ void setAllBodyDimensions(int32_t value) {
 
 // Every body of one slot for the ten routes, or the default bodies for a free slot 0.
 void rebuildSlotBodies(int32_t slot) {
-  if (ps().lineStyleUsed[slot] == 1) {
+  if (projectSettings.lineStyleUsed[slot] == 1) {
     for (int32_t route = 0; route < kRouteCount; ++route) {
       buildSecondLineBody(slot + 50 * route);
       buildLineBody(slot + 50 * route);
     }
   }
-  if (slot == 0 && ps().lineStyleUsed[0] == 0) buildDefaultLineBody();
+  if (slot == 0 && projectSettings.lineStyleUsed[0] == 0) buildDefaultLineBody();
 }
 
 // The slot group the body knobs edit: the tube, or the first or second object.
 LineStyleProfile& editedBodyGroup(int32_t slot) {
-  if (ps().lineStyleBodyKind[slot] == 0) return ps().lineStyleBody[slot];
-  if (ps().lineStyleEditedObject[slot] == 0) return ps().lineStyleObject1[slot];
-  return ps().lineStyleObject2[slot];
+  if (projectSettings.lineStyleBodyKind[slot] == 0) return projectSettings.lineStyleBody[slot];
+  if (projectSettings.lineStyleEditedObject[slot] == 0)
+    return projectSettings.lineStyleObject1[slot];
+  return projectSettings.lineStyleObject2[slot];
 }
 
 void setFontStyleSize(int32_t style, int32_t label, int32_t value) {
   if (style < 0 || style >= 10) return;
-  ps().fontStyles[style].fontSize = static_cast<int16_t>(value);
-  formatLabelInt(txt::FormatIntPercent, ps().fontStyles[style].fontSize);
+  projectSettings.fontStyles[style].fontSize = static_cast<int16_t>(value);
+  formatLabelInt(txt::FormatIntPercent, projectSettings.fontStyles[style].fontSize);
   drawValueLabel(label, labelText);
-  renderView();
+  redrawView();
 }
 
 }  // namespace
@@ -103,18 +103,18 @@ int32_t lineObjectDistanceFor(int32_t lineSize, int32_t lineKind) {
 }
 
 void setLineSize(Control*, int32_t, int32_t value) {
-  Waypoint* w = currentWaypoint();
+  Waypoint* w = currentLineWaypoint();
   if (w) w->lineSize = static_cast<int16_t>(value);
   setAllBodyDimensions(value);
   formatLabelDouble(txt::FormatFixed2Percent, value / 10.0);
   drawValueLabel(ctl::LineSizeValueLabel, labelText);
   const int32_t slot = currentLineStyleSlot();
   if (slot >= 0) {
-    ps().lineStyleSpacing[slot] =
+    projectSettings.lineStyleSpacing[slot] =
         static_cast<int16_t>(lineObjectDistanceFor(w->lineSize, w->lineStylePreset));
     rebuildSlotBodies(slot);
   }
-  renderView();
+  redrawView();
 }
 
 namespace {
@@ -126,7 +126,7 @@ void setBodyDimension(int32_t value, bool height) {
   formatLabelDouble(txt::FormatFixed2Percent, value / 100.0);
   drawValueLabel(height ? ctl::LineBodyHeightValueLabel : ctl::LineBodyWidthValueLabel, labelText);
   rebuildLineStyleSlot(slot);
-  renderView();
+  redrawView();
 }
 }  // namespace
 
@@ -137,48 +137,48 @@ void setLineObjectDistance(Control*, int32_t, int32_t value) {
   const int32_t slot = currentLineStyleSlot();
   if (slot < 0) return;
   pushUndo(undo::LineObjectDistance);
-  ps().lineStyleSpacing[slot] = static_cast<int16_t>(value);
+  projectSettings.lineStyleSpacing[slot] = static_cast<int16_t>(value);
   formatLabelDouble(txt::FormatFixed2Percent, value / 10.0);
   drawValueLabel(ctl::LineObjectDistanceValueLabel, labelText);
   rebuildLineStyleSlot(slot);
-  const int32_t route = ps().currentSlot;
-  if (ps().lineStyleBodyKind[slot] != 0 && route >= 0 && route < kRouteCount)
+  const int32_t route = projectSettings.currentSlot;
+  if (projectSettings.lineStyleBodyKind[slot] != 0 && route >= 0 && route < kRouteCount)
     routeSamplesBuilt[route] = 0;
-  renderView();
+  redrawView();
 }
 
 void setFreeTextFontSize(Control*, int32_t, int32_t value) {
-  const int32_t i = ps().currentFreeText;
-  if (i < 0 || i >= ps().freeTextCount || i >= kMaxFreeTexts) return;
+  const int32_t i = projectSettings.currentFreeText;
+  if (i < 0 || i >= projectSettings.freeTextCount || i >= kMaxFreeTexts) return;
   pushUndo(undo::FreeTextStyleFontSize);
   setFontStyleSize(freeTexts[i].fontStyle, ctl::FreeTextStyleFontSizeValueLabel, value);
 }
 
 void setStopoverTextFontSize(Control*, int32_t, int32_t value) {
-  const Waypoint* w = currentWaypoint();
+  const Waypoint* w = currentLineWaypoint();
   if (!w) return;
   pushUndo(undo::StopTextStyleFontSize);
   setFontStyleSize(w->stopoverTextStyle, ctl::StopTextStyleFontSizeValueLabel, value);
 }
 
 void setEasyAssistLineSize(int32_t value) {
-  ps().easyAssistLineSize = static_cast<int16_t>(value);
+  projectSettings.easyAssistLineSize = static_cast<int16_t>(value);
   for (int32_t stage = 0; stage < easyStageCount(); ++stage)
-    if (Waypoint* w = easyStageStart(stage)) w->lineSize = ps().easyAssistLineSize;
+    if (Waypoint* w = easyStageFirstPoint(stage)) w->lineSize = projectSettings.easyAssistLineSize;
   setAllBodyDimensions(value);
   formatLabelDouble(txt::FormatFixed2Percent, value / 10.0);
   drawValueLabel(ctl::EasyLineSizeValueLabel, labelText);
   ::applyAllEasyAssistLineStyles();
   applyEasyAssistStages();
-  renderView();
+  redrawView();
 }
 
 void setEasyAssistTextHeight(int32_t value) {
-  ps().easyAssistTextHeight = static_cast<int16_t>(value);
+  projectSettings.easyAssistTextHeight = static_cast<int16_t>(value);
   formatLabelDouble(txt::FormatFixed2Percent, value / 100.0);
   drawValueLabel(ctl::EasyTextHeightValueLabel, labelText);
   applyEasyAssistStages();
-  renderView();
+  redrawView();
 }
 
 void onEasyAssistLineSizeKnob(Control*, int32_t, int32_t value) {

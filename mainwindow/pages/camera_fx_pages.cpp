@@ -169,17 +169,13 @@ void drawZoomCorrectionLabel(int32_t value) {
 
 namespace {
 
-void groupBox(int32_t y, int32_t height) {
-  drawOpaqueGroupBox(panelX + 8, panelY + y, panelWidth - 16, height);
-}
+using panel::groupBox;
 
 void boxTitle(int textNumber, int32_t x, int32_t y) {
   drawText(mainWindow, textOf(textNumber), captionFont, panelX + x, panelY + y);
 }
 
-void caption(ControlId id, int textNumber) {
-  drawCaption(mainWindow, mainControls, id, textOf(textNumber), valueFont);
-}
+using panel::caption;
 
 void show(std::initializer_list<ControlId> ids) {
   for (ControlId id : ids) showControl(mainControls, id, 1);
@@ -193,9 +189,7 @@ void redrawRange(ControlId first, ControlId last) {
   for (ControlId id = first; id <= last; ++id) drawControlImage(mainWindow, mainControls, id);
 }
 
-void disableRange(ControlId first, ControlId last, bool disabled) {
-  for (ControlId id = first; id <= last; ++id) setControlDisabled(mainControls, id, disabled ? 1 : 0);
-}
+using panel::disableRange;
 
 // Flat map: the camera is kept inside the map (stored back) and the view moved there at once.
 void clampCameraToFlatMap() {

@@ -21,7 +21,6 @@
 
 namespace {
 
-ProjectSettings& ps() { return projectSettings; }
 EasyAssistStages& table() { return projectSettings.easyAssistStages; }
 
 // The stage count and current stage as the panel may use them: a count from a file outside
@@ -31,10 +30,10 @@ int32_t currentStage() {
   return std::clamp<int32_t>(table().easyStageCurrent, 0, stageCount() - 1);
 }
 
-void disable(std::initializer_list<int32_t> ids, int32_t disabled) {
+void setDisabled(std::initializer_list<int32_t> ids, int32_t disabled) {
   for (int32_t id : ids) setControlDisabled(mainControls, id, disabled);
 }
-void disableRange(int32_t first, int32_t last, int32_t disabled) {
+void setRangeDisabled(int32_t first, int32_t last, int32_t disabled) {
   for (int32_t id = first; id <= last; ++id) setControlDisabled(mainControls, id, disabled);
 }
 
@@ -44,11 +43,9 @@ void title(int textNumber, int32_t x, int32_t y) {
 
 // A caption label of the panel in the value font, written over the saved background: the label
 // reaches left of its group box, and a fill in the panel colour would show there as a block.
-void caption(ControlId id, int textNumber) {
-  drawCaption(mainWindow, mainControls, id, textOf(textNumber), valueFont);
-}
+using panel::caption;
 
-void percentLabel(ControlId id, int32_t value) {
+void easyPercentLabel(ControlId id, int32_t value) {
   formatLabelInt(txt::FormatIntPercent, value);
   drawValueLabel(id, labelText);
 }
@@ -94,7 +91,7 @@ void drawCell(int32_t cellY, TLV::Object* object, bool isPicture, const PoolObje
 // nothing on the panel acts on a waypoint that is not there.
 void buildEasyAssistPanel() {
   if (!mainControls) return;
-  const int32_t slot = ps().currentSlot;
+  const int32_t slot = projectSettings.currentSlot;
   const bool validSlot = slot >= 0 && slot < 10;
   const int32_t points = validSlot ? slotPointCount(slot) : 0;
   const int32_t count = stageCount();
@@ -161,18 +158,19 @@ void buildEasyAssistPanel() {
     emptyLine[0] = 0;
     setTextFieldBuffer(ctl::EasyTextField, emptyLine, 40);
     for (int32_t id : {ctl::EasyRouteLineSwitch, ctl::EasyHeadObjectSwitch, ctl::EasyStopoverTextSwitch, ctl::EasyStopObjectSwitch, ctl::EasyLineShapeSwitch, ctl::EasyBrakeAndAccelerateSwitch}) setControlValue(mainControls, id, 0);
-    disable({ctl::EasyBrakeAndAccelerateSwitch, ctl::EasyWaypointToPlaceButton, ctl::EasyDeleteWaypointButton, ctl::EasyLineShapeSwitch, ctl::EasyFontButton}, 1);
-    disableRange(ctl::EasyRouteLineSwitch, ctl::EasyLineColor2Button, 1);
-    disableRange(ctl::EasyHeadObjectSwitch, ctl::EasyFlightAltitudeUp, 1);
-    disableRange(ctl::EasyStopoverTextSwitch, ctl::EasyTextTransitionCombo, 1);
-    disableRange(ctl::EasyStopObjectSwitch, ctl::EasyObjectTransitionCombo, 1);
-    percentLabel(ctl::EasyFlightAltitudeValueLabel, 0);
+    setDisabled({ctl::EasyBrakeAndAccelerateSwitch, ctl::EasyWaypointToPlaceButton, ctl::EasyDeleteWaypointButton, ctl::EasyLineShapeSwitch, ctl::EasyFontButton}, 1);
+    setRangeDisabled(ctl::EasyRouteLineSwitch, ctl::EasyLineColor2Button, 1);
+    setRangeDisabled(ctl::EasyHeadObjectSwitch, ctl::EasyFlightAltitudeUp, 1);
+    setRangeDisabled(ctl::EasyStopoverTextSwitch, ctl::EasyTextTransitionCombo, 1);
+    setRangeDisabled(ctl::EasyStopObjectSwitch, ctl::EasyObjectTransitionCombo, 1);
+    easyPercentLabel(ctl::EasyFlightAltitudeValueLabel, 0);
     return;
   }
 
   // 12: a route with points.
   const int32_t startIndex = std::clamp<int32_t>(currentEasyAssistStageStart(), 0, points - 1);
-  const int32_t currentIndex = std::clamp<int32_t>(ps().currentPoint[slot], 0, points - 1);
+  const int32_t currentIndex =
+      std::clamp<int32_t>(projectSettings.currentPoint[slot], 0, points - 1);
   Waypoint* start = waypoints[slot][startIndex];
   Waypoint* point = waypoints[slot][currentIndex];
   if (!start || !point) return;
@@ -216,25 +214,25 @@ void buildEasyAssistPanel() {
   setControlValue(mainControls, ctl::EasyBrakeAndAccelerateSwitch, table().easyStageEase[stage] == 1 ? 1 : 0);
 
   // 12.5: the switches.
-  disable({ctl::EasyBrakeAndAccelerateSwitch, ctl::EasyWaypointToPlaceButton, ctl::EasyDeleteWaypointButton, ctl::EasyLineShapeSwitch, ctl::EasyRouteLineSwitch, ctl::EasyHeadObjectSwitch, ctl::EasyStopoverTextSwitch, ctl::EasyStopObjectSwitch, ctl::EasyFontButton}, 0);
+  setDisabled({ctl::EasyBrakeAndAccelerateSwitch, ctl::EasyWaypointToPlaceButton, ctl::EasyDeleteWaypointButton, ctl::EasyLineShapeSwitch, ctl::EasyRouteLineSwitch, ctl::EasyHeadObjectSwitch, ctl::EasyStopoverTextSwitch, ctl::EasyStopObjectSwitch, ctl::EasyFontButton}, 0);
 
   // 12.6: the route line; the second colour only for two-coloured (odd) shapes.
   if (lineOn) {
-    disable({ctl::EasyLineLookCombo, ctl::EasyLineColor1Button}, 0);
+    setDisabled({ctl::EasyLineLookCombo, ctl::EasyLineColor1Button}, 0);
     setControlDisabled(mainControls, ctl::EasyLineColor2Button, shape % 2 == 1 ? 0 : 1);
   } else {
-    disable({ctl::EasyLineLookCombo, ctl::EasyLineColor1Button, ctl::EasyLineColor2Button}, 1);
+    setDisabled({ctl::EasyLineLookCombo, ctl::EasyLineColor1Button, ctl::EasyLineColor2Button}, 1);
   }
 
   // 12.7: the transportation; the flight altitude only in flight mode.
   if (transportOn) {
-    disableRange(ctl::EasyHeadObjectSelectButton, ctl::EasyMotionModeCombo, 0);
+    setRangeDisabled(ctl::EasyHeadObjectSelectButton, ctl::EasyMotionModeCombo, 0);
     const bool flight = start->motionMode == 1;
-    disableRange(ctl::EasyFlightAltitudeKnob, ctl::EasyFlightAltitudeUp, flight ? 0 : 1);
-    percentLabel(ctl::EasyFlightAltitudeValueLabel, flight ? start->flightAltitude : 0);
+    setRangeDisabled(ctl::EasyFlightAltitudeKnob, ctl::EasyFlightAltitudeUp, flight ? 0 : 1);
+    easyPercentLabel(ctl::EasyFlightAltitudeValueLabel, flight ? start->flightAltitude : 0);
   } else {
-    disableRange(ctl::EasyHeadObjectSelectButton, ctl::EasyFlightAltitudeUp, 1);
-    percentLabel(ctl::EasyFlightAltitudeValueLabel, 0);
+    setRangeDisabled(ctl::EasyHeadObjectSelectButton, ctl::EasyFlightAltitudeUp, 1);
+    easyPercentLabel(ctl::EasyFlightAltitudeValueLabel, 0);
   }
 
   // 12.8: the text at the waypoint. While it is off its lines are emptied, so switching the
@@ -245,7 +243,7 @@ void buildEasyAssistPanel() {
     setTextFieldBuffer(ctl::EasyTextField, point->stopoverText[0], 40);
     selectComboValue(mainControls, ctl::EasyTextEffectCombo, point->stopoverTextEffectPreset);
     selectComboValue(mainControls, ctl::EasyTextTransitionCombo, point->stopoverTextTransitionPreset);
-    disableRange(ctl::EasyTextAlignLeftOption, ctl::EasyTextTransitionCombo, 1);
+    setRangeDisabled(ctl::EasyTextAlignLeftOption, ctl::EasyTextTransitionCombo, 1);
   } else {
     switch (point->stopoverTextAlign) {
       case 0: selectOption(mainWindow, mainControls, ctl::EasyTextAlignLeftOption); break;
@@ -258,11 +256,11 @@ void buildEasyAssistPanel() {
     setTextFieldBuffer(ctl::EasyTextField, point->stopoverText[0], 40);
     selectComboValue(mainControls, ctl::EasyTextEffectCombo, point->stopoverTextEffectPreset);
     selectComboValue(mainControls, ctl::EasyTextTransitionCombo, point->stopoverTextTransitionPreset);
-    disableRange(ctl::EasyTextAlignLeftOption, ctl::EasyTextTransitionCombo, 0);
+    setRangeDisabled(ctl::EasyTextAlignLeftOption, ctl::EasyTextTransitionCombo, 0);
   }
 
   // 12.9: the object at the waypoint.
-  disableRange(ctl::EasyStopObjectSelectButton, ctl::EasyObjectTransitionCombo, point->stopoverObjectKind == 0 ? 1 : 0);
+  setRangeDisabled(ctl::EasyStopObjectSelectButton, ctl::EasyObjectTransitionCombo, point->stopoverObjectKind == 0 ? 1 : 0);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ const EffectRows effectRows[6] = {
 };
 
 constexpr int kSelectEffectText = 895;
-constexpr int kPercentFormat = 463;          // "%d%%"
+constexpr int kIntPercentFormat = 463;        // "%d%%"
 constexpr int kHundredthPercentFormat = 465;  // "%.2f%%"
 
 // Draws the image of a control and greys it or not.
@@ -99,7 +99,7 @@ void fillEffectGroup(int32_t base, int32_t shown, const int16_t effects[16], boo
     if (k.hundredths)
       formatLabelDouble(kHundredthPercentFormat, effects[k.value] / 100.0);
     else
-      formatLabelInt(kPercentFormat, effects[k.value]);
+      formatLabelInt(kIntPercentFormat, effects[k.value]);
     drawValueLabel(base + k.label, labelText);
   }
 }

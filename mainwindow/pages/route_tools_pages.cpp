@@ -22,31 +22,29 @@ namespace {
 ProjectSettings& ps() { return projectSettings; }
 
 // Panel rows are offsets from the panel's origin.
-void groupBox(int32_t row, int32_t height) {
-  drawOpaqueGroupBox(panelX + 8, panelY + row, panelWidth - 16, height);
-}
+using panel::groupBox;
 
 void boxTitle(int32_t row, int textNumber) {
   drawText(mainWindow, textOf(textNumber), captionFont, panelX + 20, panelY + row + 7);
 }
 
-void caption(ControlId id, int textNumber) {
-  drawCaption(mainWindow, mainControls, id, textOf(textNumber), valueFont);
-}
+using panel::caption;
 
-void enable(ControlId id, bool enabled) { setControlDisabled(mainControls, id, enabled ? 0 : 1); }
+void setEnabled(ControlId id, bool enabled) {
+  setControlDisabled(mainControls, id, enabled ? 0 : 1);
+}
 
 void enableAll(std::initializer_list<ControlId> ids, bool enabled) {
-  for (ControlId id : ids) enable(id, enabled);
+  for (ControlId id : ids) setEnabled(id, enabled);
 }
 
-void show(ControlId id) { showControl(mainControls, id, 1); }
+void showId(ControlId id) { showControl(mainControls, id, 1); }
 
 void moveInPanel(ControlId id, int32_t x, int32_t row) { moveControl(panelX + x, panelY + row, id); }
 
-void valueLabel(ControlId id, const char16_t* text) { drawValueLabel(id, text); }
+using panel::valueLabel;
 
-void percentLabel(ControlId id, int32_t value) {
+void distancePercentLabel(ControlId id, int32_t value) {
   if (value == 0) {
     valueLabel(id, textOf(txt::Off_237));
     return;
@@ -115,7 +113,7 @@ void waypointPageNotice(int headline, int line1, int line2, ControlId button) {
   drawText(mainWindow, textOf(line1), valueFont, panelX + 20, panelY + 236);
   drawText(mainWindow, textOf(line2), valueFont, panelX + 20, panelY + 264);
   moveInPanel(button, 14, 281);
-  show(button);
+  showId(button);
   drawControlImage(mainWindow, mainControls, button);
 }
 
@@ -164,7 +162,7 @@ void waypointSwitches(int32_t top, const Waypoint* point) {
   for (const auto& r : rows) {
     moveInPanel(r.toggle, 120, r.row);
     moveInPanel(r.label, 0, r.row);
-    show(r.toggle);
+    showId(r.toggle);
     caption(r.label, r.text);
   }
   const int32_t slot = routeSlot();
@@ -174,7 +172,7 @@ void waypointSwitches(int32_t top, const Waypoint* point) {
     setControlValue(mainControls, ctl::NextPointStopoverSwitch, ps().newWaypointStopover ? 1 : 0);
     setControlValue(mainControls, ctl::NextPointLineCornerSwitch, ps().newWaypointAngular == 0 ? 1 : 0);
     enableAll({ctl::PointLineCornerSwitch, ctl::NextPointLineCornerSwitch, ctl::NextPointStopoverSwitch}, true);
-    enable(ctl::PointStopoverSwitch, ps().currentPoint[slot] != 0);
+    setEnabled(ctl::PointStopoverSwitch, ps().currentPoint[slot] != 0);
   } else {
     enableAll({ctl::PointLineCornerSwitch, ctl::PointStopoverSwitch, ctl::NextPointLineCornerSwitch, ctl::NextPointStopoverSwitch}, false);
   }
@@ -203,8 +201,8 @@ void buildWaypointPage() {
 
   Waypoint* point = currentWaypoint();
   enableAll({ctl::WaypointToPlaceButton, ctl::DeleteWaypointButton}, point != nullptr);
-  enable(ctl::DeleteStageButton, routePointCount() >= 1);
-  enable(ctl::AddStageButton, lastRouteStagePointCount() >= 2);
+  setEnabled(ctl::DeleteStageButton, routePointCount() >= 1);
+  setEnabled(ctl::AddStageButton, lastRouteStagePointCount() >= 2);
   fillStageList(slot, st.stageCount[slot], st.stageCurrent[slot]);
   setKnob(ctl::StageTimeKnob, st.stageDuration[slot][current]);
   timecodeLabel(ctl::StageTimeValueLabel, st.stageDuration[slot][current]);
@@ -229,8 +227,8 @@ void buildWaypointPage() {
   enableAll({ctl::WaypointPauseKnob, ctl::WaypointPauseDown, ctl::WaypointPauseUp, ctl::AccelerationDistanceKnob, ctl::AccelerationDistanceDown, ctl::AccelerationDistanceUp, ctl::BrakingDistanceKnob, ctl::BrakingDistanceDown, ctl::BrakingDistanceUp}, true);
   setKnob(ctl::AccelerationDistanceKnob, point->accelerationPercent);
   setKnob(ctl::BrakingDistanceKnob, point->brakingPercent);
-  percentLabel(ctl::AccelerationDistanceValueLabel, point->accelerationPercent);
-  percentLabel(ctl::BrakingDistanceValueLabel, point->brakingPercent);
+  distancePercentLabel(ctl::AccelerationDistanceValueLabel, point->accelerationPercent);
+  distancePercentLabel(ctl::BrakingDistanceValueLabel, point->brakingPercent);
   setKnob(ctl::WaypointPauseKnob, point->stopFrames);
   timecodeLabel(ctl::WaypointPauseValueLabel, point->stopFrames);
   waypointSwitches(341, point);
@@ -267,7 +265,7 @@ void buildSmartLineSection(const Waypoint& point, int32_t s) {
   }
   enableAll({ctl::LineColor1Button, ctl::LineShapeCombo, ctl::LineSizeKnob, ctl::LineSizeUp, ctl::LineSizeDown}, true);
   const int16_t kind = ps().lineStyleBodyKind[s];
-  enable(ctl::LineColor2Button, !(kind == 1 || (kind == 0 && ps().lineStyleDash[s] == 0)));
+  setEnabled(ctl::LineColor2Button, !(kind == 1 || (kind == 0 && ps().lineStyleDash[s] == 0)));
   fractionLabel(ctl::LineSizeValueLabel, point.lineSize, 10.0);
 }
 
@@ -303,18 +301,18 @@ void buildExpertLineSection(const Waypoint& point, int32_t s) {
   selectRow(ctl::LineFormCombo, kind);
   if (kind == 0) {
     drawText(mainWindow, textOf(txt::SettingsForLineBody), captionFont, panelX + 20, panelY + 152);
-    for (ControlId id : {ctl::LineBodyProfileCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown}) show(id);
+    for (ControlId id : {ctl::LineBodyProfileCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown}) showId(id);
     caption(ctl::LineBodyCaptionLabel, txt::Body);
     selectRow(ctl::LineBodyProfileCombo, g.shape);
   } else {
     if (kind == 1) drawText(mainWindow, textOf(txt::SettingsForLineObject), captionFont, panelX + 20, panelY + 152);
-    for (ControlId id : {ctl::LineObjectCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown}) show(id);
+    for (ControlId id : {ctl::LineObjectCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown}) showId(id);
     caption(ctl::LineBodyCaptionLabel, txt::Object_152);
     selectRow(ctl::LineObjectCombo, g.shape);
   }
   if (kind == 2) {
-    show(ctl::LineObject1Option);
-    show(ctl::LineObject2Option);
+    showId(ctl::LineObject1Option);
+    showId(ctl::LineObject2Option);
     const int16_t edited = ps().lineStyleEditedObject[s];
     if (edited == 0)
       selectOption(mainWindow, mainControls, ctl::LineObject1Option);
@@ -345,10 +343,10 @@ void buildExpertLineSection(const Waypoint& point, int32_t s) {
     enableAll({ctl::LineFormCombo, ctl::LineObject1Option, ctl::LineObject2Option, ctl::LineBodyProfileCombo, ctl::LineObjectCombo, ctl::LineBodyTextureCombo, ctl::LineBodyShineCombo, ctl::LineBodyWidthKnob, ctl::LineBodyWidthUp, ctl::LineBodyWidthDown, ctl::LineBodyHeightKnob, ctl::LineBodyHeightUp, ctl::LineBodyHeightDown},
               true);
     const bool distance = kind != 0 || ps().lineStyleDash[s] != 0;
-    enable(ctl::LineColor1Button, true);
-    enable(ctl::LinePatternCombo, kind == 0);
+    setEnabled(ctl::LineColor1Button, true);
+    setEnabled(ctl::LinePatternCombo, kind == 0);
     enableAll({ctl::LineObjectDistanceKnob, ctl::LineObjectDistanceDown, ctl::LineObjectDistanceUp}, distance);
-    enable(ctl::LineColor2Button, kind == 2 || (kind == 0 && ps().lineStyleDash[s] != 0));
+    setEnabled(ctl::LineColor2Button, kind == 2 || (kind == 0 && ps().lineStyleDash[s] != 0));
     if (distance)
       fractionLabel(ctl::LineObjectDistanceValueLabel, ps().lineStyleSpacing[s], 10.0);
     else
@@ -402,17 +400,17 @@ void buildLineGlobalPage() {
   caption(ctl::LineCourseCaptionLabel, txt::Course);
   caption(ctl::ProgressionColorCaptionLabel, txt::Color_259);
   showPanelGroup(ctl::LineProgressionSwitch, 1);
-  enable(ctl::LineCalculationCombo, true);
-  enable(ctl::LineProgressionSwitch, true);
+  setEnabled(ctl::LineCalculationCombo, true);
+  setEnabled(ctl::LineProgressionSwitch, true);
   switch (p.lineProgressionFlags) {
     case 0:
       enableAll({ctl::LineStaticWidthSwitch, ctl::LineFadeOffCombo, ctl::LineFadeOffLengthKnob, ctl::LineFadeOffLengthDown, ctl::LineFadeOffLengthUp}, false);
-      enable(ctl::LineCourseSwitch, true);
+      setEnabled(ctl::LineCourseSwitch, true);
       break;
     case 1:
       enableAll({ctl::LineStaticWidthSwitch, ctl::LineFadeOffCombo}, true);
       enableAll({ctl::LineFadeOffLengthKnob, ctl::LineFadeOffLengthDown, ctl::LineFadeOffLengthUp}, p.lineFadeoffOn != 0);
-      enable(ctl::LineCourseSwitch, p.lineFadeoffOn == 0);
+      setEnabled(ctl::LineCourseSwitch, p.lineFadeoffOn == 0);
       break;
     default:
       // With the course shown the line has no fade-off.
@@ -422,7 +420,7 @@ void buildLineGlobalPage() {
       p.lineFadeoffOn = 0;
       break;
   }
-  enable(ctl::ProgressionColorButton, (p.lineProgressionFlags & 2) != 0);
+  setEnabled(ctl::ProgressionColorButton, (p.lineProgressionFlags & 2) != 0);
   setControlValue(mainControls, ctl::LineProgressionSwitch, p.lineProgressionFlags & 1);
   setControlValue(mainControls, ctl::LineCourseSwitch, (p.lineProgressionFlags >> 1) & 1);
   setControlValue(mainControls, ctl::LineStaticWidthSwitch, p.lineStaticWidth ? 1 : 0);

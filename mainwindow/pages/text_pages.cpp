@@ -21,26 +21,20 @@ namespace {
 // UI texts of the pages.
 constexpr int kPercentFormat = 463, kDegreeFormat = 464, kHundredthFormat = 465, kIntFormat = 462;
 
-void caption(ControlId label, int text) {
-  drawCaption(mainWindow, mainControls, label, textOf(text), valueFont);
-}
+using panel::caption;
 
 void heading(int text, int32_t x, int32_t y) {
   drawText(mainWindow, textOf(text), captionFont, panelX + x, panelY + y);
 }
 
-void groupBox(int32_t y, int32_t height) {
-  drawOpaqueGroupBox(panelX + 8, panelY + y, panelWidth - 16, height);
-}
+using panel::groupBox;
 
 void separator(int32_t y, int32_t length) { drawSeparator(mainWindow, panelX + 9, panelY + y, length); }
 
 void image(ControlId id) { drawControlImage(mainWindow, mainControls, id); }
 
 void disable(ControlId id, bool disabled) { setControlDisabled(mainControls, id, disabled ? 1 : 0); }
-void disableRange(ControlId first, ControlId last, bool disabled) {
-  for (ControlId id = first; id <= last; ++id) disable(id, disabled);
-}
+using panel::disableRange;
 
 // Selects one button of an option group by index, or none for an index outside the group.
 void selectOneOf(std::initializer_list<ControlId> group, int32_t index) {
@@ -98,7 +92,7 @@ void showTextView(ControlId t, bool fontSettings) {
 
 // ---- the stopover text page -----------------------------------------------------------------
 
-Waypoint* currentWaypoint() {
+Waypoint* currentSlotWaypoint() {
   const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= kSlotCount) return nullptr;
   const int32_t index = projectSettings.currentPoint[slot];
@@ -180,7 +174,7 @@ void stopoverFadeSection(const Waypoint& w, bool off) {
 // five lines or, on the font sub-page, the style's font settings, and the section chosen
 // (position, view, fades or effects). A support point or no waypoint gets a notice instead.
 void buildStopoverTextPage() {
-  Waypoint* w = currentWaypoint();
+  Waypoint* w = currentSlotWaypoint();
   if (!w) {
     showNoWaypointNotice();
     return;

@@ -27,10 +27,6 @@ std::map<std::pair<int32_t, int32_t>, SidePanelPageBuilder>& pageBuilders() {
 
 const uint8_t* panelRgb() { return panelColour(); }
 
-void panelFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
-  drawOpaquePanel(x, y, width, height);
-}
-
 void groupBox(int32_t x, int32_t y, int32_t width, int32_t height) {
   drawOpaqueGroupBox(x, y, width, height);
 }
@@ -99,7 +95,8 @@ int32_t pageOf(int32_t tab) {
 void drawPageStrip(int32_t tab) {
   const PageStrip& s = stripOf(tab);
   for (int32_t i = 0; i < s.frameCount; ++i)
-    panelFrame(panelX + s.frames[i][0], panelY + s.frames[i][1], s.frames[i][2], s.frames[i][3]);
+    drawOpaquePanel(panelX + s.frames[i][0], panelY + s.frames[i][1], s.frames[i][2],
+                    s.frames[i][3]);
   const int32_t page = pageOf(tab);
   if (page >= 0 && page < s.selectorPages) {
     selectOption(mainWindow, mainControls, s.selected[page]);
@@ -123,7 +120,7 @@ void drawPageStrip(int32_t tab) {
 }
 
 // Whether the current route has a current waypoint, and whether it is a stopover point.
-Waypoint* currentWaypoint() {
+Waypoint* currentPanelWaypoint() {
   const int32_t slot = projectSettings.currentSlot;
   if (slot < 0 || slot >= kSlotCount) return nullptr;
   const int32_t count = slotPointCount(slot);
@@ -155,14 +152,14 @@ void showNoticeButton(ControlId id, int32_t y) {
 // nothing but the strip.
 void buildDefaultPage(int32_t tab, int32_t page) {
   if (tab == TabRoute && page == PageWaypoint) {
-    if (!currentWaypoint()) {
+    if (!currentPanelWaypoint()) {
       drawNoticeBox(201, txt::InformationForRouteCreation, txt::InOrderToCreateRouteYou, txt::MustFirstSetStartingPoint);
       showNoticeButton(ctl::CreateStartPoint, 281);
     }
     return;
   }
   if (!pageNeedsStopover(tab, page)) return;
-  Waypoint* point = currentWaypoint();
+  Waypoint* point = currentPanelWaypoint();
   if (!point)
     showNoWaypointNotice();
   else if (point->stopover == 0)
@@ -246,7 +243,7 @@ void refreshSidePanel() {
   fillRect(mainWindow, belowViewX, belowViewY, belowViewWidth, belowViewHeight, theme[0],
            theme[1], theme[2]);
   saveToBackground(belowViewX, belowViewY, belowViewWidth, belowViewHeight);
-  panelFrame(topBarX + 4, viewY - 8, viewAreaWidth - 8, viewHeight + 34);
+  drawOpaquePanel(topBarX + 4, viewY - 8, viewAreaWidth - 8, viewHeight + 34);
   {
     const uint8_t* pieces[8];
     box8.clockwise(pieces);

@@ -100,7 +100,9 @@ TEST(ProjectFilesProgram, DataFolderThatIsMissingOrEmptyEndsWithTheErrorBox) {
     SCOPED_TRACE(c.name);
     Program program(std::string(c.name) + "-data-folder");
     const std::string folder = program.dataFolder() + "/data folder";
-    if (c.created) ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    if (c.created) {
+      ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    }
     const std::string settings = program.dataFolder() + "/data.conf";
     FILE* f = std::fopen(settings.c_str(), "w");
     ASSERT_NE(f, nullptr);

@@ -9,6 +9,8 @@
 
 namespace packtools {
 
+constexpr float pi = 3.14159265358979f;
+
 struct Vec3 {
   float x, y, z;
 };

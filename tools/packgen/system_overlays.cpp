@@ -11,8 +11,6 @@
 namespace packtools {
 namespace {
 
-constexpr float pi = 3.14159265358979f;
-
 // The view's overlay camera shows a model as seen from above: the builder's x to the right, its
 // y (forward) up the screen and its z (up) towards the viewer.
 Vec3 screen(float x, float y, float z) { return {x, y, z}; }
