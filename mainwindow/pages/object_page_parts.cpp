@@ -101,7 +101,7 @@ void thumbnailCell(int32_t y, bool present, const TLV::Object* node, bool pictur
 
 void placeEffectGroup(int32_t b, int32_t firstRow) {
   auto row = [firstRow](int32_t r) { return firstRow + 28 * r; };
-  auto caption = [&](std::initializer_list<int32_t> ids, int32_t r) {
+  auto captionAt = [&](std::initializer_list<int32_t> ids, int32_t r) {
     for (int32_t id : ids) at(id, 0, row(r) + 2);
   };
   auto control = [&](std::initializer_list<int32_t> ids, int32_t r) {
@@ -115,11 +115,11 @@ void placeEffectGroup(int32_t b, int32_t firstRow) {
   auto value = [&](std::initializer_list<int32_t> ids, int32_t r) {
     for (int32_t id : ids) at(id, 240, row(r) + 2);
   };
-  caption({b + 1000}, 0);
+  captionAt({b + 1000}, 0);
   control({b}, 0);
-  caption({b + 1001, b + 1004, b + 1007, b + 1020, b + 1030, b + 1040}, 1);
+  captionAt({b + 1001, b + 1004, b + 1007, b + 1020, b + 1030, b + 1040}, 1);
   control({b + 1, b + 5, b + 9, b + 20, b + 30, b + 40}, 1);
-  caption({b + 1002, b + 1005, b + 1008, b + 1021, b + 1031, b + 1041}, 2);
+  captionAt({b + 1002, b + 1005, b + 1008, b + 1021, b + 1031, b + 1041}, 2);
   knob(b + 2, b + 3, b + 4, 2);
   knob(b + 8, b + 6, b + 7, 2);
   knob(b + 10, b + 11, b + 12, 2);
@@ -127,12 +127,12 @@ void placeEffectGroup(int32_t b, int32_t firstRow) {
   knob(b + 31, b + 32, b + 33, 2);
   knob(b + 41, b + 42, b + 43, 2);
   value({b + 1003, b + 1006, b + 1009, b + 1022, b + 1032, b + 1042}, 2);
-  caption({b + 1023, b + 1033, b + 1043}, 3);
+  captionAt({b + 1023, b + 1033, b + 1043}, 3);
   knob(b + 24, b + 25, b + 26, 3);
   knob(b + 34, b + 35, b + 36, 3);
   knob(b + 44, b + 45, b + 46, 3);
   value({b + 1024, b + 1034, b + 1044}, 3);
-  caption({b + 1035}, 4);
+  captionAt({b + 1035}, 4);
 }
 
 }  // namespace object_pages
