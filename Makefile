@@ -21,8 +21,10 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# After a failed run the failures' own lines are printed again at the end (tools/failure-digest.sh).
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS) || \
+	  { bash $(CURDIR)/tools/failure-digest.sh $(abspath $(BUILD)); exit 1; }
 
 # `make run EDITION=altoma|veroda|basinor` starts that edition's program; Zenara's is tlv.
 EDITION ?= zenara

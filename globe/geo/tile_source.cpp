@@ -39,7 +39,12 @@ void TileSource::reportOnce(const std::string& text) {
 
 osg::ref_ptr<osg::Image> TileSource::readImage(const TileKey& key) {
   if (!opened) return nullptr;
-  if (int ms = stallMilliseconds.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // A stalled read ends early once the stall is cleared, so that a test's scene closes at once.
+  if (int ms = stallMilliseconds.load()) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (stallMilliseconds.load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::string bytes = readTileBytes(key);
   if (bytes.empty()) return nullptr;
   osg::ref_ptr<osg::Image> image = heightData ? decodeHeightTile(bytes) : decodeTileImage(bytes, format);

@@ -39,7 +39,8 @@ class TileSource : public osg::Referenced {
   // The source holds heights (one channel, 16-bit samples read as signed metres).
   bool heightData = false;
 
-  // Test hook: when set, every tile read sleeps this long first (a source that never answers).
+  // Test hook: when set, every tile read sleeps this long first (a source that never answers);
+  // clearing it ends the reads that are sleeping.
   std::atomic<int> stallMilliseconds{0};
   std::atomic<int> tileEdgePixels{256};
   std::atomic<bool> sizeProbed{false};

@@ -385,8 +385,11 @@ TEST_F(AppCommands, HelpOpensTheManualOfTheLanguageWithoutAShell) {
     systemLanguageId = c.system;
     platform::removeFile(log);
     ASSERT_TRUE(onProjectCommand(Button, ctl::HelpButton));
-    for (int i = 0; i < 500 && !platform::fileExists(log); ++i)
+    // The opener runs on its own; wait for its log however busy the machine is.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!platform::fileExists(log) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(platform::fileExists(log)) << "the manual was not opened within 60 s";
     std::ifstream in(log);
     std::string line;
     std::getline(in, line);

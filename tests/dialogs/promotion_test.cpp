@@ -157,7 +157,10 @@ class PromotionServer : public ::testing::Test {
       _exit(127);
     }
     // Wait until the server answers.
-    for (int i = 0; i < 100 && !serverUp(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!serverUp() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(serverUp()) << "the test server did not answer within 60 s";
     conf = root / "trelvana.conf";
     useHost("127.0.0.1:" + std::to_string(port));
     activeLanguage = 2;

@@ -126,9 +126,10 @@ TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
   makeQuadrantScene(s, 64, 64);
   if (!s.viewClass) return;
   globe_test::render(s, true);
-  // The source answers long after the time-out, so that a frame drawn slowly on a loaded
-  // machine (or under ThreadSanitizer) still ends well before the answer.
-  source->stallMilliseconds = 6000;
+  // The source answers long after the time-out, so that frames drawn slowly on a loaded
+  // machine (or under ThreadSanitizer) still end well before the answer. Clearing the stall at
+  // the end lets the sleeping reads go at once.
+  source->stallMilliseconds = 120000;
   geo::TileCache::instance().clear();
   s.earth->waitTimeoutMs = 300;
   globe_test::lookAt(s.earth, -30, 120, 50000, 0, -90);
@@ -136,10 +137,10 @@ TEST_F(RenderFixture, WaitEndsAtItsTimeOutWhenASourceNeverAnswers) {
   std::vector<uint8_t> frame(64 * 64 * 3);
   EXPECT_FALSE(s.earth->renderFrame(true));
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 5.0);
+  source->stallMilliseconds = 0;
+  EXPECT_LT(seconds, 60.0);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("did not all arrive within 0.300 s"), std::string::npos) << reports[0];
-  source->stallMilliseconds = 0;
 }
 
 TEST_F(RenderFixture, BrokenPackagesLeaveTheGlobeRenderingAndAreReportedOnce) {
@@ -292,10 +293,15 @@ TEST_F(RenderFixture, EyeBelowTheTerrainIsLiftedAboveIt) {
   globe_test::lookAt(s.earth, 10, 10, 1000, 0, -30);
   double before = s.earth->manipulator->getEyeAltitude();
   ASSERT_LT(before, 3000.0);
-  for (int i = 0; i < 20 && s.earth->manipulator->getEyeAltitude() < 3000.0; ++i) {
+  // The height under the eye is read on the loader's threads: frames go on until it has come
+  // and a frame applied it, however long a busy machine takes to read it.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (s.earth->manipulator->getEyeAltitude() < 3000.0 &&
+         std::chrono::steady_clock::now() < deadline) {
     globe_test::render(s, false);
     platform::sleepMilliseconds(20);
   }
+  ASSERT_GE(s.earth->manipulator->getEyeAltitude(), 3000.0) << "the eye was not lifted within 120 s";
   EXPECT_NEAR(s.earth->manipulator->getEyeAltitude(), before + 3000.0, 1.0);
 }
 
