@@ -138,16 +138,19 @@ endfunction()
 # Unity builds of the sanitizer twins. Each _asan and _tsan library is compiled in batches of
 # TLV_UNITY_BATCH_SIZE sources, one compiler run per batch that includes its .cpp files in turn,
 # so the headers they share are parsed and instrumented once per batch instead of once per file.
-# The twins take about half of the whole build's compile time, and a batch compiles in about
-# half to two thirds of the time of its files one by one; on a CI machine of two processors that
-# is minutes of the build. The plain libraries stay one object per source: the program and most
-# tests link them, and an edit recompiles only its file. In a batch the anonymous namespaces and
-# statics of its files share one scope, so the file-local names of a library's sources are kept
-# distinct, and a file whose headers or using-directives would change what the later files of
-# its batch mean compiles on its own (TLV_UNITY_OWN_SOURCES). TLV_UNITY_SANITIZER_BUILDS=OFF
-# compiles the twins file by file, as the plain libraries.
-option(TLV_UNITY_SANITIZER_BUILDS "Compile the sanitizer twins of the libraries in batches" ON)
-set(TLV_UNITY_BATCH_SIZE 8 CACHE STRING "Source files compiled together in a sanitizer twin")
+# The twins take about half of the whole build's compile time, and in batches less than half of
+# their own: on two processors a clean build of every twin takes 9 minutes instead of 20 (1070
+# instead of 2430 processor seconds). Batches of 16 beat batches of 8 there (535 s against
+# 585 s): the few long last batches cost less than the headers that smaller batches parse again.
+# The plain libraries stay one object per source: the program and most tests link them, and an
+# edit recompiles only its file. In a batch the anonymous namespaces and statics of its files
+# share one scope, so the file-local names of a library's sources are kept distinct, and a file
+# whose headers or using-directives would change what the later files of its batch mean compiles
+# on its own (TLV_UNITY_OWN_SOURCES). TLV_UNITY_SANITIZER_BUILDS=OFF compiles the twins file by
+# file, as the plain libraries.
+option(TLV_UNITY_SANITIZER_BUILDS
+       "Compile the sanitizer twins in batches, in half their time on a small machine" ON)
+set(TLV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files compiled together in a sanitizer twin")
 # Sources that keep a compiler run of their own in those batches, because what they bring in
 # would reach the files after them in a batch. (CMake also leaves out by itself a source with
 # compile definitions of its own, such as the library loaders of platform/.)
