@@ -368,13 +368,21 @@ TEST(ScreenShowsProject, TheSelectionDialogShowsTheAddButtonAtAPack) {
   sleepMs(300);  // the pointer rests over the button a moment, as a hand passes over it
   xdotool("mousemove --window " + id + " " + std::to_string(button.centreX()) + " " +
           std::to_string(button.y - 60));
-  ASSERT_TRUE(waitForStill(window, button.x, button.y, button.width, button.height, 30000));
-  const std::vector<uint32_t> passed = windowPixels(window, button.x, button.y, button.width, button.height);
+  ASSERT_TRUE(program.syncInput(window, 30000)) << "the pointer moves were not handled";
+  // The highlight fades out on the dialog's timer ticks, and a tick waits for the slow preview
+  // of the object beside it: a busy machine can hold the half-faded button for longer than a
+  // stillness wait looks. So wait for the button at rest again, however long the ticks take.
+  const int limit = button.width * button.height / 100;
+  std::vector<uint32_t> passed;
+  const bool atRest = waitUntil([&] {
+    passed = windowPixels(window, button.x, button.y, button.width, button.height);
+    return passed.size() == opened.size() && differingPixels(opened, passed, 8) <= limit;
+  }, 60000);
   screenshot(window, "selection_dialog_after_hover.png");
   ASSERT_EQ(opened.size(), size_t(button.width * button.height));
   ASSERT_EQ(passed.size(), opened.size());
-  EXPECT_LE(differingPixels(opened, passed, 8), button.width * button.height / 100)
-      << "the favourite button changes when the pointer passes: "
+  EXPECT_TRUE(atRest) << differingPixels(opened, passed, 8) << " pixels differ (limit " << limit
+                      << "): the favourite button changes when the pointer passes: "
       << differenceBox(opened, passed, button.width, 8);
   program.kill(SIGTERM);
   EXPECT_NE(program.waitForExit(exitTimeoutMs), -1) << "the program did not end";
