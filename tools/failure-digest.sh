@@ -18,7 +18,7 @@ while IFS=: read -r _ name; do
   # The test's own section of the log: from its "Testing:" line to its result.
   awk -v n="$name" '
     $0 ~ ("^[0-9]+/[0-9]+ Testing: " n "$") { on = 1; next }
-    on && /^Test (Passed|Failed)|^Test time =|^"[^"]*" end time/ { if (/^Test Failed/ || /^Test time/) print "   " $0 }
+    on && (/^Test Failed/ || /^Test time =/) { print "   " $0 }
     on && /^"[^"]*" end time/ { exit }
     on && (/: Failure$/ || /^(Expected|  Actual|Value of|Which is|With diff|  Which is)/ ||
            /^\[  (FAILED|PASSED)  \]/ || /WARNING: ThreadSanitizer|ERROR: (Address|Leak|ThreadSanitizer)|SUMMARY: / ||
