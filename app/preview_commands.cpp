@@ -82,8 +82,10 @@ void hideEditingMarkers() {
 
 // Evaluates and renders one frame through the animation camera. A frame already being
 // evaluated (cameraViewRender set) is not started twice; the test is made under the lock.
+// Called by the playback's thread frame after frame: it lets the GUI thread have the lock
+// between two frames, so that the player's buttons answer during a playback on a slow machine.
 void showPlayerFrame(int32_t frame) {
-  ViewLockGuard lock;
+  ViewLockGuardAfterWaiters lock;
   if (cameraViewRender != 0) return;
   shownFrame = frame;
   cameraViewRender = 1;
@@ -120,7 +122,7 @@ void drawTimecode() {
 
 // The bar (the style's ramp up to the shown frame, the list colour after it) and the time code.
 void drawPlayerProgress() {
-  ViewLockGuard lock;
+  ViewLockGuardAfterWaiters lock;
   Player& p = *player;
   if (!mainWindow) return;
   ProgressBarStyle style;

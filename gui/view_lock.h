@@ -17,6 +17,13 @@ void lockView();
 // Releases one take of the lock by the calling thread.
 void unlockView();
 
+// Takes the lock like lockView, but first lets every thread already waiting for it have its
+// turn. For a thread that takes the lock again right after releasing it, frame after frame
+// (the preview's playback): the lock is not fair, and such a thread would otherwise keep it
+// from the GUI thread for as long as it runs, so that a click on stop would never be handled.
+// A thread that already holds the lock takes it again at once.
+void lockViewAfterWaiters();
+
 // Holds the view lock for the lifetime of a scope, on every path out of the block.
 class ViewLockGuard {
  public:
@@ -24,4 +31,13 @@ class ViewLockGuard {
   ~ViewLockGuard() { unlockView(); }
   ViewLockGuard(const ViewLockGuard&) = delete;
   ViewLockGuard& operator=(const ViewLockGuard&) = delete;
+};
+
+// Holds the view lock for a scope, taken with lockViewAfterWaiters.
+class ViewLockGuardAfterWaiters {
+ public:
+  ViewLockGuardAfterWaiters() { lockViewAfterWaiters(); }
+  ~ViewLockGuardAfterWaiters() { unlockView(); }
+  ViewLockGuardAfterWaiters(const ViewLockGuardAfterWaiters&) = delete;
+  ViewLockGuardAfterWaiters& operator=(const ViewLockGuardAfterWaiters&) = delete;
 };

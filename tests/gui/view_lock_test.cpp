@@ -54,3 +54,50 @@ TEST(ViewLock, AResizeWaitsUntilTheRenderingThreadFinishesItsFrame) {
   EXPECT_EQ(overlaps.load(), 0);
   EXPECT_GT(framesDone.load(), 0);
 }
+
+// The preview's playback takes the lock again right after each frame. A thread waiting for it
+// (the GUI thread with a click on stop) gets it before the frame after next at the latest, at
+// any speed of the machine: counted in frames, not in time.
+TEST(ViewLock, AThreadThatTakesTheLockFrameAfterFrameLetsAWaitingThreadIn) {
+  initViewLock();
+  std::atomic<int> frames{0};
+  std::atomic<bool> stop{false};
+  // A player that kept the lock would end after its 1,000th frame, and the check fail.
+  std::thread player([&] {
+    while (!stop && frames.load() < 1000) {
+      ViewLockGuardAfterWaiters hold;
+      platform::sleepMilliseconds(5);
+      ++frames;
+    }
+  });
+  while (frames.load() == 0) platform::sleepMilliseconds(1);
+  for (int take = 0; take < 20; ++take) {
+    const int before = frames.load();
+    lockView();
+    const int during = frames.load();
+    unlockView();
+    EXPECT_LE(during - before, 2) << "take " << take;
+  }
+  stop = true;
+  player.join();
+}
+
+// A thread that already holds the lock takes it again at once, though another one waits: it
+// would otherwise wait for a thread that waits for it.
+TEST(ViewLock, AHolderTakesItAgainWhileAnotherWaits) {
+  initViewLock();
+  lockView();
+  std::atomic<bool> otherGotIt{false};
+  std::thread other([&] {
+    lockView();
+    otherGotIt = true;
+    unlockView();
+  });
+  platform::sleepMilliseconds(30);
+  lockViewAfterWaiters();
+  EXPECT_FALSE(otherGotIt.load());
+  unlockView();
+  unlockView();
+  other.join();
+  EXPECT_TRUE(otherGotIt.load());
+}
