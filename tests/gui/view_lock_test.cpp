@@ -6,17 +6,26 @@
 #include "gui/view_lock.h"
 #include "platform/clock.h"
 
+namespace {
+
+// A thread that takes the lock once, notes that it got it and lets it go.
+std::thread takerOfTheLock(std::atomic<bool>& gotIt) {
+  return std::thread([&gotIt] {
+    lockView();
+    gotIt = true;
+    unlockView();
+  });
+}
+
+}  // namespace
+
 TEST(ViewLock, IsRecursiveAndASecondInitLeavesTheHolderUntouched) {
   initViewLock();
   lockView();
   initViewLock();  // must not reset or release the current hold
   lockView();      // nested take succeeds at once
   std::atomic<bool> otherGotIt{false};
-  std::thread other([&] {
-    lockView();
-    otherGotIt = true;
-    unlockView();
-  });
+  std::thread other = takerOfTheLock(otherGotIt);
   platform::sleepMilliseconds(30);
   EXPECT_FALSE(otherGotIt.load());
   unlockView();
@@ -88,11 +97,7 @@ TEST(ViewLock, AHolderTakesItAgainWhileAnotherWaits) {
   initViewLock();
   lockView();
   std::atomic<bool> otherGotIt{false};
-  std::thread other([&] {
-    lockView();
-    otherGotIt = true;
-    unlockView();
-  });
+  std::thread other = takerOfTheLock(otherGotIt);
   platform::sleepMilliseconds(30);
   lockViewAfterWaiters();
   EXPECT_FALSE(otherGotIt.load());
