@@ -85,7 +85,7 @@ void hideEditingMarkers() {
 // Called by the playback's thread frame after frame: it lets the GUI thread have the lock
 // between two frames, so that the player's buttons answer during a playback on a slow machine.
 void showPlayerFrame(int32_t frame) {
-  ViewLockGuardAfterWaiters lock;
+  ViewLockGuard lock(ViewLockTurn::AfterWaiters);
   if (cameraViewRender != 0) return;
   shownFrame = frame;
   cameraViewRender = 1;
@@ -122,7 +122,7 @@ void drawTimecode() {
 
 // The bar (the style's ramp up to the shown frame, the list colour after it) and the time code.
 void drawPlayerProgress() {
-  ViewLockGuardAfterWaiters lock;
+  ViewLockGuard lock(ViewLockTurn::AfterWaiters);
   Player& p = *player;
   if (!mainWindow) return;
   ProgressBarStyle style;

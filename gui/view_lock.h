@@ -24,20 +24,18 @@ void unlockView();
 // A thread that already holds the lock takes it again at once.
 void lockViewAfterWaiters();
 
+// How a guard takes the lock: at once, or after the threads already waiting for it
+// (lockViewAfterWaiters).
+enum class ViewLockTurn { Now, AfterWaiters };
+
 // Holds the view lock for the lifetime of a scope, on every path out of the block.
 class ViewLockGuard {
  public:
-  ViewLockGuard() { lockView(); }
+  explicit ViewLockGuard(ViewLockTurn turn = ViewLockTurn::Now) {
+    if (turn == ViewLockTurn::AfterWaiters) lockViewAfterWaiters();
+    else lockView();
+  }
   ~ViewLockGuard() { unlockView(); }
   ViewLockGuard(const ViewLockGuard&) = delete;
   ViewLockGuard& operator=(const ViewLockGuard&) = delete;
-};
-
-// Holds the view lock for a scope, taken with lockViewAfterWaiters.
-class ViewLockGuardAfterWaiters {
- public:
-  ViewLockGuardAfterWaiters() { lockViewAfterWaiters(); }
-  ~ViewLockGuardAfterWaiters() { unlockView(); }
-  ViewLockGuardAfterWaiters(const ViewLockGuardAfterWaiters&) = delete;
-  ViewLockGuardAfterWaiters& operator=(const ViewLockGuardAfterWaiters&) = delete;
 };

@@ -74,7 +74,7 @@ TEST(ViewLock, AThreadThatTakesTheLockFrameAfterFrameLetsAWaitingThreadIn) {
   // A player that kept the lock would end after its 1,000th frame, and the check fail.
   std::thread player([&] {
     while (!stop && frames.load() < 1000) {
-      ViewLockGuardAfterWaiters hold;
+      ViewLockGuard hold(ViewLockTurn::AfterWaiters);
       platform::sleepMilliseconds(5);
       ++frames;
     }
