@@ -3,8 +3,8 @@
 # tlv_add_library(NAME name SOURCES ... [DEPS other subsystems] [LIBS outside libraries])
 #   makes the static library tlv_<name>, and an AddressSanitizer twin tlv_<name>_asan and a
 #   ThreadSanitizer twin tlv_<name>_tsan that are only built when a test of theirs links them.
-#   The twins are compiled as unity builds, a few sources per compiler run
-#   (TLV_UNITY_SANITIZER_BUILDS below); the plain library keeps one object per source.
+#   All three are compiled as unity builds, a few sources per compiler run
+#   (TLV_UNITY_SANITIZER_BUILDS and TLV_UNITY_PLAIN_BUILDS below).
 # tlv_add_test(NAME name LABEL unit|gl|ui SOURCES ... [DEPS ...] [LIBS ...] [ASAN | TSAN])
 #   makes a GoogleTest program registered with CTest; gl and ui tests run under their own Xvfb
 #   server; ASAN builds the test and every subsystem it uses with AddressSanitizer, TSAN with
@@ -142,15 +142,18 @@ endfunction()
 # their own: on two processors a clean build of every twin takes 9 minutes instead of 20 (1070
 # instead of 2430 processor seconds). Batches of 16 beat batches of 8 there (535 s against
 # 585 s): the few long last batches cost less than the headers that smaller batches parse again.
-# The plain libraries stay one object per source: the program and most tests link them, and an
-# edit recompiles only its file. In a batch the anonymous namespaces and statics of its files
-# share one scope, so the file-local names of a library's sources are kept distinct, and a file
-# whose headers or using-directives would change what the later files of its batch mean compiles
-# on its own (TLV_UNITY_OWN_SOURCES). TLV_UNITY_SANITIZER_BUILDS=OFF compiles the twins file by
-# file, as the plain libraries.
+# The plain libraries are compiled in batches too (TLV_UNITY_PLAIN_BUILDS): at -O2 they take 390
+# instead of 920 processor seconds in a clean build. A developer who edits one file at a time
+# turns them off, so that an edit recompiles only its file. In a batch the anonymous namespaces
+# and statics of its files share one scope, so the file-local names of a library's sources are
+# kept distinct, and a file whose headers or using-directives would change what the later files
+# of its batch mean compiles on its own (TLV_UNITY_OWN_SOURCES). TLV_UNITY_SANITIZER_BUILDS=OFF
+# compiles the twins file by file.
 option(TLV_UNITY_SANITIZER_BUILDS
        "Compile the sanitizer twins in batches, in half their time on a small machine" ON)
-set(TLV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files compiled together in a sanitizer twin")
+option(TLV_UNITY_PLAIN_BUILDS
+       "Compile the plain libraries in batches (OFF: an edit recompiles only its own file)" ON)
+set(TLV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files compiled together in a batch")
 # Sources that keep a compiler run of their own in those batches, because what they bring in
 # would reach the files after them in a batch. (CMake also leaves out by itself a source with
 # compile definitions of its own, such as the library loaders of platform/.)
@@ -182,10 +185,12 @@ foreach(f ${TLV_UNITY_OWN_SOURCES})
   endif()
 endforeach()
 
-# _tlv_unity_settings(target sources...): batches for a sanitizer twin, with the sources of
-# TLV_UNITY_OWN_SOURCES left out of them.
-function(_tlv_unity_settings t)
-  if(NOT TLV_UNITY_SANITIZER_BUILDS)
+# _tlv_unity_settings(target variant sources...): batches for a library of that variant ("" for
+# the plain one), with the sources of TLV_UNITY_OWN_SOURCES left out of them.
+function(_tlv_unity_settings t variant)
+  if(variant STREQUAL "" AND NOT TLV_UNITY_PLAIN_BUILDS)
+    return()
+  elseif(NOT variant STREQUAL "" AND NOT TLV_UNITY_SANITIZER_BUILDS)
     return()
   endif()
   set_target_properties(${t} PROPERTIES UNITY_BUILD ON
@@ -226,9 +231,7 @@ function(tlv_add_library)
       target_link_options(${t} PUBLIC ${TLV_TSAN_FLAGS})
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
-    if(NOT variant STREQUAL "")
-      _tlv_unity_settings(${t} ${A_SOURCES})
-    endif()
+    _tlv_unity_settings(${t} "${variant}" ${A_SOURCES})
   endforeach()
 endfunction()
 
