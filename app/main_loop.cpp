@@ -371,7 +371,7 @@ void onTimerEvent(int32_t ticks) {
     }
   }
   if (due) writeBackupProject();
-  if (timerViewFrameDue(n)) invalidateView();
+  if (timerViewFrameDue(n)) markViewFrameDue();
 }
 
 std::atomic<int32_t> timerPeriodsPerViewFrame{1};
@@ -411,6 +411,8 @@ void askToQuit() {
 
 void runLoopPass(const GuiEvent& event) {
   GuiWindow* w = mainWindow;
+  // Whatever an input changes, the view's next render draws the scene anew.
+  if (event.kind != EventTimer && event.kind != EventNone) noteViewInput();
   // 1. Loop head.
   if (preferences.windowState & stateInactive) {
     if (!loopState.windowInactiveSeen) {
@@ -425,7 +427,9 @@ void runLoopPass(const GuiEvent& event) {
     double v[6];
     getViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5]);
     setViewpointClamped(v[0], v[1], v[2], v[3], v[4], v[5], true);
-    invalidateView();
+    // A re-derived frame that moved shows as a changed camera; one that did not may show the
+    // last frame again.
+    markViewFrameDue();
   }
   takeOverEngineFlight();
   if (cameraFlight.active) stepCameraFlight(platform::millisecondClock());

@@ -204,16 +204,44 @@ class Earth : public GraphicsSettings::Listener {
   // Frames the last `renderFrame` rendered (tests and the benchmark read it).
   int framesLastRender = 0;
   // True while a waited render draws the frames before its last one: they serve the pager
-  // (their cull asks for the tiles) and nobody sees them, so the sea, its mirror image, the lens
-  // flares and the sun's shadow maps leave their drawing out then.
+  // (their cull asks for the tiles) and nobody sees them, so they draw nothing (the main
+  // camera's cull keeps nothing to draw, and the lens flares are not even placed).
   bool pagerOnlyFrame = false;
   // True when a frame drawn now would repeat the last one pixel for pixel: that render waited
   // for every tile and got them, the pager has nothing left to read or merge, the camera and the
   // scene clock are where it left them, and the eye's ground height has nothing left to change.
   bool frameWouldRepeat() const;
+  // Set by the caller for one window render that follows no change of what the scene shows
+  // (the editor's frames that are only due, for its timer or its deferred refresh). When the
+  // last render was a window render and nothing it was drawn from has changed since (camera,
+  // projection, viewport, scene clock, sun and lights, depth of field, the passes in use, no
+  // tile to read or merge), that render shows the last frame again: the scene is culled as in
+  // every frame (the pager keeps its tiles in use) but not drawn, its targets keep the last
+  // frame's pictures and the window shows them anew.
+  bool mayShowLastFrame = false;
+  // Window renders that showed the last frame again (tests and benchmarks read it).
+  unsigned long long framesShownAgain = 0;
+  // True during the frame of such a render: the main camera's cull then leaves it nothing to
+  // draw or clear.
+  bool showingLastFrame = false;
 
  private:
   friend struct ViewInteraction;
+  // What a window frame is drawn from besides the scene's content.
+  struct WindowFrameInputs {
+    osg::Matrixd view, projection;
+    int width = 0, height = 0;
+    double sceneTime = 0, sunLatitude = 0, sunLongitude = 0, staticLightAngle = 0;
+    int16_t dofFocus = 0, dofStrength = 0, dofEnabled = 0;
+    float pixelAspect = 1;
+    bool capturePass = false;
+    osg::Node::NodeMask hudMask = 0, staticMask = 0;
+    bool operator==(const WindowFrameInputs& o) const;
+  };
+  WindowFrameInputs windowFrameInputs(bool capturePass) const;
+  // The inputs of the last render when it was a window render (none since drew otherwise).
+  bool lastWindowFrameKept = false;
+  WindowFrameInputs lastWindowFrame;
   osg::Vec3d eyeAtRequest;
   // What the last render drew with, when it was a waited render that got every tile.
   bool settledRender = false;

@@ -2,6 +2,7 @@
 // window.
 #include "globe/editor_view.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -84,11 +85,30 @@ void setPreviewWindowShown(bool shown) {
   if (previewWindow) platform::showGlWindow(previewWindow, shown);
 }
 
-void invalidateView() { viewUpToDate = 0; }
+namespace {
+
+// Whether what the view shows may have changed since refreshView last rendered it: every
+// invalidateView and every input (noteViewInput) sets it; a frame that is only due leaves it.
+std::atomic<bool> viewContentChanged{true};
+// The play position and camera view of refreshView's last render.
+int32_t refreshedFrame = -1;
+bool refreshedCameraView = false;
+
+}  // namespace
+
+void invalidateView() {
+  viewContentChanged = true;
+  viewUpToDate = 0;
+}
+
+void markViewFrameDue() { viewUpToDate = 0; }
+
+void noteViewInput() { viewContentChanged = true; }
 
 void refreshView(int32_t) {
   if (viewUpToDate) return;
   viewUpToDate = 1;
+  const bool contentChanged = viewContentChanged.exchange(false);
   int32_t x = 0, y = 0, width = 0, height = 0;
   editorViewLinks.viewArea(x, y, width, height);
   placeView(x, y, width, height, 0);
@@ -103,7 +123,14 @@ void refreshView(int32_t) {
   // The project's look (sun, lights, fades) before the editor's render.
   if (projectSettings.mainTab != 3) updateScene();
   editorViewLinks.setAnimationFrame(frame * 2, 0);
+  // A frame that is only due, at the position and in the view of the last one, may show that
+  // frame again when nothing it is drawn from has changed (Earth::mayShowLastFrame).
+  const bool sameFrame = !contentChanged && frame == refreshedFrame && cameraView == refreshedCameraView;
+  refreshedFrame = frame;
+  refreshedCameraView = cameraView;
+  if (globeScene) globeScene->mayShowLastFrame = sameFrame;
   renderViewFrame(nullptr, 0, 0, 0, 0, false);
+  if (globeScene) globeScene->mayShowLastFrame = false;
   // The markers follow the new range: scale them after the render as well.
   if (!cameraView) editorViewLinks.showRouteMarkers(true);
   outputRenderActive = savedOutput;

@@ -84,6 +84,15 @@ extern bool previewWindowShown;
 // Marks the 3D view out of date, so that the next refreshView renders it.
 void invalidateView();
 
+// Marks the 3D view out of date for a frame that is only due (the timer's, the deferred refresh
+// after a load): nothing the view shows was changed for it, and when nothing else changed either
+// the next refreshView may show the last frame again instead of drawing the scene anew.
+void markViewFrameDue();
+
+// Tells the view that input arrived: whatever it changed, refreshView's next render is drawn
+// anew.
+void noteViewInput();
+
 // Renders the editor view at the play position when it is out of date (flags: 0); otherwise
 // does nothing.
 void refreshView(int32_t flags);

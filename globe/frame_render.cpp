@@ -281,12 +281,10 @@ bool Earth::renderFrame(bool wait) {
                  std::chrono::steady_clock::now() - start)
           .count();
     };
-    // The frames before the last draw the scene only; the last one composes and reads back.
-    // The scene of those frames is culled in full (that is where tiles are asked for) but
-    // its terrain surface is left out of the drawing: nothing of it is ever seen. Nor are the
-    // passes that only feed the picture (the sea and its mirror image, the shadow maps, the
-    // flares; see Earth::pagerOnlyFrame): each pass of the last frame is drawn from that frame's
-    // own state alone.
+    // The frames before the last serve the pager only; the last one draws, composes and reads
+    // back. The scene of those frames is culled in full (that is where tiles are asked for),
+    // but for its terrain surface, and nothing is drawn (Earth::pagerOnlyFrame): each pass of
+    // the last frame is drawn from that frame's own state alone.
     osg::Camera* sceneCamera = mainView->getCamera();
     const osg::Node::NodeMask sceneMask = sceneCamera->getCullMask();
     auto composeOnly = [&](bool on) {
@@ -325,9 +323,27 @@ bool Earth::renderFrame(bool wait) {
           " s; the frame was rendered with the tiles that had arrived.");
     }
   } else {
-    viewer->frame(sceneTime);
-    ++framesLastRender;
+    const bool windowFrame = !frameCapture.buffer;
+    bool shownAgain = false;
+    if (windowFrame && mayShowLastFrame && lastWindowFrameKept && pendingTileRequests() == 0 &&
+        windowFrameInputs(capturePass) == lastWindowFrame) {
+      showingLastFrame = true;
+      viewer->frame(sceneTime);
+      showingLastFrame = false;
+      ++framesLastRender;
+      // The frame's own traversals could still have moved the camera: then it is drawn anew.
+      shownAgain = windowFrameInputs(capturePass) == lastWindowFrame;
+      if (shownAgain) ++framesShownAgain;
+    }
+    if (!shownAgain) {
+      viewer->frame(sceneTime);
+      ++framesLastRender;
+    }
+    if (windowFrame) lastWindowFrame = windowFrameInputs(capturePass);
   }
+  // Only a window render leaves the targets with what the window shows: any other render
+  // (waited, or read back into a buffer) drew them from its own camera and settings.
+  lastWindowFrameKept = !wait && !frameCapture.buffer;
 
   settledRender = wait && complete;
   settledView = manipulator->getInverseMatrix();
@@ -337,6 +353,37 @@ bool Earth::renderFrame(bool wait) {
   if (clockRunning) sceneTime += r - lastReferenceTime;
   lastReferenceTime = r;
   return complete;
+}
+
+bool Earth::WindowFrameInputs::operator==(const WindowFrameInputs& o) const {
+  return view == o.view && projection == o.projection && width == o.width && height == o.height &&
+         sceneTime == o.sceneTime && sunLatitude == o.sunLatitude && sunLongitude == o.sunLongitude &&
+         staticLightAngle == o.staticLightAngle && dofFocus == o.dofFocus && dofStrength == o.dofStrength &&
+         dofEnabled == o.dofEnabled && pixelAspect == o.pixelAspect && capturePass == o.capturePass &&
+         hudMask == o.hudMask && staticMask == o.staticMask;
+}
+
+Earth::WindowFrameInputs Earth::windowFrameInputs(bool capturePass) const {
+  WindowFrameInputs in;
+  const osg::Camera* cam = mainView->getCamera();
+  in.view = cam->getViewMatrix();
+  in.projection = cam->getProjectionMatrix();
+  if (const osg::GraphicsContext* gc = cam->getGraphicsContext(); gc && gc->getTraits()) {
+    in.width = gc->getTraits()->width;
+    in.height = gc->getTraits()->height;
+  }
+  in.sceneTime = sceneTime;
+  in.sunLatitude = sunLatitude;
+  in.sunLongitude = sunLongitude;
+  in.staticLightAngle = staticLightAngle;
+  in.dofFocus = dofFocus;
+  in.dofStrength = dofStrength;
+  in.dofEnabled = dofEnabled;
+  in.pixelAspect = pixelAspect;
+  in.capturePass = capturePass;
+  in.hudMask = hudCamera.valid() ? hudCamera->getNodeMask() : 0;
+  in.staticMask = staticGroup.valid() ? staticGroup->getNodeMask() : 0;
+  return in;
 }
 
 bool Earth::frameWouldRepeat() const {

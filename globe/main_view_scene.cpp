@@ -39,35 +39,6 @@ namespace TLV {
 
 namespace {
 
-// The scene's cull, then, in a frame drawn for the pager only (Earth::pagerOnlyFrame), the
-// render-to-texture passes whose pictures only the composed frame shows are taken out of the
-// drawing: the sea's surface, its mirror image and the sun's two shadow maps. Their cull runs
-// as in every frame (the passes' cull callbacks keep state from one pass to the next), only
-// their drawing is left out.
-class PagerFramePassesCallback : public osg::NodeCallback {
- public:
-  explicit PagerFramePassesCallback(Earth* e) : earth(e) {}
-  void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
-    traverse(node, nv);
-    auto* cv = dynamic_cast<osgUtil::CullVisitor*>(nv);
-    osgUtil::RenderStage* stage = cv ? cv->getCurrentRenderStage() : nullptr;
-    if (!earth->pagerOnlyFrame || !stage) return;
-    std::vector<const osg::Camera*> unseen;
-    if (Ocean* o = oceanOf(earth)) unseen.insert(unseen.end(), {o->oceanCamera.get(), o->reflectionCamera.get()});
-    if (osgShadow::ShadowMapEx* shadows = shadowMapOf(earth))
-      unseen.insert(unseen.end(), {shadows->camera.get(), shadows->cloudCamera.get()});
-    osgUtil::RenderStage::RenderStageList& passes = stage->getPreRenderList();
-    for (auto it = passes.begin(); it != passes.end();) {
-      const osg::Camera* camera = it->second.valid() ? it->second->getCamera() : nullptr;
-      if (camera && std::find(unseen.begin(), unseen.end(), camera) != unseen.end()) it = passes.erase(it);
-      else ++it;
-    }
-  }
-
- private:
-  Earth* earth;
-};
-
 // Keeps the main camera's render targets at the size of its context and the follower
 // cameras in step, in the main camera's cull traversal.
 class ResizeAttachmentsCameraCallback : public osg::NodeCallback {
@@ -105,6 +76,16 @@ class ResizeAttachmentsCameraCallback : public osg::NodeCallback {
       earth->updateViewCameras();
     }
     traverse(node, nv);
+    // A frame drawn for the pager only (Earth::pagerOnlyFrame) or one that shows the last frame
+    // again (Earth::mayShowLastFrame): the cull above asked for the tiles and kept those in use,
+    // and every pass's cull kept its state from one frame to the next; nothing is drawn or
+    // cleared, so the targets keep the last frame drawn.
+    if ((earth->pagerOnlyFrame || earth->showingLastFrame) && cv &&
+        cv->getCurrentRenderStage()->getCamera() == camera) {
+      osgUtil::RenderStage* stage = cv->getCurrentRenderStage();
+      stage->reset();
+      stage->setClearMask(0);
+    }
   }
 
  private:
@@ -268,7 +249,6 @@ int Earth::buildMainViewScene(osg::GraphicsContext* gc) {
 
   sceneGroup = new osg::Group;
   sceneGroup->setName("Scene");
-  sceneGroup->setCullCallback(new PagerFramePassesCallback(this));
   oceanEnabledUniform = new osg::Uniform("oceanEnabled", true);
   sceneGroup->getOrCreateStateSet()->addUniform(oceanEnabledUniform.get());
   if (!routeMarkerGroup.valid()) routeMarkerGroup = new osg::Group;

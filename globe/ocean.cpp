@@ -13,6 +13,7 @@
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -155,17 +156,24 @@ osg::ref_ptr<T> oceanTable(const std::string& name, size_t bytes, int s, int t, 
   return tex;
 }
 
-// Lets the slope-variance slices render in the first frame only.
+// Lets the slope-variance slices render until a frame has drawn them: a frame whose cull
+// keeps nothing to draw (for the pager only, or showing the last frame again) leaves them for
+// the next one.
+struct SlopeVarianceDrawn : osg::Camera::DrawCallback {
+  void operator()(osg::RenderInfo&) const override { drawn = true; }
+  mutable std::atomic<bool> drawn{false};
+};
+
 class SlopeVarianceCallback : public osg::NodeCallback {
  public:
+  explicit SlopeVarianceCallback(SlopeVarianceDrawn* d) : lastSliceDrawn(d) {}
   void operator()(osg::Node* node, osg::NodeVisitor* nv) override {
-    if (done) return;
+    if (lastSliceDrawn->drawn) return;
     traverse(node, nv);
-    done = true;
   }
 
  private:
-  bool done = false;
+  osg::ref_ptr<SlopeVarianceDrawn> lastSliceDrawn;
 };
 
 // Feeds the wave time to the init pass.
@@ -475,14 +483,18 @@ osg::ref_ptr<osg::Group> Ocean::createSlopeVariancePass(osg::Texture3D* table, o
 
   osg::ref_ptr<osg::Group> group = new osg::Group;
   group->setName("Slope variance");
-  group->setCullCallback(new SlopeVarianceCallback);
+  osg::ref_ptr<SlopeVarianceDrawn> drawn = new SlopeVarianceDrawn;
+  group->setCullCallback(new SlopeVarianceCallback(drawn.get()));
   group->setCullingActive(false);
   for (int c = 0; c < table->getTextureDepth(); ++c) {
     // Each slice camera draws straight into its layer of the 3D table.
     osg::ref_ptr<osg::Camera> camera = passCamera(table->getTextureWidth(), table->getTextureHeight());
     camera->attach(osg::Camera::COLOR_BUFFER, table, 0, static_cast<unsigned>(c));
+    // Before every other pass of its frame: the sea's surface reads the table.
+    camera->setRenderOrder(osg::Camera::PRE_RENDER, -100);
     camera->getOrCreateStateSet()->addUniform(new osg::Uniform("c", static_cast<float>(c)));
     camera->addChild(quad.get());
+    if (c == table->getTextureDepth() - 1) camera->setFinalDrawCallback(drawn.get());
     group->addChild(camera.get());
   }
   return group;

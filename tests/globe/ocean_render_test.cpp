@@ -290,15 +290,24 @@ TEST_F(OceanFixture, TheDaySideReadsClearlyFromFarAway) {
 }
 
 // A waited render draws frames for the pager until every tile is in, then its last frame: the
-// sea and its mirror image are drawn in that last frame only, and the picture is the one a
-// render drawing them in every frame gives.
+// frames before it draw nothing (the sea, its mirror image and the one-time table of the sea's
+// slope variances are drawn in that last frame only), and the picture is the one a render
+// drawing every pass in every frame gives.
 TEST_F(OceanFixture, AWaitedRenderDrawsTheSeaInItsLastFrameOnlyAndThePictureStaysTheSame) {
   ASSERT_NE(ocean, nullptr);
   ASSERT_TRUE(ocean->reflectionCamera.valid());
   const int w = scene.width, h = scene.height;
-  osg::ref_ptr<globe_test::PassDraws> surface = new globe_test::PassDraws, mirror = new globe_test::PassDraws;
+  osg::ref_ptr<globe_test::PassDraws> surface = new globe_test::PassDraws, mirror = new globe_test::PassDraws,
+                                      slopes = new globe_test::PassDraws;
   ocean->oceanCamera->setInitialDrawCallback(surface.get());
   ocean->reflectionCamera->setInitialDrawCallback(mirror.get());
+  osg::Camera* slopeSlice = nullptr;
+  for (unsigned i = 0; i < ocean->getNumChildren() && !slopeSlice; ++i) {
+    osg::Group* g = ocean->getChild(i)->asGroup();
+    if (g && g->getName() == "Slope variance" && g->getNumChildren() > 0) slopeSlice = g->getChild(0)->asCamera();
+  }
+  ASSERT_NE(slopeSlice, nullptr);
+  slopeSlice->setInitialDrawCallback(slopes.get());
   scene.earth->clockRunning = false;
   overTheSea();
   scene.earth->sceneTime = 10.0;
@@ -307,6 +316,8 @@ TEST_F(OceanFixture, AWaitedRenderDrawsTheSeaInItsLastFrameOnlyAndThePictureStay
   EXPECT_GE(frames, 2);
   EXPECT_EQ(surface->draws, 1) << "of " << frames << " frames";
   EXPECT_EQ(mirror->draws, 1) << "of " << frames << " frames";
+  // The table is drawn once, in the first frame that draws anything.
+  EXPECT_EQ(slopes->draws, 1) << "of " << frames << " frames";
 
   // The same view again (every tile in) with every frame drawing every pass.
   leaveOutUnseenPasses = false;
@@ -317,8 +328,10 @@ TEST_F(OceanFixture, AWaitedRenderDrawsTheSeaInItsLastFrameOnlyAndThePictureStay
   EXPECT_GE(surface->draws, 2);
   globe_test::writeBgrPng("ocean_waited_last_frame.png", saving, w, h);
   EXPECT_EQ(differing(saving, everyPass, w, 0, 0, w, h, 0), 0);
+  EXPECT_EQ(slopes->draws, 1);
   ocean->oceanCamera->setInitialDrawCallback(nullptr);
   ocean->reflectionCamera->setInitialDrawCallback(nullptr);
+  slopeSlice->setInitialDrawCallback(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the 3D view's window shows equals what a read-back of the same frame gives, pixel for
 // pixel, whether the frame goes through the capture pass (depth of field, a screen-fixed
 // picture with its drop shadow) or the window shows the scene's target directly; and the view
-// leaves out the passes that would draw nothing.
+// leaves out the passes that would draw nothing; a frame with nothing changed is shown again
+// without drawing the scene.
 #include <gtest/gtest.h>
 
 #include <osg/Image>
@@ -114,6 +115,70 @@ TEST_F(WindowFrameFixture, TheWindowShowsTheFrameAReadBackGives) {
     // The drop-shadow layer only draws while a screen-fixed object casts a shadow.
     EXPECT_EQ(e->staticGroup->getNodeMask() != 0, std::string(c.name) == "screen_fixed_picture") << c.name;
     c.unset();
+  }
+}
+
+// The window picture of a render without a buffer, with or without leave to show the last frame
+// again.
+std::vector<uint8_t> windowRender(TLV::Earth* e, bool mayShowLast) {
+  windowPixels.clear();
+  e->mayShowLastFrame = mayShowLast;
+  renderFrameToBuffer(e, nullptr, W, H, 0, 0, false);
+  e->mayShowLastFrame = false;
+  return windowPixels;
+}
+
+TEST_F(WindowFrameFixture, AnUnchangedViewShowsItsLastFrameAgainAndAnyChangeIsDrawn) {
+  TLV::Earth* e = scene.earth;
+  globe_test::render(scene, true);
+  ASSERT_EQ(e->pendingTileRequests(), 0);
+  const std::vector<uint8_t> first = windowRender(e, false);
+  ASSERT_EQ(first.size(), static_cast<size_t>(W) * H * 3);
+
+  // Nothing changed: the last frame is shown again, the same picture.
+  unsigned long long shown = e->framesShownAgain;
+  EXPECT_EQ(windowRender(e, true), first);
+  EXPECT_EQ(e->framesShownAgain, shown + 1);
+  EXPECT_EQ(windowRender(e, true), first);
+  EXPECT_EQ(e->framesShownAgain, shown + 2);
+  // The scene is not drawn for it: a change of the scene's content, which only the caller
+  // knows of (it then gives no leave), is not seen until a render draws anew.
+  ASSERT_TRUE(e->atmosphereNode.valid());
+  const osg::Node::NodeMask skyMask = e->atmosphereNode->getNodeMask();
+  e->atmosphereNode->setNodeMask(0);
+  EXPECT_EQ(windowRender(e, true), first);
+  EXPECT_NE(windowRender(e, false), first);
+  e->atmosphereNode->setNodeMask(skyMask);
+  EXPECT_EQ(windowRender(e, false), first);
+
+  // Each of these changes what the frame is drawn from: the render draws it anew, and the
+  // window shows what a fresh draw of the same state shows.
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    // Whether this view shows the change (the sea's waves at this distance hardly do).
+    enum { Same, Changes, Either } picture;
+  };
+  const Case cases[] = {
+      {"no_leave", [] {}, Case::Same},
+      {"camera", [&] { globe_test::lookAt(e, 0, -30, 5000, 20, -8); }, Case::Changes},
+      {"scene_clock", [&] { e->sceneTime = 7.5; }, Case::Either},
+      {"sun", [&] { e->sunLongitude = e->sunLongitude + 100; }, Case::Changes},
+      {"depth_of_field", [&] { e->dofEnabled = 1, e->dofStrength = 200; }, Case::Changes},
+      {"read_back_between", [&] { globe_test::render(scene, false); }, Case::Same},
+      {"waited_render_between", [&] { globe_test::render(scene, true); }, Case::Same},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> before = windowRender(e, false);
+    c.change();
+    shown = e->framesShownAgain;
+    const std::vector<uint8_t> after = windowRender(e, std::string(c.name) != "no_leave");
+    EXPECT_EQ(e->framesShownAgain, shown) << c.name << ": the frame is drawn anew";
+    if (c.picture != Case::Either) EXPECT_EQ(after != before, c.picture == Case::Changes) << c.name;
+    EXPECT_EQ(after, windowRender(e, false)) << c.name << ": the window shows what a fresh draw shows";
+    // And with nothing changed after it, the next render shows that frame again.
+    EXPECT_EQ(windowRender(e, true), after) << c.name;
+    EXPECT_EQ(e->framesShownAgain, shown + 1) << c.name;
   }
 }
 
