@@ -213,11 +213,12 @@ class Earth : public GraphicsSettings::Listener {
   bool frameWouldRepeat() const;
   // Set by the caller for one window render that follows no change of what the scene shows
   // (the editor's frames that are only due, for its timer or its deferred refresh). When the
-  // last render was a window render and nothing it was drawn from has changed since (camera,
-  // projection, viewport, scene clock, sun and lights, depth of field, the passes in use, no
-  // tile to read or merge), that render shows the last frame again: the scene is culled as in
-  // every frame (the pager keeps its tiles in use) but not drawn, its targets keep the last
-  // frame's pictures and the window shows them anew.
+  // last two renders were window renders drawn from the same inputs (camera, projection,
+  // viewport, scene clock, sun and lights, depth of field, the passes in use) with no change in
+  // between, and nothing of that has changed since and no tile waits to be read or merged, that
+  // render shows the last frame again: the scene is culled as in every frame (the pager keeps
+  // its tiles in use) but not drawn, its targets keep the last frame's pictures and the window
+  // shows them anew.
   bool mayShowLastFrame = false;
   // Window renders that showed the last frame again (tests and benchmarks read it).
   unsigned long long framesShownAgain = 0;
@@ -239,9 +240,11 @@ class Earth : public GraphicsSettings::Listener {
     bool operator==(const WindowFrameInputs& o) const;
   };
   WindowFrameInputs windowFrameInputs(bool capturePass) const;
-  // The inputs of the last render when it was a window render (none since drew otherwise).
-  bool lastWindowFrameKept = false;
+  // The inputs of the last window frame drawn; whether the last render was a window render
+  // (none since drew otherwise); whether that frame was drawn with the inputs of the one before
+  // it and nothing changed in between.
   WindowFrameInputs lastWindowFrame;
+  bool lastWindowFrameKept = false, lastWindowFrameSettled = false;
   osg::Vec3d eyeAtRequest;
   // What the last render drew with, when it was a waited render that got every tile.
   bool settledRender = false;

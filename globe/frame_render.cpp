@@ -325,8 +325,8 @@ bool Earth::renderFrame(bool wait) {
   } else {
     const bool windowFrame = !frameCapture.buffer;
     bool shownAgain = false;
-    if (windowFrame && mayShowLastFrame && lastWindowFrameKept && pendingTileRequests() == 0 &&
-        windowFrameInputs(capturePass) == lastWindowFrame) {
+    if (windowFrame && mayShowLastFrame && lastWindowFrameKept && lastWindowFrameSettled &&
+        pendingTileRequests() == 0 && windowFrameInputs(capturePass) == lastWindowFrame) {
       showingLastFrame = true;
       viewer->frame(sceneTime);
       showingLastFrame = false;
@@ -338,8 +338,13 @@ bool Earth::renderFrame(bool wait) {
     if (!shownAgain) {
       viewer->frame(sceneTime);
       ++framesLastRender;
+      // Some of what a frame draws follows a change a frame late (state its passes derive in
+      // one frame for the next). So only a frame drawn from the inputs of the window frame
+      // before it, with nothing changed in between, is shown again.
+      const WindowFrameInputs drawn = windowFrameInputs(capturePass);
+      lastWindowFrameSettled = windowFrame && mayShowLastFrame && lastWindowFrameKept && drawn == lastWindowFrame;
+      lastWindowFrame = drawn;
     }
-    if (windowFrame) lastWindowFrame = windowFrameInputs(capturePass);
   }
   // Only a window render leaves the targets with what the window shows: any other render
   // (waited, or read back into a buffer) drew them from its own camera and settings.

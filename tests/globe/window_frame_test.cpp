@@ -135,8 +135,11 @@ TEST_F(WindowFrameFixture, AnUnchangedViewShowsItsLastFrameAgainAndAnyChangeIsDr
   const std::vector<uint8_t> first = windowRender(e, false);
   ASSERT_EQ(first.size(), static_cast<size_t>(W) * H * 3);
 
-  // Nothing changed: the last frame is shown again, the same picture.
+  // Nothing changed: the first frame with leave is drawn once more (what a frame draws may
+  // follow a change a frame late), then the last frame is shown again, the same picture.
   unsigned long long shown = e->framesShownAgain;
+  EXPECT_EQ(windowRender(e, true), first);
+  EXPECT_EQ(e->framesShownAgain, shown);
   EXPECT_EQ(windowRender(e, true), first);
   EXPECT_EQ(e->framesShownAgain, shown + 1);
   EXPECT_EQ(windowRender(e, true), first);
@@ -169,14 +172,17 @@ TEST_F(WindowFrameFixture, AnUnchangedViewShowsItsLastFrameAgainAndAnyChangeIsDr
       {"waited_render_between", [&] { globe_test::render(scene, true); }, Case::Same},
   };
   for (const Case& c : cases) {
-    const std::vector<uint8_t> before = windowRender(e, false);
+    windowRender(e, true);
+    const std::vector<uint8_t> before = windowRender(e, true);  // shown again: nothing changed
     c.change();
     shown = e->framesShownAgain;
     const std::vector<uint8_t> after = windowRender(e, std::string(c.name) != "no_leave");
     EXPECT_EQ(e->framesShownAgain, shown) << c.name << ": the frame is drawn anew";
     if (c.picture != Case::Either) EXPECT_EQ(after != before, c.picture == Case::Changes) << c.name;
     EXPECT_EQ(after, windowRender(e, false)) << c.name << ": the window shows what a fresh draw shows";
-    // And with nothing changed after it, the next render shows that frame again.
+    // And with nothing changed after it, the render after the next shows that frame again.
+    EXPECT_EQ(windowRender(e, true), after) << c.name;
+    EXPECT_EQ(e->framesShownAgain, shown) << c.name;
     EXPECT_EQ(windowRender(e, true), after) << c.name;
     EXPECT_EQ(e->framesShownAgain, shown + 1) << c.name;
   }
