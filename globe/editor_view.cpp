@@ -108,7 +108,8 @@ void noteViewInput() { viewContentChanged = true; }
 void refreshView(int32_t) {
   if (viewUpToDate) return;
   viewUpToDate = 1;
-  const bool contentChanged = viewContentChanged.exchange(false);
+  // A render left out (a minimised window, a drone drag) leaves the change for the next one.
+  const bool contentChanged = viewRendersPaused() || !globeScene || viewContentChanged.exchange(false);
   int32_t x = 0, y = 0, width = 0, height = 0;
   editorViewLinks.viewArea(x, y, width, height);
   placeView(x, y, width, height, 0);
