@@ -40,7 +40,9 @@ namespace TLV {
 namespace {
 
 // Keeps the main camera's render targets at the size of its context and the follower
-// cameras in step, in the main camera's cull traversal.
+// cameras in step, in the main camera's cull traversal; in a frame that draws nothing, empties
+// what that cull gave the camera to draw. (The stage takes the camera's clear mask anew in
+// every frame's cull, so the cleared mask holds for that frame only.)
 class ResizeAttachmentsCameraCallback : public osg::NodeCallback {
  public:
   explicit ResizeAttachmentsCameraCallback(Earth* e) : earth(e) {}
