@@ -9,6 +9,7 @@ uniform bool trans;
 uniform float alpha;
 uniform vec3 origin;
 uniform float u_groundAtmoStrength;
+uniform int shadow_pass;
 varying vec2 cloudUv;
 varying vec3 worldNormal;
 varying vec3 worldPos;
@@ -16,6 +17,15 @@ void main() {
   vec4 c = texture2D(rgb_texture, cloudUv);
   float cover = trans ? c.a : dot(c.rgb, vec3(0.3333));
   vec3 n = normalize(worldNormal);
+  // The shell thins out towards its limb and is gone before the outline of its mesh: there the
+  // view grazes the facets, whose corners lie up to a cell (about 2.9 degrees, a facing of 0.05)
+  // inside the curve. Faded by the smooth normals instead, the limb is a smooth soft curve.
+  float facing = abs(dot(n, normalize(worldCameraPos - worldPos)));
+  float opacity = cover * alpha * smoothstep(0.06, 0.3, facing);
+  // A fragment of no opacity (clear sky, the faded limb) leaves the view as it is, and the shell
+  // writes no depth there: it is left out before the costly scattering. The cloud-shadow pass
+  // ("shadow_pass" -1) writes the shell's depth everywhere, so there every fragment is drawn.
+  if (opacity <= 0.0 && shadow_pass >= 0) discard;
   vec3 s = normalize(worldSunDir);
   float sunCos = dot(n, s);
   float light = smoothstep(-0.12, 0.22, sunCos);
@@ -31,9 +41,5 @@ void main() {
   vec3 radiance = albedo * 0.25 * (sunLight * light + vec3(0.01));
   vec3 seen = hdr(radiance * extinction + inscatter);
   vec3 colour = mix(plain, seen, clamp(u_groundAtmoStrength, 0.0, 1.0));
-  // The shell thins out towards its limb and is gone before the outline of its mesh: there the
-  // view grazes the facets, whose corners lie up to a cell (about 2.9 degrees, a facing of 0.05)
-  // inside the curve. Faded by the smooth normals instead, the limb is a smooth soft curve.
-  float facing = abs(dot(n, normalize(worldCameraPos - worldPos)));
-  gl_FragColor = vec4(colour, cover * alpha * smoothstep(0.06, 0.3, facing));
+  gl_FragColor = vec4(colour, opacity);
 }
