@@ -54,14 +54,19 @@ std::string scratchRoot() {
   return std::string(TLV_BINARY_DIR) + "/test-scratch/app-program/" + programRunner();
 }
 
-std::string run(const std::string& command) {
+// The output of a shell command; `status` (when given) gets its exit status, -1 when it could
+// not be run.
+std::string run(const std::string& command, int* status = nullptr) {
   std::string out;
+  int result = -1;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
+    const int wait = pclose(p);
+    result = wait >= 0 && WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
   }
+  if (status) *status = result;
   return out;
 }
 
@@ -527,8 +532,14 @@ bool waitForWindowName(unsigned long window, const std::string& text, int timeou
 void clickAt(unsigned long window, int x, int y) {
   // One xdotool run: the click comes once the server has the pointer at its place (--sync).
   // What the click did is for the caller to wait for.
-  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-          std::to_string(y) + " click 1");
+  // A click that xdotool could not send is never seen by the program: the test says so here
+  // instead of failing later at a picture of the screen before the click.
+  int status = -1;
+  const std::string out = run("xdotool mousemove --sync --window " + std::to_string(window) + " " +
+                              std::to_string(x) + " " + std::to_string(y) + " click 1 2>&1",
+                              &status);
+  EXPECT_EQ(status, 0) << "xdotool could not click at (" << x << ", " << y << ") of window "
+                       << window << ": " << out;
 }
 
 void requestClose(unsigned long window) {
