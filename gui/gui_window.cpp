@@ -310,15 +310,23 @@ GuiWindow* guiWindowProc(const platform::NativeEvent& e) {
   return w;
 }
 
+// Paints what this thread's windows have drawn since their last paint. Only this thread's
+// windows: another thread may be drawing into its own buffers.
+static void paintOwnPending() {
+  for (GuiWindow* w : guiWindows)
+    if (w && w->pendingPaint.right > w->pendingPaint.left && platform::nativeWindowIsOwn(w->nativeWindow))
+      paintPending(w);
+}
+
 GuiWindow* pumpWindowMessage(int timeoutMs) {
-  if (!platform::nativeEventPending()) {
-    // Only this thread's windows: another thread may be drawing into its own buffers.
-    for (GuiWindow* w : guiWindows)
-      if (w && w->pendingPaint.right > w->pendingPaint.left && platform::nativeWindowIsOwn(w->nativeWindow))
-        paintPending(w);
-  }
+  // While input is waiting, its paints are gathered into one.
+  if (!platform::nativeEventPending()) paintOwnPending();
   platform::NativeEvent e;
   if (!platform::waitNativeEvent(e, timeoutMs)) return nullptr;
+  // A timer tick starts slow work (a frame of the 3D view): what the input before it drew is
+  // shown first. Otherwise a click's new page stayed off the screen until that frame was done,
+  // a second or more on a slow machine.
+  if (e.kind == platform::NativeEventKind::Timer) paintOwnPending();
   return guiWindowProc(e);
 }
 

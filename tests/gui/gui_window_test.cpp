@@ -250,6 +250,34 @@ TEST_F(ToolkitWindow, FlushIsSkippedWhileTheMainWindowIsMinimised) {
   EXPECT_LE(window->pendingPaint.right, window->pendingPaint.left);
 }
 
+// A timer tick starts slow work (a frame of the 3D view): what the input before it drew is on
+// the screen when the tick comes out of the pump, even while another event waits, which
+// otherwise holds the paint back to gather it with that event's.
+TEST_F(ToolkitWindow, ATimerTickComesAfterThePaintOfWhatWasDrawnBeforeIt) {
+  const unsigned long id = platform::nativeWindowId(window->nativeWindow);
+  for (bool eventWaiting : {false, true}) {
+    // Right after a tick, then long enough that the next one is due and goes ahead of input.
+    while (pumpWindowMessage(-1) != window || window->lastKind != EventTimer) {
+    }
+    const uint8_t shade = eventWaiting ? 200 : 100;
+    fillRect(window, 20, 20, 60, 40, shade, 0, 0);
+    invalidateWindowRect(window, 20, 20, 60, 40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (eventWaiting) {
+      ASSERT_GE(platform::postInputMarker(id), 0);
+      platform::syncWindowSystem();
+    }
+    while (pumpWindowMessage(-1) != window || window->lastKind != EventTimer) {
+    }
+    EXPECT_LE(window->pendingPaint.right, window->pendingPaint.left) << "event waiting " << eventWaiting;
+    platform::syncWindowSystem();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shot = screenshot(window, w, h);
+    ASSERT_EQ(shot.size(), size_t(kWidth) * kHeight);
+    EXPECT_EQ(shot[size_t(40) * kWidth + 50], uint32_t(shade) << 16) << "event waiting " << eventWaiting;
+  }
+}
+
 }  // namespace
 
 namespace {
