@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,8 @@ struct Pass {
   // False when the frame does not draw the pass at all in this view: its row then shows only
   // the measurement's noise.
   std::function<bool()> drawn = [] { return true; };
+  // False when the scene has every node of the pass switched off already.
+  bool inScene = true;
 };
 
 float uniformValue(osg::StateSet* ss, const char* name) {
@@ -89,8 +92,23 @@ float uniformValue(osg::StateSet* ss, const char* name) {
   return v;
 }
 
+// Switching a pass off keeps its node mask, and switching it on gives that mask back: a pass the
+// scene has off (the sea's wave passes while the waves are computed on the processor, the cloud
+// shells without clouds) stays off, so the reference frame is the one the scene draws.
+// How many of the nodes switched off since it was last reset the scene had on.
+int switchedOffShown = 0;
+
 void switchMask(osg::Node* n, bool on) {
-  if (n) n->setNodeMask(on ? ~0u : 0u);
+  static std::map<osg::Node*, unsigned> kept;
+  if (!n) return;
+  if (!on) {
+    kept.emplace(n, n->getNodeMask());
+    if (n->getNodeMask() != 0u) ++switchedOffShown;
+    n->setNodeMask(0u);
+  } else if (auto it = kept.find(n); it != kept.end()) {
+    n->setNodeMask(it->second);
+    kept.erase(it);
+  }
 }
 
 void addContent(globe_test::RenderedScene& s) {
@@ -103,20 +121,30 @@ int main(int argc, char** argv) {
   const bool pictureOnly = argc > 1 && std::string(argv[1]) == "picture";
   const int rounds = argc > 1 && !pictureOnly ? std::max(1, std::atoi(argv[1])) : 3;
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
-  const int w = 1024, h = 720;
+  // TLV_BENCH_VIEW=new-project: the view a new project opens with, in the editor's 3D view of
+  // the default main window (654 x 367), without clouds, route or pictures: what most frames
+  // of a session at the globe draw.
+  const char* view = std::getenv("TLV_BENCH_VIEW");
+  const bool newProjectView = view && std::string(view) == "new-project";
+  const int w = newProjectView ? 654 : 1024, h = newProjectView ? 367 : 720;
   globe_test::RenderedScene s;
   if (!makeBenchScene(s, w, h, "frame passes benchmark")) return 1;
   // The scene as the editor shows a new project, with the clouds switched on: the project's
   // visual settings decide what is drawn and into which passes (without them the sea and the
   // cloud shells would also be drawn into the shadow passes, which the editor never does).
   resetProjectDefaults();
-  projectSettings.cloudsOn = 1;
+  projectSettings.cloudsOn = newProjectView ? 0 : 1;
   showBlueMarbleLayer();
   updateScene();
   setSkyCalendarTime(2026, 6, 21, 12, 0, 0);
   setSunPosition(0.4, 0.13);
-  globe_test::lookAt(s.earth, 44, 8, 1500000, 0, -55);
-  addContent(s);
+  if (newProjectView) {
+    const ProjectSettings& p = projectSettings;
+    globe_test::lookAt(s.earth, p.savedViewLatitude, p.savedViewLongitude, p.savedViewDistance, 0, -90);
+  } else {
+    globe_test::lookAt(s.earth, 44, 8, 1500000, 0, -55);
+    addContent(s);
+  }
   // The scene clock stands still from here on, at a set time (the sea's waves follow it): the
   // picture written below is the same in every run, so two builds can be compared pixel by
   // pixel.
@@ -141,7 +169,7 @@ int main(int argc, char** argv) {
   passes.push_back({"Milky Way sphere", [e](bool on) { switchMask(e->milkyWaySphere.get(), on); }});
   passes.push_back({"inner cloud shell", [e](bool on) { switchMask(e->innerCloudLayer.get(), on); }});
   passes.push_back({"outer cloud shell", [e](bool on) { switchMask(e->outerCloudLayer.get(), on); }});
-  passes.push_back({"lens flares", [e](bool on) { e->flareCamera->setNodeMask(on ? 0x800000 : 0); }, {}, [e] {
+  passes.push_back({"lens flares", [e](bool on) { switchMask(e->flareCamera.get(), on); }, {}, [e] {
                       // The elements are drawn only with the sun in view and not behind terrain.
                       return uniformValue(e->flareCamera->getStateSet(), "intensity") > 0 &&
                              uniformValue(e->mapNode->getStateSet(), "specIntensity") > 0;
@@ -185,7 +213,9 @@ int main(int argc, char** argv) {
       const Cost on = msPerFrame(e, frames);
       full += Cost{on.wall / (rounds * order.size()), on.cpu / (rounds * order.size()),
                    on.main / (rounds * order.size())};
+      switchedOffShown = 0;
       p->set(false);
+      if (p != &control && switchedOffShown == 0) p->inScene = false;
       const Cost off = msPerFrame(e, frames);
       p->set(true);
       p->saved += Cost{(on.wall - off.wall) / rounds, (on.cpu - off.cpu) / rounds, (on.main - off.main) / rounds};
@@ -199,15 +229,15 @@ int main(int argc, char** argv) {
   double loadAfter = 0;
   getloadavg(&loadAfter, 1);
 
-  std::printf("\nEditor frame 1024x720 by pass (%u cores; %d rounds of %d frames on and off; load %.1f -> %.1f)\n",
-              std::thread::hardware_concurrency(), rounds, frames, loadBefore, loadAfter);
+  std::printf("\nEditor frame %dx%d by pass (%u cores; %d rounds of %d frames on and off; load %.1f -> %.1f)\n",
+              w, h, std::thread::hardware_concurrency(), rounds, frames, loadBefore, loadAfter);
   std::printf("  %-42s %9s %9s %9s %7s\n", "", "wall ms", "cpu ms", "main ms", "cpu %");
   std::printf("  %-42s %9.1f %9.1f %9.1f %7s   (%.1f frames/s)\n", "every pass on (reference)", full.wall,
               full.cpu, full.main, "100", 1000.0 / full.wall);
   std::printf("  saved by switching off:\n");
   for (const Pass* p : order)
     std::printf("  %-42s %9.1f %9.1f %9.1f %7.1f%s\n", p->name, p->saved.wall, p->saved.cpu, p->saved.main,
-                100.0 * p->saved.cpu / full.cpu, p->drawn() ? "" : "   (not drawn in this view)");
+                100.0 * p->saved.cpu / full.cpu, p->drawn() && p->inScene ? "" : "   (not drawn in this view)");
   std::printf("  %-42s %9.1f %9.1f %9.1f %7.1f\n", "left with all of these off", bare.wall, bare.cpu,
               bare.main, 100.0 * bare.cpu / full.cpu);
   return 0;
