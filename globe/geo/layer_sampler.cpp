@@ -111,6 +111,22 @@ struct TileView {
     }
     topDown = img->getOrigin() == osg::Image::TOP_LEFT;
   }
+  // Adds w times the RGBA of pixel (x, y), y from the top, to acc: what rgba and a
+  // multiply-add per channel give, without the copy.
+  void addWeighted(int x, int y, float w, float acc[4]) const {
+    const uint8_t* p = data + (topDown ? y : height - 1 - y) * rowBytes + static_cast<size_t>(x) * channels;
+    uint8_t r, g, b, a;
+    switch (channels) {
+      case 4: r = p[bgr ? 2 : 0]; g = p[1]; b = p[bgr ? 0 : 2]; a = p[3]; break;
+      case 3: r = p[bgr ? 2 : 0]; g = p[1]; b = p[bgr ? 0 : 2]; a = 255; break;
+      case 2: r = g = b = p[0]; a = p[1]; break;
+      default: r = g = b = p[0]; a = 255; break;
+    }
+    acc[0] += w * r;
+    acc[1] += w * g;
+    acc[2] += w * b;
+    acc[3] += w * a;
+  }
   // RGBA of pixel (x, y), y from the top.
   void rgba(int x, int y, uint8_t c[4]) const {
     const uint8_t* p = data + (topDown ? y : height - 1 - y) * rowBytes + static_cast<size_t>(x) * channels;
@@ -136,26 +152,61 @@ class SourceSampler {
     return false;
   }
 
-  // Bilinear colour at global pixel coordinates (gx, gy) of the sampler's own level, for
-  // tiles of tw x th pixels; false when a tile it needs is missing or of another size (the
-  // caller then takes the general path with its fallback to coarser levels).
-  bool colourAtPixel(double gx, double gy, int tw, int th, float rgba[4]) {
-    int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
-    float fx = static_cast<float>(gx - x0), fy = static_cast<float>(gy - y0);
-    int maxY = tilesHigh(source->profile(), level) * th - 1;
+  // Where one output column or row reads the sampler's own level: the fraction between its two
+  // source pixels, and for each of them the tile (in tile units, not yet wrapped; -1 left of
+  // the first) and the pixel within it. A column depends on the longitude only and a row on
+  // the latitude only, so they are worked out once per column and row of an output tile.
+  struct Axis {
+    float fraction = 0;
+    int tile[2] = {0, 0};
+    int pixel[2] = {0, 0};
+  };
+  // The column at global pixel coordinate gx, for tiles tw pixels wide.
+  static Axis column(double gx, int tw) {
+    Axis a;
+    const int x0 = static_cast<int>(std::floor(gx));
+    a.fraction = static_cast<float>(gx - x0);
+    for (int i = 0; i < 2; ++i) {
+      const int px = x0 + i;
+      a.tile[i] = px >= 0 ? px / tw : -1;
+      a.pixel[i] = px - a.tile[i] * tw;
+    }
+    return a;
+  }
+  // The row at global pixel coordinate gy, for tiles th pixels high (the last row repeats at
+  // the bottom of the level).
+  Axis row(double gy, int th) const {
+    Axis a;
+    const int y0 = static_cast<int>(std::floor(gy));
+    a.fraction = static_cast<float>(gy - y0);
+    const int maxY = tilesHigh(source->profile(), level) * th - 1;
+    for (int j = 0; j < 2; ++j) {
+      const int py = std::min(y0 + j, maxY);
+      a.tile[j] = py / th;
+      a.pixel[j] = py - a.tile[j] * th;
+    }
+    return a;
+  }
+
+  // Bilinear colour of the sampler's own level where `column` and `row` read, for tiles of
+  // tw x th pixels; false when a tile it needs is missing or of another size (the caller then
+  // takes the general path with its fallback to coarser levels).
+  bool colourAtPixel(const Axis& column, const Axis& row, int tw, int th, float rgba[4]) {
+    // The tiles of the four reads, in the order they are read: mostly one tile for all four.
+    const TileView* tiles[2][2];
+    const bool oneTile = column.tile[0] == column.tile[1] && row.tile[0] == row.tile[1];
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 2; ++i) {
+        const TileView* t = oneTile && (i || j) ? tiles[0][0] : tileOfLevel(column.tile[i], row.tile[j]);
+        if (!t || t->width != tw || t->height != th) return false;
+        tiles[j][i] = t;
+      }
+    }
     float acc[4] = {0, 0, 0, 0};
     for (int j = 0; j < 2; ++j) {
-      int py = std::min(y0 + j, maxY);
-      int ty = py / th;
       for (int i = 0; i < 2; ++i) {
-        float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
-        int px = x0 + i;
-        int tx = px >= 0 ? px / tw : -1;
-        const TileView* t = tile(level, tx, ty);
-        if (!t || t->width != tw || t->height != th) return false;
-        uint8_t c[4];
-        t->rgba(px - tx * tw, py - ty * th, c);
-        for (int k = 0; k < 4; ++k) acc[k] += w * c[k];
+        float w = (i ? column.fraction : 1 - column.fraction) * (j ? row.fraction : 1 - row.fraction);
+        tiles[j][i]->addWeighted(column.pixel[i], row.pixel[j], w, acc);
       }
     }
     for (int k = 0; k < 4; ++k) rgba[k] = acc[k];
@@ -171,6 +222,18 @@ class SourceSampler {
   }
 
  private:
+  // The tile of the sampler's own level at tile units (x, y) as a column and a row name them:
+  // the four reads of a pixel and the pixels after it nearly always fall in the tile of the
+  // read before, which is then taken again without wrapping or looking up its key.
+  const TileView* tileOfLevel(int x, int y) {
+    if (haveLastRead && x == lastReadX && y == lastReadY) return lastRead;
+    lastRead = tile(level, x, y);
+    lastReadX = x;
+    lastReadY = y;
+    haveLastRead = true;
+    return lastRead;
+  }
+
   const TileView* tile(int z, int x, int y) {
     int wide = tilesWide(source->profile(), z), high = tilesHigh(source->profile(), z);
     x = ((x % wide) + wide) % wide;
@@ -268,6 +331,11 @@ class SourceSampler {
   bool haveLast = false;
   TileKey lastKey;
   const TileView* lastImage = nullptr;
+  // The last read of tileOfLevel. The views it points to stay where they are: `local` is a
+  // map, and it only grows.
+  bool haveLastRead = false;
+  int lastReadX = 0, lastReadY = 0;
+  const TileView* lastRead = nullptr;
 };
 
 // The source level whose pixels are about as fine as `degreesPerPixel` of longitude.
@@ -312,7 +380,8 @@ bool forEachLayerPixel(Layer& layer, const GeoExtent& extent, int size, Put put)
   // on the latitude only, so they are computed once per column and per row.
   const int tw = src->tilePixels(), th = tw, z = sampler.samplerLevel();
   const double maxGy = tilesHigh(src->profile(), z) * static_cast<double>(th) - 1.0;
-  std::vector<double> gxs(size), gys(size), lats(size), lons(size);
+  std::vector<double> lats(size), lons(size);
+  std::vector<SourceSampler::Axis> columns(size), rows(size);
   for (int k = 0; k < size; ++k) {
     lons[k] = extent.west + (k + 0.5) / size * extent.width();
     lats[k] = extent.south + (k + 0.5) / size * extent.height();
@@ -320,14 +389,14 @@ bool forEachLayerPixel(Layer& layer, const GeoExtent& extent, int size, Put put)
       lats[k] = std::clamp(lats[k], -kMercatorMaxLatitude + 1e-9, kMercatorMaxLatitude - 1e-9);
     double tx, ty;
     geoToTileUnits(src->profile(), z, lons[k], lats[k], tx, ty);
-    gxs[k] = tx * tw - 0.5;
-    gys[k] = std::clamp(ty * th - 0.5, 0.0, maxGy);
+    columns[k] = SourceSampler::column(tx * tw - 0.5, tw);
+    rows[k] = sampler.row(std::clamp(ty * th - 0.5, 0.0, maxGy), th);
   }
   bool any = false;
   for (int j = 0; j < size; ++j) {
     for (int i = 0; i < size; ++i) {
       float c[4];
-      if (!sampler.colourAtPixel(gxs[i], gys[j], tw, th, c) && !sampler.colour(lons[i], lats[j], c))
+      if (!sampler.colourAtPixel(columns[i], rows[j], tw, th, c) && !sampler.colour(lons[i], lats[j], c))
         continue;
       for (const auto& f : layer.colorFilters)
         for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + f->offset[k] * 255.0f, 0.0f, 255.0f);

@@ -466,6 +466,49 @@ TEST_F(TileFixture, TmsFolderWithTileMapReadsTheSameTiles) {
   EXPECT_EQ(rgb[1], 0);
 }
 
+// A composed picture reads its source pixel by pixel, bilinearly, across the edges of the
+// source tiles and across the date line: a field that is smooth there (red a sine of the
+// longitude, green a ramp in latitude) comes out smooth, within the rounding of the tiles' and
+// the picture's bytes. An extent reads level 1 here (four tiles by two of 16 pixels); a read from
+// a wrong pixel or tile at an edge is off by 6 or more.
+TEST_F(TileFixture, ComposedPixelsFollowTheSourceAcrossTileEdgesAndTheDateLine) {
+  auto red = [](double lon) { return 127.5 + 127.5 * std::sin(lon * M_PI / 180); };
+  auto green = [](double lat) { return (lat + 90) / 180 * 255; };
+  std::string path = platform::joinPath(folder, "smooth.mbtiles");
+  ASSERT_TRUE(globe_test::writeGeodeticMbTiles(path, 1, 16, [&](double lon, double lat, int, uint8_t rgb[3]) {
+    rgb[0] = static_cast<uint8_t>(std::lround(red(lon)));
+    rgb[1] = static_cast<uint8_t>(std::lround(green(lat)));
+    rgb[2] = 0;
+  }));
+  osg::ref_ptr<geo::Map> map = new geo::Map;
+  map->addLayer(new geo::Layer(geo::Layer::Kind::Image, "smooth", new geo::MbTilesSource(path, "png")));
+  const uint8_t background[3] = {0, 0, 255};
+  // Across the tile edges at 0 E and on the equator; up to the date line from the west and
+  // from the east (its pixels next to it read the tile on its other side).
+  for (const geo::GeoExtent& e : {geo::GeoExtent{-30, -20, 30, 20}, geo::GeoExtent{150, -20, 180, 10},
+                                  geo::GeoExtent{-180, -20, -150, 10}}) {
+    const int size = 16;
+    osg::ref_ptr<osg::Image> img = geo::composeImage(*map, e, size, background);
+    ASSERT_TRUE(img.valid());
+    int worst = 0;
+    std::string where;
+    for (int j = 0; j < size; ++j)
+      for (int i = 0; i < size; ++i) {
+        const double lon = e.west + (i + 0.5) / size * e.width(), lat = e.south + (j + 0.5) / size * e.height();
+        const uint8_t* px = img->data(i, j);
+        const int off = std::max(std::abs(px[0] - int(std::lround(red(lon)))),
+                                 std::abs(px[1] - int(std::lround(green(lat)))));
+        EXPECT_EQ(px[2], 0) << "background at " << lon << ", " << lat;
+        if (off > worst) {
+          worst = off;
+          where = std::to_string(lon) + ", " + std::to_string(lat);
+        }
+      }
+    EXPECT_LE(worst, 2) << "extent from " << e.west << ", " << e.south << ": worst at " << where;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(TileFixture, BrokenPackagesAreSkippedAndReportedOnce) {
   std::string good = platform::joinPath(folder, "good.mbtiles");
   ASSERT_TRUE(globe_test::writeGeodeticMbTiles(good, 2, 32, quadrantColour));
