@@ -119,23 +119,50 @@ float hashNoise(int x, int y, int seed) {
   return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.f;
 }
 
-// Smooth value noise on a wrapping grid of `cells` x `cells/2`.
-float valueNoise(double u, double v, int cells, int seed) {
-  const int cw = cells, ch = cells / 2;
-  double x = u * cw, y = v * ch;
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  double fx = x - x0, fy = y - y0;
-  fx = fx * fx * (3 - 2 * fx);
-  fy = fy * fy * (3 - 2 * fy);
-  auto at = [&](int ix, int iy) {
-    ix = ((ix % cw) + cw) % cw;
-    iy = std::max(0, std::min(ch, iy));
-    return hashNoise(ix, iy, seed);
+// Smooth value noise on a grid of `cells` x `cells/2` that wraps east to west, at the pixel
+// centres of a w x h picture. The grid's hash values and each column's and row's cells and
+// smoothed fractions are worked out once: a pixel takes four table reads and three blends.
+class NoisePicture {
+ public:
+  NoisePicture(int w, int h, int cells, int seed) : cw(cells), ch(cells / 2) {
+    grid.resize(static_cast<size_t>(cw) * (ch + 1));
+    for (int iy = 0; iy <= ch; ++iy)
+      for (int ix = 0; ix < cw; ++ix) grid[static_cast<size_t>(iy) * cw + ix] = hashNoise(ix, iy, seed);
+    columns.resize(w);
+    for (int x = 0; x < w; ++x) {
+      const double u = (x + 0.5) / w, gx = u * cw;
+      const int x0 = static_cast<int>(std::floor(gx));
+      double fx = gx - x0;
+      columns[x] = {((x0 % cw) + cw) % cw, (((x0 + 1) % cw) + cw) % cw, fx * fx * (3 - 2 * fx)};
+    }
+    rows.resize(h);
+    for (int y = 0; y < h; ++y) {
+      const double v = (y + 0.5) / h, gy = v * ch;
+      const int y0 = static_cast<int>(std::floor(gy));
+      double fy = gy - y0;
+      rows[y] = {std::max(0, std::min(ch, y0)), std::max(0, std::min(ch, y0 + 1)), fy * fy * (3 - 2 * fy)};
+    }
+  }
+  float at(int x, int y) const {
+    const Cell& c = columns[x];
+    const Cell& r = rows[y];
+    const float* low = &grid[static_cast<size_t>(r.first) * cw];
+    const float* high = &grid[static_cast<size_t>(r.second) * cw];
+    double a = low[c.first] + (low[c.second] - low[c.first]) * c.fraction;
+    double b = high[c.first] + (high[c.second] - high[c.first]) * c.fraction;
+    return static_cast<float>(a + (b - a) * r.fraction);
+  }
+
+ private:
+  // The two grid cells a column or row reads (wrapped or clamped) and its smoothed fraction.
+  struct Cell {
+    int first, second;
+    double fraction;
   };
-  double a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
-  double b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
-  return static_cast<float>(a + (b - a) * fy);
-}
+  int cw, ch;
+  std::vector<float> grid;
+  std::vector<Cell> columns, rows;
+};
 
 struct MoonPictures {
   osg::ref_ptr<osg::Image> base, normal;
@@ -146,12 +173,13 @@ struct MoonPictures {
 MoonPictures makeMoonPictures() {
   const int W = 1024, H = 512;
   std::vector<float> height(static_cast<size_t>(W) * H, 0.f), albedo(static_cast<size_t>(W) * H);
+  const NoisePicture maria6(W, H, 6, 1), maria14(W, H, 14, 2), maria40(W, H, 40, 3);
+  const NoisePicture grain128(W, H, 128, 4), grain300(W, H, 300, 5);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      double u = (x + 0.5) / W, v = (y + 0.5) / H;
-      float maria = 0.6f * valueNoise(u, v, 6, 1) + 0.3f * valueNoise(u, v, 14, 2) + 0.1f * valueNoise(u, v, 40, 3);
+      float maria = 0.6f * maria6.at(x, y) + 0.3f * maria14.at(x, y) + 0.1f * maria40.at(x, y);
       float dark = std::max(0.f, std::min(1.f, (maria - 0.52f) * 6.f));
-      float grain = 0.5f * valueNoise(u, v, 128, 4) + 0.5f * valueNoise(u, v, 300, 5);
+      float grain = 0.5f * grain128.at(x, y) + 0.5f * grain300.at(x, y);
       albedo[y * W + x] = 0.72f - 0.38f * dark + 0.1f * (grain - 0.5f);
       height[y * W + x] = -0.3f * dark;
     }
