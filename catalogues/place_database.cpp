@@ -1,8 +1,11 @@
 // Place database: reading the place file, the country/region tree and the name tables.
 #include "catalogues/place_database.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "catalogues/catalogue_hooks.h"
 #include "catalogues/place_search_index.h"
@@ -200,11 +203,31 @@ const char16_t* countryNameOf(uint16_t code) {
 }
 
 const char16_t* regionNameOf(int32_t code) {
-  bool german = catalogueUsesGerman();
-  for (const RegionNameRow& row : regionNameTable) {
-    if (row.code == code || row.code == 0) return german ? row.germanName : row.otherName;
-  }
-  return u"ZZZ";
+  // The table's rows by code, made once: loading the place database names every region again
+  // and again to keep each country's regions in order, and the table has thousands of rows.
+  // A code has the first row that holds it; any other code the row of code 0, the table's
+  // last ("ZZZ").
+  static const std::vector<std::pair<int32_t, const RegionNameRow*>> byCode = [] {
+    std::vector<std::pair<int32_t, const RegionNameRow*>> rows;
+    const RegionNameRow* fallback = nullptr;
+    for (const RegionNameRow& row : regionNameTable) {
+      if (row.code == 0) {
+        fallback = &row;
+        break;
+      }
+      rows.emplace_back(row.code, &row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    rows.erase(std::unique(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               rows.end());
+    rows.emplace_back(0, fallback);  // looked up by the end of the vector, not by its code
+    return rows;
+  }();
+  const auto end = byCode.end() - 1;
+  auto it = std::lower_bound(byCode.begin(), end, code, [](const auto& row, int32_t c) { return row.first < c; });
+  const RegionNameRow* row = it != end && it->first == code ? it->second : end->second;
+  if (!row) return u"ZZZ";
+  return catalogueUsesGerman() ? row->germanName : row->otherName;
 }
 
 int countryNameTableRows() { return int(sizeof countryNameTable / sizeof countryNameTable[0]); }
