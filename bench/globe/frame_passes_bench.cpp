@@ -92,12 +92,12 @@ float uniformValue(osg::StateSet* ss, const char* name) {
   return v;
 }
 
-// Switching a pass off keeps its node mask, and switching it on gives that mask back: a pass the
-// scene has off (the sea's wave passes while the waves are computed on the processor, the cloud
-// shells without clouds) stays off, so the reference frame is the one the scene draws.
 // How many of the nodes switched off since it was last reset the scene had on.
 int switchedOffShown = 0;
 
+// Switching a pass off keeps its node mask, and switching it on gives that mask back: a pass the
+// scene has off (the sea's wave passes while the waves are computed on the processor, the cloud
+// shells without clouds) stays off, so the reference frame is the one the scene draws.
 void switchMask(osg::Node* n, bool on) {
   static std::map<osg::Node*, unsigned> kept;
   if (!n) return;
