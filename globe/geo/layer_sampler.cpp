@@ -1,6 +1,8 @@
 // Layer resampling and the decoded-tile cache.
 #include "globe/geo/layer_sampler.h"
 
+#include "globe/geo/range_checked.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -110,10 +112,12 @@ struct TileView {
       default: channels = 1; break;
     }
     topDown = img->getOrigin() == osg::Image::TOP_LEFT;
+    // The pixel reads below are checked as this one read of the whole tile.
+    noteRangeRead(data, rowBytes * static_cast<size_t>(height));
   }
   // Adds w times the RGBA of pixel (x, y), y from the top, to acc: what rgba and a
   // multiply-add per channel give, without the copy.
-  void addWeighted(int x, int y, float w, float acc[4]) const {
+  TLV_RANGE_CHECKED void addWeighted(int x, int y, float w, float acc[4]) const {
     const uint8_t* p = data + (topDown ? y : height - 1 - y) * rowBytes + static_cast<size_t>(x) * channels;
     uint8_t r, g, b, a;
     switch (channels) {
@@ -128,7 +132,7 @@ struct TileView {
     acc[3] += w * a;
   }
   // RGBA of pixel (x, y), y from the top.
-  void rgba(int x, int y, uint8_t c[4]) const {
+  TLV_RANGE_CHECKED void rgba(int x, int y, uint8_t c[4]) const {
     const uint8_t* p = data + (topDown ? y : height - 1 - y) * rowBytes + static_cast<size_t>(x) * channels;
     switch (channels) {
       case 4: c[0] = p[bgr ? 2 : 0]; c[1] = p[1]; c[2] = p[bgr ? 0 : 2]; c[3] = p[3]; break;
@@ -191,7 +195,7 @@ class SourceSampler {
   // Bilinear colour of the sampler's own level where `column` and `row` read, for tiles of
   // tw x th pixels; false when a tile it needs is missing or of another size (the caller then
   // takes the general path with its fallback to coarser levels).
-  bool colourAtPixel(const Axis& column, const Axis& row, int tw, int th, float rgba[4]) {
+  TLV_RANGE_CHECKED bool colourAtPixel(const Axis& column, const Axis& row, int tw, int th, float rgba[4]) {
     // The tiles of the four reads, in the order they are read: mostly one tile for all four.
     const TileView* tiles[2][2];
     const bool oneTile = column.tile[0] == column.tile[1] && row.tile[0] == row.tile[1];
@@ -366,6 +370,33 @@ void learnTileSize(TileSource* s) {
 
 namespace {
 
+// The pixel loop of forEachLayerPixel, over the columns and rows worked out there. It reads
+// only the sampler's decoded tiles (each announced as a whole when first read) and its
+// arguments, so ThreadSanitizer leaves its single reads unchecked. It takes plain arrays: the
+// checked build does not inline the containers' own accessors into a function left unchecked.
+template <typename Put>
+TLV_RANGE_CHECKED bool layerPixelLoop(SourceSampler& sampler, int size, const double* lons, const double* lats,
+                                      const SourceSampler::Axis* columns, const SourceSampler::Axis* rows,
+                                      int tw, int th, const osg::Vec3f* offsets, size_t offsetCount, Put put) {
+  bool any = false;
+  for (int j = 0; j < size; ++j) {
+    for (int i = 0; i < size; ++i) {
+      float c[4];
+      if (!sampler.colourAtPixel(columns[i], rows[j], tw, th, c) && !sampler.colour(lons[i], lats[j], c))
+        continue;
+      for (size_t f = 0; f < offsetCount; ++f) {
+        for (int k = 0; k < 3; ++k) {
+          const float v = c[k] + offsets[f]._v[k];
+          c[k] = v < 0.0f ? 0.0f : 255.0f < v ? 255.0f : v;  // std::clamp(v, 0, 255)
+        }
+      }
+      put(i, j, c);
+      any = true;
+    }
+  }
+  return any;
+}
+
 // Calls `put` (column, row from the south, RGBA 0..255 after the colour filters) for every
 // pixel of `extent` at `size` x `size` where the layer has data.
 template <typename Put>
@@ -392,19 +423,11 @@ bool forEachLayerPixel(Layer& layer, const GeoExtent& extent, int size, Put put)
     columns[k] = SourceSampler::column(tx * tw - 0.5, tw);
     rows[k] = sampler.row(std::clamp(ty * th - 0.5, 0.0, maxGy), th);
   }
-  bool any = false;
-  for (int j = 0; j < size; ++j) {
-    for (int i = 0; i < size; ++i) {
-      float c[4];
-      if (!sampler.colourAtPixel(columns[i], rows[j], tw, th, c) && !sampler.colour(lons[i], lats[j], c))
-        continue;
-      for (const auto& f : layer.colorFilters)
-        for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + f->offset[k] * 255.0f, 0.0f, 255.0f);
-      put(i, j, c);
-      any = true;
-    }
-  }
-  return any;
+  // The layer's colour filters as offsets of 0..255, read here once.
+  std::vector<osg::Vec3f> offsets;
+  for (const auto& f : layer.colorFilters) offsets.push_back(f->offset * 255.0f);
+  return layerPixelLoop(sampler, size, lons.data(), lats.data(), columns.data(), rows.data(), tw, th,
+                        offsets.data(), offsets.size(), put);
 }
 
 }  // namespace
@@ -421,7 +444,7 @@ osg::ref_ptr<osg::Image> composeImage(const Map& map, const GeoExtent& extent, i
   for (const osg::ref_ptr<Layer>& layer : map.imageLayers()) {
     if (layer->isSharedOnly() || layer->opacity() <= 0.0f) continue;
     float opacity = layer->opacity();
-    contributed |= forEachLayerPixel(*layer, extent, size, [&](int i, int j, const float* c) {
+    contributed |= forEachLayerPixel(*layer, extent, size, [&](int i, int j, const float* c) TLV_RANGE_CHECKED {
       float a = c[3] / 255.0f * opacity;
       float* d = &rgb[(static_cast<size_t>(j) * size + i) * 3];
       for (int k = 0; k < 3; ++k) d[k] = d[k] * (1 - a) + c[k] * a;
@@ -440,7 +463,7 @@ osg::ref_ptr<osg::Image> composeLayerImage(Layer& layer, const GeoExtent& extent
   image->allocateImage(size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE);
   std::memset(image->data(), 0, static_cast<size_t>(size) * size * 4);
   uint8_t* out = image->data();
-  bool any = forEachLayerPixel(layer, extent, size, [&](int i, int j, const float* c) {
+  bool any = forEachLayerPixel(layer, extent, size, [&](int i, int j, const float* c) TLV_RANGE_CHECKED {
     uint8_t* d = out + (static_cast<size_t>(j) * size + i) * 4;
     for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(c[k] + 0.5f);
   });

@@ -1,6 +1,8 @@
 // Mipmaps made on the CPU (see globe/geo/mipmap_chain.h).
 #include "globe/geo/mipmap_chain.h"
 
+#include "globe/geo/range_checked.h"
+
 #include <osg/NodeVisitor>
 #include <osg/StateSet>
 #include <osg/Texture2D>
@@ -26,6 +28,32 @@ bool filtersWithMipmaps(const osg::Texture& t) {
       return true;
     default:
       return false;
+  }
+}
+
+// Fills each level after the first of a chain packed in `data` from the level above it; a side
+// of 1 above is read twice. Only the chain being made is read and written: ThreadSanitizer
+// checks it as one range (withMipmapChain).
+TLV_RANGE_CHECKED void fillLevels(unsigned char* data, const std::vector<std::pair<int, int>>& sizes,
+                                  const osg::Image::MipmapDataType& offsets, int channels) {
+  size_t above = 0;
+  for (size_t level = 1; level < sizes.size(); ++level) {
+    const int aw = sizes[level - 1].first, ah = sizes[level - 1].second;
+    const int w = sizes[level].first, h = sizes[level].second;
+    const size_t here = offsets[level - 1];
+    const size_t step = aw > 1 ? channels : 0;
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* row0 = data + above + static_cast<size_t>(std::min(2 * y, ah - 1)) * aw * channels;
+      const unsigned char* row1 = data + above + static_cast<size_t>(std::min(2 * y + 1, ah - 1)) * aw * channels;
+      unsigned char* out = data + here + static_cast<size_t>(y) * w * channels;
+      for (int x = 0; x < w; ++x, out += channels) {
+        const unsigned char* a0 = row0 + static_cast<size_t>(x) * 2 * step;
+        const unsigned char* a1 = row1 + static_cast<size_t>(x) * 2 * step;
+        for (int c = 0; c < channels; ++c)
+          out[c] = static_cast<unsigned char>((a0[c] + a0[c + step] + a1[c] + a1[c + step] + 2) / 4);
+      }
+    }
+    above = here;
   }
 }
 
@@ -77,26 +105,8 @@ osg::ref_ptr<osg::Image> withMipmapChain(const osg::Image& picture) {
   auto* data = new unsigned char[total];
   const size_t row = static_cast<size_t>(width) * channels;
   for (int y = 0; y < height; ++y) std::memcpy(data + y * row, picture.data(0, y), row);
-  // Each further level from the one above; a side of 1 above is read twice.
-  size_t above = 0;
-  for (size_t level = 1; level < sizes.size(); ++level) {
-    const int aw = sizes[level - 1].first, ah = sizes[level - 1].second;
-    const int w = sizes[level].first, h = sizes[level].second;
-    const size_t here = offsets[level - 1];
-    const size_t step = aw > 1 ? channels : 0;
-    for (int y = 0; y < h; ++y) {
-      const unsigned char* row0 = data + above + static_cast<size_t>(std::min(2 * y, ah - 1)) * aw * channels;
-      const unsigned char* row1 = data + above + static_cast<size_t>(std::min(2 * y + 1, ah - 1)) * aw * channels;
-      unsigned char* out = data + here + static_cast<size_t>(y) * w * channels;
-      for (int x = 0; x < w; ++x, out += channels) {
-        const unsigned char* a0 = row0 + static_cast<size_t>(x) * 2 * step;
-        const unsigned char* a1 = row1 + static_cast<size_t>(x) * 2 * step;
-        for (int c = 0; c < channels; ++c)
-          out[c] = static_cast<unsigned char>((a0[c] + a0[c + step] + a1[c] + a1[c + step] + 2) / 4);
-      }
-    }
-    above = here;
-  }
+  fillLevels(data, sizes, offsets, channels);
+  noteRangeWritten(data, total);
   osg::ref_ptr<osg::Image> chain = new osg::Image;
   chain->setImage(width, height, 1, picture.getInternalTextureFormat(), format, GL_UNSIGNED_BYTE, data,
                   osg::Image::USE_NEW_DELETE, 1);
