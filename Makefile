@@ -2,9 +2,11 @@
 # machine: missing packages, CMake configure with Ninja, build, default data.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Tests run one and a half jobs a processor: window tests wait much of their time for the program
-# they drive (cmake/TlvHelpers.cmake counts a window test as a fifth of these jobs).
-TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 3 / 2 )))
+# Tests run one and a half jobs a processor, two on a machine of up to three: window tests wait
+# much of their time for the program they drive (cmake/TlvHelpers.cmake counts a window test as a
+# fifth of these jobs, and computes the same number). On two processors three window tests at
+# once left them idle a fifth of the time.
+TEST_JOBS ?= $(shell n=$$(nproc); if [ $$n -le 3 ]; then echo $$((n * 2)); else echo $$((n * 3 / 2)); fi)
 CTEST_ARGS ?=
 
 .PHONY: all setup configure build run test bench clean

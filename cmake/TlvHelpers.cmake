@@ -25,16 +25,21 @@ set(TLV_ASAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-san
 set(TLV_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 set(TLV_XVFB_WRAPPER ${CMAKE_SOURCE_DIR}/tools/with-xvfb.sh)
 
-# The test jobs `make test` runs at once: one and a half per processor (nproc follows the affinity
-# `make test` runs under), since a window test spends much of its time waiting for the program
-# it drives. A window test counts as a fifth of the jobs, so about four run at once on a large
-# machine and three on a machine of two. The Makefile computes the same number.
+# The test jobs `make test` runs at once: one and a half per processor, two on a machine of up to
+# three (nproc follows the affinity `make test` runs under), since a window test spends much of its
+# time waiting for the program it drives. A window test counts as a fifth of the jobs, so about
+# four run at once on a large machine and four on a machine of two. The Makefile computes the
+# same number.
 execute_process(COMMAND nproc OUTPUT_VARIABLE TLV_PROCESSORS OUTPUT_STRIP_TRAILING_WHITESPACE
                 RESULT_VARIABLE nproc_failed)
 if(nproc_failed OR NOT TLV_PROCESSORS MATCHES "^[0-9]+$")
   set(TLV_PROCESSORS 2)
 endif()
-math(EXPR TLV_TEST_PROCESSORS "${TLV_PROCESSORS} * 3 / 2")
+if(TLV_PROCESSORS LESS_EQUAL 3)
+  math(EXPR TLV_TEST_PROCESSORS "${TLV_PROCESSORS} * 2")
+else()
+  math(EXPR TLV_TEST_PROCESSORS "${TLV_PROCESSORS} * 3 / 2")
+endif()
 math(EXPR TLV_WINDOW_TEST_PROCESSORS "${TLV_TEST_PROCESSORS} / 5")
 if(TLV_WINDOW_TEST_PROCESSORS LESS 1)
   set(TLV_WINDOW_TEST_PROCESSORS 1)
