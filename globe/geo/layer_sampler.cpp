@@ -131,6 +131,8 @@ struct TileView {
     acc[2] += w * b;
     acc[3] += w * a;
   }
+  // The first byte of row y, y from the top.
+  const uint8_t* rowData(int y) const { return data + (topDown ? y : height - 1 - y) * rowBytes; }
   // RGBA of pixel (x, y), y from the top.
   TLV_RANGE_CHECKED void rgba(int x, int y, uint8_t c[4]) const {
     const uint8_t* p = data + (topDown ? y : height - 1 - y) * rowBytes + static_cast<size_t>(x) * channels;
@@ -217,6 +219,8 @@ class SourceSampler {
     return true;
   }
   int samplerLevel() const { return level; }
+  // The decoded tile of the sampler's own level at tile units (x, y), or null.
+  const TileView* tileAt(int x, int y) { return tileOfLevel(x, y); }
 
   bool height(double lon, double lat, float& h) {
     for (int z = level; z >= source->minLevel(); --z) {
@@ -370,6 +374,45 @@ void learnTileSize(TileSource* s) {
 
 namespace {
 
+// The bilinear colours of the output pixels `from` to `to` of one row whose four reads all
+// fall in tile `t`: the weights and sums of SourceSampler::colourAtPixel, in its order, with the
+// tile's layout and the two source rows looked up once for the whole run rather than per read.
+// Nearly every pixel of a composed tile is in such a run.
+template <int Channels, bool Bgr, typename Pixel>
+TLV_RANGE_CHECKED void tileRun(const TileView& t, const SourceSampler::Axis& row,
+                               const SourceSampler::Axis* columns, int from, int to, Pixel pixel) {
+  const uint8_t* rowsData[2] = {t.rowData(row.pixel[0]), t.rowData(row.pixel[1])};
+  const float rowWeight[2] = {1 - row.fraction, row.fraction};
+  for (int i = from; i < to; ++i) {
+    const SourceSampler::Axis& column = columns[i];
+    const float columnWeight[2] = {1 - column.fraction, column.fraction};
+    // The sums are kept in registers: the pixel callback takes them as an array at the end.
+    float sumR = 0, sumG = 0, sumB = 0, sumA = 0;
+    for (int j = 0; j < 2; ++j) {
+      for (int k = 0; k < 2; ++k) {
+        const float w = columnWeight[k] * rowWeight[j];
+        const uint8_t* p = rowsData[j] + static_cast<size_t>(column.pixel[k]) * Channels;
+        uint8_t r, g, b, a;
+        if (Channels >= 3) {
+          r = p[Bgr ? 2 : 0];
+          g = p[1];
+          b = p[Bgr ? 0 : 2];
+          a = Channels == 4 ? p[3] : 255;
+        } else {
+          r = g = b = p[0];
+          a = Channels == 2 ? p[1] : 255;
+        }
+        sumR += w * r;
+        sumG += w * g;
+        sumB += w * b;
+        sumA += w * a;
+      }
+    }
+    float c[4] = {sumR, sumG, sumB, sumA};
+    pixel(i, c);
+  }
+}
+
 // The pixel loop of forEachLayerPixel, over the columns and rows worked out there. It reads
 // only the sampler's decoded tiles (each announced as a whole when first read) and its
 // arguments, so ThreadSanitizer leaves its single reads unchecked. It takes plain arrays: the
@@ -380,10 +423,8 @@ TLV_RANGE_CHECKED bool layerPixelLoop(SourceSampler& sampler, int size, const do
                                       int tw, int th, const osg::Vec3f* offsets, size_t offsetCount, Put put) {
   bool any = false;
   for (int j = 0; j < size; ++j) {
-    for (int i = 0; i < size; ++i) {
-      float c[4];
-      if (!sampler.colourAtPixel(columns[i], rows[j], tw, th, c) && !sampler.colour(lons[i], lats[j], c))
-        continue;
+    // The colour filters, then the pixel to `put`.
+    auto finish = [&](int i, float* c) TLV_RANGE_CHECKED {
       for (size_t f = 0; f < offsetCount; ++f) {
         for (int k = 0; k < 3; ++k) {
           const float v = c[k] + offsets[f]._v[k];
@@ -392,6 +433,32 @@ TLV_RANGE_CHECKED bool layerPixelLoop(SourceSampler& sampler, int size, const do
       }
       put(i, j, c);
       any = true;
+    };
+    const SourceSampler::Axis& row = rows[j];
+    int i = 0;
+    while (i < size) {
+      // A run of columns whose reads stay within one tile, in this row's tile.
+      const int tileX = columns[i].tile[0];
+      const TileView* t = nullptr;
+      if (row.tile[0] == row.tile[1] && columns[i].tile[1] == tileX) t = sampler.tileAt(tileX, row.tile[0]);
+      if (t && t->width == tw && t->height == th) {
+        int end = i + 1;
+        while (end < size && columns[end].tile[0] == tileX && columns[end].tile[1] == tileX) ++end;
+        switch (t->channels * 2 + (t->bgr ? 1 : 0)) {
+          case 8: tileRun<4, false>(*t, row, columns, i, end, finish); break;
+          case 9: tileRun<4, true>(*t, row, columns, i, end, finish); break;
+          case 6: tileRun<3, false>(*t, row, columns, i, end, finish); break;
+          case 7: tileRun<3, true>(*t, row, columns, i, end, finish); break;
+          case 4: tileRun<2, false>(*t, row, columns, i, end, finish); break;
+          default: tileRun<1, false>(*t, row, columns, i, end, finish); break;
+        }
+        i = end;
+        continue;
+      }
+      float c[4];
+      if (sampler.colourAtPixel(columns[i], row, tw, th, c) || sampler.colour(lons[i], lats[j], c))
+        finish(i, c);
+      ++i;
     }
   }
   return any;

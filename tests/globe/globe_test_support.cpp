@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -84,17 +85,33 @@ bool writePackage(const std::string& path, int maxLevel, const std::string& form
 
 bool writeGeodeticMbTiles(const std::string& path, int maxLevel, int tilePixels,
                           const TileColour& colour) {
+  return writeGeodeticMbTiles(path, maxLevel, tilePixels, GL_RGB,
+                              [&](double lon, double lat, int level, uint8_t rgba[4]) { colour(lon, lat, level, rgba); });
+}
+
+bool writeGeodeticMbTiles(const std::string& path, int maxLevel, int tilePixels, GLenum pixelFormat,
+                          const TileColourRgba& colour) {
+  const int channels = pixelFormat == GL_LUMINANCE ? 1 : pixelFormat == GL_LUMINANCE_ALPHA ? 2
+                       : pixelFormat == GL_RGB       ? 3 : 4;
   return writePackage(path, maxLevel, "png", [&](int z, int x, int y) {
     geo::GeoExtent e = geo::tileExtent(geo::Profile::Geodetic, geo::TileKey{z, x, y});
     osg::ref_ptr<osg::Image> img = new osg::Image;
-    img->allocateImage(tilePixels, tilePixels, 1, GL_RGB, GL_UNSIGNED_BYTE);
+    img->allocateImage(tilePixels, tilePixels, 1, pixelFormat, GL_UNSIGNED_BYTE);
     for (int r = 0; r < tilePixels; ++r) {
       double lat = e.north - (r + 0.5) / tilePixels * e.height();
       // The PNG writer stores the last image row first: row r from the top is t - 1 - r.
       uint8_t* row = img->data(0, tilePixels - 1 - r);
       for (int c = 0; c < tilePixels; ++c) {
         double lon = e.west + (c + 0.5) / tilePixels * e.width();
-        colour(lon, lat, z, row + c * 3);
+        uint8_t rgba[4] = {0, 0, 0, 255};
+        colour(lon, lat, z, rgba);
+        uint8_t* p = row + c * channels;
+        if (channels == 2) {
+          p[0] = rgba[0];
+          p[1] = rgba[3];
+        } else {
+          std::copy(rgba, rgba + channels, p);
+        }
       }
     }
     return encodePng(*img);

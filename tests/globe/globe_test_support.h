@@ -23,6 +23,14 @@ using TileColour = std::function<void(double lon, double lat, int level, uint8_t
 bool writeGeodeticMbTiles(const std::string& path, int maxLevel, int tilePixels,
                           const TileColour& colour);
 
+// Colour and opacity of a pixel of a generated tile.
+using TileColourRgba = std::function<void(double lon, double lat, int level, uint8_t rgba[4])>;
+
+// The same with tiles of `pixelFormat` (GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB or GL_RGBA):
+// each pixel keeps the channels its layout has, grey taken from red.
+bool writeGeodeticMbTiles(const std::string& path, int maxLevel, int tilePixels, GLenum pixelFormat,
+                          const TileColourRgba& colour);
+
 // Writes a geodetic elevation package of 16-bit signed PNG tiles of 257 x 257 samples.
 bool writeHeightMbTiles(const std::string& path, int maxLevel,
                         const std::function<double(double lon, double lat)>& height);

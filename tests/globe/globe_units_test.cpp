@@ -509,6 +509,72 @@ TEST_F(TileFixture, ComposedPixelsFollowTheSourceAcrossTileEdgesAndTheDateLine) 
   EXPECT_TRUE(reports.empty());
 }
 
+// Tiles are read channel by channel as their layout stores them: grey stands for red, green
+// and blue, and a layout without alpha is opaque. A field composed from grey, grey with alpha
+// and RGB packages gives, byte for byte, what an RGBA package of the same colours gives, and
+// the RGBA one follows the field in every channel; over extents that cross tile edges, the
+// equator and the date line, so that the reads within one tile and those across tiles both show.
+TEST_F(TileFixture, ComposedTilesReadEveryPixelLayoutChannelByChannel) {
+  auto channel = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+  auto field = [&](double lon, double lat, uint8_t c[4]) {
+    c[0] = channel(127.5 + 127.5 * std::sin(lon * M_PI / 180));
+    c[1] = channel((lat + 90) / 180 * 255);
+    c[2] = channel(127.5 + 127.5 * std::cos(lat * M_PI / 90));
+    c[3] = channel(127.5 + 127.5 * std::cos(lon * M_PI / 180));
+  };
+  const std::vector<geo::GeoExtent> extents = {
+      {-30, -20, 30, 20}, {150, -20, 180, 10}, {-180, -20, -150, 10}, {-100, 30, -95, 33}};
+  const int size = 20;
+  auto compose = [&](const std::string& name, GLenum format, bool reduced) {
+    const std::string path = platform::joinPath(folder, name + ".mbtiles");
+    EXPECT_TRUE(globe_test::writeGeodeticMbTiles(path, 1, 16, reduced ? GL_RGBA : format,
+                                                 [&](double lon, double lat, int, uint8_t c[4]) {
+      field(lon, lat, c);
+      // What the layout keeps of the colour, as RGBA.
+      if (format == GL_LUMINANCE || format == GL_LUMINANCE_ALPHA) c[1] = c[2] = c[0];
+      if (format == GL_LUMINANCE || format == GL_RGB) c[3] = 255;
+    }));
+    osg::ref_ptr<geo::Layer> layer = new geo::Layer(geo::Layer::Kind::Image, name, new geo::MbTilesSource(path, "png"));
+    std::vector<uint8_t> bytes;
+    for (const geo::GeoExtent& e : extents) {
+      osg::ref_ptr<osg::Image> img = geo::composeLayerImage(*layer, e, size);
+      EXPECT_TRUE(img.valid()) << name;
+      if (img.valid()) bytes.insert(bytes.end(), img->data(), img->data() + size * size * 4);
+    }
+    return bytes;
+  };
+  struct Layout {
+    GLenum format;
+    const char* name;
+  };
+  for (const Layout& l : {Layout{GL_LUMINANCE, "grey"}, Layout{GL_LUMINANCE_ALPHA, "grey_alpha"},
+                          Layout{GL_RGB, "rgb"}}) {
+    const std::vector<uint8_t> stored = compose(l.name, l.format, false);
+    const std::vector<uint8_t> expected = compose(std::string(l.name) + "_as_rgba", l.format, true);
+    ASSERT_EQ(stored.size(), expected.size()) << l.name;
+    size_t differing = 0;
+    for (size_t k = 0; k < stored.size(); ++k) differing += stored[k] != expected[k];
+    EXPECT_EQ(differing, 0u) << l.name << ": bytes unlike the RGBA package's";
+  }
+  const std::vector<uint8_t> rgba = compose("rgba", GL_RGBA, false);
+  ASSERT_EQ(rgba.size(), extents.size() * size * size * 4);
+  int worst[4] = {0, 0, 0, 0};
+  for (size_t n = 0; n < extents.size(); ++n) {
+    const geo::GeoExtent& e = extents[n];
+    for (int j = 0; j < size; ++j)
+      for (int i = 0; i < size; ++i) {
+        uint8_t want[4];
+        field(e.west + (i + 0.5) / size * e.width(), e.south + (j + 0.5) / size * e.height(), want);
+        const uint8_t* got = &rgba[((n * size + j) * size + i) * 4];
+        for (int k = 0; k < 4; ++k) worst[k] = std::max(worst[k], std::abs(got[k] - want[k]));
+      }
+  }
+  // Within the rounding of the tiles' bytes and the bilinear reads between them; a channel read
+  // from another one is off by far more.
+  for (int k = 0; k < 4; ++k) EXPECT_LE(worst[k], 4) << "channel " << k;
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(TileFixture, BrokenPackagesAreSkippedAndReportedOnce) {
   std::string good = platform::joinPath(folder, "good.mbtiles");
   ASSERT_TRUE(globe_test::writeGeodeticMbTiles(good, 2, 32, quadrantColour));
