@@ -5,6 +5,8 @@
 
 #include <fftw3.h>
 
+#include "globe/geo/range_checked.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -167,15 +169,22 @@ float* OceanWaveTransform::layer(int index) const {
   return data + static_cast<size_t>(index) * n * n * 4;
 }
 
-void OceanWaveTransform::amplitudes(float t, size_t first, size_t end) {
+// The texels of one band: it reads their waves and writes their part of every layer, each
+// announced to ThreadSanitizer as one range (see globe/geo/range_checked.h).
+TLV_RANGE_CHECKED void OceanWaveTransform::amplitudes(float t, size_t first, size_t end) {
   float* out[kLayers];
-  for (int l = 0; l < kLayers; ++l) out[l] = layer(l);
+  for (int l = 0; l < kLayers; ++l) {
+    out[l] = layer(l);
+    geo::noteRangeWritten(out[l] + first * 4, (end - first) * 4 * sizeof(float));
+  }
+  const Wave* wave = waves.data();
+  geo::noteRangeRead(wave + first * 4, (end - first) * 4 * sizeof(Wave));
   for (size_t texel = first; texel < end; ++texel) {
     // h(k, t) = h0(k) e^(i w t) + conj(h0(-k)) e^(-i w t), then slopes i k h and horizontal
     // displacement -i k/|k| h, each field of a grid packed with its partner as a + i b.
     float h[4][2], slope[4][2], disp[4][2];
     for (int g = 0; g < 4; ++g) {
-      const Wave& w = waves[texel * 4 + g];
+      const Wave& w = wave[texel * 4 + g];
       const float phase = w.omega * t;
       const float c = std::cos(phase), s = std::sin(phase);
       const float re = (w.h0re + w.h0mre) * c - (w.h0im + w.h0mim) * s;
@@ -228,11 +237,16 @@ const float* OceanWaveTransform::mipmap(int index, int level) const {
   return mips.data() + static_cast<size_t>(index) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
 }
 
-void OceanWaveTransform::makeMipmaps(int l) {
+// Reads the whole layer and writes all of its mipmaps, each announced as one range.
+TLV_RANGE_CHECKED void OceanWaveTransform::makeMipmaps(int l) {
   const float* above = layer(l);
+  geo::noteRangeRead(above, static_cast<size_t>(n) * n * 4 * sizeof(float));
+  float* layerMips = mips.data() + static_cast<size_t>(l) * mipFloatsPerLayer;
+  geo::noteRangeWritten(layerMips, mipFloatsPerLayer * sizeof(float));
+  const size_t* offsets = mipOffsets.data();
   int side = n;
   for (int level = 1; level <= levels; ++level) {
-    float* out = mips.data() + static_cast<size_t>(l) * mipFloatsPerLayer + mipOffsets[static_cast<size_t>(level - 1)];
+    float* out = layerMips + offsets[level - 1];
     const int half = side / 2;
     for (int y = 0; y < half; ++y) {
       const float* r0 = above + static_cast<size_t>(2 * y) * side * 4;

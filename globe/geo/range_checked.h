@@ -1,13 +1,17 @@
-// Pixel loops that ThreadSanitizer checks by whole buffers instead of access by access.
+// Loops over pictures and wave layers that ThreadSanitizer checks by whole buffers instead of
+// access by access.
 //
 // The checked build instruments every single read and write, which makes the loops that compose
-// a terrain tile from its source tiles and halve a picture into mipmaps several times slower than
-// everything else they feed (most of a tile build's time under ThreadSanitizer). Those loops only
-// read buffers that no thread writes any more (decoded tiles once the cache hands them out, a
-// picture before it is published) and write buffers that no other thread can reach yet (the tile
-// or chain being made). A function marked TLV_RANGE_CHECKED is left uninstrumented; it announces
-// the buffers it reads and writes with noteRangeRead and noteRangeWritten, each as one access, so
-// that a race on such a buffer is still reported at that point.
+// a terrain tile from its source tiles, halve a picture into mipmaps and make the ocean's wave
+// layers several times slower than everything else they feed (most of a tile build's time under
+// ThreadSanitizer, and about a quarter of a drawing test's with the ocean's waves on the
+// processor). Those loops only read buffers that no thread writes any more (decoded tiles once
+// the cache hands them out, a picture before it is published, the ocean's wave table) and write
+// buffers that no other thread can reach yet (the tile or chain being made, a band of a wave
+// layer before the frame uploads it). A function marked TLV_RANGE_CHECKED is left
+// uninstrumented; it announces the buffers it reads and writes with noteRangeRead and
+// noteRangeWritten, each as one access, so that a race on such a buffer is still reported at
+// that point.
 #pragma once
 
 #include <cstddef>
