@@ -150,7 +150,7 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
   Program program("film-frame-pictures");
   const std::string project = program.dataFolder() + "/Pictures.prj";
   ASSERT_NO_FATAL_FAILURE(writeClickedRouteProject(program, project));
-  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsBmpFrames(program));
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
   const unsigned long window = startLastProject(program, "Pictures");
   ASSERT_NE(window, 0u) << program.output();
@@ -193,7 +193,7 @@ TEST(FilmFramePictures, SavedPicturesFirstFrameAndRouteLineMatchWhatTheFilmAndTh
   EXPECT_LT(differingPixels(routeTabBeforeSave, viewPixels(window)), 60u)
       << "the Route tab's view after the save is not the one it showed before";
 
-  const std::string film = program.dataFolder() + "/film.png";
+  const std::string film = program.dataFolder() + "/film.bmp";
   ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   keepPicture(cameraPicture, "film_pictures_saved_camera_tab.png");
   keepPicture(routePicture, "film_pictures_saved_route_tab.png");
@@ -364,7 +364,7 @@ class RoviZidizoFilm : public ::testing::Test {
   static void exportOnce() {
     const std::string project = program->dataFolder() + "/Vehicle.prj";
     ASSERT_NO_FATAL_FAILURE(writeVehicleProject(*program, project));
-    ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(*program));
+    ASSERT_NO_FATAL_FAILURE(exportFilmsAsBmpFrames(*program));
     ASSERT_NO_FATAL_FAILURE(setLastProject(*program, project));
     const unsigned long window = startLastProject(*program, "Vehicle");
     ASSERT_NE(window, 0u) << program->output();
@@ -382,7 +382,7 @@ class RoviZidizoFilm : public ::testing::Test {
     saved = program->dataFolder() + "/vehicle_view.bmp";
     ASSERT_NO_FATAL_FAILURE(saveViewPicture(*program, window, controls, saved));
     settle(*program, window);
-    film = program->dataFolder() + "/vehicle.png";
+    film = program->dataFolder() + "/vehicle.bmp";
     ASSERT_NO_FATAL_FAILURE(exportFilm(*program, window, controls, film, vehicleFilmFrames));
     exported = true;
   }

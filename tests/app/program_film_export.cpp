@@ -13,12 +13,12 @@
 
 namespace program_test {
 
-void exportFilmsAsPngFrames(Program& program) {
+void exportFilmsAsBmpFrames(Program& program) {
   std::vector<unsigned char> prefs = fileBytes(program.preferencesPath());
   ASSERT_EQ(prefs.size(), sizeof(Preferences));
   auto put32 = [&](size_t offset, int32_t value) { std::memcpy(prefs.data() + offset, &value, 4); };
   put32(offsetof(Preferences, videoOutputFormat), 7);  // single pictures
-  put32(offsetof(Preferences, imageFormat), 2);        // PNG
+  put32(offsetof(Preferences, imageFormat), 0);        // BMP: nothing to compress
   put32(offsetof(Preferences, fullFrameImages), 1);
   const int16_t off[2] = {0, 0};
   std::memcpy(prefs.data() + offsetof(Preferences, deinterlaceEnabled), off, sizeof off);
@@ -31,7 +31,7 @@ void exportFilmsAsPngFrames(Program& program) {
 
 std::string framePicture(const std::string& film, int number) {
   char digits[16];
-  std::snprintf(digits, sizeof digits, "_%05d.png", number);
+  std::snprintf(digits, sizeof digits, "_%05d.bmp", number);
   return film.substr(0, film.rfind('.')) + digits;
 }
 

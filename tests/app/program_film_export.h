@@ -1,5 +1,5 @@
 // Exporting the whole program's film in window tests: the preferences that make the export
-// single full-frame PNG pictures, the name of each frame's picture, and the export itself.
+// single full-frame BMP pictures, the name of each frame's picture, and the export itself.
 #pragma once
 
 #include <string>
@@ -9,8 +9,10 @@
 namespace program_test {
 
 // Changes the preferences the program wrote so that films are exported as single full-frame
-// PNG pictures, without deinterlacing (call through ASSERT_NO_FATAL_FAILURE).
-void exportFilmsAsPngFrames(Program& program);
+// BMP pictures, without deinterlacing (call through ASSERT_NO_FATAL_FAILURE). The pixels are
+// those of any other picture format; a PNG film at the strongest compression spent a fifth of
+// the program's time in these tests compressing frames that are read once and thrown away.
+void exportFilmsAsBmpFrames(Program& program);
 
 // The exported picture of frame `number` (the first is 1) for the chosen name `film`.
 std::string framePicture(const std::string& film, int number);

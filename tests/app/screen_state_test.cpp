@@ -290,7 +290,7 @@ void settle(Program& program, unsigned long window) {
 TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   Program program("save-view-picture");
   ASSERT_NO_FATAL_FAILURE(runOnceForPreferences(program));
-  ASSERT_NO_FATAL_FAILURE(exportFilmsAsPngFrames(program));
+  ASSERT_NO_FATAL_FAILURE(exportFilmsAsBmpFrames(program));
   const std::string project = program.dataFolder() + "/Picture.prj";
   writeRouteProject(project);
   ASSERT_NO_FATAL_FAILURE(setLastProject(program, project));
@@ -331,7 +331,7 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
 
   // The film's frame at the play position is the picture saved from the Route tab. The frame
   // most like it lies where the time bar was clicked, and the film's first frame is another view.
-  const std::string film = program.dataFolder() + "/film.png";
+  const std::string film = program.dataFolder() + "/film.bmp";
   ASSERT_NO_FATAL_FAILURE(exportFilm(program, window, controls, film, filmFrames));
   int best = 0;
   double bestDifference = 256, firstDifference = 256;
@@ -344,8 +344,8 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
     if (number == 1) firstDifference = difference;
     if (difference < bestDifference) bestDifference = difference, best = number - 1;
   }
-  std::system(("cp '" + framePicture(film, best + 1) + "' '" + output + "saved_picture_film_frame.png'").c_str());
-  std::system(("cp '" + framePicture(film, 1) + "' '" + output + "saved_picture_film_first_frame.png'").c_str());
+  std::system(("convert '" + framePicture(film, best + 1) + "' '" + output + "saved_picture_film_frame.png'").c_str());
+  std::system(("convert '" + framePicture(film, 1) + "' '" + output + "saved_picture_film_first_frame.png'").c_str());
   std::printf("saved picture: frame %d of %d, mean difference %.2f; first frame %.2f\n", best, filmFrames,
               bestDifference, firstDifference);
   EXPECT_LT(bestDifference, 4.0) << "no frame of the film is the saved picture";
