@@ -161,7 +161,7 @@ void waitForCompleteView(Program& program, unsigned long window) {
 // The real-time preview (key p) stopped and sought through its bar to 75 of the film's 80 s;
 // the preview's picture once it has come to rest. The preview is closed again.
 std::vector<uint32_t> previewAt75(Program& program, unsigned long window, const std::string& shot) {
-  xdotool("mousemove --sync --window " + std::to_string(window) + " 300 200");
+  movePointer(window, 300, 200);
   const int panels = program.dialogCount("preview");
   xdotool("key --window " + std::to_string(window) + " p");
   ReportedDialog panel;

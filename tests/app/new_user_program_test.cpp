@@ -20,12 +20,6 @@ namespace {
 constexpr int viewLeft = 10, viewTop = 42, viewW = 654, viewH = 367;
 constexpr int cx = viewLeft + viewW / 2, cy = viewTop + viewH / 2;
 
-// Moves the pointer and returns once the server has it there (keys then go to the window).
-void moveTo(unsigned long window, int x, int y) {
-  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-          std::to_string(y));
-}
-
 // Waits until the globe fills the middle of the view; the screenshot that shows it, "" when it
 // never does.
 std::string waitForGlobe(unsigned long window, const std::string& name) {
@@ -159,7 +153,7 @@ TEST(NewUser, EachPreviewTransportButtonDoesItsOwnStep) {
   for (int dx : {-80, 80})
     ASSERT_TRUE(clickAndWaitForStill(window, cx + dx, cy, viewLeft, viewTop, viewW, viewH)) << dx;
   // The key p opens the preview playing the whole animation; the play button stops it.
-  moveTo(window, cx, cy);
+  movePointer(window, cx, cy);
   xdotool("key p");
   ReportedDialog panel;
   ASSERT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();

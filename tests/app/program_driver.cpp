@@ -167,6 +167,35 @@ void sendClick(unsigned long window, int x, int y, const std::string& display) {
   XCloseDisplay(d);
 }
 
+namespace {
+
+// Whether the server has the pointer at (x, y) of the window already.
+bool pointerAt(unsigned long window, int x, int y) {
+  Display* d = openDisplay("");
+  if (!d) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int buttons = 0;
+  const bool there = XQueryPointer(d, window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                                   &buttons) == True &&
+                     windowX == x && windowY == y;
+  XCloseDisplay(d);
+  return there;
+}
+
+// The xdotool arguments that put the pointer at (x, y) of the window and return once the server
+// has it there. "--sync" waits for the pointer to move, and when it is at that place already
+// xdotool gives up only after about fifteen seconds: a second click on one button waited that
+// long, while a playing preview drew frames all the time.
+std::string pointerMoveArguments(unsigned long window, int x, int y) {
+  return std::string("mousemove ") + (pointerAt(window, x, y) ? "" : "--sync ") + "--window " +
+         std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+}  // namespace
+
+void movePointer(unsigned long window, int x, int y) { xdotool(pointerMoveArguments(window, x, y)); }
+
 std::vector<uint32_t> windowPixels(unsigned long window, int x, int y, int width, int height) {
   std::vector<uint32_t> pixels;
   Display* d = openDisplay("");
@@ -535,9 +564,8 @@ void clickAt(unsigned long window, int x, int y) {
   // A click that xdotool could not send is never seen by the program: the test says so here
   // instead of failing later at a picture of the screen before the click.
   int status = -1;
-  const std::string out = run("xdotool mousemove --sync --window " + std::to_string(window) + " " +
-                              std::to_string(x) + " " + std::to_string(y) + " click 1 2>&1",
-                              &status);
+  const std::string out =
+      run("xdotool " + pointerMoveArguments(window, x, y) + " click 1 2>&1", &status);
   EXPECT_EQ(status, 0) << "xdotool could not click at (" << x << ", " << y << ") of window "
                        << window << ": " << out;
 }
@@ -719,8 +747,7 @@ void chooseFileInDialog(unsigned long dialog, const std::string& path) {
   const int fieldX = 70, fieldY = fileDialogTitleHeight + 388, fieldW = 400, fieldH = 22;
   const std::vector<uint32_t> before = windowPixels(dialog, fieldX, fieldY, fieldW, fieldH);
   clickAt(dialog, fieldX + 200, fieldY + 11);
-  xdotool("mousemove --sync --window " + std::to_string(dialog) + " 270 " +
-          std::to_string(fileDialogTitleHeight + 399));
+  movePointer(dialog, 270, fileDialogTitleHeight + 399);
   xdotool("type --delay 10 '" + path + "'");
   ASSERT_TRUE(waitUntil([&] {
     const std::vector<uint32_t> now = windowPixels(dialog, fieldX, fieldY, fieldW, fieldH);

@@ -130,6 +130,9 @@ std::string windowName(unsigned long window);
 bool waitForWindowName(unsigned long window, const std::string& text, int timeoutMs);
 // Left click at (x, y) of the window's client area.
 void clickAt(unsigned long window, int x, int y);
+// Moves the pointer to (x, y) of the window and returns once the server has it there (keys then
+// go to the window under it).
+void movePointer(unsigned long window, int x, int y);
 // Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW).
 void requestClose(unsigned long window);
 // Client size and position (relative to the parent) of a window; false when it is gone.

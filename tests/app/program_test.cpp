@@ -36,8 +36,7 @@ void clickTab(unsigned long window, int width, int id) {
 // the pointer at (x, y) of the window: without a window manager the keyboard follows it.
 void pressKey(unsigned long window, const std::string& key, int x = 40, int y = 40) {
   // The key is sent once the server has the pointer over the window.
-  xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-          std::to_string(y));
+  movePointer(window, x, y);
   xdotool("key " + key);
 }
 

@@ -26,8 +26,7 @@ void clickPanel(unsigned long window, int x, int y) { clickAt(window, panelX + x
 // something new.
 bool typeKeys(unsigned long window, const std::string& keys, const Place& field) {
   const std::vector<uint32_t> before = windowPixels(window, field.x, field.y, field.width, field.height);
-  xdotool("mousemove --sync --window " + std::to_string(window) + " " +
-          std::to_string(field.centreX()) + " " + std::to_string(field.centreY()));
+  movePointer(window, field.centreX(), field.centreY());
   xdotool("key --delay 30 " + keys);
   return !before.empty() && waitForRegionChange(window, field.x, field.y, field.width,
                                                 field.height, before, reactionTimeoutMs);

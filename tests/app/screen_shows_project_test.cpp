@@ -538,7 +538,7 @@ std::vector<uint32_t> cameraViewWithSafeArea(bool shown, const std::string& shot
   std::vector<uint32_t> view = windowPixels(window, viewLeft, viewTop, viewW, viewH);
   screenshot(window, shot);
   // The real-time preview (key p), stopped and sought to its first frame.
-  xdotool("mousemove --sync --window " + std::to_string(window) + " 300 200");
+  movePointer(window, 300, 200);
   xdotool("key p");
   ReportedDialog panel;
   EXPECT_TRUE(program.waitForDialog("preview", 0, panel, 30000)) << program.output();
