@@ -257,9 +257,8 @@ TEST(EasyAssistProgram, TheVehicleOfTheLastImportedSectionIsInTheFilm) {
   int w1, h1, w2, h2;
   const std::vector<uint32_t> pictureWithout = picturePixels(without, w1, h1);
   const std::vector<uint32_t> pictureWith = picturePixels(with, w2, h2);
-  const std::string output = testOutputFolder() + "/app/";
-  std::system(("convert '" + without + "' '" + output + "easyassist_vehicle_film_off.png'").c_str());
-  std::system(("convert '" + with + "' '" + output + "easyassist_vehicle_film_on.png'").c_str());
+  keepPicture(without, "easyassist_vehicle_film_off.png");
+  keepPicture(with, "easyassist_vehicle_film_on.png");
   ASSERT_GT(w1, 0);
   ASSERT_EQ(w1, w2);
   ASSERT_EQ(h1, h2);

@@ -132,10 +132,6 @@ std::vector<uint32_t> viewPixels(unsigned long window) {
   return windowPixels(window, viewX, viewY, viewW, viewH);
 }
 
-void keepPicture(const std::string& from, const std::string& name) {
-  std::system(("convert '" + from + "' '" + testOutputFolder() + "/app/" + name + "'").c_str());
-}
-
 }  // namespace
 
 // One run of the program on a project with a clicked route:

@@ -662,6 +662,16 @@ std::vector<uint32_t> picturePixels(const std::string& path, int& width, int& he
   return pixels;
 }
 
+void keepPicture(const std::string& from, const std::string& name) {
+  int width = 0, height = 0;
+  const std::vector<uint32_t> pixels = picturePixels(from, width, height);
+  if (pixels.empty()) return;
+  const std::string folder = testOutputFolder() + "/app";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  saveBgrxPng(folder + "/" + name, pixels.data(), width, height, width);
+}
+
 bool pixelOf(const std::string& png, int x, int y, int rgb[3]) {
   // The picture is read once and kept for the following lookups.
   static std::string cachedPath;

@@ -141,6 +141,9 @@ bool windowGeometry(unsigned long window, int& x, int& y, int& width, int& heigh
 std::vector<unsigned long> childWindows(unsigned long window);
 // Saves a screenshot of the window as PNG under TLV_TEST_OUTPUT_DIR/app/ and returns its path.
 std::string screenshot(unsigned long window, const std::string& fileName);
+// Keeps a copy of a picture the program wrote (any format FreeImage reads) as PNG `name` under
+// TLV_TEST_OUTPUT_DIR/app/, to look at after the run; nothing when it cannot be read.
+void keepPicture(const std::string& from, const std::string& name);
 // The colour of one pixel of a PNG (red, green, blue).
 bool pixelOf(const std::string& png, int x, int y, int rgb[3]);
 // The pixels (0xRRGGBB, row by row) of a picture file read through FreeImage, and its size;

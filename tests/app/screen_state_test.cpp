@@ -321,9 +321,8 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
   int w1, h1, w2, h2;
   const std::vector<uint32_t> route = picturePixels(routePicture, w1, h1);
   const std::vector<uint32_t> camera = picturePixels(cameraPicture, w2, h2);
-  const std::string output = testOutputFolder() + "/app/";
-  std::system(("convert '" + routePicture + "' '" + output + "saved_picture_route_tab.png'").c_str());
-  std::system(("convert '" + cameraPicture + "' '" + output + "saved_picture_camera_tab.png'").c_str());
+  keepPicture(routePicture, "saved_picture_route_tab.png");
+  keepPicture(cameraPicture, "saved_picture_camera_tab.png");
   ASSERT_GT(w1, 0);
   EXPECT_EQ(w1, w2);
   EXPECT_EQ(h1, h2);
@@ -344,8 +343,8 @@ TEST(ScreenState, TheSavedViewPictureIsTheCameraViewOnEveryTab) {
     if (number == 1) firstDifference = difference;
     if (difference < bestDifference) bestDifference = difference, best = number - 1;
   }
-  std::system(("convert '" + framePicture(film, best + 1) + "' '" + output + "saved_picture_film_frame.png'").c_str());
-  std::system(("convert '" + framePicture(film, 1) + "' '" + output + "saved_picture_film_first_frame.png'").c_str());
+  keepPicture(framePicture(film, best + 1), "saved_picture_film_frame.png");
+  keepPicture(framePicture(film, 1), "saved_picture_film_first_frame.png");
   std::printf("saved picture: frame %d of %d, mean difference %.2f; first frame %.2f\n", best, filmFrames,
               bestDifference, firstDifference);
   EXPECT_LT(bestDifference, 4.0) << "no frame of the film is the saved picture";
